@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Halcyra client: install dependencies, build, run or test.
+#   ./halcyra.sh run    install what is missing, build (release) and start the client
+#   ./halcyra.sh test   install what is missing, build (sanitizers) and run every test
+#   ./halcyra.sh build  build only (release)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-wqy-microhei
+  libcurl4-openssl-dev libtinyxml2-dev zlib1g-dev libminizip-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+
+JOBS=$(nproc 2>/dev/null || echo 4)
+
+install_deps() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then return 0; fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+configure_build() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+case "${1:-run}" in
+  run)
+    install_deps
+    configure_build build/release -DCMAKE_BUILD_TYPE=Release -DHALCYRA_TESTS=OFF -DHALCYRA_BENCH=OFF
+    shift || true
+    exec ./build/release/app/halcyra --res "$PWD/res" "$@"
+    ;;
+  build)
+    install_deps
+    configure_build build/release -DCMAKE_BUILD_TYPE=Release -DHALCYRA_TESTS=OFF -DHALCYRA_BENCH=OFF
+    ;;
+  test)
+    install_deps
+    configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=ON
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 180)
+    # Fuzz targets: built with clang, each run for a bounded time.
+    if command -v clang++ >/dev/null 2>&1; then
+      CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DHALCYRA_FUZZ=ON -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=OFF -DHALCYRA_TESTS=OFF
+      for f in build/fuzz/tests/fuzz/fuzz_*; do
+        case "$f" in *.log) continue;; esac
+        [ -x "$f" ] || continue
+        echo "fuzzing $(basename "$f") for ${FUZZ_SECONDS:-20}s"
+        timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 \
+          -print_final_stats=0 >"build/fuzz/$(basename "$f").log" 2>&1 \
+          || { tail -50 "build/fuzz/$(basename "$f").log"; exit 1; }
+      done
+    fi
+    ;;
+  *)
+    echo "usage: $0 [run|test|build] [client arguments]" >&2; exit 2;;
+esac
