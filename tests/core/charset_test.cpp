@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "core/CharsetConvert.h"
+
+namespace {
+
+// "中文" in GBK and in UTF-8.
+const char kGbk[] = "\xD6\xD0\xCE\xC4";
+const char kUtf8[] = "\xE4\xB8\xAD\xE6\x96\x87";
+
+TEST(CharsetConvert, ConvertsBothWaysAndHonoursLength) {
+    EXPECT_EQ(CharsetConvert::a2u(nullptr, 5), "");
+    EXPECT_EQ(CharsetConvert::a2u("", -1), "");
+    EXPECT_EQ(CharsetConvert::a2u(kGbk, -1), kUtf8);
+    EXPECT_EQ(CharsetConvert::a2u(kGbk, -1).size(), 6u);
+    EXPECT_EQ(CharsetConvert::a2u("abcdef", 4), "abcd");
+    EXPECT_EQ(CharsetConvert::u2a(kUtf8), kGbk);
+    EXPECT_EQ(CharsetConvert::u2a("plain ascii"), "plain ascii");
+    EXPECT_EQ(CharsetConvert::u2a("\xFF\xFE bad"), "");
+    EXPECT_EQ(CharsetConvert::GBKToUTF8_string(kGbk, 4), kUtf8);
+    EXPECT_EQ(CharsetConvert::UTF8ToGBK_string(kUtf8, 0), kGbk);
+}
+
+TEST(CharsetConvert, FormatsNumbers) {
+    EXPECT_EQ(CharsetConvert::doubleToString(3), "3.00");
+    EXPECT_EQ(CharsetConvert::doubleToString(-1), "-1.00");
+    EXPECT_EQ(CharsetConvert::doubleToString(12.5), "12.50");
+    EXPECT_EQ(CharsetConvert::doubleToStringEX(2.25), "2.2");
+    char out[8];
+    EXPECT_EQ(CharsetConvert::code_convert("utf-8", "GBK", kUtf8, 6, out, sizeof out), 0);
+    EXPECT_STREQ(out, kGbk);
+}
+
+} // namespace
