@@ -3,26 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "core/AppDelegate.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
 
-// Until the game's start-up lands, the client shows an empty scene.
-class EmptyApplication : public engine::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto& director = engine::Director::getInstance();
-        director.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
-        director.runWithScene(engine::Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override { engine::Director::getInstance().stopAnimation(); }
-    void applicationWillEnterForeground() override { engine::Director::getInstance().startAnimation(); }
-};
+// The one application object, kept for the life of the process.
+std::unique_ptr<AppDelegate> g_app;
 
 struct Options {
     bool headless = false;
@@ -69,6 +62,16 @@ bool parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// The application's own resources: --res, else $HALCYRA_RES_DIR, else the
+// "res" folder next to the binary.
+std::string resourceDir(const Options& o) {
+    if (!o.res.empty()) return o.res;
+    if (const char* r = std::getenv("HALCYRA_RES_DIR"); r && *r) return r;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("res") : (exe.parent_path() / "res").string();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,9 +83,15 @@ int main(int argc, char** argv) {
     auto& files = engine::FileUtils::getInstance();
     if (!opt.data.empty()) files.setWritablePath(opt.data);
     files.createDirectory(files.getWritablePath());
-    if (!opt.res.empty()) files.addSearchPath(opt.res, false);
+    // The resource folder's parent is the default search path, so that names
+    // beginning with "res/" resolve; the folder itself is searched last.
+    std::string res = resourceDir(opt);
+    std::filesystem::path folder = std::filesystem::path(res).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    std::filesystem::path root = folder.parent_path();
+    files.setSearchPaths({root.empty() ? std::string("./") : root.string()});
 
-    EmptyApplication app;
-    engine::log("halcyra starting (%s, %dx%d)", opt.headless ? "headless" : "window", opt.width, opt.height);
-    return engine::runHeadless(app, {float(opt.width), float(opt.height)}, opt.frames);
+    engine::log("main: halcyra starting (%s, %dx%d)", opt.headless ? "headless" : "window", opt.width, opt.height);
+    g_app = std::make_unique<AppDelegate>(res);
+    return engine::runHeadless(*g_app, {float(opt.width), float(opt.height)}, opt.frames);
 }

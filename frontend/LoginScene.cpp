@@ -1,0 +1,12 @@
+#include "frontend/LoginScene.h"
+
+LoginScene::LoginScene() {
+    setName("LoginScene");
+    init();
+}
+
+LoginScene::~LoginScene() = default;
+
+bool LoginScene::init() { return true; }
+
+void LoginScene::DisableButton(bool on) { m_bButtonsDisabled = on; }

@@ -1,0 +1,56 @@
+#include "scene/GameScene.h"
+
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "images/SceneGray.h"
+
+int64_t g_RunTime = 0;
+
+GameScene::GameScene() {
+    setName("GameScene");
+    init();
+}
+
+GameScene::~GameScene() = default;
+
+bool GameScene::init() {
+    m_VisibleSize = engine::Director::getInstance().getVisibleSize();
+    m_nHalfCellsX = 26;
+    m_nHalfCellsY = 23;
+    m_pContentLayer = engine::Layer::create();
+    m_pContentLayer->setAnchorPoint({0.5f, 0.5f});
+    m_pContentLayer->setGlobalZOrder(0);
+    addChild(m_pContentLayer.get());
+    return true;
+}
+
+void GameScene::onEnter() {
+    SetGlobalSceneGray(false);
+    engine::Layer::onEnter();
+    scheduleUpdate();
+}
+
+void GameScene::onExit() {
+    engine::Layer::onExit();
+    unscheduleUpdate();
+}
+
+void GameScene::update(float /*dt*/) {
+    if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
+    g_RunTime = engine::nowMs();
+}
+
+void GameScene::GameInitialize() {
+    if (IsGameInitialized()) return;
+    m_pNodeLocks = engine::Layer::create();
+    m_pNodeLocks->setName("m_pNodeLocks");
+    m_pNodeLocks->setAnchorPoint({0, 0});
+    m_pEffectLayer = engine::Layer::create();
+    m_pEffectLayer->setName("mEffectLayer");
+    m_pEffectLayer->setAnchorPoint({0, 0});
+    m_pContentLayer->addChild(m_pNodeLocks.get());
+    m_pContentLayer->addChild(m_pEffectLayer.get());
+}
+
+void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

@@ -1,0 +1,56 @@
+#pragma once
+// The play layer: current while the scene type is play. Created once at
+// start-up and reused for every game.
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Scene.h"
+
+class DynamicTexture;
+class MainUILayer;
+
+// Wall-clock time stamp of the current play frame (ms).
+extern int64_t g_RunTime;
+
+class GameScene : public engine::Layer {
+public:
+    GameScene();
+    ~GameScene() override;
+
+    virtual bool init();
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // One-time set-up when a game is about to start; later calls do nothing.
+    void GameInitialize();
+    bool IsGameInitialized() const { return m_pEffectLayer != nullptr; }
+
+    // Switches the grey death look of the whole scene.
+    void SetSceneGray(bool on);
+
+    engine::Layer* GetContentLayer() const { return m_pContentLayer.get(); }
+    engine::Layer* GetEffectLayer() const { return m_pEffectLayer.get(); }
+    engine::Layer* GetNodeLocks() const { return m_pNodeLocks.get(); }
+
+    // The HUD layer; null until the HUD is built.
+    MainUILayer* m_pMainUILayer = nullptr;
+    // The texture-atlas manager, created by the first GameInitialize.
+    DynamicTexture* m_pDynamicTexture = nullptr;
+
+    // Map cell for which the tile cache was last built; -1 or 0 written by
+    // others forces a rebuild (the picture decoder writes from its thread).
+    std::atomic<int32_t> TileCacheX{-1};
+    std::atomic<int32_t> TileCacheY{-1};
+    // Place every cached tile sprite again after the next render.
+    bool TilePlacementPending = false;
+
+private:
+    engine::Size m_VisibleSize;
+    int m_nHalfCellsX = 26, m_nHalfCellsY = 23; // view half-extent in cells
+    int m_nUiTextureSide = 4096;                  // side of the shared UI-picture texture
+    engine::RefPtr<engine::Layer> m_pContentLayer;
+    engine::RefPtr<engine::Layer> m_pNodeLocks;   // ground-item sprites
+    engine::RefPtr<engine::Layer> m_pEffectLayer; // events, effect nodes, magic
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Play-scene globals that the actors, the drawing routines and the HUD share.
+#include <cstdint>
+
+class TActor;
+
+// The own player actor; null before log-on.
+extern TActor* g_MySelf;
+// The own player's current target cell (-1 none).
+extern int32_t g_nTargetX;
+extern int32_t g_nTargetY;
+// No new move of the own player starts before this delay has passed (ms).
+extern int64_t g_dwDizzyDelayStart;
+extern int64_t g_dwDizzyDelayTime;
+// Walking is refused for g_dwMagicPKDelayTime ms after g_dwLatestSpellTick.
+extern int64_t g_dwLatestSpellTick;
+extern int64_t g_dwMagicPKDelayTime;
+// Automatic digging; cleared when the own actor dies.
+extern bool g_boAutoDig;
+// Screen shake started by a weapon skill.
+extern bool G_Earthquake;
+extern int OffEartTime;
+extern int64_t AllEartTime;
+// Target and focus pointers, cleared when their actor is removed.
+extern TActor* g_TargetCret;
+extern TActor* g_FocusCret;
+extern TActor* g_MagicLockActor;
+extern TActor* g_MagicTarget;
