@@ -1,0 +1,380 @@
+#include "images/KXImages.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "images/AsyncLoader.h"
+#include "images/PskFormat.h"
+#include "images/PskFrameDownloader.h"
+#include "scene/GameScene.h"
+
+std::atomic<int32_t> nPackIdx{1};
+
+// ---------------------------------------------------------------- File
+
+bool File::fopen(const std::string& path, const char* mode) {
+    fclose();
+    fp_ = ::fopen(path.c_str(), mode);
+    return fp_ != nullptr;
+}
+
+void File::fclose() {
+    if (fp_) ::fclose(fp_);
+    fp_ = nullptr;
+}
+
+size_t File::fread(void* buf, size_t size) { return fp_ ? ::fread(buf, 1, size, fp_) : 0; }
+size_t File::fwrite(const void* buf, size_t size) { return fp_ ? ::fwrite(buf, 1, size, fp_) : 0; }
+bool File::fseek(int64_t offset) { return fp_ && offset >= 0 && ::fseeko(fp_, off_t(offset), SEEK_SET) == 0; }
+
+int64_t File::Position() const { return fp_ ? int64_t(::ftello(fp_)) : -1; }
+
+int64_t File::Size() const {
+    if (!fp_) return -1;
+    off_t pos = ::ftello(fp_);
+    if (::fseeko(fp_, 0, SEEK_END) != 0) return -1;
+    off_t end = ::ftello(fp_);
+    ::fseeko(fp_, pos, SEEK_SET);
+    return int64_t(end);
+}
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<std::string, TKXBaseImages*> map;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+
+// Raised whenever the registry changes, so that a lookup can tell in one
+// atomic read that its library is still the one its name leads to.
+std::atomic<uint64_t> g_RegistryEpoch{1};
+
+const char* const kSyncDecodeFragments[] = {"hum", "mon", "magic", "hair", "weapon", "items",
+                                            "gz", "npc", "chenghao", "dragon", "stateitem"};
+
+int64_t CurrentRunTime() { return g_RunTime; }
+
+// A new tile-sized picture makes the play layer rebuild its tile cache. Runs
+// on the decoding thread too: the anchor is atomic.
+void NotifyTileDecoded() {
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer())
+        game->TileCacheX.store(0, std::memory_order_release);
+}
+
+} // namespace
+
+void RegisterImageLib(TKXBaseImages* lib) {
+    if (!lib || lib->FileName.empty()) return;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.mutex);
+    TKXBaseImages*& slot = r.map[lib->FileName];
+    if (slot != lib) {
+        slot = lib;
+        g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+void UnregisterImageLib(TKXBaseImages* lib) {
+    if (!lib) return;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.mutex);
+    auto it = r.map.find(lib->FileName);
+    if (it != r.map.end() && it->second == lib) {
+        r.map.erase(it);
+        g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
+    }
+}
+
+TKXBaseImages* FindImageLib(const std::string& name) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.mutex);
+    auto it = r.map.find(name);
+    return it == r.map.end() ? nullptr : it->second;
+}
+
+void InvalidateImageFrame(const std::string& name, int index) {
+    TKXBaseImages* lib = FindImageLib(name); // the registry lock is released here
+    if (lib) lib->InvalidateFrame(index);
+}
+
+TKXBaseImages* CreateImages(const std::string& name) {
+    auto* lib = new TKXBaseImages;
+    lib->FileName = name;
+    RegisterImageLib(lib);
+    return lib;
+}
+
+TKXBaseImages* CreateImagesA(const std::string& name) {
+    TKXBaseImages* lib = CreateImages(name);
+    lib->Initialize();
+    return lib;
+}
+
+int computeStringHash(const char* s) {
+    uint32_t b = 63689, h = 0;
+    for (; s && *s; ++s) {
+        h = h * b + uint32_t(uint8_t(*s));
+        b *= 378551;
+    }
+    return int(h & 0x7FFFFFFF);
+}
+
+// ---------------------------------------------------------------- library
+
+TKXBaseImages::TKXBaseImages() = default;
+
+TKXBaseImages::~TKXBaseImages() {
+    UnregisterImageLib(this);
+    AsyncLoader::Forget(this);
+    Finalize();
+    FrameOffsets.clear();
+}
+
+int32_t TKXBaseImages::IndexOffset() const { return psk::ReadI32(Header + psk::kIndexOffsetAt); }
+
+bool TKXBaseImages::Initialize() {
+    if (Opened) return false;
+    std::string base = FileName.substr(FileName.find_last_of('/') + 1);
+    std::string path = engine::FileUtils::getInstance().writablePathFor("data/" + base);
+    if (path.empty() || !engine::FileUtils::exists(path)) return false;
+
+    std::lock_guard<std::mutex> g(Lock);
+    if (!Stream) {
+        Stream = std::make_unique<File>();
+        if (!Stream->fopen(path, "rb")) {
+            Stream.reset();
+            Opened = false;
+            return false;
+        }
+    }
+    if (IsPskName()) {
+        PskFrameDownloader* d = PskFrameDownloader::GetInstance();
+        SeenFileGeneration = d->GetFileGeneration(FileName);
+        SeenGeneration = d->GetWriteGeneration(FileName);
+    }
+    Opened = true;
+    FreeTexture();
+    StreamSize = Stream->Size();
+    std::fill(std::begin(Header), std::end(Header), 0);
+    Stream->fseek(0);
+    Stream->fread(Header, sizeof Header);
+    FrameCount = psk::ReadI32(Header + psk::kFrameCountAt);
+    if (IndexOffset() == 0) psk::WriteI32(Header + psk::kIndexOffsetAt, psk::kReaderHeaderSize);
+    InitializeTexture();
+    LoadIndex();
+    return true;
+}
+
+bool TKXBaseImages::InitializeTexture() {
+    Frames.reset();
+    // The frame count and index position come from the file: a library is
+    // only given slots when its whole index lies inside the file.
+    int64_t indexEnd = int64_t(IndexOffset()) + 4 * int64_t(FrameCount);
+    if (!Opened || FrameCount < 1 || FrameCount > psk::kMaxFrameCount || IndexOffset() < 1 ||
+        indexEnd > StreamSize)
+        return false;
+    Frames.reset(new TDXTextureSurface[size_t(FrameCount)]);
+    BaseKey = nPackIdx.fetch_add(1) * psk::kFramesPerKeyBlock;
+    for (const char* frag : kSyncDecodeFragments)
+        if (FileName.find(frag) != std::string::npos) SyncDecode = true;
+    return true;
+}
+
+void TKXBaseImages::LoadIndex() {
+    FrameOffsets.clear();
+    if (!Frames || !Stream) return;
+    // An index right behind the 80-byte header is read like any other: its
+    // entries name records at or past the index and so read as empty frames.
+    int64_t avail = StreamSize - int64_t(IndexOffset());
+    int64_t n = avail > 0 ? std::min<int64_t>(FrameCount, avail / 4) : 0;
+    std::vector<uint8_t> raw(size_t(n) * 4);
+    if (n > 0 && Stream->fseek(IndexOffset())) raw.resize(Stream->fread(raw.data(), raw.size()) / 4 * 4);
+    else raw.clear();
+    FrameOffsets = psk::ParseIndex(raw.data(), raw.size() / 4, IndexOffset());
+    FrameOffsets.resize(size_t(FrameCount), 0);
+}
+
+void TKXBaseImages::LoadDxImage(int index, int offset, TDXTextureSurface* slot) {
+    if (SyncDecode) {
+        LoadImageData(index, offset, slot);
+        return;
+    }
+    slot->Loading.store(true, std::memory_order_release);
+    AsyncLoader::GetInstance()->PostLoadDxImage(this, index, offset, slot);
+}
+
+void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot) {
+    if (!slot) return;
+    std::lock_guard<std::mutex> g(Lock);
+    // A slot that is already decoded keeps its picture: a second request for
+    // the same frame (queued before an invalidation) has nothing to do.
+    if (slot->Loaded.load(std::memory_order_acquire)) {
+        slot->Loading.store(false, std::memory_order_release);
+        return;
+    }
+    slot->Bad.store(false, std::memory_order_relaxed);
+    auto bad = [slot] {
+        slot->Bad.store(true, std::memory_order_release);
+        slot->Loading.store(false, std::memory_order_release);
+    };
+    uint8_t rec[psk::kFrameHeaderSize];
+    if (!Stream || !Stream->is_open() || offset < psk::kHeaderSize || !Stream->fseek(offset) ||
+        Stream->fread(rec, sizeof rec) != sizeof rec)
+        return bad();
+    psk::FrameRecordHeader h = psk::ParseFrameRecordHeader(rec);
+    if (!psk::IsUsableFrameRecord(h)) return bad();
+    // The picture must lie inside the file and in front of the index.
+    int64_t limit = std::min<int64_t>(StreamSize, IndexOffset());
+    if (int64_t(offset) + psk::kFrameHeaderSize + int64_t(h.DataLength) > limit) return bad();
+    std::vector<uint8_t> buf(size_t(h.DataLength));
+    if (Stream->fread(buf.data(), buf.size()) != buf.size()) return bad();
+    auto img = engine::make<FrameImage>();
+    if (!img->initWithImageData(buf.data(), buf.size(), psk::kMaxSide)) return bad();
+
+    slot->Image = img;
+    slot->OffsetX = h.OffsetX;
+    slot->OffsetY = h.OffsetY;
+    slot->LastUse = engine::nowMs();
+    slot->Width = uint16_t(img->getWidth());
+    slot->Height = uint16_t(img->getHeight());
+    slot->Loading.store(false, std::memory_order_relaxed);
+    slot->TextureKey = BaseKey + index;
+    slot->Loaded.store(true, std::memory_order_release);
+    if ((slot->Width == 96 && slot->Height == 64) || (slot->Width == 48 && slot->Height == 32))
+        NotifyTileDecoded();
+}
+
+void TKXBaseImages::LoadTextureSurface(int, int, TDXTextureSurface* slot) {
+    if (slot && slot->Image && slot->Image->hasPixelData()) {
+        slot->Loaded.store(true, std::memory_order_release);
+        slot->Loading.store(false, std::memory_order_release);
+    }
+}
+
+void TKXBaseImages::ClearSlot(TDXTextureSurface& s) {
+    s.Image.reset();
+    s.Loaded.store(false, std::memory_order_release);
+    s.Bad.store(false, std::memory_order_release);
+    s.Loading.store(false, std::memory_order_release);
+    s.OffsetX = s.OffsetY = 0;
+    s.Width = s.Height = 0;
+    s.LastUse = 0;
+}
+
+void TKXBaseImages::FreeTexture() {
+    if (Frames) {
+        for (int32_t i = 0; i < FrameCount; ++i) Frames[size_t(i)].Image.reset();
+        // Callers may still hold slot pointers; the array stays allocated.
+        RetiredFrames.push_back(std::move(Frames));
+    }
+    LoadedCount = 0;
+}
+
+void TKXBaseImages::Finalize() {
+    std::lock_guard<std::mutex> g(Lock);
+    Opened = false;
+    FreeTexture();
+    Stream.reset();
+}
+
+void TKXBaseImages::InvalidateFrame(int index) {
+    std::lock_guard<std::mutex> g(Lock);
+    if (!Frames) return;
+    if (index < 0) {
+        for (int32_t i = 0; i < FrameCount; ++i) ClearSlot(Frames[size_t(i)]);
+    } else if (index < FrameCount) {
+        ClearSlot(Frames[size_t(index)]);
+    }
+}
+
+void TKXBaseImages::FreeTextureByTime() {
+    if (!Frames) return;
+    int64_t now = engine::nowMs();
+    std::lock_guard<std::mutex> g(Lock);
+    for (int32_t i = 0; i < FrameCount && LoadedCount > 0; ++i) {
+        TDXTextureSurface& s = Frames[size_t(i)];
+        if (s.isLoaded() && now - s.LastUse > 10000) {
+            --LoadedCount;
+            ClearSlot(s);
+        }
+    }
+}
+
+void TKXBaseImages::ReopenWhenFileReplaced() {
+    if (!Opened || !IsPskName()) return;
+    int32_t g = PskFrameDownloader::GetInstance()->GetFileGeneration(FileName);
+    if (g == SeenFileGeneration) return;
+    // The downloader created or replaced the local file: the header and index
+    // read before belong to the old file.
+    Finalize();
+    Initialize();
+}
+
+TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
+    if (!FileName.empty() && RegisteredEpoch != g_RegistryEpoch.load(std::memory_order_acquire)) {
+        RegisterImageLib(this);
+        RegisteredEpoch = g_RegistryEpoch.load(std::memory_order_acquire);
+    }
+    if (unsigned(index) >= unsigned(psk::kFramesPerKeyBlock)) return nullptr;
+
+    if (!Opened && !Initialize()) {
+        if (IsPskName()) PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
+        return nullptr;
+    }
+    if (size_t(index) >= FrameOffsets.size() || index >= FrameCount || !Frames) {
+        ReopenWhenFileReplaced();
+        if (!Opened || size_t(index) >= FrameOffsets.size() || index >= FrameCount || !Frames) return nullptr;
+    }
+    TDXTextureSurface* slot = &Frames[size_t(index)];
+    if (slot->Bad.load(std::memory_order_acquire) || slot->Loading.load(std::memory_order_acquire))
+        return nullptr;
+    auto answer = [&] {
+        if (x && y) {
+            *x = slot->OffsetX;
+            *y = slot->OffsetY;
+        }
+        slot->LastUse = CurrentRunTime();
+        return slot;
+    };
+    if (slot->isLoaded()) return answer();
+
+    if (IsPskName()) {
+        PskFrameDownloader* d = PskFrameDownloader::GetInstance();
+        d->EnsureIndex(FileName);
+        if (!d->IsIndexReady(FileName)) return nullptr;
+        ReopenWhenFileReplaced();
+        if (!Frames || index >= FrameCount || size_t(index) >= FrameOffsets.size()) return nullptr;
+        slot = &Frames[size_t(index)];
+        if (d->IsEmptyFrame(FileName, index)) {
+            slot->Bad.store(true, std::memory_order_release);
+            return nullptr;
+        }
+        if (!d->IsFrameReady(FileName, index)) {
+            d->RequestFrame(FileName, index);
+            return nullptr;
+        }
+        int32_t g = d->GetWriteGeneration(FileName);
+        if (Stream && g != SeenGeneration) {
+            std::lock_guard<std::mutex> lk(Lock);
+            if (g != SeenGeneration) {
+                SeenGeneration = g;
+                std::string base = FileName.substr(FileName.find_last_of('/') + 1);
+                std::string path = engine::FileUtils::getInstance().writablePathFor("data/" + base);
+                if (path.empty() || !Stream->fopen(path, "rb")) Stream.reset();
+                else StreamSize = Stream->Size();
+            }
+        }
+    }
+    LoadDxImage(index, FrameOffsets[size_t(index)], slot);
+    return answer();
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Fetches image libraries from the library server while they are used: the
+// 80-byte header, then the index, then only the frames somebody asks to draw,
+// in runs of neighbouring frames, with HTTP Range requests. The bytes land in
+// a sparse local copy of the ".psk" file with a ".parts" bit file beside it.
+//
+// Locks: StateLock guards the libraries and the request count; EventLock the
+// ready events; ListenerLock the listeners. StateLock is taken before
+// EventLock, ListenerLock is never held with either, and listener callbacks
+// run with no lock held.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class PskFrameDownloader {
+public:
+    enum LibStatus { LibNew = 0, LibFetchHeader = 1, LibFetchIndex = 2, LibReady = 3, LibFailed = 4 };
+    enum ReadyMask { FrameReadyMapLibs = 1, FrameReadyItemLibs = 2 };
+
+    static constexpr int kMaxInFlight = 10;
+    static constexpr int kMaxRunFrames = 32;
+    static constexpr int64_t kMaxRunBytes = 0x80000;
+    static constexpr int kConnectTimeoutS = 30;
+    static constexpr int kReadTimeoutS = 180;
+    // Largest reply body taken at all (a whole library).
+    static constexpr size_t kMaxReplyBytes = size_t(512) << 20;
+
+    struct LibState {
+        int32_t Status = LibNew;
+        uint8_t Header[72] = {};
+        std::vector<uint8_t> RawHeader;
+        std::vector<int32_t> FrameOffsets;
+        std::vector<uint8_t> ReadyBits;
+        std::string Name, LocalPath, PartsPath, RemoteUrl;
+        std::set<int> Queued;
+        bool HeaderInFlight = false;
+        bool IndexInFlight = false;
+        std::set<int> InFlightFrames;
+        int64_t IndexEnd = 0;
+        int32_t FailCount = 0;
+        int32_t WriteGeneration = 0;
+        // Raised when the local file is created or replaced as a whole: a
+        // reader that read its header and index before must read them again.
+        int32_t FileGeneration = 0;
+        // Whether the ".parts" file is on disk (kept in step with every write).
+        bool HasPartsFile = false;
+
+        int32_t FrameCount() const;
+        int32_t IndexOffset() const;
+    };
+
+    struct ReadyEvent {
+        std::string LibName;
+        int32_t Frame = -1;
+    };
+
+    // One completed request as the HTTP client reports it.
+    struct Reply {
+        std::string Tag;
+        bool Succeeded = false;
+        int Status = 0;
+        std::vector<uint8_t> Body;
+    };
+
+    static PskFrameDownloader* GetInstance();
+
+    // ---- asked by the image-library reader (main thread)
+    void EnsureIndex(const std::string& name);
+    bool IsIndexReady(const std::string& name);
+    bool IsEmptyFrame(const std::string& name, int frame);
+    bool IsFrameReady(const std::string& name, int frame);
+    int32_t GetWriteGeneration(const std::string& name);
+    int32_t GetFileGeneration(const std::string& name);
+    void RequestFrame(const std::string& name, int frame);
+    bool IsCompleteFile(const std::string& name);
+    LibState* Find(const std::string& name);
+
+    // ---- replies and notifications
+    // Completion of every request sent by SendRange (main thread). A null
+    // reply stands for a request that produced no response at all.
+    void OnHttp(const Reply* reply);
+    // Once per rendered frame on the main thread: drops the reader's copies of
+    // frames that arrived and tells the listeners which kind of library changed.
+    void Update();
+    void AddFrameReadyListener(void* owner, std::function<void(int)> callback);
+    void RemoveFrameReadyListener(void* owner);
+    void NotifyIndexOrFrameReady(const std::string& name, int frame);
+
+    // The library server's base address from the server-list configuration.
+    static std::string GetWebUrl();
+
+    int32_t InFlightCount();
+    // Forgets every library, queued event and request count. The writable
+    // directory and the server address are read again for libraries met later.
+    void Reset();
+
+private:
+    PskFrameDownloader() = default;
+
+    LibState& GetOrCreate(const std::string& name);
+    bool TryOpenExisting(LibState& lib);
+    void LoadPartsBits(LibState& lib);
+    void PumpQueue();
+    void StartHeader(LibState& lib);
+    void StartIndex(LibState& lib);
+    void StartFrame(LibState& lib, int frame);
+    void SendRange(LibState& lib, int64_t first, int64_t last, const std::string& tag);
+    bool GetFrameReady(const LibState& lib, int frame) const;
+    int64_t FrameEnd(const LibState& lib, int frame) const;
+    std::string BuildLocalPath(const std::string& name) const;
+    std::string BuildRemoteUrl(const std::string& name) const;
+
+    void HandleFailure(LibState& lib, const std::string& kind, int first, int last);
+    void ClearFrameRangeInFlight(LibState& lib, int first, int last);
+    void RequeueFrameRange(LibState& lib, int first, int last);
+    void SetFrameReady(LibState& lib, int frame);
+    void SavePartsBits(LibState& lib);
+    static bool WriteLocalBytes(const std::string& path, int64_t offset, const uint8_t* data, size_t length);
+    bool CreateSparseFile(LibState& lib, const uint8_t* header, size_t headerLen, const uint8_t* index,
+                          size_t indexLen);
+    bool WriteWholeLibraryFile(LibState& lib, const std::vector<uint8_t>& body);
+
+    std::mutex StateLock;
+    std::map<std::string, LibState> Libs;
+    int32_t InFlight = 0;
+
+    std::mutex ListenerLock;
+    std::map<void*, std::function<void(int)>> Listeners;
+    std::mutex EventLock;
+    std::vector<ReadyEvent> ReadyEvents;
+};
+
+// Percent-escapes a library name for a URL path (letters, digits, "-._~"
+// and "/" are kept).
+std::string EscapeUrlPath(const std::string& name);

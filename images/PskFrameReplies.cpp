@@ -1,0 +1,274 @@
+// Frame downloader: replies, the local sparse file, the ".parts" file and
+// the ready notifications.
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/platform/FileUtils.h"
+#include "images/KXImages.h"
+#include "images/PskFormat.h"
+#include "images/PskFrameDownloader.h"
+
+namespace {
+
+const char kTagPrefix[] = "pskframe|";
+
+std::string DirectoryOf(const std::string& path) {
+    size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// Leading decimal number of s (0 when there is none), saturated to int.
+int LeadingInt(const std::string& s, size_t pos) {
+    long long v = 0;
+    bool neg = false;
+    if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) neg = s[pos++] == '-';
+    for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+        v = v * 10 + (s[pos] - '0');
+        if (v > 0x7FFFFFFF) { v = 0x7FFFFFFF; break; }
+    }
+    return int(neg ? -v : v);
+}
+
+} // namespace
+
+void PskFrameDownloader::ClearFrameRangeInFlight(LibState& lib, int first, int last) {
+    for (auto it = lib.InFlightFrames.lower_bound(first); it != lib.InFlightFrames.end() && *it <= last;)
+        it = lib.InFlightFrames.erase(it);
+}
+
+void PskFrameDownloader::RequeueFrameRange(LibState& lib, int first, int last) {
+    for (int64_t k = first; k <= last; ++k) {
+        if (k < 0 || size_t(k) >= lib.FrameOffsets.size()) continue;
+        if (lib.FrameOffsets[size_t(k)] >= 1 && !GetFrameReady(lib, int(k))) lib.Queued.insert(int(k));
+    }
+}
+
+void PskFrameDownloader::SetFrameReady(LibState& lib, int f) {
+    if (f >= 0) psk::SetPartsBit(lib.ReadyBits, f);
+    SavePartsBits(lib);
+}
+
+void PskFrameDownloader::SavePartsBits(LibState& lib) {
+    if (lib.ReadyBits.empty() || lib.PartsPath.empty()) return;
+    if (engine::FileUtils::writeDataToFile(lib.ReadyBits.data(), lib.ReadyBits.size(), lib.PartsPath))
+        lib.HasPartsFile = true;
+}
+
+bool PskFrameDownloader::WriteLocalBytes(const std::string& path, int64_t offset, const uint8_t* data,
+                                         size_t length) {
+    if (!data || length == 0 || path.empty() || offset < 0) return false;
+    FILE* fp = std::fopen(path.c_str(), "r+b");
+    if (!fp) fp = std::fopen(path.c_str(), "w+b");
+    if (!fp) return false;
+    if (fseeko(fp, off_t(offset), SEEK_SET) != 0) {
+        std::fclose(fp);
+        return false;
+    }
+    size_t put = std::fwrite(data, 1, length, fp);
+    bool ok = std::fflush(fp) == 0 && put == length;
+    return std::fclose(fp) == 0 && ok;
+}
+
+bool PskFrameDownloader::CreateSparseFile(LibState& lib, const uint8_t* header, size_t headerLen,
+                                          const uint8_t* index, size_t indexLen) {
+    if (lib.LocalPath.empty()) return false;
+    std::string dir = DirectoryOf(lib.LocalPath);
+    if (!dir.empty()) engine::FileUtils::createDirectory(dir);
+    FILE* fp = std::fopen(lib.LocalPath.c_str(), "wb");
+    if (!fp) return false;
+    bool ok = std::fwrite(header, 1, headerLen, fp) == headerLen && std::fflush(fp) == 0 &&
+              ftruncate(fileno(fp), off_t(lib.IndexEnd)) == 0 &&
+              fseeko(fp, off_t(lib.IndexOffset()), SEEK_SET) == 0 &&
+              std::fwrite(index, 1, indexLen, fp) == indexLen && std::fflush(fp) == 0;
+    ok = std::fclose(fp) == 0 && ok;
+    if (!ok) return false;
+    lib.ReadyBits.assign(psk::PartsBytesFor(lib.FrameCount()), 0);
+    SavePartsBits(lib);
+    ++lib.WriteGeneration;
+    ++lib.FileGeneration;
+    return true;
+}
+
+bool PskFrameDownloader::WriteWholeLibraryFile(LibState& lib, const std::vector<uint8_t>& body) {
+    // The body replaces the local copy only when it is a usable library: a
+    // header the downloader accepts and the whole index inside the body.
+    psk::HeaderNumbers h;
+    if (lib.LocalPath.empty() || !psk::ParseDownloadHeader(body.data(), body.size(), h) ||
+        int64_t(body.size()) < h.IndexEnd())
+        return false;
+    std::string dir = DirectoryOf(lib.LocalPath);
+    if (!dir.empty()) engine::FileUtils::createDirectory(dir);
+    // Written to a temporary file and renamed into place, so a partial
+    // download stays intact until the new file is complete.
+    if (!engine::FileUtils::writeDataToFile(body.data(), body.size(), lib.LocalPath)) return false;
+    engine::FileUtils::removeFile(lib.PartsPath);
+    lib.HasPartsFile = false;
+    lib.Queued.clear();
+    lib.InFlightFrames.clear();
+    if (!TryOpenExisting(lib)) return false;
+    ++lib.WriteGeneration;
+    ++lib.FileGeneration;
+    NotifyIndexOrFrameReady(lib.Name, -1);
+    return true;
+}
+
+void PskFrameDownloader::HandleFailure(LibState& lib, const std::string& kind, int first, int last) {
+    ++lib.FailCount;
+    if (kind == "header") {
+        lib.Status = lib.FailCount >= 3 ? LibFailed : LibFetchHeader;
+    } else if (kind == "index") {
+        lib.Status = lib.FailCount >= 3 ? LibFailed : LibFetchIndex;
+    } else if (first >= 0 && lib.FailCount <= 11) {
+        RequeueFrameRange(lib, first, last);
+    }
+}
+
+void PskFrameDownloader::OnHttp(const Reply* reply) {
+    std::lock_guard<std::mutex> g(StateLock);
+    if (InFlight > 0) --InFlight;
+    if (!reply) return PumpQueue();
+
+    const std::string& tag = reply->Tag;
+    const size_t prefix = sizeof kTagPrefix - 1;
+    if (tag.compare(0, prefix, kTagPrefix) != 0) return PumpQueue();
+    size_t bar = tag.find('|', prefix);
+    if (bar == std::string::npos) return PumpQueue();
+    std::string name = tag.substr(prefix, bar - prefix);
+    std::string kind = tag.substr(bar + 1);
+    auto it = Libs.find(name);
+    if (it == Libs.end()) return PumpQueue();
+    LibState& lib = it->second;
+
+    int first = -1, last = -1;
+    if (kind == "index") {
+        lib.IndexInFlight = false;
+    } else if (kind == "header") {
+        lib.HeaderInFlight = false;
+    } else if (kind.compare(0, 6, "frame|") == 0) {
+        first = LeadingInt(kind, 6);
+        size_t next = kind.find('|', 6);
+        last = next == std::string::npos ? first : LeadingInt(kind, next + 1);
+        if (last < first) last = first;
+        if (first < 0) first = last = -1;
+        else ClearFrameRangeInFlight(lib, first, last);
+    }
+    bool isFrame = first >= 0;
+    if (kind != "index" && kind != "header" && !isFrame) return PumpQueue();
+
+    const std::vector<uint8_t>& body = reply->Body;
+    const size_t n = body.size();
+    bool good = reply->Succeeded && n > 0 && n <= kMaxReplyBytes && (reply->Status == 200 || reply->Status == 206);
+    if (!good) {
+        HandleFailure(lib, kind, first, last);
+        return PumpQueue();
+    }
+
+    if (kind == "header") {
+        // A late reply for a library that has moved on is dropped.
+        if (lib.Status != LibFetchHeader) return PumpQueue();
+        if (reply->Status == 200 && n >= 641) {
+            if (!WriteWholeLibraryFile(lib, body)) HandleFailure(lib, kind, -1, -1);
+        } else if (n <= 51) {
+            lib.Status = LibFailed;
+        } else {
+            std::fill(std::begin(lib.Header), std::end(lib.Header), 0);
+            std::copy(body.begin(), body.begin() + std::min<size_t>(n, sizeof lib.Header), lib.Header);
+            psk::HeaderNumbers h;
+            if (!psk::ParseDownloadHeader(lib.Header, sizeof lib.Header, h)) {
+                lib.Status = LibFailed;
+            } else {
+                lib.RawHeader.assign(psk::kHeaderSize, 0);
+                std::copy(body.begin(), body.begin() + std::min<size_t>(n, psk::kHeaderSize), lib.RawHeader.begin());
+                lib.IndexEnd = h.IndexEnd();
+                lib.Status = LibFetchIndex;
+            }
+        }
+    } else if (kind == "index") {
+        if (lib.Status != LibFetchIndex) return PumpQueue();
+        const int64_t N = lib.FrameCount();
+        if (reply->Status == 200 && int64_t(n) > 8 * N) {
+            if (!WriteWholeLibraryFile(lib, body)) HandleFailure(lib, kind, -1, -1);
+        } else if (N < 1 || int64_t(n) < 4 * N || lib.RawHeader.empty()) {
+            lib.Status = LibFailed;
+        } else {
+            lib.FrameOffsets = psk::ParseIndex(body.data(), size_t(N), lib.IndexOffset());
+            lib.Queued.clear();
+            lib.InFlightFrames.clear();
+            if (CreateSparseFile(lib, lib.RawHeader.data(), lib.RawHeader.size(), body.data(), size_t(N) * 4)) {
+                lib.Status = LibReady;
+                NotifyIndexOrFrameReady(name, -1);
+            } else {
+                lib.Status = LibFailed;
+            }
+        }
+    } else {
+        const auto& offs = lib.FrameOffsets;
+        if (lib.Status != LibReady || size_t(first) >= offs.size() || size_t(last) >= offs.size() ||
+            offs[size_t(first)] < 1)
+            return PumpQueue();
+        int64_t start = offs[size_t(first)];
+        int64_t span = FrameEnd(lib, last) - start;
+        if (reply->Status == 200 && span >= 1 && int64_t(n) > 2 * span) {
+            if (!WriteWholeLibraryFile(lib, body)) HandleFailure(lib, kind, first, last);
+        } else if (span < 1 || int64_t(n) != span) {
+            // A reply of the wrong length counts as a failure, so that a
+            // server that never sends the right bytes is not asked forever.
+            HandleFailure(lib, kind, first, last);
+        } else if (!WriteLocalBytes(lib.LocalPath, start, body.data(), n)) {
+            RequeueFrameRange(lib, first, last);
+        } else {
+            for (int k = first; k <= last; ++k) {
+                if (offs[size_t(k)] < 1) continue;
+                lib.Queued.erase(k);
+                psk::SetPartsBit(lib.ReadyBits, k);
+                NotifyIndexOrFrameReady(name, k);
+            }
+            SavePartsBits(lib);
+            ++lib.WriteGeneration;
+        }
+    }
+    PumpQueue();
+}
+
+void PskFrameDownloader::NotifyIndexOrFrameReady(const std::string& name, int frame) {
+    std::lock_guard<std::mutex> g(EventLock);
+    ReadyEvents.push_back({name, frame});
+}
+
+void PskFrameDownloader::AddFrameReadyListener(void* owner, std::function<void(int)> callback) {
+    if (!owner || !callback) return;
+    std::lock_guard<std::mutex> g(ListenerLock);
+    Listeners[owner] = std::move(callback);
+}
+
+void PskFrameDownloader::RemoveFrameReadyListener(void* owner) {
+    if (!owner) return;
+    std::lock_guard<std::mutex> g(ListenerLock);
+    Listeners.erase(owner);
+}
+
+void PskFrameDownloader::Update() {
+    std::vector<ReadyEvent> events;
+    {
+        std::lock_guard<std::mutex> g(EventLock);
+        events.swap(ReadyEvents);
+    }
+    if (events.empty()) return;
+    int mask = 0;
+    for (const ReadyEvent& e : events) {
+        InvalidateImageFrame(e.LibName, e.Frame);
+        const std::string& n = e.LibName;
+        if (n.find("tiles") != std::string::npos || n.find("objects") != std::string::npos ||
+            n.find("smtiles") != std::string::npos)
+            mask |= FrameReadyMapLibs;
+        else if (n == "data/items.psk" || n == "data/stateitem.psk")
+            mask |= FrameReadyItemLibs;
+    }
+    std::vector<std::function<void(int)>> callbacks;
+    {
+        std::lock_guard<std::mutex> g(ListenerLock);
+        for (auto& [owner, cb] : Listeners) callbacks.push_back(cb);
+    }
+    for (auto& cb : callbacks) cb(mask);
+}
