@@ -15,6 +15,11 @@ public:
     void DisableButton(bool on);
     bool AreButtonsDisabled() const { return m_bButtonsDisabled; }
 
+    // The body of a successful server-list download (the start-up HTTP
+    // request hands it over on the main thread).
+    void SetServerListData(std::string text);
+    const std::string& GetServerListData() const { return m_strServerListData; }
+
     // 1 once the character-selection layer's back button returned here; the
     // server buttons read and reset it when they are built.
     int m_nReturnFromChrSel = 0;
@@ -27,4 +32,5 @@ public:
 
 private:
     bool m_bButtonsDisabled = false;
+    std::string m_strServerListData;
 };
