@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,7 +12,10 @@ namespace {
 constexpr size_t kFixedRoom = 4196;
 
 // One converter per call. Returns false when the converter cannot be opened
-// or the conversion reports failure; `out` keeps what was converted.
+// or the text did not convert cleanly; `out` keeps everything that did
+// convert: a byte that cannot be converted is skipped and the conversion goes
+// on after it, and a character cut off at the end of the input is left out
+// instead of being turned into something else.
 bool convertInto(const char* to, const char* from, const char* in, size_t inLen, char* out, size_t outLen) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -19,14 +23,23 @@ bool convertInto(const char* to, const char* from, const char* in, size_t inLen,
     size_t srcLeft = inLen;
     char* dst = out;
     size_t dstLeft = outLen;
-    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    bool clean = true;
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
+        clean = false;
+        // EINVAL: cut character at the end; E2BIG: no room left. With
+        // "//IGNORE" the converter may already have skipped to the end.
+        if (errno != EILSEQ || srcLeft == 0) break;
+        ++src;
+        --srcLeft;
+    }
     iconv_close(cd);
-    return r != static_cast<size_t>(-1);
+    return clean;
 }
 
 std::string convertGrown(const char* to, const char* from, const char* in, size_t inLen) {
     std::vector<char> out(2 * inLen + 2, 0);
-    if (!convertInto(to, from, in, inLen, out.data(), out.size())) return "";
+    convertInto(to, from, in, inLen, out.data(), out.size());
     return std::string(out.data());
 }
 

@@ -6,10 +6,11 @@
 
 class CharsetConvert {
 public:
-    // GBK -> UTF-8, unconvertible bytes skipped. A null text gives "", a
-    // negative length means up to the terminating zero.
+    // GBK -> UTF-8. A null text gives "", a negative length means up to the
+    // terminating zero. A byte that does not convert is skipped, a character
+    // cut off at the end is left out; the rest is kept.
     static std::string a2u(const char* text, int length = -1);
-    // UTF-8 -> GBK of a NUL-terminated text; "" when the conversion fails.
+    // UTF-8 -> GBK of a NUL-terminated text, with the same tolerance.
     static std::string u2a(const char* text);
 
     // gb2312 <-> UTF-8 into a fixed room of 4,196 bytes; whatever was

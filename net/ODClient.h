@@ -1,17 +1,120 @@
 #pragma once
-// The one connection to a game server (login, character selection, game).
+// The one connection to a game server: the socket, the receive thread that
+// cuts incoming bytes into frames and queues them for the main thread, the
+// reconnection after a drop in the play layer, and the 6-bit codec.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "net/TDefaultMessage.h"
+
 class ODSocket;
+void ChckConnectCallback(float dt);
+
+// A reconnection is running (set by chckConnect, cleared by the dispatch when
+// the game server has taken the client back, or when the reconnection gives up).
+extern std::atomic<bool> g_ReconnectNetwork;
+
+// The pace of the reconnect thread.
+struct ReconnectTiming {
+    int wakeMs = 10;            // the thread wakes this often
+    int64_t attemptGapMs = 3000; // attempts are more than this apart (wall clock)
+    int maxTries = 101;         // tries that connected and sent the login
+};
 
 class ODClient {
 public:
-    // The singleton, created on first use and never freed.
     static ODClient* GetInstance();
 
-    // Creates the socket wrapper when there is none; no connection is opened.
     bool init();
+    bool connect(const char* address, unsigned short port);
+    bool listen();
+    void clean();
+    void disConnect();
+
+    std::string getNewMessage2();
+    void popMessage();
+    std::string getAndPopMessage();
+    void clearMessageQueue();
+    // Drops every queued frame (the receive buffer keeps its unfinished rest).
+    void discardQueuedMessages();
+    size_t getMessageCount();
+
+    // Writes the text and its terminating zero byte; `length` is not used.
+    // Bytes written, -1 when the write failed (the connection is then
+    // dropped), -917 when not connected, 0 without a socket.
+    int send(const char* text, int length);
+
+    void chckConnect();
+    void listenBackFuncXE();
+
+    bool hasNewMessage();
+    bool getOffLine();
+    void setODSocket(void* socket);
+    void setID(int id) { m_id = id; }
+    int getID() const { return m_id; }
+    bool createSocket(int, int, int) { return true; }
+
     ODSocket* GetSocket() const { return m_pSocket; }
+    bool isConnected() const { return m_connected.load(); }
+    bool isReceiving() const { return m_receiving.load(); }
+    const std::string& getServerAddr() const { return m_serverAddr; }
+    unsigned short getServerPort() const { return m_serverPort; }
+
+    void setReconnectTiming(const ReconnectTiming& timing);
+    ReconnectTiming getReconnectTiming();
+    int64_t getLastReconnectTime() const { return m_lastReconnectTime.load(); }
+    void setLastReconnectTime(int64_t ms) { m_lastReconnectTime = ms; }
+    // Receive and reconnect threads still running (for orderly shutdown and tests).
+    int getRunningThreads() const { return m_runningThreads.load(); }
+
+    // Framing of received bytes, under the queue mutex. False when the peer
+    // overran the receive buffer without ending a frame.
+    bool onRecvdata(const char* bytes, int count);
+
+    // ---- the 6-bit codec and the message header
+    static TDefaultMessage MakeDefaultMsg(int msgCode, int object, int p1, int p2, int p3, int extra);
+    static std::string EncodeMessage(TDefaultMessage msg);
+    static std::string EncodeString(const char* text);
+    static std::string EncodeBuffer(const void* data, int size);
+    static std::string DecodeString(const char* text);
+    static void DecodeBuffer(const char* text, void* record, int size);
+    static TDefaultMessage DecodeMessage(const char* text);
+    static int Encode6BitBuf(const char* src, char* dst, int srcLen, int dstSize);
+    static int Decode6BitBuf(const char* src, char* dst, int srcLen, int dstSize);
+    static std::string StrPas(const char* text);
+    static int GetCodeMsgSize(double x);
 
 private:
+    friend void ChckConnectCallback(float dt);
     ODClient() = default;
+    void listenBackFunc(uint64_t listenGeneration, uint64_t socketGeneration);
+    bool listenLocked();
+
     ODSocket* m_pSocket = nullptr;
+    std::mutex m_queueMutex;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_receiving{false};
+    std::string m_recvBuffer;
+    std::deque<std::string> m_messageQueue;
+    int m_id = 0;
+    std::atomic<int64_t> m_lastReconnectTime{0};
+    std::string m_serverAddr;
+    unsigned short m_serverPort = 0;
+
+    // Serialises every change of the connection (connect, close, listen)
+    // between the main thread and the reconnect thread.
+    std::recursive_mutex m_changeMutex;
+    // Which receive thread serves the connection: a thread started by an
+    // earlier listen leaves without touching the connection or the flags.
+    std::atomic<uint64_t> m_listenGeneration{0};
+    std::atomic<int> m_runningThreads{0};
+    std::mutex m_timingMutex;
+    ReconnectTiming m_timing;
 };
+
+// The one-shot main-thread callback that shows the reconnecting notice and
+// starts the reconnect thread.
+void ChckConnectCallback(float dt);

@@ -16,9 +16,23 @@ TEST(CharsetConvert, ConvertsBothWaysAndHonoursLength) {
     EXPECT_EQ(CharsetConvert::a2u("abcdef", 4), "abcd");
     EXPECT_EQ(CharsetConvert::u2a(kUtf8), kGbk);
     EXPECT_EQ(CharsetConvert::u2a("plain ascii"), "plain ascii");
-    EXPECT_EQ(CharsetConvert::u2a("\xFF\xFE bad"), "");
     EXPECT_EQ(CharsetConvert::GBKToUTF8_string(kGbk, 4), kUtf8);
     EXPECT_EQ(CharsetConvert::UTF8ToGBK_string(kUtf8, 0), kGbk);
+}
+
+TEST(CharsetConvert, KeepsWhatConvertsAroundBadAndCutCharacters) {
+    const std::string gbkWithBadByte = std::string("ab\xFF") + kGbk;
+    EXPECT_EQ(CharsetConvert::a2u(gbkWithBadByte.c_str(), -1), std::string("ab") + kUtf8);
+    EXPECT_EQ(CharsetConvert::u2a("\xFF\xFE bad"), " bad");
+    EXPECT_EQ(CharsetConvert::u2a((std::string("x\xC3") + kUtf8).c_str()), std::string("x") + kGbk);
+    // A two-byte GBK character cut at the end of the buffer is left out.
+    EXPECT_EQ(CharsetConvert::a2u(kGbk, 3), "\xE4\xB8\xAD");
+    EXPECT_EQ(CharsetConvert::a2u("\xD6\xD0\xCE", -1), "\xE4\xB8\xAD");
+    // A cut UTF-8 character likewise.
+    EXPECT_EQ(CharsetConvert::u2a("ok\xE4\xB8"), "ok");
+    char out[16];
+    EXPECT_EQ(CharsetConvert::code_convert("GBK", "utf-8", "ab\xFF", 3, out, sizeof out), -1);
+    EXPECT_STREQ(out, "ab");
 }
 
 TEST(CharsetConvert, FormatsNumbers) {

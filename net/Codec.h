@@ -1,0 +1,22 @@
+#pragma once
+// The 6-bit codec: every 3 bytes become 4 characters between '<' (0) and
+// '{' (63). No key, no state between calls. The ODClient members of the same
+// names forward here.
+#include <cstddef>
+#include <string>
+
+#include "net/TDefaultMessage.h"
+
+namespace codec {
+
+// An encoder writes at most this many characters, a decoder this many bytes.
+constexpr int kMaxCodecLength = 16000;
+constexpr char kFirstCodecChar = 0x3C; // '<'
+
+// Encodes `size` bytes into at most `room` characters appended to `out`.
+void EncodeBytes(const unsigned char* data, size_t size, std::string& out, size_t room = kMaxCodecLength);
+// Decodes characters up to the first one below '<' (or the end, or `room`
+// bytes) into `out`, returns the number of bytes written.
+size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size_t room);
+
+} // namespace codec

@@ -1,0 +1,90 @@
+// Reconnection after the connection drops while the player is in the world:
+// a notice on the HUD, then a thread that connects again to the server the
+// login screen chose and walks the login road again; the dispatch carries
+// the rest of the road and declares the repair finished.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "core/CharsetConvert.h"
+#include "core/Globals.h"
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "frontend/LoginScene.h"
+#include "hud/MainUILayer.h"
+#include "net/LoginRequests.h"
+#include "net/ODClient.h"
+#include "net/ODSocket.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+MainUILayer* hudLayer() {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    return game ? game->m_pMainUILayer : nullptr;
+}
+
+// Main thread: the reconnection has given up; take the notice down and say so.
+void ReconnectGiveUpCallback() {
+    if (MainUILayer* hud = hudLayer()) {
+        hud->SetPromptUp(10001, 1, "");
+        hud->SetPromptUp(249, 1, CharsetConvert::u2a("<无法重新连接服务器，请重新登录。/F249>"));
+    }
+}
+
+} // namespace
+
+void ODClient::chckConnect() {
+    if (g_ReconnectNetwork.load()) return;
+    if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
+    bool expected = false;
+    if (!g_ReconnectNetwork.compare_exchange_strong(expected, true)) return;
+    m_receiving = false;
+    engine::Director::getInstance().getScheduler().performFunctionInMainThread([] {
+        engine::Director::getInstance().getScheduler().scheduleOnce(ChckConnectCallback, ODClient::GetInstance(),
+                                                                    0.0f, "reconnect_key");
+    });
+}
+
+void ChckConnectCallback(float /*dt*/) {
+    if (MainUILayer* hud = hudLayer()) hud->SetPromptUp(10000, 1, "");
+    ODClient* client = ODClient::GetInstance();
+    ++client->m_runningThreads;
+    std::thread([client] {
+        client->listenBackFuncXE();
+        --client->m_runningThreads;
+    }).detach();
+}
+
+void ODClient::listenBackFuncXE() {
+    if (!g_ReconnectNetwork.load()) return;
+    int tries = 0;
+    while (g_ReconnectNetwork.load()) {
+        const ReconnectTiming timing = getReconnectTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(timing.wakeMs));
+        const int64_t now = engine::nowMs();
+        if (now - m_lastReconnectTime.load() <= timing.attemptGapMs) continue;
+        m_lastReconnectTime = now;
+        if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) continue;
+
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_changeMutex);
+            clean();
+            disConnect();
+            // The login layer's texts do not change while the play layer is current.
+            LoginScene* login = SceneManager::GetInstance()->getLoginLayer();
+            if (!login) continue;
+            const std::string address = login->m_strServerAddr;
+            const int port = std::atoi(login->m_strServerPort.c_str());
+            if (!connect(address.c_str(), static_cast<unsigned short>(port))) continue;
+            if (!m_receiving.load()) listenLocked();
+        }
+        SendLogin(g_sAccount, g_sPassword);
+        if (++tries >= timing.maxTries) {
+            g_ReconnectNetwork = false;
+            engine::Director::getInstance().getScheduler().performFunctionInMainThread(ReconnectGiveUpCallback);
+            break;
+        }
+    }
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "net/Framing.h"
+#include "tests/net/NetFixture.h"
+
+namespace {
+
+using nettest::NetFixture;
+using nettest::waitFor;
+using testsupport::ScriptedServer;
+
+class Connection : public NetFixture {};
+
+TEST_F(Connection, QueuesFramesSplitAcrossReadsInOrder) {
+    ScriptedServer server;
+    server.accept().sendSplit({"junk#ab", "c!#x", "!#!#y"}).send("!").silent(50);
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    EXPECT_FALSE(client_->listen()) << "a second receive thread";
+    ASSERT_TRUE(waitForMessages(3));
+    EXPECT_EQ(client_->getNewMessage2(), "abc");
+    EXPECT_EQ(client_->getAndPopMessage(), "abc");
+    EXPECT_EQ(client_->getAndPopMessage(), "x");
+    client_->popMessage();
+    EXPECT_EQ(client_->getAndPopMessage(), "");
+    EXPECT_EQ(client_->getNewMessage2(), "");
+    EXPECT_EQ(client_->getRunningThreads(), 1);
+    EXPECT_TRUE(server.waitDone(5000));
+}
+
+TEST_F(Connection, ConnectWhileConnectedStaysOnTheOldServer) {
+    ScriptedServer first, second;
+    first.accept().silent(20);
+    first.run();
+    ASSERT_TRUE(connectTo(first));
+    EXPECT_TRUE(client_->connect("127.0.0.1", second.port()));
+    EXPECT_EQ(client_->getServerPort(), first.port());
+}
+
+TEST_F(Connection, ConnectFailsOnRefusalAndOnTextThatIsNotDottedIPv4) {
+    int port = 0;
+    {
+        ScriptedServer gone; // bound, then closed again: nobody listens there
+        port = gone.port();
+    }
+    EXPECT_FALSE(client_->connect("127.0.0.1", static_cast<unsigned short>(port)));
+    EXPECT_FALSE(client_->connect("localhost", 80));
+    EXPECT_FALSE(client_->isConnected());
+    EXPECT_FALSE(client_->listen());
+}
+
+TEST_F(Connection, ConnectGivesUpAfterItsTimeOut) {
+    // A listener whose accept queue is full leaves further connects pending.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    int fillers[4];
+    for (int& f : fillers) {
+        f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        pollfd p{f, POLLOUT, 0};
+        ::poll(&p, 1, 200); // let the handshake finish before the next one
+    }
+    client_->GetSocket()->setConnectTimeoutMs(300);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = client_->connect("127.0.0.1", ntohs(addr.sin_port));
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (int f : fillers) ::close(f);
+    ::close(fd);
+    if (ok) GTEST_SKIP() << "the system accepted the connection anyway";
+    EXPECT_GE(took, std::chrono::milliseconds(250));
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST_F(Connection, ServerCloseEndsTheReceiveThreadAndClearsTheFlags) {
+    ScriptedServer server;
+    server.accept().send("#bye!").close();
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    ASSERT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
+    EXPECT_FALSE(client_->isConnected());
+    EXPECT_FALSE(client_->isReceiving());
+    EXPECT_EQ(client_->getAndPopMessage(), "bye") << "frames survive the disconnect";
+    EXPECT_FALSE(client_->listen()) << "listening again needs a connect first";
+    EXPECT_FALSE(g_ReconnectNetwork.load()) << "outside the play layer a drop starts nothing";
+    EXPECT_EQ(director().getScheduler().pendingMainThreadFunctions(), 0u);
+}
+
+TEST_F(Connection, AReceiveErrorIsAClosedConnection) {
+    ScriptedServer server;
+    server.accept().reset();
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
+    EXPECT_FALSE(client_->isConnected());
+}
+
+TEST_F(Connection, APeerThatNeverEndsAFrameIsDropped) {
+    ScriptedServer server;
+    server.accept().send("#" + std::string(kMaxReceiveBuffer + 4096, 'A')).expectPeerClose();
+    server.setStepTimeoutMs(10000);
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    EXPECT_TRUE(server.waitDone(15000));
+    EXPECT_TRUE(server.failures().empty()) << server.failures().front();
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
+    EXPECT_FALSE(client_->isConnected());
+    EXPECT_EQ(client_->getMessageCount(), 0u);
+}
+
+TEST_F(Connection, AThreadOfAnEarlierConnectionNeverServesALaterOne) {
+    ScriptedServer first, second;
+    first.accept().silent(2000);
+    second.accept().send("#second!").silent(2000);
+    first.run();
+    second.run();
+    ASSERT_TRUE(connectTo(first));
+    ASSERT_TRUE(client_->listen());
+    // A server switch as the dispatch does it, without a pause in between.
+    client_->disConnect();
+    ASSERT_TRUE(connectTo(second));
+    ASSERT_TRUE(client_->listen());
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(client_->getAndPopMessage(), "second");
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }));
+    EXPECT_TRUE(client_->isConnected()) << "the earlier thread must not close the later connection";
+    EXPECT_TRUE(client_->isReceiving());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// A game server stand-in on 127.0.0.1 with an ephemeral port. It plays a
+// script of steps on its own thread: accept a connection, expect a request,
+// send bytes (whole or split across writes), close, stay silent. Every wait
+// is bounded; a step that times out or whose check fails ends the script
+// with a failure message.
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/RequestCapture.h"
+
+namespace testsupport {
+
+class ScriptedServer {
+public:
+    // A check returns "" when the frame is right, else what is wrong.
+    using Check = std::function<std::string(const CapturedFrame&)>;
+
+    explicit ScriptedServer(bool codecOnly = true);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    unsigned short port() const { return port_; }
+    bool listening() const { return listenFd_ >= 0; }
+
+    // ---- script steps (added before run())
+    ScriptedServer& accept();
+    // The next request that is not a keep-alive; `what` names it in failures.
+    ScriptedServer& expect(const std::string& what, Check check = {});
+    ScriptedServer& expectKeepAlive();
+    ScriptedServer& send(const std::string& bytes);
+    // Each piece is a write of its own.
+    ScriptedServer& sendSplit(const std::vector<std::string>& pieces);
+    ScriptedServer& close();
+    // Closes with a reset instead of an orderly end (the client's next
+    // receive fails with an error).
+    ScriptedServer& reset();
+    // Reads (and captures) for `ms` milliseconds without sending.
+    ScriptedServer& silent(int ms);
+    // Waits until the client closes the connection.
+    ScriptedServer& expectPeerClose();
+    // Runs a function on the server thread (to note a moment of the script).
+    ScriptedServer& call(std::function<void()> fn);
+
+    void run();
+    bool waitDone(int timeoutMs);
+    bool done() const { return done_.load(); }
+    std::vector<std::string> failures();
+    std::vector<CapturedFrame> frames();
+    int stepsDone() const { return stepsDone_.load(); }
+    void setStepTimeoutMs(int ms) { stepTimeoutMs_ = ms; }
+
+    // A server frame: "#" + payload + "!".
+    static std::string Frame(const std::string& payload) { return "#" + payload + "!"; }
+    // A header message frame with an encoded text body.
+    static std::string Message(int msgCode, int object, int p1, int p2, int p3, int extra,
+                               const std::string& body = "");
+
+private:
+    struct Step {
+        enum Kind { Accept, Expect, ExpectKeepAlive, Send, Close, Reset, Silent, PeerClose, Call } kind;
+        std::string what;
+        Check check;
+        std::vector<std::string> pieces;
+        int ms = 0;
+        std::function<void()> fn;
+    };
+    void play();
+    bool playStep(Step& step);
+    // Reads what is there within `ms`; false when the peer closed or failed.
+    bool readSome(int ms);
+    void fail(const std::string& what);
+
+    int listenFd_ = -1;
+    int clientFd_ = -1;
+    unsigned short port_ = 0;
+    int stepTimeoutMs_ = 5000;
+    std::vector<Step> steps_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::atomic<int> stepsDone_{0};
+    std::mutex mutex_;
+    RequestCapture capture_;
+    std::vector<CapturedFrame> frames_;
+    std::vector<std::string> failures_;
+};
+
+} // namespace testsupport
