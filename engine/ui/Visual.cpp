@@ -1,16 +1,30 @@
 #include "engine/ui/Visual.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/ImageView.h"
 
 namespace engine::ui::visual {
 
+namespace {
+// Each missing picture is reported once, not once per widget that shows it.
+void reportMissing(const std::string& file) {
+    static std::mutex m;
+    static std::unordered_set<std::string> reported;
+    std::lock_guard<std::mutex> lock(m);
+    if (reported.size() >= 4096 || !reported.insert(file).second) return;
+    log("ui: picture not found: %s", file.c_str());
+}
+} // namespace
+
 // Until the drawing kinds arrive, pictures and texts are sized nodes.
 RefPtr<Node> picture(const std::string& file, bool /*scale9*/, const Rect& /*capInsets*/) {
     if (file.empty()) return nullptr;
     if (!FileUtils::getInstance().isFileExist(file)) {
-        log("ui: picture not found: %s", file.c_str());
+        reportMissing(file);
         return nullptr;
     }
     auto n = make<Node>();

@@ -91,9 +91,9 @@ void Widget::onTouchEnded(Touch* touch) {
     RefPtr<Widget> keep = this;
     touchEnded_ = touch->getLocation();
     propagateTouchEvent(TouchEventType::ENDED, touch);
-    bool wasHighlighted = highlighted_;
+    bool inside = highlighted_ && hitTest(touchEnded_);
     setHighlighted(false);
-    if (wasHighlighted) releaseUpEvent();
+    if (inside) releaseUpEvent();
     else cancelUpEvent();
 }
 
