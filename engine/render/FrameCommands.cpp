@@ -1,0 +1,78 @@
+#include "engine/render/FrameCommands.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+Rect boundsOf(const Vertex* v, size_t n) {
+    if (n == 0) return {};
+    float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].pos.x); x1 = std::max(x1, v[i].pos.x);
+        y0 = std::min(y0, v[i].pos.y); y1 = std::max(y1, v[i].pos.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
+DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
+                                const Node* node, size_t first, size_t count) {
+    DrawRecord& r = records_.emplace_back();
+    r.kind = kind;
+    r.blend = blend;
+    r.color = {c.r, c.g, c.b};
+    r.opacity = c.a;
+    r.globalZ = globalZ;
+    r.order = int(sequence_++);
+    r.node = node;
+    r.first = first;
+    r.count = count;
+    return r;
+}
+
+void FrameCommands::clear() {
+    records_.clear();
+    quads_.clear();
+    vertices_.clear();
+    sequence_ = 0;
+}
+
+void FrameCommands::addQuads(const QuadCommand& cmd) {
+    if (!cmd.quads || cmd.quadCount == 0) return;
+    DrawRecord& r = push(DrawRecord::Kind::Quads, cmd.blend, cmd.quads[0].bl.color, cmd.globalZ, cmd.node,
+                         quads_.size(), cmd.quadCount);
+    r.texture = cmd.texture;
+    r.sourceRect = cmd.sourceRect;
+    r.program = cmd.program;
+    quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
+    r.position = cmd.quads[0].bl.pos;
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+    r.bounds = boundsOf(reinterpret_cast<const Vertex*>(cmd.quads), cmd.quadCount * 4);
+}
+
+void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
+    if (!cmd.vertices || cmd.vertexCount == 0) return;
+    DrawRecord::Kind kind = cmd.kind == PrimitiveKind::Points  ? DrawRecord::Kind::Points
+                            : cmd.kind == PrimitiveKind::Lines ? DrawRecord::Kind::Lines
+                                                               : DrawRecord::Kind::Triangles;
+    DrawRecord& r = push(kind, cmd.blend, cmd.vertices[0].color, cmd.globalZ, cmd.node, vertices_.size(),
+                         cmd.vertexCount);
+    r.size = cmd.size;
+    vertices_.insert(vertices_.end(), cmd.vertices, cmd.vertices + cmd.vertexCount);
+    r.position = cmd.vertices[0].pos;
+    r.bounds = boundsOf(cmd.vertices, cmd.vertexCount);
+}
+
+void FrameCommands::sort() {
+    // Submission numbers are unique, so an unstable sort on (z, number) is stable in effect.
+    bool sorted = std::is_sorted(records_.begin(), records_.end(),
+                                 [](const DrawRecord& a, const DrawRecord& b) { return a.globalZ < b.globalZ; });
+    if (!sorted)
+        std::sort(records_.begin(), records_.end(), [](const DrawRecord& a, const DrawRecord& b) {
+            return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.order < b.order;
+        });
+    for (size_t i = 0; i < records_.size(); ++i) records_[i].order = int(i);
+}
+
+} // namespace engine

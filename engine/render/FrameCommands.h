@@ -1,0 +1,56 @@
+#pragma once
+// The commands of one frame, as every renderer backend keeps them: each
+// draw with its texture (held for the frame), blend, colour, program, global
+// z-order and place in the order, and the quads and vertices copied into
+// frame arenas reused from frame to frame. sort() orders them by global
+// z-order, then by order of submission, and numbers them.
+#include <vector>
+
+#include "engine/core/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+struct DrawRecord {
+    enum class Kind { Quads, Points, Lines, Triangles };
+    Kind kind = Kind::Quads;
+    RefPtr<Texture2D> texture;       // Quads only; may be null
+    Rect sourceRect;                 // texels of the first quad
+    BlendFunc blend;
+    Color3B color;                   // of the first quad or vertex
+    uint8_t opacity = 255;
+    const GLProgram* program = nullptr;
+    float globalZ = 0;
+    int order = 0;                   // position after sort()
+    const Node* node = nullptr;
+    size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
+    float size = 1;                  // point size / line width
+
+    // World position of the first quad's bottom-left corner (or first vertex).
+    Vec2 position;
+    // World bounding box of all quads or vertices.
+    Rect bounds;
+};
+
+class FrameCommands {
+public:
+    void clear();
+    void addQuads(const QuadCommand& cmd);
+    void addPrimitives(const PrimitiveCommand& cmd);
+    void sort();
+
+    const std::vector<DrawRecord>& records() const { return records_; }
+    const Quad* quadsOf(const DrawRecord& r) const { return quads_.data() + r.first; }
+    const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
+    size_t size() const { return records_.size(); }
+
+private:
+    DrawRecord& push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& color, float globalZ,
+                     const Node* node, size_t first, size_t count);
+    std::vector<DrawRecord> records_;
+    std::vector<Quad> quads_;
+    std::vector<Vertex> vertices_;
+    unsigned sequence_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+void initCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+}
+
+uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+int32_t le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+
+bool probeJpeg(const uint8_t* d, size_t len, int& w, int& h) {
+    size_t i = 2;
+    while (i + 4 <= len) {
+        if (d[i] != 0xFF) return false;
+        uint8_t marker = d[i + 1];
+        if (marker == 0xFF) { ++i; continue; }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { i += 2; continue; }
+        if (marker == 0xD9 || marker == 0xDA) return false; // no frame header before the data
+        uint16_t segLen = be16(d + i + 2);
+        if (segLen < 2) return false;
+        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (i + 9 > len) return false;
+            h = be16(d + i + 5);
+            w = be16(d + i + 7);
+            return true;
+        }
+        i += 2 + segLen;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Image::isAcceptableSize(int64_t w, int64_t h) {
+    return w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE && w * h <= MAX_PIXELS;
+}
+
+bool Image::probeSize(const uint8_t* d, size_t len, int& w, int& h) {
+    if (!d) return false;
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (len >= 24 && std::memcmp(d, png, 8) == 0) {
+        if (std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+        uint32_t pw = be32(d + 16), ph = be32(d + 20);
+        if (pw > 0x7FFFFFFF || ph > 0x7FFFFFFF) return false;
+        w = int(pw);
+        h = int(ph);
+        return true;
+    }
+    if (len >= 4 && d[0] == 0xFF && d[1] == 0xD8) return probeJpeg(d, len, w, h);
+    if (len >= 10 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0)) {
+        w = le16(d + 6);
+        h = le16(d + 8);
+        return true;
+    }
+    if (len >= 26 && d[0] == 'B' && d[1] == 'M') {
+        uint32_t hdr = uint32_t(le32(d + 14));
+        if (hdr == 12) {
+            w = le16(d + 18);
+            h = le16(d + 20);
+        } else {
+            int32_t bw = le32(d + 18), bh = le32(d + 22);
+            if (bw == INT32_MIN || bh == INT32_MIN) return false;
+            w = bw < 0 ? -bw : bw;
+            h = bh < 0 ? -bh : bh;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t len) {
+    pixels_.clear();
+    width_ = height_ = 0;
+    premultiplied_ = false;
+    if (!data || len == 0 || len > size_t(INT32_MAX)) return false;
+    int pw = 0, ph = 0;
+    if (probeSize(data, len, pw, ph) && !isAcceptableSize(pw, ph)) return false;
+
+    initCodecs();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(len));
+    if (!rw) return false;
+    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    if (!raw) return false;
+    bool ok = isAcceptableSize(raw->w, raw->h);
+    SDL_Surface* rgba = ok ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(raw);
+    if (!rgba) return false;
+    width_ = rgba->w;
+    height_ = rgba->h;
+    pixels_.resize(size_t(width_) * height_ * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(pixels_.data() + size_t(y) * width_ * 4, static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                    size_t(width_) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool Image::initWithImageFile(const std::string& path) {
+    auto bytes = FileUtils::getInstance().getDataFromFile(path);
+    if (bytes.empty()) {
+        log("image: cannot read %s", path.c_str());
+        return false;
+    }
+    if (!initWithImageData(bytes.data(), bytes.size())) {
+        log("image: cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithRawData(const uint8_t* rgba, int w, int h, bool premultiplied) {
+    pixels_.clear();
+    width_ = height_ = 0;
+    if (!rgba || !isAcceptableSize(w, h)) return false;
+    pixels_.assign(rgba, rgba + size_t(w) * h * 4);
+    width_ = w;
+    height_ = h;
+    premultiplied_ = premultiplied;
+    return true;
+}
+
+void Image::premultiplyAlpha() {
+    if (premultiplied_) return;
+    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
+        unsigned a = pixels_[i + 3];
+        pixels_[i] = uint8_t((pixels_[i] * a + 127) / 255);
+        pixels_[i + 1] = uint8_t((pixels_[i + 1] * a + 127) / 255);
+        pixels_[i + 2] = uint8_t((pixels_[i + 2] * a + 127) / 255);
+    }
+    premultiplied_ = true;
+}
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A decoded picture: 4-byte RGBA pixels (straight alpha, rows top-down) with
+// its width and height. Decoding a complete picture file held in memory is
+// safe on any thread; the format is told by the bytes (PNG, JPEG, BMP, GIF,
+// WebP, TGA ... whatever SDL_image handles).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Image : public Ref {
+public:
+    // Pictures wider or higher than this, or with more pixels than
+    // MAX_PIXELS, are refused; for PNG, JPEG, GIF and BMP before any pixel
+    // memory is allocated (the size is read from the file header).
+    static constexpr int MAX_SIDE = 8192;
+    static constexpr int64_t MAX_PIXELS = int64_t(4096) * 4096 * 2;
+
+    Image() = default;
+    static RefPtr<Image> create() { return make<Image>(); }
+
+    // Decodes a complete picture file. False (and the image stays empty) for
+    // empty, truncated or unknown data and for absurd sizes.
+    bool initWithImageData(const uint8_t* data, size_t len);
+    // Reads and decodes a file through the search path (main thread).
+    bool initWithImageFile(const std::string& path);
+    // Takes ready RGBA pixels (w * h * 4 bytes).
+    bool initWithRawData(const uint8_t* rgba, int width, int height, bool premultiplied = false);
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    const uint8_t* getData() const { return pixels_.data(); }
+    uint8_t* getData() { return pixels_.data(); }
+    size_t getDataLen() const { return pixels_.size(); }
+    bool isEmpty() const { return pixels_.empty(); }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // Multiplies red, green and blue by alpha once (no-op when already done).
+    void premultiplyAlpha();
+
+    // Size read from a PNG, JPEG, GIF or BMP header without decoding.
+    // False for other formats or damaged headers.
+    static bool probeSize(const uint8_t* data, size_t len, int& width, int& height);
+    static bool isAcceptableSize(int64_t width, int64_t height);
+
+private:
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,680 @@
+#include "engine/render/Label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+bool g_realMetrics = false;
+
+std::map<std::string, std::string>& aliases() {
+    static auto* m = new std::map<std::string, std::string>(); // process lifetime
+    return *m;
+}
+
+std::string defaultCjkFont() {
+    if (const char* e = std::getenv("HALCYRA_CJK_FONT"); e && *e) return e;
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
+
+std::string baseName(const std::string& p) {
+    size_t s = p.find_last_of('/');
+    return s == std::string::npos ? p : p.substr(s + 1);
+}
+
+bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
+
+// Glyphs of one TrueType face at one size and outline width, rasterised on
+// demand into 1024x1024 pages.
+class FontAtlas {
+public:
+    struct Entry {
+        bool found = false;
+        float advance = 0;
+        Rect rect, source;
+        Texture2D* texture = nullptr;
+    };
+
+    static FontAtlas* get(const std::string& path, int size, int outline) {
+        static auto* cache = new std::map<std::string, std::unique_ptr<FontAtlas>>(); // process lifetime
+        std::string key = path + "|" + std::to_string(size) + "|" + std::to_string(outline);
+        auto it = cache->find(key);
+        if (it != cache->end()) return it->second.get();
+        auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
+        if (!atlas->open(path, size, outline)) atlas.reset();
+        FontAtlas* raw = atlas.get();
+        (*cache)[key] = std::move(atlas);
+        return raw;
+    }
+
+    float lineHeight() const { return lineHeight_; }
+
+    const Entry& glyph(char32_t c) {
+        auto it = glyphs_.find(c);
+        if (it != glyphs_.end()) return it->second;
+        Entry e;
+        int minx, maxx, miny, maxy, adv;
+        if (TTF_GlyphIsProvided32(font_, Uint32(c)) &&
+            TTF_GlyphMetrics32(font_, Uint32(c), &minx, &maxx, &miny, &maxy, &adv) == 0) {
+            e.found = true;
+            e.advance = float(adv);
+            if (!isBlank(c)) rasterise(c, e);
+        }
+        return glyphs_[c] = e;
+    }
+
+private:
+    bool open(const std::string& path, int size, int outline) {
+        static bool ttfReady = TTF_WasInit() || TTF_Init() == 0;
+        if (!ttfReady) return false;
+        bytes_ = FileUtils::getInstance().getDataFromFile(path);
+        if (bytes_.empty()) return false;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
+        font_ = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        if (!font_) return false;
+        outline_ = outline;
+        if (outline > 0) TTF_SetFontOutline(font_, outline);
+        lineHeight_ = float(TTF_FontLineSkip(font_));
+        return true;
+    }
+
+    void rasterise(char32_t c, Entry& e) {
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, Uint32(c), SDL_Color{255, 255, 255, 255});
+        if (!s) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) return;
+        int w = rgba->w, h = rgba->h;
+        if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
+            if (pages_.empty() || penX_ + w + 1 > PAGE) {
+                penX_ = 1;
+                penY_ += rowH_ + 1;
+                rowH_ = 0;
+            }
+            if (pages_.empty() || penY_ + h + 1 > PAGE) {
+                auto page = Texture2D::create();
+                if (!page->initWithData(nullptr, PAGE, PAGE)) {
+                    SDL_FreeSurface(rgba);
+                    return;
+                }
+                pages_.push_back(page);
+                penX_ = penY_ = 1;
+                rowH_ = 0;
+            }
+            Texture2D* page = pages_.back().get();
+            SDL_LockSurface(rgba);
+            page->updateSubRect(penX_, penY_, w, h, rgba->pixels, rgba->pitch);
+            SDL_UnlockSurface(rgba);
+            e.rect = {float(-outline_), float(-outline_), float(w), float(h)};
+            e.source = {float(penX_), float(penY_), float(w), float(h)};
+            e.texture = page;
+            penX_ += w + 1;
+            rowH_ = std::max(rowH_, h);
+        }
+        SDL_FreeSurface(rgba);
+    }
+
+    static constexpr int PAGE = 1024;
+    std::vector<uint8_t> bytes_;
+    TTF_Font* font_ = nullptr;
+    int outline_ = 0;
+    float lineHeight_ = 0;
+    std::unordered_map<char32_t, Entry> glyphs_;
+    std::vector<RefPtr<Texture2D>> pages_;
+    int penX_ = 1, penY_ = 1, rowH_ = 0;
+};
+
+} // namespace
+
+struct Label::BMFontData {
+    struct Char {
+        Rect source;
+        float xoffset = 0, yoffset = 0, xadvance = 0;
+        int page = 0;
+    };
+    float lineHeight = 0;
+    std::vector<RefPtr<Texture2D>> pages;
+    std::unordered_map<char32_t, Char> chars;
+
+    static std::shared_ptr<BMFontData> load(const std::string& fnt);
+};
+
+namespace {
+
+// key=value pairs of one BMFont line; values may be quoted.
+std::map<std::string, std::string> fields(const std::string& line) {
+    std::map<std::string, std::string> out;
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && line[i] == ' ') ++i;
+        size_t k = i;
+        while (i < n && line[i] != '=' && line[i] != ' ') ++i;
+        std::string key = line.substr(k, i - k);
+        if (i >= n || line[i] != '=') continue;
+        ++i;
+        std::string value;
+        if (i < n && line[i] == '"') {
+            size_t e = line.find('"', i + 1);
+            if (e == std::string::npos) e = n;
+            value = line.substr(i + 1, e - i - 1);
+            i = e + 1;
+        } else {
+            size_t v = i;
+            while (i < n && line[i] != ' ') ++i;
+            value = line.substr(v, i - v);
+        }
+        out[key] = value;
+    }
+    return out;
+}
+
+float num(const std::map<std::string, std::string>& f, const char* key) {
+    auto it = f.find(key);
+    return it == f.end() ? 0.0f : float(std::strtol(it->second.c_str(), nullptr, 10));
+}
+
+} // namespace
+
+std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fnt) {
+    static auto* cache = new std::map<std::string, std::shared_ptr<BMFontData>>(); // process lifetime
+    if (auto it = cache->find(fnt); it != cache->end()) return it->second;
+    std::string text = FileUtils::getInstance().getStringFromFile(fnt);
+    if (text.empty()) {
+        log("bitmap font %s not found", fnt.c_str());
+        return nullptr;
+    }
+    auto d = std::make_shared<BMFontData>();
+    std::string dir;
+    if (size_t s = fnt.find_last_of('/'); s != std::string::npos) dir = fnt.substr(0, s + 1);
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t sp = line.find(' ');
+        std::string kind = line.substr(0, sp);
+        auto f = fields(sp == std::string::npos ? std::string() : line.substr(sp + 1));
+        if (kind == "common") {
+            d->lineHeight = num(f, "lineHeight");
+        } else if (kind == "page") {
+            int id = int(num(f, "id"));
+            if (id < 0 || id > 15) continue;
+            std::string file = f["file"];
+            if (file.empty() || !FileUtils::isSafeRelativePath(file)) continue;
+            Texture2D* tex = TextureCache::getInstance().addImage(dir + file);
+            if (!tex) {
+                log("bitmap font %s: page %s missing", fnt.c_str(), file.c_str());
+                return nullptr;
+            }
+            if (int(d->pages.size()) <= id) d->pages.resize(size_t(id) + 1);
+            d->pages[size_t(id)] = tex;
+        } else if (kind == "char") {
+            if (d->chars.size() >= 65536) continue;
+            Char c;
+            float id = num(f, "id");
+            c.source = {num(f, "x"), num(f, "y"), num(f, "width"), num(f, "height")};
+            c.xoffset = num(f, "xoffset");
+            c.yoffset = num(f, "yoffset");
+            c.xadvance = num(f, "xadvance");
+            c.page = int(num(f, "page"));
+            if (id < 0 || c.source.size.width < 0 || c.source.size.height < 0 || c.page < 0 || c.page > 15) continue;
+            d->chars[char32_t(id)] = c;
+        }
+    }
+    if (d->pages.empty() || !d->pages[0] || d->lineHeight <= 0) {
+        log("bitmap font %s: no page or line height", fnt.c_str());
+        return nullptr;
+    }
+    (*cache)[fnt] = d;
+    return d;
+}
+
+// ---- static helpers
+
+void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
+bool Label::isRealFontMetrics() { return g_realMetrics; }
+
+void Label::setFontAlias(const std::string& name, const std::string& path) { aliases()[name] = path; }
+
+std::string Label::resolveFontPath(const std::string& name) {
+    if (name.empty()) return "";
+    auto& files = FileUtils::getInstance();
+    std::string full = files.fullPathForFilename(name);
+    if (!full.empty()) return full;
+    auto& a = aliases();
+    auto it = a.find(name);
+    if (it == a.end()) it = a.find(baseName(name));
+    std::string alias = it != a.end() ? it->second : (baseName(name) == "msyh.ttf" ? defaultCjkFont() : "");
+    if (alias.empty()) return "";
+    full = files.fullPathForFilename(alias);
+    return full;
+}
+
+bool Label::utf8ToUtf32(const std::string& s, std::u32string& out) {
+    out.clear();
+    size_t i = 0, n = s.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80) { cp = c; extra = 0; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
+        else { out.clear(); return false; }
+        if (i + size_t(extra) >= n && extra > 0) { out.clear(); return false; }
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80) { out.clear(); return false; }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        static const char32_t minFor[4] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minFor[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { out.clear(); return false; }
+        out.push_back(cp);
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+
+bool Label::isWideCodePoint(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3040 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// ---- construction
+
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+    Node::setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); // glyph pictures carry straight alpha
+}
+
+Label::~Label() = default;
+
+RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                   const Size& dimensions, TextHAlignment h, TextVAlignment v) {
+    auto l = make<Label>();
+    l->hAlign_ = h;
+    l->vAlign_ = v;
+    l->dimensions_ = dimensions;
+    l->text_ = text;
+    l->setTTFConfig(TTFConfig(fontFile, fontSize));
+    return l;
+}
+
+RefPtr<Label> Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment h,
+                                   int maxLineWidth) {
+    auto l = make<Label>();
+    l->hAlign_ = h;
+    l->maxLineWidth_ = float(maxLineWidth);
+    l->text_ = text;
+    l->setTTFConfig(config);
+    return l;
+}
+
+RefPtr<Label> Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment h,
+                                      int maxLineWidth) {
+    auto l = make<Label>();
+    l->hAlign_ = h;
+    l->maxLineWidth_ = float(maxLineWidth);
+    l->text_ = text;
+    if (!l->setBMFontFilePath(fntFile)) return nullptr;
+    return l;
+}
+
+RefPtr<Label> Label::createWithCharMap(const std::string& file, int itemWidth, int itemHeight, int startCharMap) {
+    auto l = make<Label>();
+    if (!l->setCharMap(file, itemWidth, itemHeight, startCharMap)) return nullptr;
+    return l;
+}
+
+bool Label::setTTFConfig(const TTFConfig& config) {
+    type_ = LabelType::TTF;
+    ttf_ = config;
+    if (ttf_.fontSize <= 0) ttf_.fontSize = 12;
+    if (ttf_.outlineSize < 0) ttf_.outlineSize = 0;
+    outlineOn_ = ttf_.outlineSize > 0;
+    bmfont_.reset();
+    charMapTexture_.reset();
+    fontPath_ = resolveFontPath(ttf_.fontFilePath);
+    bool found = !fontPath_.empty();
+    if (!found) log("font %s not found", ttf_.fontFilePath.c_str());
+    layout();
+    return found;
+}
+
+bool Label::setBMFontFilePath(const std::string& fntFile) {
+    auto d = BMFontData::load(fntFile);
+    if (!d) return false;
+    type_ = LabelType::BMFONT;
+    bmfont_ = d;
+    charMapTexture_.reset();
+    layout();
+    return true;
+}
+
+bool Label::setCharMap(const std::string& file, int itemWidth, int itemHeight, int startCharMap) {
+    if (itemWidth <= 0 || itemHeight <= 0) return false;
+    Texture2D* tex = TextureCache::getInstance().addImage(file);
+    if (!tex) return false;
+    type_ = LabelType::CHARMAP;
+    charMapTexture_ = tex;
+    bmfont_.reset();
+    itemW_ = itemWidth;
+    itemH_ = itemHeight;
+    startChar_ = startCharMap;
+    layout();
+    return true;
+}
+
+// ---- setters
+
+void Label::setString(const std::string& utf8) {
+    if (utf8 == text_ && !letters_.empty()) return;
+    text_ = utf8;
+    layout();
+}
+
+void Label::setTextColor(const Color4B& c) { textColor_ = c; }
+
+void Label::enableOutline(const Color4B& color, int size) {
+    outlineColor_ = color;
+    if (size >= 0) ttf_.outlineSize = size;
+    bool on = ttf_.outlineSize > 0;
+    if (on != outlineOn_ || size >= 0) {
+        outlineOn_ = on;
+        layout();
+    }
+}
+
+void Label::disableOutline() {
+    if (!outlineOn_) return;
+    outlineOn_ = false;
+    ttf_.outlineSize = 0;
+    layout();
+}
+
+void Label::setAdditionalKerning(float space) {
+    if (space == kerning_) return;
+    kerning_ = space;
+    layout();
+}
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    hAlign_ = h;
+    vAlign_ = v;
+    layout();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment h) {
+    if (h == hAlign_) return;
+    hAlign_ = h;
+    layout();
+}
+
+void Label::setVerticalAlignment(TextVAlignment v) {
+    if (v == vAlign_) return;
+    vAlign_ = v;
+    layout();
+}
+
+void Label::setDimensions(float w, float h) {
+    dimensions_ = {std::max(w, 0.0f), std::max(h, 0.0f)};
+    layout();
+}
+
+void Label::setMaxLineWidth(float w) {
+    maxLineWidth_ = std::max(w, 0.0f);
+    layout();
+}
+
+// ---- layout
+
+bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
+    g = Glyph();
+    switch (type_) {
+    case LabelType::TTF: {
+        if (realMetrics_) {
+            int size = int(std::lround(ttf_.fontSize));
+            auto* atlas = static_cast<FontAtlas*>(outline ? outlineFont_ : font_);
+            if (!atlas) return false;
+            const FontAtlas::Entry& e = atlas->glyph(c);
+            if (!e.found) {
+                g.advance = float(size) * 0.5f;
+                return false;
+            }
+            g.found = true;
+            g.advance = e.advance;
+            g.rect = e.rect;
+            g.source = e.source;
+            g.texture = e.texture;
+            if (outline) {
+                // Advances always come from the fill face.
+                const FontAtlas::Entry& f = static_cast<FontAtlas*>(font_)->glyph(c);
+                g.advance = f.advance;
+            }
+            return g.texture != nullptr;
+        }
+        g.found = true;
+        g.advance = ttf_.fontSize * (isWideCodePoint(c) ? 1.0f : 0.5f);
+        float o = outline ? float(ttf_.outlineSize) : 0;
+        g.rect = {-o, -o, g.advance + 2 * o, lineHeight_ + 2 * o};
+        return !isBlank(c);
+    }
+    case LabelType::BMFONT: {
+        auto it = bmfont_->chars.find(c);
+        if (it == bmfont_->chars.end()) return false;
+        const auto& ch = it->second;
+        g.found = true;
+        g.advance = ch.xadvance;
+        g.rect = {ch.xoffset, ch.yoffset, ch.source.size.width, ch.source.size.height};
+        g.source = ch.source;
+        g.texture = size_t(ch.page) < bmfont_->pages.size() ? bmfont_->pages[size_t(ch.page)].get() : nullptr;
+        return g.texture && ch.source.size.width > 0 && ch.source.size.height > 0;
+    }
+    case LabelType::CHARMAP: {
+        int64_t idx = int64_t(c) - startChar_;
+        int cols = charMapTexture_->getPixelsWide() / itemW_, rows = charMapTexture_->getPixelsHigh() / itemH_;
+        g.advance = float(itemW_);
+        if (idx < 0 || cols <= 0 || idx >= int64_t(cols) * rows) return false;
+        g.found = true;
+        g.rect = {0, 0, float(itemW_), float(itemH_)};
+        g.source = {float(idx % cols * itemW_), float(idx / cols * itemH_), float(itemW_), float(itemH_)};
+        g.texture = charMapTexture_.get();
+        return true;
+    }
+    }
+    return false;
+}
+
+void Label::layout() {
+    letters_.clear();
+    outlineLetters_.clear();
+    if (!utf8ToUtf32(text_, codes_)) {
+        log("label: text is not UTF-8");
+        codes_.clear();
+    }
+    float o = 0;
+    realMetrics_ = false;
+    switch (type_) {
+    case LabelType::TTF: {
+        font_ = outlineFont_ = nullptr;
+        if (g_realMetrics && !fontPath_.empty()) {
+            int size = std::max(1, int(std::lround(ttf_.fontSize)));
+            auto* fill = FontAtlas::get(fontPath_, size, 0);
+            auto* outl = outlineOn_ ? FontAtlas::get(fontPath_, size, ttf_.outlineSize) : nullptr;
+            if (fill && (!outlineOn_ || outl)) {
+                font_ = fill;
+                outlineFont_ = outl;
+                realMetrics_ = true;
+                lineHeight_ = fill->lineHeight();
+            } else {
+                static std::map<std::string, bool> reported;
+                if (!reported[fontPath_]) {
+                    reported[fontPath_] = true;
+                    log("font %s cannot be opened; using fixed metrics", fontPath_.c_str());
+                }
+            }
+        }
+        if (!realMetrics_) lineHeight_ = std::round(ttf_.fontSize * 1.25f);
+        o = outlineOn_ ? float(ttf_.outlineSize) : 0;
+        break;
+    }
+    case LabelType::BMFONT: lineHeight_ = bmfont_->lineHeight; break;
+    case LabelType::CHARMAP: lineHeight_ = float(itemH_); break;
+    }
+
+    // Break into lines: [begin, end) ranges of codes_ and their widths.
+    struct Line { size_t begin, end; float width; };
+    std::vector<Line> lines;
+    float limit = dimensions_.width > 0 ? dimensions_.width - 2 * o : maxLineWidth_;
+    std::vector<float> adv(codes_.size());
+    Glyph g;
+    for (size_t i = 0; i < codes_.size(); ++i) {
+        glyphFor(codes_[i], false, g);
+        adv[i] = g.advance;
+    }
+    size_t begin = 0, i = 0;
+    float width = 0;
+    auto lineWidth = [&](size_t b, size_t e) {
+        float w = 0;
+        for (size_t k = b; k < e; ++k) w += adv[k] + (k > b ? kerning_ : 0);
+        return w;
+    };
+    while (i < codes_.size()) {
+        char32_t c = codes_[i];
+        if (c == '\n') {
+            lines.push_back({begin, i, lineWidth(begin, i)});
+            begin = ++i;
+            width = 0;
+            continue;
+        }
+        float next = width + (i > begin ? kerning_ : 0) + adv[i];
+        if (limit > 0 && i > begin && next > limit && !isBlank(c)) {
+            // Prefer breaking after the last blank of the line.
+            size_t brk = i;
+            for (size_t k = i; k > begin; --k)
+                if (isBlank(codes_[k - 1])) { brk = k; break; }
+            size_t end = brk;
+            while (end > begin && isBlank(codes_[end - 1])) --end;
+            lines.push_back({begin, end, lineWidth(begin, end)});
+            begin = i = brk;
+            width = 0;
+            continue;
+        }
+        width = next;
+        ++i;
+    }
+    lines.push_back({begin, codes_.size(), lineWidth(begin, codes_.size())});
+    if (codes_.empty()) lines.clear();
+    lines_ = int(lines.size());
+
+    float textW = 0;
+    for (auto& l : lines) textW = std::max(textW, l.width);
+    float textH = lineHeight_ * float(lines.size());
+    float boxW = dimensions_.width > 0 ? dimensions_.width - 2 * o : textW;
+    float boxH = dimensions_.height > 0 ? dimensions_.height - 2 * o : textH;
+    float top;
+    switch (vAlign_) {
+    case TextVAlignment::TOP: top = boxH; break;
+    case TextVAlignment::CENTER: top = boxH - (boxH - textH) / 2; break;
+    default: top = textH; break;
+    }
+    top += o;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& l = lines[li];
+        float x = o;
+        if (hAlign_ == TextHAlignment::CENTER) x += (boxW - l.width) / 2;
+        else if (hAlign_ == TextHAlignment::RIGHT) x += boxW - l.width;
+        float lineTop = top - lineHeight_ * float(li);
+        for (size_t k = l.begin; k < l.end; ++k) {
+            if (k > l.begin) x += kerning_;
+            char32_t c = codes_[k];
+            for (int pass = 0; pass < (o > 0 ? 2 : 1); ++pass) {
+                bool outline = pass == 1;
+                if (!glyphFor(c, outline, g)) continue;
+                Letter letter;
+                letter.code = c;
+                letter.line = int(li);
+                letter.rect = {x + g.rect.origin.x, lineTop - g.rect.origin.y - g.rect.size.height, g.rect.size.width,
+                               g.rect.size.height};
+                letter.source = g.source;
+                letter.texture = g.texture;
+                (outline ? outlineLetters_ : letters_).push_back(letter);
+            }
+            x += adv[k];
+        }
+    }
+    setContentSize({boxW + 2 * o, boxH + 2 * o});
+}
+
+// ---- drawing
+
+void Label::buildQuads(const Letter* letters, size_t count, const Affine& world, Color4B color,
+                       std::vector<Quad>& quads) const {
+    for (size_t i = 0; i < count; ++i) {
+        const Letter& l = letters[i];
+        Quad q;
+        const Rect& r = l.rect;
+        q.bl.pos = world.apply({r.getMinX(), r.getMinY()});
+        q.br.pos = world.apply({r.getMaxX(), r.getMinY()});
+        q.tl.pos = world.apply({r.getMinX(), r.getMaxY()});
+        q.tr.pos = world.apply({r.getMaxX(), r.getMaxY()});
+        float tw = l.texture ? float(l.texture->getPixelsWide()) : 1, th = l.texture ? float(l.texture->getPixelsHigh()) : 1;
+        float u0 = l.source.getMinX() / tw, u1 = l.source.getMaxX() / tw;
+        float v0 = l.source.getMinY() / th, v1 = l.source.getMaxY() / th;
+        q.bl.uv = {u0, v1};
+        q.br.uv = {u1, v1};
+        q.tl.uv = {u0, v0};
+        q.tr.uv = {u1, v0};
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
+        quads.push_back(q);
+    }
+}
+
+void Label::submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color) {
+    // One command per run of letters that share a texture.
+    size_t i = 0;
+    while (i < letters.size()) {
+        size_t j = i;
+        while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
+        quadScratch_.clear();
+        buildQuads(letters.data() + i, j - i, world, color, quadScratch_);
+        QuadCommand cmd;
+        cmd.texture = letters[i].texture;
+        cmd.quads = quadScratch_.data();
+        cmd.quadCount = quadScratch_.size();
+        cmd.blend = getBlendFunc();
+        cmd.globalZ = getGlobalZOrder();
+        cmd.node = this;
+        cmd.sourceRect = letters[i].source;
+        renderer.addQuads(cmd);
+        i = j;
+    }
+}
+
+void Label::draw(Renderer& renderer, const Affine& world) {
+    if (letters_.empty() && outlineLetters_.empty()) return;
+    Color3B tint = getDisplayedColor();
+    uint8_t opacity = getDisplayedOpacity();
+    auto mix = [&](Color4B c) {
+        return Color4B(uint8_t(c.r * tint.r / 255), uint8_t(c.g * tint.g / 255), uint8_t(c.b * tint.b / 255),
+                       uint8_t(c.a * opacity / 255));
+    };
+    if (!outlineLetters_.empty()) submit(renderer, world, outlineLetters_, mix(outlineColor_));
+    submit(renderer, world, letters_, mix(textColor_));
+}
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#pragma once
+// Text labels: TrueType (font file, size, text colour, outline colour and
+// width, extra letter spacing, alignment, dimensions), bitmap fonts (BMFont
+// text ".fnt" files) and character maps (a picture of fixed-size glyphs in
+// code order from a start character).
+//
+// Metrics rule for TrueType labels. Layout uses one of two metric sources:
+//  - deterministic (the default, and always in headless runs): every glyph
+//    advances fontSize * 0.5, except wide glyphs (CJK ideographs, kana,
+//    Hangul, full-width forms) which advance fontSize; a line is
+//    round(fontSize * 1.25) high. No font file is read, so layout tests
+//    need none. Glyph quads are produced but carry no texture.
+//  - the real font (SDL_ttf), used only once a drawing backend (software or
+//    desktop) has called Label::setRealFontMetrics(true): advances and line
+//    height come from the font, glyphs are rasterised into shared glyph
+//    atlases, and a font that cannot be opened falls back to deterministic
+//    metrics with one log line.
+// Bitmap-font and character-map labels always use their files' metrics.
+//
+// An outline of width w widens and heightens the content by 2w. Extra
+// letter spacing is added between consecutive letters of a line. Without
+// dimensions the content is as wide as the widest line; alignment places
+// lines within the content width (and, with a fixed height, vertically).
+// Content size is measured on every change.
+//
+// Font names: a name is looked up through the search path, then by its
+// alias (setFontAlias); "msyh.ttf" is aliased to $HALCYRA_CJK_FONT or
+// /usr/share/fonts/truetype/wqy/wqy-microhei.ttc.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+struct TTFConfig {
+    std::string fontFilePath;
+    float fontSize = 12;
+    bool distanceFieldEnabled = false; // accepted; glyphs are drawn as plain coverage
+    int outlineSize = 0;
+    TTFConfig() = default;
+    TTFConfig(const std::string& path, float size = 12, bool distanceField = false, int outline = 0)
+        : fontFilePath(path), fontSize(size), distanceFieldEnabled(distanceField), outlineSize(outline) {}
+};
+
+class Label : public Node {
+public:
+    enum class LabelType { TTF, BMFONT, CHARMAP };
+
+    // One laid-out glyph. `rect` is in label space (y up, origin at the
+    // content's bottom-left); `source` in texels of `texture` (top-left origin).
+    struct Letter {
+        char32_t code = 0;
+        int line = 0;
+        Rect rect;
+        Rect source;
+        Texture2D* texture = nullptr; // held by the font's atlas; null in deterministic mode
+    };
+
+    Label();
+    ~Label() override;
+    static RefPtr<Label> create() { return make<Label>(); }
+    static RefPtr<Label> createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                       const Size& dimensions = Size(), TextHAlignment h = TextHAlignment::LEFT,
+                                       TextVAlignment v = TextVAlignment::TOP);
+    static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
+                                       TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0);
+    // Null when the font file or its picture cannot be read.
+    static RefPtr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
+                                          TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0);
+    // Null when the picture cannot be read or the glyph size is not positive.
+    static RefPtr<Label> createWithCharMap(const std::string& charMapFile, int itemWidth, int itemHeight,
+                                           int startCharMap);
+
+    // False when the font cannot be found (the label keeps deterministic metrics).
+    bool setTTFConfig(const TTFConfig& config);
+    const TTFConfig& getTTFConfig() const { return ttf_; }
+    bool setBMFontFilePath(const std::string& fntFile);
+    bool setCharMap(const std::string& charMapFile, int itemWidth, int itemHeight, int startCharMap);
+    LabelType getLabelType() const { return type_; }
+
+    void setString(const std::string& utf8);
+    const std::string& getString() const { return text_; }
+    size_t getStringLength() const { return codes_.size(); }
+    int getStringNumLines() const { return lines_; }
+
+    void setTextColor(const Color4B& c);
+    const Color4B& getTextColor() const { return textColor_; }
+    // outlineSize < 0 keeps the current width.
+    void enableOutline(const Color4B& outlineColor, int outlineSize = -1);
+    void disableOutline();
+    const Color4B& getOutlineColor() const { return outlineColor_; }
+    int getOutlineSize() const { return ttf_.outlineSize; }
+    void setAdditionalKerning(float space);
+    float getAdditionalKerning() const { return kerning_; }
+
+    void setAlignment(TextHAlignment h) { setHorizontalAlignment(h); }
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h);
+    void setVerticalAlignment(TextVAlignment v);
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+    // 0 means unlimited. A width wraps lines; a height fixes the content height.
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return dimensions_; }
+    void setWidth(float w) { setDimensions(w, dimensions_.height); }
+    void setMaxLineWidth(float w);
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    float getLineHeight() const { return lineHeight_; }
+
+    const std::vector<Letter>& getLetters() const { return letters_; }
+    const std::vector<Letter>& getOutlineLetters() const { return outlineLetters_; }
+    bool usesRealMetrics() const { return realMetrics_; }
+
+    void draw(Renderer& renderer, const Affine& world) override;
+
+    static void setRealFontMetrics(bool on);
+    static bool isRealFontMetrics();
+    static void setFontAlias(const std::string& name, const std::string& path);
+    // Full path of a font name, "" when not found.
+    static std::string resolveFontPath(const std::string& name);
+    // UTF-8 to code points; false (and `out` empty) on malformed input.
+    static bool utf8ToUtf32(const std::string& utf8, std::u32string& out);
+    static bool isWideCodePoint(char32_t c);
+
+protected:
+    // Recomputes letters and content size.
+    void layout();
+    // Appends quads for `letters` (tint by `color`) into `quads`.
+    void buildQuads(const Letter* letters, size_t count, const Affine& world, Color4B color,
+                    std::vector<Quad>& quads) const;
+
+private:
+    struct Glyph {
+        bool found = false;
+        float advance = 0;
+        Rect rect;   // relative to the pen at the line's top (y down from top), size of the quad
+        Rect source;
+        Texture2D* texture = nullptr;
+    };
+    struct BMFontData;
+    bool glyphFor(char32_t c, bool outline, Glyph& g);
+    void submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color);
+
+    LabelType type_ = LabelType::TTF;
+    TTFConfig ttf_;
+    std::string fontPath_;     // resolved TrueType path
+    void* font_ = nullptr;     // internal atlas of the fill glyphs (real metrics)
+    void* outlineFont_ = nullptr;
+    std::shared_ptr<BMFontData> bmfont_;
+    RefPtr<Texture2D> charMapTexture_;
+    int itemW_ = 0, itemH_ = 0, startChar_ = 0;
+
+    std::string text_;
+    std::u32string codes_;
+    Color4B textColor_{255, 255, 255, 255};
+    Color4B outlineColor_{0, 0, 0, 255};
+    bool outlineOn_ = false;
+    float kerning_ = 0;
+    TextHAlignment hAlign_ = TextHAlignment::LEFT;
+    TextVAlignment vAlign_ = TextVAlignment::TOP;
+    Size dimensions_;
+    float maxLineWidth_ = 0;
+    float lineHeight_ = 0;
+    int lines_ = 0;
+    bool realMetrics_ = false;
+    std::vector<Letter> letters_, outlineLetters_;
+    std::vector<Quad> quadScratch_;
+};
+
+} // namespace engine

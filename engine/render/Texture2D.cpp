@@ -1,0 +1,113 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    backend_.reset();
+    freePixels();
+}
+
+void Texture2D::freePixels() {
+    std::free(pixels_);
+    pixels_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->isEmpty()) return false;
+    if (!initWithData(image->getData(), image->getWidth(), image->getHeight())) return false;
+    premultiplied_ = image->hasPremultipliedAlpha();
+    return true;
+}
+
+bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        log("texture: refused size %dx%d", w, h);
+        return false;
+    }
+    freePixels();
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    // calloc: fresh zero pages cost nothing until written.
+    pixels_ = static_cast<uint8_t*>(std::calloc(bytes, 1));
+    if (!pixels_) {
+        log("texture: out of memory for %dx%d", w, h);
+        return false;
+    }
+    if (data) std::memcpy(pixels_, data, bytes);
+    width_ = w;
+    height_ = h;
+    backend_.reset();
+    bump(0, 0, w, h);
+    return true;
+}
+
+bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int pitch) {
+    if (!pixels_ || !rgba || w <= 0 || h <= 0) return false;
+    if (pitch <= 0) pitch = w * 4;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint8_t* src = static_cast<const uint8_t*>(rgba);
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* s = src + size_t(row - y) * pitch + size_t(x0 - x) * 4;
+        std::memcpy(pixels_ + (size_t(row) * width_ + x0) * 4, s, size_t(x1 - x0) * 4);
+    }
+    bump(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+void Texture2D::clear() {
+    if (!pixels_) return;
+    // A fresh zeroed block is cheaper than a memset of a mostly untouched one.
+    int w = width_, h = height_;
+    bool pm = premultiplied_;
+    std::free(pixels_);
+    pixels_ = static_cast<uint8_t*>(std::calloc(size_t(w) * h * 4, 1));
+    if (!pixels_) {
+        width_ = height_ = 0;
+        log("texture: out of memory clearing %dx%d", w, h);
+        return;
+    }
+    premultiplied_ = pm;
+    bump(0, 0, w, h);
+}
+
+Color4B Texture2D::getPixel(int x, int y) const {
+    if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::bump(int x, int y, int w, int h) {
+    ++version_;
+    if (w <= 0 || h <= 0) return;
+    if (!dirty_) {
+        dx0_ = x; dy0_ = y; dx1_ = x + w; dy1_ = y + h;
+        dirty_ = true;
+    } else {
+        dx0_ = std::min(dx0_, x); dy0_ = std::min(dy0_, y);
+        dx1_ = std::max(dx1_, x + w); dy1_ = std::max(dy1_, y + h);
+    }
+}
+
+bool Texture2D::getDirtyRect(int& x, int& y, int& w, int& h) const {
+    if (!dirty_) return false;
+    x = dx0_; y = dy0_; w = dx1_ - dx0_; h = dy1_ - dy0_;
+    return true;
+}
+
+void Texture2D::markSynced() {
+    dirty_ = false;
+    if (backend_) backend_->syncedVersion = version_;
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// A texture: RGBA pixels (4 bytes, rows top-down) kept in memory, a
+// premultiplied-alpha flag, and whatever copy a renderer backend makes of
+// it (uploaded on demand; sub-rectangle updates upload only what changed).
+// Large textures made "filled with zeros" take memory only where pixels are
+// written. Textures are made and changed on the main thread.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Image;
+
+// A backend's own copy of a texture (e.g. an SDL texture).
+class TextureBackendData {
+public:
+    virtual ~TextureBackendData() = default;
+    uint64_t syncedVersion = 0; // the texture version this copy shows
+};
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat { RGBA8888 };
+    static constexpr int MAX_SIDE = 8192;
+
+    Texture2D();
+    ~Texture2D() override;
+    static RefPtr<Texture2D> create() { return make<Texture2D>(); }
+
+    bool initWithImage(Image* image);
+    // `data` null: the texture is filled with zeros. Returns false for sizes
+    // outside 1..MAX_SIDE or when memory is short.
+    bool initWithData(const void* data, PixelFormat format, int width, int height);
+    bool initWithData(const void* data, int width, int height) {
+        return initWithData(data, PixelFormat::RGBA8888, width, height);
+    }
+    // Overwrites the rectangle (x, y, w, h), top-left origin, with `rgba`
+    // (w * h * 4 bytes, rows top-down). Parts outside the texture are clipped.
+    // `sourcePitch` 0 means w * 4.
+    bool updateSubRect(int x, int y, int w, int h, const void* rgba, int sourcePitch = 0);
+    // Every pixel back to zero.
+    void clear();
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {float(width_), float(height_)}; }
+    PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+    void setPremultipliedAlpha(bool v) { premultiplied_ = v; bump(0, 0, width_, height_); }
+    bool isValid() const { return pixels_ != nullptr; }
+
+    const uint8_t* getPixels() const { return pixels_; }
+    // Reads one pixel (tests, diagnostics). Transparent black outside.
+    Color4B getPixel(int x, int y) const;
+    // A name for logs (file name or "").
+    const std::string& getPath() const { return path_; }
+    void setPath(const std::string& p) { path_ = p; }
+
+    // ---- backend side
+    // Incremented by every change of the pixels or the flag.
+    uint64_t getVersion() const { return version_; }
+    // The union of the rectangles changed since the last markSynced (pixels).
+    bool getDirtyRect(int& x, int& y, int& w, int& h) const;
+    void markSynced();
+    TextureBackendData* getBackendData() const { return backend_.get(); }
+    void setBackendData(std::unique_ptr<TextureBackendData> d) { backend_ = std::move(d); }
+
+private:
+    void freePixels();
+    void bump(int x, int y, int w, int h);
+
+    uint8_t* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
+    uint64_t version_ = 0;
+    bool dirty_ = false;
+    int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;
+    std::string path_;
+    std::unique_ptr<TextureBackendData> backend_;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Textures loaded from picture files, kept by the file's full path so that
+// every sprite of one file shares one texture. Main thread only.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class Image;
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+
+    // Finds the file through the search path; loads and keeps it on first use.
+    // Null (with one log line per missing name) when the file is missing or
+    // does not decode.
+    Texture2D* addImage(const std::string& file);
+    // Makes a texture from a decoded image and keeps it under `key`.
+    Texture2D* addImage(Image* image, const std::string& key);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    size_t getTextureCount() const { return textures_.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& file) const;
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::unordered_map<std::string, bool> reportedMissing_;
+};
+
+} // namespace engine

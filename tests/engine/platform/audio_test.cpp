@@ -1,0 +1,95 @@
+// The audio engine's null device and its bookkeeping.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+
+using namespace engine;
+
+namespace {
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { dev_ = AudioEngine::useNullDevice(); }
+    void TearDown() override { AudioEngine::setDevice(nullptr); }
+    NullAudioDevice* dev_ = nullptr;
+};
+using Op = NullAudioDevice::Op;
+} // namespace
+
+TEST_F(AudioTest, PlaysGetIdsAndStopsAreRecorded) {
+    int a = AudioEngine::play2d("wav/a.wav", false, 0.5f);
+    int b = AudioEngine::play2d("wav/b.wav");
+    EXPECT_NE(a, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 2);
+    AudioEngine::stop(a);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 1);
+    EXPECT_FALSE(AudioEngine::isPlaying(a));
+    dev_->finish(b);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+
+    ASSERT_EQ(dev_->calls().size(), 3u);
+    EXPECT_EQ(dev_->calls()[0].op, Op::Play);
+    EXPECT_EQ(dev_->calls()[0].file, "wav/a.wav");
+    EXPECT_FLOAT_EQ(dev_->calls()[0].volume, 0.5f);
+    EXPECT_EQ(dev_->calls()[0].id, a);
+    EXPECT_EQ(dev_->calls()[2].op, Op::Stop);
+    EXPECT_EQ(dev_->calls()[2].id, a);
+}
+
+TEST_F(AudioTest, GlobalOperationsAndFailedPlays) {
+    AudioEngine::play2d("x.wav");
+    AudioEngine::pauseAll();
+    EXPECT_TRUE(dev_->isPaused());
+    AudioEngine::resumeAll();
+    AudioEngine::stopAll();
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+    AudioEngine::uncache("x.wav");
+    AudioEngine::uncacheAll();
+    dev_->setAvailable(false);
+    EXPECT_EQ(AudioEngine::play2d("y.wav"), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::play2d(""), AudioEngine::INVALID_AUDIO_ID);
+    AudioEngine::end();
+    std::vector<Op> ops;
+    for (auto& c : dev_->calls()) ops.push_back(c.op);
+    EXPECT_EQ(ops, (std::vector<Op>{Op::Play, Op::PauseAll, Op::ResumeAll, Op::StopAll, Op::Uncache, Op::UncacheAll,
+                                    Op::Play, Op::End}));
+}
+
+namespace {
+// A mono 16-bit WAV of `seconds` of silence.
+std::string silentWav(int seconds) {
+    const uint32_t rate = 22050, bytes = rate * 2 * uint32_t(seconds);
+    std::string w;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(char(v >> (8 * i))); };
+    auto u16 = [&](uint16_t v) { w.push_back(char(v)); w.push_back(char(v >> 8)); };
+    w += "RIFF"; u32(36 + bytes); w += "WAVEfmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    w += "data"; u32(bytes);
+    w.append(bytes, '\0');
+    return w;
+}
+} // namespace
+
+TEST(AudioMixer, DummyDriverPlaysStopsAndRefusesMissingFiles) {
+    // SDL's dummy audio driver: the real mixer path without a sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::setDevice(nullptr);
+    ASSERT_EQ(dynamic_cast<NullAudioDevice*>(AudioEngine::getDevice()), nullptr);
+    std::string path = "/tmp/halcyra-audio-test-" + std::to_string(getpid()) + ".wav";
+    ASSERT_TRUE(FileUtils::writeStringToFile(silentWav(3), path));
+    EXPECT_EQ(AudioEngine::play2d("/nonexistent/none.wav"), AudioEngine::INVALID_AUDIO_ID);
+    int id = AudioEngine::play2d(path, false, 0.3f);
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 1);
+    AudioEngine::pauseAll();
+    AudioEngine::resumeAll();
+    AudioEngine::stop(id);
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+    AudioEngine::uncache(path);
+    AudioEngine::end();
+    FileUtils::removeFile(path);
+}

@@ -1,0 +1,167 @@
+// Pictures, textures, the texture cache and sprite frames.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "support/ResourceFixture.h"
+#include "support/Pictures.h"
+
+using namespace engine;
+
+namespace {
+
+using PictureTest = testsupport::ResourceFixture;
+
+// A PNG whose header claims `w` x `h` (the rest is a tiny real picture's).
+std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
+    auto png = testsupport::makePng(2, 2, Color4B(1, 2, 3, 255));
+    uint8_t* p = png.data() + 16;
+    uint32_t v[2] = {w, h};
+    for (int k = 0; k < 2; ++k)
+        for (int b = 0; b < 4; ++b) p[k * 4 + b] = uint8_t(v[k] >> (24 - 8 * b));
+    return png;
+}
+
+} // namespace
+
+TEST(ImageDecode, DecodesPngIntoRgbaWithSize) {
+    auto png = testsupport::makePng(5, 3, [](int x, int y) { return Color4B(uint8_t(x * 50), uint8_t(y * 80), 7, 200); });
+    auto img = Image::create();
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    EXPECT_EQ(img->getWidth(), 5);
+    EXPECT_EQ(img->getHeight(), 3);
+    ASSERT_EQ(img->getDataLen(), 5u * 3 * 4);
+    const uint8_t* px = img->getData() + (2 * 5 + 4) * 4; // (4, 2)
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[1], 160);
+    EXPECT_EQ(px[2], 7);
+    EXPECT_EQ(px[3], 200);
+    EXPECT_FALSE(img->hasPremultipliedAlpha());
+}
+
+TEST(ImageDecode, RefusesBadBytesAndAbsurdSizes) {
+    auto good = testsupport::makePng(4, 4, Color4B(9, 9, 9, 255));
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + long(good.size() / 2));
+    std::vector<uint8_t> noise(300);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 + 11);
+    std::vector<uint8_t> bmpHuge(60, 0);
+    bmpHuge[0] = 'B'; bmpHuge[1] = 'M'; bmpHuge[14] = 40;
+    bmpHuge[18] = 0x00; bmpHuge[19] = 0x00; bmpHuge[20] = 0x01; // width 65536
+    bmpHuge[22] = 0x10;                                          // height 16
+    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+        {"empty", {}},
+        {"noise", noise},
+        {"truncated png", truncated},
+        {"png claiming 100000x100000", pngClaiming(100000, 100000)},
+        {"png claiming 0x4", pngClaiming(0, 4)},
+        {"png claiming 9000x1", pngClaiming(9000, 1)},
+        {"bmp claiming 65536 wide", bmpHuge},
+    };
+    for (auto& c : cases) {
+        auto img = Image::create();
+        EXPECT_FALSE(img->initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_TRUE(img->isEmpty()) << c.what;
+    }
+    int w = 0, h = 0;
+    auto claim = pngClaiming(100000, 7);
+    ASSERT_TRUE(Image::probeSize(claim.data(), claim.size(), w, h));
+    EXPECT_EQ(w, 100000);
+    EXPECT_EQ(h, 7);
+}
+
+TEST(ImageDecode, PremultiplyScalesColourByAlphaOnce) {
+    uint8_t px[4] = {200, 100, 50, 128};
+    auto img = Image::create();
+    ASSERT_TRUE(img->initWithRawData(px, 1, 1));
+    img->premultiplyAlpha();
+    img->premultiplyAlpha();
+    EXPECT_EQ(img->getData()[0], 100);
+    EXPECT_EQ(img->getData()[1], 50);
+    EXPECT_EQ(img->getData()[2], 25);
+    EXPECT_EQ(img->getData()[3], 128);
+}
+
+TEST(Texture, ZeroFilledAtlasTakesSubRectUpdatesClipped) {
+    auto tex = Texture2D::create();
+    ASSERT_TRUE(tex->initWithData(nullptr, 4096, 4096));
+    EXPECT_EQ(tex->getPixelsWide(), 4096);
+    EXPECT_EQ(tex->getPixel(4095, 4095), Color4B(0, 0, 0, 0));
+    uint64_t v0 = tex->getVersion();
+    tex->markSynced();
+
+    std::vector<uint8_t> block(3 * 2 * 4);
+    for (size_t i = 0; i < block.size(); i += 4) {
+        block[i] = 10; block[i + 1] = 20; block[i + 2] = 30; block[i + 3] = 255;
+    }
+    ASSERT_TRUE(tex->updateSubRect(100, 200, 3, 2, block.data()));
+    EXPECT_EQ(tex->getPixel(102, 201), Color4B(10, 20, 30, 255));
+    EXPECT_EQ(tex->getPixel(103, 201), Color4B(0, 0, 0, 0));
+    EXPECT_GT(tex->getVersion(), v0);
+    int x, y, w, h;
+    ASSERT_TRUE(tex->getDirtyRect(x, y, w, h));
+    EXPECT_EQ(x, 100); EXPECT_EQ(y, 200); EXPECT_EQ(w, 3); EXPECT_EQ(h, 2);
+
+    // Hanging over the right and bottom edges: the inside part lands.
+    ASSERT_TRUE(tex->updateSubRect(4094, 4095, 3, 2, block.data()));
+    EXPECT_EQ(tex->getPixel(4095, 4095), Color4B(10, 20, 30, 255));
+    EXPECT_FALSE(tex->updateSubRect(5000, 0, 3, 2, block.data()));
+    EXPECT_FALSE(tex->updateSubRect(-10, 0, 3, 2, block.data()));
+
+    tex->clear();
+    EXPECT_EQ(tex->getPixel(102, 201), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(tex->getPixelsWide(), 4096);
+}
+
+TEST(Texture, RefusesBadSizesAndKeepsPremultipliedFlag) {
+    auto tex = Texture2D::create();
+    EXPECT_FALSE(tex->initWithData(nullptr, 0, 16));
+    EXPECT_FALSE(tex->initWithData(nullptr, 16, Texture2D::MAX_SIDE + 1));
+    EXPECT_FALSE(tex->isValid());
+    ASSERT_TRUE(tex->initWithData(nullptr, 8, 8));
+    EXPECT_FALSE(tex->hasPremultipliedAlpha());
+    tex->setPremultipliedAlpha(true);
+    EXPECT_TRUE(tex->hasPremultipliedAlpha());
+}
+
+TEST_F(PictureTest, TextureCacheSharesOneTexturePerFileAndRefusesMissing) {
+    ASSERT_TRUE(FileUtils::createDirectory(dataDir_ + "pic"));
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "pic/a.png", 6, 4, Color4B(255, 0, 0, 255)));
+    Texture2D* a = TextureCache::getInstance().addImage("pic/a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(TextureCache::getInstance().addImage("pic/a.png"), a);
+    EXPECT_EQ(a->getPixelsWide(), 6);
+    EXPECT_EQ(a->getPixel(0, 0), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(TextureCache::getInstance().addImage("pic/missing.png"), nullptr);
+    EXPECT_EQ(TextureCache::getInstance().addImage(""), nullptr);
+
+    FileUtils::writeStringToFile("not a picture", dataDir_ + "pic/bad.png");
+    EXPECT_EQ(TextureCache::getInstance().addImage("pic/bad.png"), nullptr);
+}
+
+TEST_F(PictureTest, SpriteFramesByNameFromSheetsAndPlainFiles) {
+    FileUtils::createDirectory(dataDir_ + "Server");
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "Server/loading.png", 10, 8, Color4B(0, 255, 0, 255)));
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "sheet.png", 64, 32, Color4B(0, 0, 255, 255)));
+    FileUtils::writeStringToFile("texture sheet.png\n# comment\nicon/a 0 0 16 16\nicon/b 16 0 16 16\n"
+                                 "broken 60 0 16 16\nshort 1 2\n",
+                                 dataDir_ + "ui.frames");
+    auto& cache = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("ui.frames"));
+    SpriteFrame* b = cache.getSpriteFrameByName("icon/b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getRect(), Rect(16, 0, 16, 16));
+    EXPECT_FALSE(cache.isSpriteFrameCached("broken")); // runs past the picture
+    EXPECT_FALSE(cache.isSpriteFrameCached("short"));
+
+    SpriteFrame* loading = cache.getSpriteFrameByName("Server/loading.png");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->getRect(), Rect(0, 0, 10, 8));
+    EXPECT_EQ(cache.getSpriteFrameByName("Server/loading.png"), loading);
+    EXPECT_EQ(cache.getSpriteFrameByName("Server/none.png"), nullptr);
+    EXPECT_FALSE(cache.addSpriteFramesWithFile("none.frames"));
+}

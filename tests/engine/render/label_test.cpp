@@ -1,0 +1,105 @@
+// Label layout with deterministic metrics, bitmap fonts and character maps.
+#include <gtest/gtest.h>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/render/TextureCache.h"
+#include "support/ResourceFixture.h"
+#include "support/Pictures.h"
+
+using namespace engine;
+
+namespace {
+
+using LabelTest = testsupport::ResourceFixture;
+
+} // namespace
+
+TEST(LabelMetrics, FixedAdvancesGiveTheContentSize) {
+    ASSERT_FALSE(Label::isRealFontMetrics());
+    struct Case { const char* text; float size; int outline; float kerning; Size expected; } cases[] = {
+        {"abcd", 20, 0, 0, {40, 25}},
+        {"一二三", 18, 0, 0, {54, 23}},        // round(22.5) = 23
+        {"a一", 16, 0, 0, {24, 20}},
+        {"abcd", 20, 1, 0, {42, 27}},          // outline adds 2 x width each way
+        {"abcd", 20, 0, 1, {43, 25}},          // spacing between the four letters
+        {"ab\nabcd", 20, 0, 0, {40, 50}},
+        {"", 20, 0, 0, {0, 0}},
+    };
+    for (auto& c : cases) {
+        auto l = Label::createWithTTF(c.text, "msyh.ttf", c.size);
+        if (c.outline) l->enableOutline(Color4B(0, 0, 0, 255), c.outline);
+        l->setAdditionalKerning(c.kerning);
+        EXPECT_EQ(l->getContentSize(), c.expected) << c.text;
+    }
+}
+
+TEST(LabelMetrics, DimensionsWrapAndAlign) {
+    auto l = Label::createWithTTF("aaaa bbbb", "msyh.ttf", 20, Size(50, 100), TextHAlignment::RIGHT,
+                                  TextVAlignment::BOTTOM);
+    EXPECT_EQ(l->getContentSize(), Size(50, 100));
+    EXPECT_EQ(l->getStringNumLines(), 2);
+    const auto& letters = l->getLetters();
+    ASSERT_EQ(letters.size(), 8u);
+    // Right aligned: a 40-wide line starts at 10. Bottom: the last line sits at y 0.
+    EXPECT_EQ(letters[0].rect.origin, Vec2(10, 25));
+    EXPECT_EQ(letters[4].rect.origin, Vec2(10, 0));
+
+    l->setAlignment(TextHAlignment::CENTER, TextVAlignment::TOP);
+    EXPECT_EQ(l->getLetters()[0].rect.origin, Vec2(5, 75));
+
+    // A run without blanks breaks where it no longer fits.
+    auto cjk = Label::createWithTTF("一二三四五", "msyh.ttf", 20, Size(45, 0));
+    EXPECT_EQ(cjk->getStringNumLines(), 3);
+    EXPECT_EQ(cjk->getContentSize(), Size(45, 75));
+}
+
+TEST(LabelMetrics, MalformedTextShowsNothing) {
+    auto l = Label::createWithTTF("ok", "msyh.ttf", 20);
+    l->setString(std::string("\xC3", 1));
+    EXPECT_EQ(l->getContentSize(), Size(0, 0));
+    std::u32string out;
+    EXPECT_FALSE(Label::utf8ToUtf32("\xE4\xB8", out));
+    EXPECT_FALSE(Label::utf8ToUtf32("\xC0\x80", out)); // overlong
+    EXPECT_TRUE(Label::utf8ToUtf32("a\xE4\xB8\x80", out));
+    EXPECT_EQ(out, U"a\u4e00");
+}
+
+TEST(LabelMetrics, MsyhResolvesToTheCjkFont) {
+    std::string path = Label::resolveFontPath("msyh.ttf");
+    if (!FileUtils::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")) GTEST_SKIP() << "font package missing";
+    EXPECT_EQ(path, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    EXPECT_EQ(Label::resolveFontPath("fonts/msyh.ttf"), path);
+    EXPECT_EQ(Label::resolveFontPath("nothing.ttf"), "");
+}
+
+TEST_F(LabelTest, BitmapFontUsesTheFileMetrics) {
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "f.png", 64, 64, Color4B(255, 255, 255, 255)));
+    FileUtils::writeStringToFile(
+        "info face=\"t\" size=32\ncommon lineHeight=30 base=26 scaleW=64 scaleH=64 pages=1\n"
+        "page id=0 file=\"f.png\"\nchars count=2\n"
+        "char id=49 x=0 y=0 width=10 height=20 xoffset=1 yoffset=2 xadvance=12 page=0\n"
+        "char id=50 x=10 y=0 width=14 height=20 xoffset=0 yoffset=4 xadvance=15 page=0\n"
+        "char id=51 x=10 y=0 width=14 height=20 xoffset=0 yoffset=4 xadvance=15 page=9\n",
+        dataDir_ + "t.fnt");
+    auto l = Label::createWithBMFont("t.fnt", "12x1");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(39, 30)); // "x" is not in the font and adds nothing
+    ASSERT_EQ(l->getLetters().size(), 3u);
+    EXPECT_EQ(l->getLetters()[1].rect, Rect(12, 6, 14, 20)); // top 30 - yoffset 4 - height 20
+    EXPECT_EQ(l->getLetters()[1].source, Rect(10, 0, 14, 20));
+    EXPECT_NE(l->getLetters()[0].texture, nullptr);
+    EXPECT_EQ(Label::createWithBMFont("none.fnt", "1"), nullptr);
+}
+
+TEST_F(LabelTest, CharMapCutsGlyphsFromTheStartCharacter) {
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "digits.png", 14 * 12, 22, Color4B(255, 0, 0, 255)));
+    auto l = Label::createWithCharMap("digits.png", 14, 22, '.');
+    ASSERT_NE(l, nullptr);
+    l->setString("/35");
+    EXPECT_EQ(l->getContentSize(), Size(42, 22));
+    ASSERT_EQ(l->getLetters().size(), 3u);
+    EXPECT_EQ(l->getLetters()[0].source, Rect(14, 0, 14, 22)); // "/" follows "."
+    EXPECT_EQ(l->getLetters()[2].source, Rect(14 * 7, 0, 14, 22));
+    EXPECT_EQ(Label::createWithCharMap("digits.png", 0, 22, '.'), nullptr);
+}
