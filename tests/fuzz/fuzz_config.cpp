@@ -1,4 +1,5 @@
-// Fuzzes the configuration readers: every XML file kind and the two text tables.
+// Fuzzes the configuration readers: every XML file kind, the two text tables
+// and the notice and name lists fetched at start.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "core/xmlManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "images/HttpReq.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ApplyServerListText(text);
     ParseInscriptions(text);
+    ParseNoticeList(text);
+    ParseNameList(text);
     SplitByToken(text, "|");
     SplitString(text, "|,", true);
     LeadingInt(text);
