@@ -65,7 +65,7 @@ void HttpClient::send(HttpRequest request) {
         HttpResponse r;
         r.request = std::move(request);
         r.errorBuffer = "not an http or https address";
-        log("http: refused GET %s: %s", r.request.url.c_str(), r.errorBuffer.c_str());
+        log("http: refused GET %s: %s", loggableAddress(r.request.url).c_str(), r.errorBuffer.c_str());
         complete(std::move(r));
         return;
     }

@@ -33,6 +33,14 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
+std::string loggableAddress(const std::string& url) {
+    std::string out = url.substr(0, 200);
+    for (auto& c : out)
+        if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
+    if (url.size() > 200) out += "...";
+    return out;
+}
+
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -11,6 +11,10 @@ namespace engine {
 // host and no control bytes; every other scheme is refused.
 bool isWebAddress(const std::string& url);
 
+// The address made fit for one log line: control bytes become '?', and a
+// long one is cut to 200 bytes.
+std::string loggableAddress(const std::string& url);
+
 // Initialises libcurl once for the process (thread-safe).
 void initCurlOnce();
 

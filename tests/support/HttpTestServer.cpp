@@ -74,6 +74,12 @@ bool sendAll(int fd, const char* p, size_t n) {
 
 } // namespace
 
+std::string testBytes(size_t n) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 251) & 0xff);
+    return s;
+}
+
 std::string HttpTestServer::Request::header(const std::string& name) const {
     std::string want = lower(name) + ":";
     for (const auto& line : headers) {

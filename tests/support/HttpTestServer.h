@@ -14,6 +14,10 @@
 
 namespace testsupport {
 
+// `n` bytes of a fixed pattern that does not repeat at short periods, for
+// file bodies whose ranges must come back exactly.
+std::string testBytes(size_t n);
+
 class HttpTestServer {
 public:
     struct Request {

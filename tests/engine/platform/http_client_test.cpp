@@ -13,12 +13,6 @@ using namespace engine;
 
 namespace {
 
-std::string pattern(size_t n) {
-    std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + i / 251) & 0xff);
-    return s;
-}
-
 struct Outcome {
     bool called = false;
     bool succeed = false;
@@ -35,7 +29,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ASSERT_TRUE(server_.start());
-        file_ = pattern(5000);
+        file_ = testsupport::testBytes(5000);
         server_.setFile("/data/hum.psk", file_);
         oldSink_ = setLogSink([this](const std::string& l) { logs_.push_back(l); });
     }
@@ -115,8 +109,8 @@ TEST_F(HttpClientTest, OutcomesOfWholeFilesErrorsCutBodiesAndRefusedAddresses) {
     server_.setFile("/cut.map", file_);
     server_.setCutShort("/cut.map", 1000);
     HttpClient::getInstance()->setMaxBodyBytes(4096);
-    server_.setFile("/big", pattern(4097));
-    server_.setFile("/fits", pattern(4096));
+    server_.setFile("/big", testsupport::testBytes(4097));
+    server_.setFile("/fits", testsupport::testBytes(4096));
     struct Case {
         std::string url;
         std::vector<std::string> headers;
@@ -124,7 +118,7 @@ TEST_F(HttpClientTest, OutcomesOfWholeFilesErrorsCutBodiesAndRefusedAddresses) {
         long code;
         std::string body; // checked when the request succeeds
     } cases[] = {
-        {server_.url("/fits"), {}, true, 200, pattern(4096)},
+        {server_.url("/fits"), {}, true, 200, testsupport::testBytes(4096)},
         {server_.url("/nothing-here"), {}, false, 404, ""},
         {server_.url("/broken"), {}, false, 500, ""},
         {server_.url("/cut.map"), {}, false, 200, ""},
