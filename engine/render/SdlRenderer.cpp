@@ -1,0 +1,318 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Label.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+struct SdlRenderer::Scratch {
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+};
+
+class SdlTextureData : public TextureBackendData {
+public:
+    SdlTextureData(SdlRenderer* owner) : owner_(owner) { owner_->textures_.insert(this); }
+    ~SdlTextureData() override {
+        if (owner_) {
+            owner_->textures_.erase(this);
+            drop();
+        }
+    }
+    void drop() {
+        if (colour) SDL_DestroyTexture(colour);
+        if (grey) SDL_DestroyTexture(grey);
+        colour = grey = nullptr;
+    }
+    void orphan() {
+        drop();
+        owner_ = nullptr;
+    }
+    SdlRenderer* owner() const { return owner_; }
+
+    SDL_Texture* colour = nullptr;
+    SDL_Texture* grey = nullptr;
+    bool premultipliedUpload = false; // the flag when last uploaded
+
+private:
+    SdlRenderer* owner_;
+};
+
+namespace {
+
+SDL_BlendFactor factor(BlendFactor f) {
+    switch (f) {
+    case BlendFactor::Zero: return SDL_BLENDFACTOR_ZERO;
+    case BlendFactor::One: return SDL_BLENDFACTOR_ONE;
+    case BlendFactor::SrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
+    case BlendFactor::OneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::DstColor: return SDL_BLENDFACTOR_DST_COLOR;
+    case BlendFactor::OneMinusDstColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+    }
+    return SDL_BLENDFACTOR_ONE;
+}
+
+SDL_BlendMode exactMode(const BlendFunc& b) {
+    return SDL_ComposeCustomBlendMode(factor(b.src), factor(b.dst), SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// The built-in mode nearest to a blend function (straight-alpha uploads).
+SDL_BlendMode nearestMode(const BlendFunc& b) {
+    if (b.src == BlendFactor::One && b.dst == BlendFactor::Zero) return SDL_BLENDMODE_NONE;
+    if (b.dst == BlendFactor::One) return SDL_BLENDMODE_ADD;
+    if (b.src == BlendFactor::DstColor && b.dst == BlendFactor::Zero) return SDL_BLENDMODE_MOD;
+    return SDL_BLENDMODE_BLEND;
+}
+
+bool probeCustomBlend(SDL_Renderer* r) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!t) return false;
+    bool ok = SDL_SetTextureBlendMode(t, exactMode(BlendFunc::SCREEN)) == 0;
+    SDL_DestroyTexture(t);
+    return ok;
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {
+    exactBlend_ = renderer_ && probeCustomBlend(renderer_);
+    Label::setRealFontMetrics(true);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (SdlTextureData* d : textures_) d->orphan();
+    textures_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (ownedSurface_) SDL_FreeSurface(ownedSurface_); // after the renderer that draws into it
+    Label::setRealFontMetrics(false);
+}
+
+int SdlRenderer::getOutputWidth() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int SdlRenderer::getOutputHeight() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame(Color4B clearColor) {
+    clear_ = clearColor;
+    frame_.clear();
+}
+
+Vec2 SdlRenderer::toPixels(Vec2 p) const { return {p.x * sx_ + ox_, outH_ - (p.y * sy_ + oy_)}; }
+
+void SdlRenderer::endFrame() {
+    frame_.sort();
+    if (!renderer_) return;
+    // Design points to output pixels: the view's mapping, scaled to the output.
+    GLView& view = Director::getInstance().getOpenGLView();
+    Size frameSize = view.getFrameSize();
+    float ow = float(getOutputWidth()), oh = float(getOutputHeight());
+    float kx = frameSize.width > 0 ? ow / frameSize.width : 1, ky = frameSize.height > 0 ? oh / frameSize.height : 1;
+    Vec2 origin = view.designToFrame({0, 0}), unit = view.designToFrame({1, 1});
+    sx_ = (unit.x - origin.x) * kx;
+    sy_ = (origin.y - unit.y) * ky;
+    ox_ = origin.x * kx;
+    oy_ = (frameSize.height - origin.y) * ky;
+    outH_ = oh;
+
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer_);
+    for (const DrawRecord& r : frame_.records()) drawRecord(r);
+    lastDraws_ = frame_.size();
+    present();
+}
+
+void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
+    int x = 0, y = 0, w = tex.getPixelsWide(), h = tex.getPixelsHigh();
+    if (!full && !tex.getDirtyRect(x, y, w, h)) return;
+    const uint8_t* src = tex.getPixels();
+    int pitch = tex.getPixelsWide() * 4;
+    bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
+    auto convert = [&](bool grey) -> const uint8_t* {
+        if (!grey && !unpremultiply) return src + (size_t(y) * tex.getPixelsWide() + x) * 4;
+        convert_.resize(size_t(w) * h * 4);
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* s = src + (size_t(y + row) * tex.getPixelsWide() + x) * 4;
+            uint8_t* o = convert_.data() + size_t(row) * w * 4;
+            for (int i = 0; i < w; ++i, s += 4, o += 4) {
+                unsigned r = s[0], g = s[1], b = s[2], a = s[3];
+                if (unpremultiply && a > 0 && a < 255) {
+                    r = std::min(255u, r * 255 / a);
+                    g = std::min(255u, g * 255 / a);
+                    b = std::min(255u, b * 255 / a);
+                }
+                if (grey) r = g = b = (r * 77 + g * 150 + b * 29) >> 8;
+                o[0] = uint8_t(r); o[1] = uint8_t(g); o[2] = uint8_t(b); o[3] = uint8_t(a);
+            }
+        }
+        return convert_.data();
+    };
+    SDL_Rect rect{x, y, w, h};
+    if (d.colour) {
+        const uint8_t* p = convert(false);
+        SDL_UpdateTexture(d.colour, &rect, p, p == convert_.data() ? w * 4 : pitch);
+    }
+    if (d.grey) SDL_UpdateTexture(d.grey, &rect, convert(true), w * 4);
+    d.premultipliedUpload = tex.hasPremultipliedAlpha();
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
+    if (!tex || !tex->isValid()) return nullptr;
+    auto* d = dynamic_cast<SdlTextureData*>(tex->getBackendData());
+    if (!d || d->owner() != this) {
+        tex->setBackendData(std::make_unique<SdlTextureData>(this));
+        d = static_cast<SdlTextureData*>(tex->getBackendData());
+    }
+    SDL_Texture*& slot = grey ? d->grey : d->colour;
+    if (!slot) {
+        slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->getPixelsWide(),
+                                 tex->getPixelsHigh());
+        if (!slot) {
+            log("renderer: cannot make a %dx%d texture: %s", tex->getPixelsWide(), tex->getPixelsHigh(), SDL_GetError());
+            return nullptr;
+        }
+        // Upload only the new copy in full; the other stays as it is until the next change.
+        SDL_Texture* other = grey ? d->colour : d->grey;
+        (grey ? d->colour : d->grey) = nullptr;
+        upload(*d, *tex, true);
+        (grey ? d->colour : d->grey) = other;
+    }
+    if (d->syncedVersion != tex->getVersion()) {
+        bool full = d->premultipliedUpload != tex->hasPremultipliedAlpha();
+        upload(*d, *tex, full);
+        tex->markSynced();
+    }
+    return slot;
+}
+
+void SdlRenderer::drawRecord(const DrawRecord& r) {
+    auto& verts = scratch_->verts;
+    auto& idx = scratch_->indices;
+    verts.clear();
+    idx.clear();
+    auto push = [&](const Vertex& v, bool premultiplyColour) {
+        Vec2 p = toPixels(v.pos);
+        SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
+        if (premultiplyColour) {
+            c.r = uint8_t(c.r * c.a / 255);
+            c.g = uint8_t(c.g * c.a / 255);
+            c.b = uint8_t(c.b * c.a / 255);
+        }
+        verts.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+    };
+    SDL_BlendMode mode = exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend);
+
+    if (r.kind == DrawRecord::Kind::Quads) {
+        if (r.opacity == 0 && r.count == 1) return;
+        bool grey = r.program && r.program->getKind() == GLProgram::Kind::Grayscale;
+        SDL_Texture* t = textureFor(r.texture.get(), grey);
+        if (!t) return; // glyphs without a picture, missing textures
+        bool pm = exactBlend_ && r.texture->hasPremultipliedAlpha();
+        const Quad* q = frame_.quadsOf(r);
+        for (size_t i = 0; i < r.count; ++i) {
+            int base = int(verts.size());
+            push(q[i].bl, pm);
+            push(q[i].br, pm);
+            push(q[i].tl, pm);
+            push(q[i].tr, pm);
+            int tri[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+            idx.insert(idx.end(), tri, tri + 6);
+        }
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        return;
+    }
+
+    const Vertex* v = frame_.verticesOf(r);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    switch (r.kind) {
+    case DrawRecord::Kind::Triangles:
+        for (size_t i = 0; i + 3 <= r.count; i += 3) {
+            push(v[i], false);
+            push(v[i + 1], false);
+            push(v[i + 2], false);
+        }
+        SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+        break;
+    case DrawRecord::Kind::Lines:
+        for (size_t i = 0; i + 2 <= r.count; i += 2) {
+            Vec2 a = toPixels(v[i].pos), b = toPixels(v[i + 1].pos);
+            SDL_SetRenderDrawColor(renderer_, v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a);
+            SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+        }
+        break;
+    case DrawRecord::Kind::Points: {
+        float s = std::max(1.0f, r.size * sx_);
+        for (size_t i = 0; i < r.count; ++i) {
+            Vec2 p = toPixels(v[i].pos);
+            SDL_SetRenderDrawColor(renderer_, v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a);
+            SDL_FRect rect{p.x - s / 2, p.y - s / 2, s, s};
+            SDL_RenderFillRectF(renderer_, &rect);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- software backend
+
+std::unique_ptr<SoftwareRenderer> SoftwareRenderer::create(int w, int h) {
+    if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        log("software renderer: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SoftwareRenderer>(new SoftwareRenderer(r, s));
+}
+
+SoftwareRenderer::SoftwareRenderer(SDL_Renderer* r, SDL_Surface* s) : SdlRenderer(r), surface_(s) {
+    ownedSurface_ = s;
+}
+
+int SoftwareRenderer::getWidth() const { return surface_ ? surface_->w : 0; }
+int SoftwareRenderer::getHeight() const { return surface_ ? surface_->h : 0; }
+
+void SoftwareRenderer::present() { SDL_RenderFlush(getSdlRenderer()); }
+
+Color4B SoftwareRenderer::getPixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+    const uint8_t* p = static_cast<const uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch + size_t(x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool SoftwareRenderer::savePNG(const std::string& path) const {
+    if (!surface_) return false;
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        log("software renderer: cannot write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

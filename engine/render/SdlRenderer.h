@@ -1,0 +1,97 @@
+#pragma once
+// Drawing through SDL_Renderer, shared by the software backend (an
+// in-memory surface, PNG output) and the desktop window.
+//
+// Commands are kept for the frame and drawn at endFrame in order (global
+// z-order, then submission). Quads become SDL geometry (any transform,
+// flips, per-vertex tint and opacity); textures are uploaded on first use
+// and then only their changed rectangles; the grey program draws from a
+// grey copy of the texture made on demand.
+//
+// Blending: when the SDL backend accepts custom blend modes (OpenGL), each
+// blend function is used exactly, with textures uploaded as stored.
+// Otherwise (SDL's software renderer) textures are uploaded with straight
+// alpha and blend functions map to the nearest built-in mode: functions
+// whose destination factor is ONE (additive, and the (ONE_MINUS_DST_COLOR,
+// ONE) lighten blend) draw additive, (ONE, ZERO) replaces, the rest blend
+// normally.
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Renderer.h"
+#include "engine/render/FrameCommands.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlTextureData;
+
+class SdlRenderer : public Renderer {
+public:
+    // Takes ownership of `renderer` (destroyed with this object).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    void beginFrame(Color4B clearColor) override;
+    void endFrame() override;
+    void addQuads(const QuadCommand& cmd) override { frame_.addQuads(cmd); }
+    void addPrimitives(const PrimitiveCommand& cmd) override { frame_.addPrimitives(cmd); }
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    bool hasExactBlending() const { return exactBlend_; }
+    // Output size in pixels.
+    int getOutputWidth() const;
+    int getOutputHeight() const;
+    size_t getLastDrawCount() const { return lastDraws_; }
+
+protected:
+    // Shows the frame (window) or finishes drawing into memory.
+    virtual void present() = 0;
+    // A surface freed after the renderer that draws into it.
+    SDL_Surface* ownedSurface_ = nullptr;
+
+private:
+    friend class SdlTextureData;
+    SDL_Texture* textureFor(Texture2D* tex, bool grey);
+    void upload(SdlTextureData& d, Texture2D& tex, bool full);
+    void drawRecord(const DrawRecord& r);
+    Vec2 toPixels(Vec2 p) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool exactBlend_ = false;
+    FrameCommands frame_;
+    Color4B clear_{0, 0, 0, 255};
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
+    std::vector<uint8_t> convert_;
+    std::unordered_set<SdlTextureData*> textures_;
+    // design -> pixels
+    float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
+    size_t lastDraws_ = 0;
+};
+
+// The software backend: draws into an RGBA surface in memory.
+class SoftwareRenderer : public SdlRenderer {
+public:
+    static std::unique_ptr<SoftwareRenderer> create(int width, int height);
+
+    int getWidth() const;
+    int getHeight() const;
+    // Pixel of the last frame, top-left origin.
+    Color4B getPixel(int x, int y) const;
+    bool savePNG(const std::string& path) const;
+
+protected:
+    void present() override;
+
+private:
+    SoftwareRenderer(SDL_Renderer* r, SDL_Surface* s);
+    SDL_Surface* surface_;
+};
+
+} // namespace engine
