@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "engine/core/Director.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "net/ODClient.h"
 
@@ -25,9 +26,7 @@ DesignResolution ChooseDesignResolution(float frameWidth, float frameHeight) {
 
 AppDelegate::AppDelegate(std::string resourceDir) : m_strResourceDir(std::move(resourceDir)) {}
 
-AppDelegate::~AppDelegate() {
-    // Ending the audio engine belongs here once the engine has one.
-}
+AppDelegate::~AppDelegate() { engine::AudioEngine::end(); }
 
 void AppDelegate::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -65,12 +64,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance().stopAnimation();
-    // Pausing every playing sound belongs here once the engine has audio.
+    engine::AudioEngine::pauseAll();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::Director::getInstance().startAnimation();
-    // Resuming the paused sounds belongs here once the engine has audio.
+    engine::AudioEngine::resumeAll();
 }
 
 bool AppDelegate::isFileExist(const char* name) {

@@ -5,6 +5,8 @@
 #include "frontend/LoadingScene.h"
 #include "frontend/LoginScene.h"
 #include "images/SceneGray.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "scene/GameScene.h"
 
 SceneManager::SceneManager() = default;
@@ -68,4 +70,11 @@ engine::Layer* SceneManager::getCurLayer() const {
 
 void SceneManager::displayMask(bool show) {
     if (m_pLoginLayer) m_pLoginLayer->DisableButton(!show);
+}
+
+void SceneManager::updateEx(float /*dt*/) {
+    if (getSceneType() == SCENE_GAME) return;
+    std::string frame = ODClient::GetInstance()->getAndPopMessage();
+    if (frame.empty()) return;
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(frame);
 }

@@ -50,6 +50,10 @@ public:
     int getSceneType() const { return m_nSceneType.load(std::memory_order_acquire); }
 
     void displayMask(bool show);
+    // Outside the play layer: hands the oldest queued server message to the
+    // dispatch. The message leaves the queue before it is decoded, so that a
+    // dispatch that empties the queue cannot lose a later one.
+    void updateEx(float dt);
 
 private:
     engine::RefPtr<engine::Scene> m_pScene;

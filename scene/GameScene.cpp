@@ -3,6 +3,7 @@
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "hud/MainUILayer.h"
 #include "images/SceneGray.h"
 
 int64_t g_RunTime = 0;
@@ -22,6 +23,9 @@ bool GameScene::init() {
     m_pContentLayer->setAnchorPoint({0.5f, 0.5f});
     m_pContentLayer->setGlobalZOrder(0);
     addChild(m_pContentLayer.get());
+    auto hud = engine::make<MainUILayer>();
+    m_pMainUILayer = hud.get();
+    addChild(hud.get(), 1);
     return true;
 }
 

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "core/SceneManager.h"
+#include "engine/render/GLProgram.h"
 #include "frontend/ChrSelScene.h"
 #include "frontend/LoadingScene.h"
 #include "frontend/LoginScene.h"
+#include "images/SceneGray.h"
+#include "net/ODClient.h"
 #include "scene/GameScene.h"
 #include "support/EngineFixture.h"
 
@@ -163,6 +166,53 @@ TEST_F(SceneManagerTest, DisplayMaskTurnsTheLoginButtonsOff) {
     EXPECT_FALSE(sm_->getLoginLayer()->AreButtonsDisabled());
     sm_->displayMask(false);
     EXPECT_TRUE(sm_->getLoginLayer()->AreButtonsDisabled());
+}
+
+bool sceneIsGrey() {
+    return engine::GLProgramState::getDefaultSpriteState()->getGLProgram() ==
+           engine::GLProgramCache::getInstance().getGLProgram(engine::GLProgram::SHADER_GRAYSCALE);
+}
+
+TEST_F(SceneManagerTest, EverySwitchAndEnteringPlayTurnTheGreyLookOff) {
+    sm_->changeSceneEx(SCENE_LOGIN, 0);
+    SetGlobalSceneGray(true);
+    sm_->changeSceneEx(SCENE_LOGIN, 0); // even a switch to the current layer
+    EXPECT_FALSE(sceneIsGrey());
+
+    sm_->changeSceneEx(SCENE_GAME, 0);
+    GameScene* game = sm_->getGameLayer();
+    game->SetSceneGray(true);
+    EXPECT_TRUE(sceneIsGrey());
+    game->SetSceneGray(false);
+    EXPECT_FALSE(sceneIsGrey());
+
+    // The play layer turns it off when it is entered.
+    game->SetSceneGray(true);
+    sm_->getScene()->removeChild(game);
+    SetGlobalSceneGray(true);
+    sm_->addScene(game, 0);
+    EXPECT_FALSE(sceneIsGrey());
+}
+
+TEST_F(SceneManagerTest, OutsidePlayOneQueuedMessageIsTakenPerUpdate) {
+    ODClient* client = ODClient::GetInstance();
+    client->clearMessageQueue();
+    const std::string frames = "#first!#second!";
+    ASSERT_TRUE(client->onRecvdata(frames.data(), int(frames.size())));
+    ASSERT_EQ(client->getMessageCount(), 2u);
+
+    sm_->changeSceneEx(SCENE_GAME, 0);
+    sm_->updateEx(0.016f);
+    EXPECT_EQ(client->getMessageCount(), 2u); // the play layer drains its own queue
+
+    sm_->changeSceneEx(SCENE_LOGIN, 0);
+    sm_->updateEx(0.016f);
+    EXPECT_EQ(client->getMessageCount(), 1u);
+    EXPECT_EQ(client->getNewMessage2(), "second");
+    sm_->updateEx(0.016f);
+    sm_->updateEx(0.016f);
+    EXPECT_EQ(client->getMessageCount(), 0u);
+    client->clearMessageQueue();
 }
 
 TEST(SceneManagerBeforeStart, StoresTheTypeWithoutLayers) {

@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "support/EngineFixture.h"
 
@@ -102,19 +103,30 @@ TEST_F(StartupTest, WritableFilesShadowTheApplicationResources) {
 }
 
 TEST_F(StartupTest, BackgroundStopsTheFrameLoopAndForegroundRestartsIt) {
+    engine::NullAudioDevice* audio = engine::AudioEngine::useNullDevice();
     start(1280, 720);
+    int a = engine::AudioEngine::play2d("wav/a.wav");
+    int b = engine::AudioEngine::play2d("wav/b.wav");
     int ticks = 0;
     scene()->schedule([&](float) { ++ticks; }, 0, "tick");
     frame();
     EXPECT_EQ(ticks, 1);
 
+    audio->clearCalls();
     app_->applicationDidEnterBackground();
     EXPECT_FALSE(director().isAnimating());
+    EXPECT_TRUE(audio->isPaused());
     advance(1000);
     EXPECT_EQ(ticks, 1);
 
     app_->applicationWillEnterForeground();
     EXPECT_TRUE(director().isAnimating());
+    EXPECT_FALSE(audio->isPaused());
+    EXPECT_EQ(audio->playingIds(), (std::vector<int>{a, b}));
+    using Op = engine::NullAudioDevice::Op;
+    ASSERT_EQ(audio->calls().size(), 2u);
+    EXPECT_EQ(audio->calls()[0].op, Op::PauseAll);
+    EXPECT_EQ(audio->calls()[1].op, Op::ResumeAll);
     frame();
     EXPECT_EQ(ticks, 2);
     // The pause does not arrive as one long frame.
