@@ -23,6 +23,7 @@ bool LoadingBar::loadTexture(const std::string& file) {
     if (bar_) removeChild(bar_);
     bar_ = visual::picture(file);
     pictureSize_ = bar_ ? visual::pictureSize(bar_) : Size();
+    fullRect_ = bar_ ? visual::pictureRect(bar_) : Rect();
     if (bar_) addProtectedChild(bar_, -1);
     if (ignoreSize_) ignoreContentAdaptWithSize(true);
     else onSizeChanged();
@@ -50,8 +51,7 @@ void LoadingBar::updateBar() {
     bool right = direction_ == Direction::RIGHT;
     bar_->setAnchorPoint({right ? 1.0f : 0.0f, 0.5f});
     bar_->setPosition(right ? s.width : 0, s.height / 2);
-    visual::fitPicture(bar_, s, false);
-    visual::cropPicture(bar_, percent_ / 100, right);
+    visual::showPart(bar_, fullRect_, s, percent_ / 100, right);
 }
 
 void LoadingBar::copySpecialProperties(const Widget& model) {

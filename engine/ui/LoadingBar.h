@@ -35,6 +35,7 @@ private:
     std::string file_;
     RefPtr<Node> bar_;
     Size pictureSize_;
+    Rect fullRect_;
     float percent_ = 0;
     Direction direction_ = Direction::LEFT;
 };

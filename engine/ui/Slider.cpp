@@ -33,6 +33,7 @@ void Slider::loadProgressBarTexture(const std::string& file) {
     progressFile_ = file;
     if (progress_) removeChild(progress_);
     progress_ = visual::picture(file);
+    progressRect_ = progress_ ? visual::pictureRect(progress_) : Rect();
     if (progress_) addProtectedChild(progress_, -2);
     layoutParts();
 }
@@ -71,8 +72,7 @@ void Slider::layoutParts() {
     if (progress_) {
         progress_->setAnchorPoint({0, 0.5f});
         progress_->setPosition(0, s.height / 2);
-        visual::fitPicture(progress_, s, false);
-        visual::cropPicture(progress_, f, false);
+        visual::showPart(progress_, progressRect_, s, f, false);
     }
     if (ball_) ball_->setPosition(s.width * f, s.height / 2);
 }

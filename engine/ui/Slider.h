@@ -48,6 +48,7 @@ private:
     std::string barFile_, progressFile_, ballNormal_, ballPressed_, ballDisabled_;
     RefPtr<Node> bar_, progress_, ball_;
     Size barSize_;
+    Rect progressRect_;
     int percent_ = 0;
     int maxPercent_ = 100;
     EventCallback eventCallback_;

@@ -21,6 +21,7 @@ TextField::TextField() {
 
 TextField::~TextField() {
     if (g_attached == this) g_attached = nullptr;
+    releaseTextInputFocus(this);
 }
 
 RefPtr<TextField> TextField::create(const std::string& placeholder, const std::string& font, float size) {
@@ -146,6 +147,7 @@ void TextField::attachWithIME() {
     if (g_attached && g_attached != this) g_attached->detachWithIME();
     attached_ = true;
     g_attached = this;
+    setTextInputFocus(this);
     if (caret_ && cursor_) {
         caret_->setVisible(true);
         auto blink = RepeatForever::create(Sequence::create({FadeOut::create(0.25f), FadeIn::create(0.25f)}));
@@ -160,6 +162,7 @@ void TextField::detachWithIME() {
     if (!attached_) return;
     attached_ = false;
     if (g_attached == this) g_attached = nullptr;
+    releaseTextInputFocus(this);
     if (caret_) {
         caret_->stopActionByTag(kCaretBlinkTag);
         caret_->setVisible(false);

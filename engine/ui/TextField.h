@@ -7,12 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/TextInput.h"
 #include "engine/ui/Visual.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
 
-class TextField : public Widget {
+class TextField : public Widget, public TextInputTarget {
 public:
     enum class EventType { ATTACH_WITH_IME = 0, DETACH_WITH_IME = 1, INSERT_TEXT = 2, DELETE_BACKWARD = 3 };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
@@ -58,9 +59,11 @@ public:
     void attachWithIME();
     void detachWithIME();
     bool isAttached() const { return attached_; }
-    // Typed text arrives here while attached; a line end detaches.
-    void insertText(const std::string& utf8);
-    void deleteBackward();
+    // Typed text arrives here while attached (the keyboard focus); a line
+    // end or the return key detaches.
+    void insertText(const std::string& utf8) override;
+    void deleteBackward() override;
+    void submit() override { detachWithIME(); }
     // The field that takes keyboard text now, if any.
     static TextField* getAttached();
 

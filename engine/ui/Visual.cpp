@@ -1,82 +1,120 @@
 #include "engine/ui/Visual.h"
 
-#include <mutex>
-#include <unordered_set>
+#include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/platform/FileUtils.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace engine::ui::visual {
 
 namespace {
-// Each missing picture is reported once, not once per widget that shows it.
-void reportMissing(const std::string& file) {
-    static std::mutex m;
-    static std::unordered_set<std::string> reported;
-    std::lock_guard<std::mutex> lock(m);
-    if (reported.size() >= 4096 || !reported.insert(file).second) return;
-    log("ui: picture not found: %s", file.c_str());
+// A sprite frame of that name, else the picture file of that name. The
+// frame cache reports each missing name once.
+SpriteFrame* frameFor(const std::string& file) {
+    if (file.empty()) return nullptr;
+    SpriteFrame* f = SpriteFrameCache::getInstance().getSpriteFrameByName(file);
+    return f && f->getTexture() ? f : nullptr;
 }
+
+const char* const kDefaultFont = "msyh.ttf";
 } // namespace
 
-// Until the drawing kinds arrive, pictures and texts are sized nodes.
-RefPtr<Node> picture(const std::string& file, bool /*scale9*/, const Rect& /*capInsets*/) {
-    if (file.empty()) return nullptr;
-    if (!FileUtils::getInstance().isFileExist(file)) {
-        reportMissing(file);
-        return nullptr;
-    }
-    auto n = make<Node>();
-    n->setAnchorPoint({0.5f, 0.5f});
-    return n;
+RefPtr<Node> picture(const std::string& file, bool scale9, const Rect& capInsets) {
+    SpriteFrame* f = frameFor(file);
+    if (!f) return nullptr;
+    if (scale9) return Scale9Sprite::createWithTexture(f->getTexture(), f->getRect(), capInsets);
+    return Sprite::createWithSpriteFrame(f);
 }
 
-Size pictureSize(const Node* p) { return p ? p->getContentSize() : Size(); }
+Size pictureSize(const Node* p) {
+    if (auto* s9 = dynamic_cast<const Scale9Sprite*>(p)) return s9->getOriginalSize();
+    if (auto* s = dynamic_cast<const Sprite*>(p)) return s->getTextureRect().size;
+    return p ? p->getContentSize() : Size();
+}
 
-void fitPicture(Node* p, const Size& size, bool scale9) {
+void fitPicture(Node* p, const Size& size, bool /*scale9*/) {
     if (!p) return;
-    if (scale9) {
-        p->setContentSize(size);
-        p->setScale(1);
+    if (auto* s9 = dynamic_cast<Scale9Sprite*>(p)) {
+        s9->setContentSize(size);
+        s9->setScale(1);
         return;
     }
     Size s = pictureSize(p);
     p->setScale(s.width > 0 ? size.width / s.width : 1, s.height > 0 ? size.height / s.height : 1);
 }
 
-void cropPicture(Node*, float, bool) {}
+Rect pictureRect(const Node* p) {
+    if (auto* s = dynamic_cast<const Sprite*>(p)) return s->getTextureRect();
+    return Rect({0, 0}, pictureSize(p));
+}
+
+void showPart(Node* p, const Rect& full, const Size& target, float fraction, bool fromRight) {
+    auto* s = dynamic_cast<Sprite*>(p);
+    if (!s || full.size.width <= 0 || full.size.height <= 0) return;
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    float shown = full.size.width * fraction;
+    float x0 = fromRight ? full.getMaxX() - shown : full.getMinX();
+    s->setVisible(shown > 0);
+    if (shown > 0) s->setTextureRect(Rect(x0, full.origin.y, shown, full.size.height));
+    s->setScale(target.width / full.size.width, target.height / full.size.height);
+}
 
 void setPictureFile(Node* node, const std::string& file) {
-    if (auto* iv = dynamic_cast<ImageView*>(node)) iv->loadTexture(file);
+    if (auto* iv = dynamic_cast<ImageView*>(node)) {
+        iv->loadTexture(file);
+    } else if (auto* s = dynamic_cast<Sprite*>(node)) {
+        if (SpriteFrame* f = frameFor(file)) s->setSpriteFrame(f);
+    }
 }
+
+namespace {
+TextHAlignment toH(HAlign a) {
+    return a == HAlign::CENTER ? TextHAlignment::CENTER : a == HAlign::RIGHT ? TextHAlignment::RIGHT : TextHAlignment::LEFT;
+}
+TextVAlignment toV(VAlign a) {
+    return a == VAlign::CENTER ? TextVAlignment::CENTER : a == VAlign::BOTTOM ? TextVAlignment::BOTTOM : TextVAlignment::TOP;
+}
+} // namespace
 
 RefPtr<Node> text(const std::string& utf8, const TextStyle& style) {
-    auto n = make<Node>();
-    setText(n, utf8, style);
-    return n;
+    auto l = Label::create();
+    setText(l, utf8, style);
+    return l;
 }
 
-void setText(Node* label, const std::string& utf8, const TextStyle& style) {
-    if (!label) return;
-    float w = static_cast<float>(utf8Length(utf8)) * style.size * 0.5f;
-    label->setContentSize(style.area.width > 0 ? style.area : Size(w, utf8.empty() ? 0 : style.size));
-    label->setColor(style.color);
+void setText(Node* node, const std::string& utf8, const TextStyle& style) {
+    auto* l = dynamic_cast<Label*>(node);
+    if (!l) return;
+    std::string font = style.font.empty() ? kDefaultFont : style.font;
+    const TTFConfig& cur = l->getTTFConfig();
+    if (cur.fontFilePath != font || cur.fontSize != style.size || cur.outlineSize != (style.outline ? style.outlineWidth : 0))
+        l->setTTFConfig(TTFConfig(font, style.size, false, style.outline ? style.outlineWidth : 0));
+    if (style.outline) l->enableOutline(Color4B(style.outlineColor), style.outlineWidth);
+    else l->disableOutline();
+    l->setTextColor(Color4B(style.color, style.alpha));
+    l->setAlignment(toH(style.hAlign), toV(style.vAlign));
+    l->setDimensions(style.area.width, style.area.height);
+    l->setString(utf8);
 }
 
 Size textSize(const Node* label) { return label ? label->getContentSize() : Size(); }
 
 RefPtr<Node> solidRect(const Color3B& color, uint8_t opacity, const Size& size) {
-    auto n = make<Node>();
-    setSolidRect(n, color, opacity, size);
-    return n;
+    auto d = DrawNode::create();
+    setSolidRect(d, color, opacity, size);
+    return d;
 }
 
-void setSolidRect(Node* r, const Color3B& color, uint8_t opacity, const Size& size) {
-    if (!r) return;
-    r->setColor(color);
-    r->setOpacity(opacity);
-    r->setContentSize(size);
+void setSolidRect(Node* node, const Color3B& color, uint8_t opacity, const Size& size) {
+    auto* d = dynamic_cast<DrawNode*>(node);
+    if (!d) return;
+    d->clear();
+    d->setContentSize(size);
+    if (size.width > 0 && size.height > 0) d->drawSolidRect({0, 0}, {size.width, size.height}, Color4B(color, opacity));
 }
 
 size_t utf8Length(const std::string& s) {

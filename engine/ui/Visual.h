@@ -17,8 +17,11 @@ Size pictureSize(const Node* picture);
 // Stretches a picture node over `size`: a nine-slice picture is resized, a
 // plain one scaled.
 void fitPicture(Node* picture, const Size& size, bool scale9);
-// Shows only the left (or right) `fraction` of a plain picture (bars).
-void cropPicture(Node* picture, float fraction, bool fromRight);
+// The texels a plain picture shows (origin top-left).
+Rect pictureRect(const Node* picture);
+// Shows the left (or right) `fraction` of a plain picture whose whole area
+// is `full` (texels), scaled as if the whole picture covered `target` (bars).
+void showPart(Node* picture, const Rect& full, const Size& target, float fraction, bool fromRight);
 
 // Shows another picture file on a picture node or picture widget.
 void setPictureFile(Node* node, const std::string& file);
