@@ -65,7 +65,11 @@ void ODClient::disConnect() {
 
 void ODClient::listenBackFunc(uint64_t listenGeneration, uint64_t socketGeneration) {
     char buffer[8192];
-    auto serving = [&] { return m_listenGeneration.load() == listenGeneration; };
+    // The thread serves the connection it was started for until another
+    // listen or another connect replaces it.
+    auto serving = [&] {
+        return m_listenGeneration.load() == listenGeneration && m_pSocket->getGeneration() == socketGeneration;
+    };
     while (m_receiving.load() && serving()) {
         int error = 0;
         const int r = m_pSocket->Recv(buffer, 8191, MSG_NOSIGNAL, socketGeneration, &error);

@@ -34,6 +34,8 @@ protected:
         reset();
     }
     void TearDown() override {
+        // Leave the play layer first so that the closing connection starts no reconnection.
+        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
         g_ReconnectNetwork = false;
         client_->disConnect();
         EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; })) << "a connection thread kept running";

@@ -23,7 +23,7 @@ int64_t steadyMs() {
 
 } // namespace
 
-ScriptedServer::ScriptedServer(bool codecOnly) : capture_(codecOnly) {
+ScriptedServer::ScriptedServer(bool codecOnly, unsigned short port) : capture_(codecOnly) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return;
     int one = 1;
@@ -31,7 +31,7 @@ ScriptedServer::ScriptedServer(bool codecOnly) : capture_(codecOnly) {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
+    addr.sin_port = htons(port);
     socklen_t len = sizeof addr;
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 8) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {

@@ -20,7 +20,8 @@ public:
     // A check returns "" when the frame is right, else what is wrong.
     using Check = std::function<std::string(const CapturedFrame&)>;
 
-    explicit ScriptedServer(bool codecOnly = true);
+    // `port` 0 takes an ephemeral port.
+    explicit ScriptedServer(bool codecOnly = true, unsigned short port = 0);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer&) = delete;
     ScriptedServer& operator=(const ScriptedServer&) = delete;

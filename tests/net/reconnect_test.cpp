@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "core/CharsetConvert.h"
+#include "core/Globals.h"
+#include "engine/core/Log.h"
+#include "frontend/LoginScene.h"
+#include "hud/MainUILayer.h"
+#include "messages/MsgProcessManager.h"
+#include "scene/GameScene.h"
+#include "tests/net/NetFixture.h"
+
+namespace {
+
+using nettest::NetFixture;
+using nettest::waitFor;
+using testsupport::CapturedFrame;
+using testsupport::ScriptedServer;
+
+ScriptedServer::Check request(int msgCode, size_t headerAt, const std::string& body, int extra = 0) {
+    return [=](const CapturedFrame& f) -> std::string {
+        const TDefaultMessage h = f.header(headerAt);
+        if (h.MsgCode != msgCode) return "code " + std::to_string(h.MsgCode);
+        if (h.Extra != extra) return "Extra " + std::to_string(h.Extra);
+        if (f.text(headerAt + 22) != body) return "body '" + f.text(headerAt + 22) + "'";
+        return "";
+    };
+}
+
+class Reconnection : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        SceneManager* sm = SceneManager::GetInstance();
+        sm->initScene();
+        hud_ = engine::make<MainUILayer>();
+        spinner_ = engine::Node::create(); // stands in for the spinner sprite
+        hud_->addChild(spinner_.get(), 9999, MainUILayer::kSpinnerTag);
+        spinner_->setVisible(false);
+        sm->getGameLayer()->addChild(hud_.get());
+        sm->getGameLayer()->m_pMainUILayer = hud_.get();
+        g_sAccount = "hero01";
+        g_sPassword = "pw1234";
+        g_sServerName = "S1";
+        g_sRoleName = "Knight";
+        Certification = 0;
+        logSink_ = engine::setLogSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            logLines_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        NetFixture::TearDown();
+        engine::setLogSink(logSink_);
+        for (const std::string& line : logLines_)
+            EXPECT_EQ(line.find(g_sPassword), std::string::npos) << "the password reached the log: " << line;
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
+        game->m_pMainUILayer = nullptr;
+        hud_->removeFromParent();
+        Certification = 0;
+    }
+    void pointLoginAt(unsigned short port) {
+        LoginScene* login = SceneManager::GetInstance()->getLoginLayer();
+        login->m_strServerAddr = "127.0.0.1";
+        login->m_strServerPort = std::to_string(port);
+    }
+    // In the world, connected to `server`, receiving.
+    void enterWorld(ScriptedServer& server) {
+        SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+        ASSERT_TRUE(connectTo(server));
+        ASSERT_TRUE(client_->listen());
+    }
+    // One main-thread frame: queued callbacks, then every queued message.
+    void pump() {
+        frame(0);
+        for (std::string m = client_->getAndPopMessage(); !m.empty(); m = client_->getAndPopMessage())
+            MsgProcessManager::GetInstance()->DecodeMessagePacket(m);
+    }
+    bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000) {
+        return waitFor([&] {
+            pump();
+            return cond();
+        }, timeoutMs);
+    }
+    static void expectClean(ScriptedServer& server, const char* name) {
+        for (const std::string& f : server.failures()) ADD_FAILURE() << name << ": " << f;
+    }
+
+    engine::RefPtr<MainUILayer> hud_;
+    engine::RefPtr<engine::Node> spinner_;
+    engine::LogSink logSink_;
+    std::mutex logMutex_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(Reconnection, ADropInTheWorldWalksTheWholeLoginRoadAgain) {
+    ScriptedServer game, login, select, game2;
+    pointLoginAt(login.port());
+    game.accept().close();
+    login.accept()
+        .expect("login", request(2001, 23, "hero01/pw1234"))
+        .send(ScriptedServer::Message(529, 0, 0, 0, 1, 0, "S1/ok"))
+        .expect("select server", request(104, 23, "S1"))
+        .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(530, 0, 0, 0, 0, 0)),
+                    ODClient::EncodeString(("127.0.0.1/" + std::to_string(select.port()) + "/4321").c_str()) +
+                        "!"})
+        .expectPeerClose();
+    select.accept()
+        .expect("query characters", request(100, 0, "hero01/4321"))
+        .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*Knight/1/0/12/0/Other/2/0/3/1"))
+        .expect("select character", request(103, 0, "hero01/Knight", 4321))
+        .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game2.port())))
+        .expectPeerClose();
+    game2.accept()
+        .expect("client info", [](const CapturedFrame& f) {
+            return f.text(0) == "**hero01/Knight/4321/920080512/0" ? std::string() : "text '" + f.text(0) + "'";
+        })
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0))
+        .expect("login notice confirmed", [](const CapturedFrame& f) {
+            const TDefaultMessage h = f.header();
+            return h.MsgCode == 1018 && h.P2 == 1000 && h.Extra == 4321 ? std::string() : "wrong header";
+        })
+        .silent(50);
+    for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
+    enterWorld(game);
+
+    // The drop schedules the notice; the main thread shows it and starts the thread.
+    ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
+    pump(); // the hand-over schedules the one-shot callback
+    pump(); // which runs on the next frame
+    EXPECT_TRUE(spinner_->isVisible());
+    const std::string notice = CharsetConvert::u2a("<网络断开，正在与服务器重新连接.../F249>");
+    ASSERT_EQ(hud_->GetCenterPrompts().size(), 4u);
+    EXPECT_EQ(hud_->GetCenterPrompts().front(), notice);
+    frame(1000);
+    EXPECT_NEAR(spinner_->getRotation(), 360.0f, 1.0f) << "one turn a second";
+
+    const bool walked = pumpUntil([&] { return !g_ReconnectNetwork.load() && game2.done(); });
+    expectClean(game, "game");
+    expectClean(login, "login");
+    expectClean(select, "select");
+    expectClean(game2, "game2");
+    ASSERT_TRUE(walked) << "steps done: login " << login.stepsDone() << ", select " << select.stepsDone()
+                        << ", game " << game2.stepsDone();
+    EXPECT_FALSE(spinner_->isVisible()) << "the spinner is hidden after the road";
+    EXPECT_EQ(Certification, 4321);
+    EXPECT_EQ(client_->getServerPort(), game2.port());
+    EXPECT_TRUE(client_->isConnected());
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "only the game receive thread is left";
+}
+
+TEST_F(Reconnection, GivesUpAfterItsTriesAndTellsThePlayer) {
+    client_->setReconnectTiming({1, 3000, 2});
+    ScriptedServer game, login;
+    pointLoginAt(login.port());
+    game.accept().close();
+    login.accept().expect("first login", request(2001, 23, "hero01/pw1234"))
+        .accept().expect("second login", request(2001, 23, "hero01/pw1234"));
+    game.run();
+    login.run();
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return login.stepsDone() >= 2; }));
+    // The next attempt waits for more than 3,000 ms of the wall clock.
+    const int64_t first = client_->getLastReconnectTime();
+    EXPECT_EQ(login.frames().size(), 1u);
+    clock_.advance(3000);
+    pump();
+    EXPECT_EQ(client_->getLastReconnectTime(), first);
+    clock_.advance(1);
+    ASSERT_TRUE(login.waitDone(5000));
+    expectClean(login, "login");
+    EXPECT_EQ(client_->getLastReconnectTime(), first + 3001);
+
+    ASSERT_TRUE(pumpUntil([&] { return !g_ReconnectNetwork.load() && !hud_->GetCenterPrompts().empty() &&
+                                       hud_->GetCenterPrompts().back() != hud_->GetCenterPrompts().front(); }));
+    EXPECT_FALSE(spinner_->isVisible());
+    EXPECT_EQ(hud_->GetCenterPrompts().back(), CharsetConvert::u2a("<无法重新连接服务器，请重新登录。/F249>"));
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "the reconnect thread ended";
+}
+
+TEST_F(Reconnection, RefusedConnectsCostNoTries) {
+    client_->setReconnectTiming({1, 3000, 1});
+    unsigned short port = 0;
+    {
+        ScriptedServer reserved;
+        port = reserved.port();
+    }
+    pointLoginAt(port);
+    ScriptedServer game;
+    game.accept().close();
+    game.run();
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return client_->getLastReconnectTime() != 0; }));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int64_t last = client_->getLastReconnectTime();
+        clock_.advance(3001);
+        ASSERT_TRUE(waitFor([&] { return client_->getLastReconnectTime() != last; }));
+    }
+    ASSERT_TRUE(g_ReconnectNetwork.load()) << "failed connects are retried without limit";
+
+    ScriptedServer login(true, port);
+    ASSERT_TRUE(login.listening());
+    login.accept().expect("login", request(2001, 23, "hero01/pw1234"));
+    login.run();
+    clock_.advance(3001);
+    ASSERT_TRUE(login.waitDone(5000));
+    expectClean(login, "login");
+    EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "one counted try, then it gives up";
+}
+
+TEST_F(Reconnection, OnlyADropInTheWorldStartsOneReconnection) {
+    auto& scheduler = director().getScheduler();
+    SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
+    client_->chckConnect();
+    EXPECT_FALSE(g_ReconnectNetwork.load());
+    EXPECT_EQ(scheduler.pendingMainThreadFunctions(), 0u);
+
+    SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+    client_->chckConnect();
+    client_->chckConnect(); // a second ending receive thread
+    EXPECT_TRUE(g_ReconnectNetwork.load());
+    EXPECT_EQ(scheduler.pendingMainThreadFunctions(), 1u);
+    g_ReconnectNetwork = false; // the thread the callback starts ends at once
+    pump();
+    pump();
+    EXPECT_EQ(hud_->GetCenterPrompts().size(), 4u) << "one notice";
+}
+
+} // namespace
