@@ -178,6 +178,30 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     Layout::interceptTouchEvent(type, sender, touch);
 }
 
+void ScrollView::visit(Renderer& renderer, const Affine& parentTransform) {
+    if (!isVisible()) return;
+    doLayout();
+    // The renderer has no clipping, so rows scrolled out of the view are left
+    // out of the frame; a row that is partly in view is drawn whole.
+    const Size& view = getContentSize();
+    Rect viewRect(0, 0, view.width, view.height);
+    Vec2 origin = inner_->getPosition();
+    std::vector<RefPtr<Node>>& hidden = culled_;
+    hidden.clear();
+    for (auto& c : inner_->getChildren()) {
+        if (!c->isVisible()) continue;
+        Rect b = c->getBoundingBox();
+        b.origin += origin;
+        if (!b.intersectsRect(viewRect)) {
+            c->setVisible(false);
+            hidden.push_back(c);
+        }
+    }
+    Widget::visit(renderer, parentTransform);
+    for (auto& n : hidden) n->setVisible(true);
+    hidden.clear();
+}
+
 void ScrollView::copySpecialProperties(const Widget& model) {
     Layout::copySpecialProperties(model);
     auto& m = static_cast<const ScrollView&>(model);

@@ -7,6 +7,8 @@
 // the top of the content its y is view height - inner height (0 or less), at
 // the bottom 0. When the inner container grows or shrinks, its top edge
 // stays where it is on the screen.
+#include <vector>
+
 #include "engine/ui/Layout.h"
 
 namespace engine::ui {
@@ -47,6 +49,8 @@ public:
     void doLayout() override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
+    // Children of the inner container wholly outside the view are not drawn.
+    void visit(Renderer& renderer, const Affine& parentTransform) override;
 
 protected:
     RefPtr<Widget> createCloneInstance() const override { return make<ScrollView>(); }
@@ -72,6 +76,7 @@ private:
     Vec2 autoFrom_, autoTo_;
     float autoTime_ = 0, autoElapsed_ = 0;
     bool autoAttenuated_ = false;
+    std::vector<RefPtr<Node>> culled_;
 };
 
 } // namespace engine::ui

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Scale9Sprite.h"
+
 namespace engine::ui {
 
 Widget::Widget() {
@@ -215,11 +220,51 @@ void copyNodeProperties(const Node& from, Node& to) {
     if (!dynamic_cast<const Widget*>(&from)) to.setContentSize(from.getContentSize());
 }
 
+namespace {
+// A node of the same drawing kind showing the same picture or text.
+RefPtr<Node> copyOfKind(const Node* node) {
+    if (auto* s9 = dynamic_cast<const Scale9Sprite*>(node)) {
+        Rect whole({0, 0}, s9->getOriginalSize());
+        if (Sprite* first = s9->getSlice(0)) whole.origin = first->getTextureRect().origin;
+        if (auto c = Scale9Sprite::createWithTexture(s9->getTexture(), whole, s9->getCapInsets())) {
+            c->setContentSize(s9->getContentSize());
+            return c;
+        }
+        return make<Node>();
+    }
+    if (auto* s = dynamic_cast<const Sprite*>(node)) {
+        RefPtr<Sprite> c = s->getTexture() ? Sprite::createWithTexture(s->getTexture(), s->getTextureRect()) : Sprite::create();
+        if (!c) c = Sprite::create();
+        c->setGLProgramState(s->getGLProgramState());
+        return c;
+    }
+    if (auto* l = dynamic_cast<const Label*>(node)) {
+        auto c = Label::create();
+        if (l->getLabelType() != Label::LabelType::TTF)
+            log("ui: copy of a bitmap-font label \"%s\" is a plain text", l->getString().c_str());
+        c->setTTFConfig(l->getTTFConfig());
+        c->setTextColor(l->getTextColor());
+        if (l->getOutlineSize() > 0) c->enableOutline(l->getOutlineColor(), l->getOutlineSize());
+        c->setAdditionalKerning(l->getAdditionalKerning());
+        c->setAlignment(l->getHorizontalAlignment(), l->getVerticalAlignment());
+        c->setDimensions(l->getDimensions().width, l->getDimensions().height);
+        c->setMaxLineWidth(l->getMaxLineWidth());
+        c->setString(l->getString());
+        return c;
+    }
+    return make<Node>();
+}
+} // namespace
+
 RefPtr<Node> cloneNode(const Node* node) {
     if (!node) return nullptr;
     if (auto* w = dynamic_cast<const Widget*>(node)) return w->clone();
-    RefPtr<Node> copy = make<Node>();
+    RefPtr<Node> copy = copyOfKind(node);
+    bool sized = dynamic_cast<const Sprite*>(node) || dynamic_cast<const Label*>(node);
+    Size own = copy->getContentSize();
     copyNodeProperties(*node, *copy);
+    if (sized) copy->setContentSize(own);
+    if (dynamic_cast<const Scale9Sprite*>(node)) return copy; // its slices are its own
     for (auto& c : node->getChildren())
         if (RefPtr<Node> cc = cloneNode(c.get())) copy->addChild(cc, c->getLocalZOrder(), c->getTag());
     return copy;

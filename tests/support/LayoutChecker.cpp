@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
@@ -49,7 +50,7 @@ bool isKind(const Node* n, const std::string& kind) {
     if (kind == "CheckBox") return dynamic_cast<const ui::CheckBox*>(n) != nullptr;
     if (kind == "ScrollView") return dynamic_cast<const ui::ScrollView*>(n) != nullptr;
     if (kind == "ListView") return dynamic_cast<const ui::ListView*>(n) != nullptr;
-    if (kind == "Sprite") return dynamic_cast<const ui::Widget*>(n) == nullptr;
+    if (kind == "Sprite") return dynamic_cast<const engine::Sprite*>(n) != nullptr;
     return false;
 }
 

@@ -6,7 +6,7 @@
 // An entry is a path below the root ("a/b/c", each segment a child name;
 // a scroll view's segment also finds the children of its inner container)
 // or a single name found anywhere below the root. ":Type" requires a node
-// kind (Node, Sprite, Layout, Button, Text, TextField, ImageView, LoadingBar,
+// kind (Node, Sprite (a picture), Layout, Button, Text, TextField, ImageView, LoadingBar,
 // Slider, CheckBox, ScrollView, ListView, Widget); "#N" requires tag N. An
 // entry "#N" alone asks for any node with tag N. Every missing entry is
 // reported, not just the first.

@@ -2,11 +2,13 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "support/Pictures.h"
@@ -106,6 +108,54 @@ TEST_F(WidgetVisualsTest, LayoutDrawsItsBackgroundUnderItsChildren) {
     const DrawRecord& pic = renderer_.records()[1];
     EXPECT_EQ(pic.kind, DrawRecord::Kind::Quads);
     EXPECT_EQ(pic.bounds, Rect(50, 1, 30, 30));
+}
+
+TEST_F(WidgetVisualsTest, ClonedRowsKeepTheirPicturesAndTexts) {
+    auto row = ImageView::create("btn_n.png");
+    auto icon = Sprite::create("frame.png");
+    icon->setName("icon");
+    icon->setFlippedX(true);
+    row->addChild(icon, 2, 11);
+    auto label = Label::createWithTTF("名字", "msyh.ttf", 20);
+    label->setName("name");
+    label->setTextColor({1, 2, 3, 255});
+    row->addChild(label);
+    auto frame9 = Scale9Sprite::create("frame.png", Rect(10, 10, 10, 10));
+    frame9->setContentSize({60, 40});
+    frame9->setName("frame");
+    row->addChild(frame9);
+
+    RefPtr<Widget> copy = row->clone();
+    auto* cIcon = dynamic_cast<Sprite*>(copy->getChildByName("icon"));
+    ASSERT_NE(cIcon, nullptr);
+    EXPECT_EQ(cIcon->getTexture(), icon->getTexture());
+    EXPECT_EQ(cIcon->getContentSize(), Size(30, 30));
+    EXPECT_TRUE(cIcon->isFlippedX());
+    EXPECT_EQ(cIcon->getTag(), 11);
+    auto* cLabel = dynamic_cast<Label*>(copy->getChildByName("name"));
+    ASSERT_NE(cLabel, nullptr);
+    EXPECT_EQ(cLabel->getString(), "名字");
+    EXPECT_EQ(cLabel->getTextColor(), Color4B(1, 2, 3, 255));
+    EXPECT_EQ(cLabel->getContentSize(), label->getContentSize());
+    auto* cFrame = dynamic_cast<Scale9Sprite*>(copy->getChildByName("frame"));
+    ASSERT_NE(cFrame, nullptr);
+    EXPECT_EQ(cFrame->getChildrenCount(), 9u);
+    EXPECT_EQ(cFrame->getContentSize(), Size(60, 40));
+    EXPECT_EQ(copy->getChildrenCount(), row->getChildrenCount());
+}
+
+TEST_F(WidgetVisualsTest, RowsScrolledOutOfAListAreNotDrawn) {
+    auto list = ListView::create();
+    list->setContentSize({64, 70});
+    for (int i = 0; i < 6; ++i) list->pushBackItem(ImageView::create("btn_n.png")); // 32 high each
+    scene()->addChild(list);
+    list->jumpToTop();
+    draw();
+    EXPECT_EQ(renderer_.records().size(), 3u); // rows 0 and 1 whole, row 2 in part
+    list->jumpToBottom();
+    draw();
+    EXPECT_EQ(renderer_.records().size(), 3u);
+    for (Widget* w : list->getItems()) EXPECT_TRUE(w->isVisible());
 }
 
 } // namespace
