@@ -332,6 +332,8 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
         return nullptr;
     }
     if (size_t(index) >= FrameOffsets.size() || index >= FrameCount || !Frames) {
+        // A local file too damaged to give slots is fetched again.
+        if (!Frames && IsPskName()) PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
         ReopenWhenFileReplaced();
         if (!Opened || size_t(index) >= FrameOffsets.size() || index >= FrameCount || !Frames) return nullptr;
     }

@@ -55,7 +55,7 @@ struct TDXTextureSurface {
     bool isLoaded() const { return Loaded.load(std::memory_order_acquire); }
 };
 
-class TKXBaseImages {
+class TKXBaseImages final {
 public:
     TKXBaseImages();
     ~TKXBaseImages();

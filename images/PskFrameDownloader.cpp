@@ -7,6 +7,7 @@
 
 #include "core/ServerList.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "images/PskFormat.h"
 
 int32_t PskFrameDownloader::LibState::FrameCount() const { return psk::ReadI32(Header + psk::kFrameCountAt); }
@@ -312,7 +313,16 @@ void PskFrameDownloader::StartFrame(LibState& lib, int f) {
 void PskFrameDownloader::SendRange(LibState& lib, int64_t first, int64_t last, const std::string& tag) {
     char range[96];
     std::snprintf(range, sizeof range, "Range: bytes=%lld-%lld", (long long)first, (long long)last);
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    http->setTimeoutForConnect(kConnectTimeoutS);
+    http->setTimeoutForRead(kReadTimeoutS);
+    engine::HttpRequest req;
+    req.url = lib.RemoteUrl;
+    req.tag = tag;
+    req.headers.push_back(range);
+    req.callback = [](engine::HttpClient* client, engine::HttpResponse* response) {
+        PskFrameDownloader::GetInstance()->OnHttp(client, response);
+    };
     ++InFlight;
-    (void)lib;
-    (void)tag;
+    http->send(std::move(req));
 }

@@ -16,6 +16,11 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class HttpClient;
+struct HttpResponse;
+} // namespace engine
+
 class PskFrameDownloader {
 public:
     enum LibStatus { LibNew = 0, LibFetchHeader = 1, LibFetchIndex = 2, LibReady = 3, LibFailed = 4 };
@@ -26,8 +31,6 @@ public:
     static constexpr int64_t kMaxRunBytes = 0x80000;
     static constexpr int kConnectTimeoutS = 30;
     static constexpr int kReadTimeoutS = 180;
-    // Largest reply body taken at all (a whole library).
-    static constexpr size_t kMaxReplyBytes = size_t(512) << 20;
 
     struct LibState {
         int32_t Status = LibNew;
@@ -80,9 +83,11 @@ public:
     LibState* Find(const std::string& name);
 
     // ---- replies and notifications
-    // Completion of every request sent by SendRange (main thread). A null
-    // reply stands for a request that produced no response at all.
-    void OnHttp(const Reply* reply);
+    // Completion of every request sent by SendRange (main thread).
+    void OnHttp(engine::HttpClient* client, engine::HttpResponse* response);
+    // The same with the response taken apart; a null reply stands for a
+    // request that produced no response at all.
+    void HandleReply(const Reply* reply);
     // Once per rendered frame on the main thread: drops the reader's copies of
     // frames that arrived and tells the listeners which kind of library changed.
     void Update();

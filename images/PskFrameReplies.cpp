@@ -1,10 +1,12 @@
 // Frame downloader: replies, the local sparse file, the ".parts" file and
 // the ready notifications.
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "images/KXImages.h"
 #include "images/PskFormat.h"
 #include "images/PskFrameDownloader.h"
@@ -124,7 +126,17 @@ void PskFrameDownloader::HandleFailure(LibState& lib, const std::string& kind, i
     }
 }
 
-void PskFrameDownloader::OnHttp(const Reply* reply) {
+void PskFrameDownloader::OnHttp(engine::HttpClient*, engine::HttpResponse* response) {
+    if (!response) return HandleReply(nullptr);
+    Reply r;
+    r.Tag = response->request.tag;
+    r.Succeeded = response->succeed;
+    r.Status = int(response->responseCode);
+    r.Body = std::move(response->data);
+    HandleReply(&r);
+}
+
+void PskFrameDownloader::HandleReply(const Reply* reply) {
     std::lock_guard<std::mutex> g(StateLock);
     if (InFlight > 0) --InFlight;
     if (!reply) return PumpQueue();
@@ -158,7 +170,9 @@ void PskFrameDownloader::OnHttp(const Reply* reply) {
 
     const std::vector<uint8_t>& body = reply->Body;
     const size_t n = body.size();
-    bool good = reply->Succeeded && n > 0 && n <= kMaxReplyBytes && (reply->Status == 200 || reply->Status == 206);
+    // The HTTP client stops bodies above its cap; this one refuses what a
+    // file offset cannot hold.
+    bool good = reply->Succeeded && n > 0 && n <= size_t(INT32_MAX) && (reply->Status == 200 || reply->Status == 206);
     if (!good) {
         HandleFailure(lib, kind, first, last);
         return PumpQueue();
