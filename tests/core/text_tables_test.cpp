@@ -64,14 +64,16 @@ TEST_F(TextTables, ServerListKeysValuesAndComments) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        SetUp();
+        SERVER_URL_LIST.clear();
+        NamelistURL.clear();
+        Notice.clear();
+        WebUrl.clear();
         serverList(r.text);
         EXPECT_TRUE(xmlManager::GetInstance()->ReadServerList());
         EXPECT_EQ(SERVER_URL_LIST, r.server);
         EXPECT_EQ(Notice, r.notice);
         EXPECT_EQ(WebUrl, r.web);
         EXPECT_EQ(NamelistURL, r.names);
-        TearDown();
     }
 }
 
