@@ -1,0 +1,45 @@
+#pragma once
+// The desktop host: runs an application in an SDL2 window, or headless.
+//
+// Headless when asked (--headless, HALCYRA_HEADLESS set to anything but
+// "0"), when there is no display (neither DISPLAY nor WAYLAND_DISPLAY), or
+// when the window cannot be made. In the window: SDL_Renderer with
+// batching and vsync; the left mouse button is touch id 0 (frame pixels);
+// typed text, backspace and return go to the focused text field
+// (engine/core/TextInput.h); minimise and restore are the application's
+// background and foreground; the close button ends the loop.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Application.h"
+
+namespace engine {
+
+struct HostOptions {
+    bool headless = false;
+    uint64_t frames = 0; // 0: until the director is asked to end
+    int width = 1280, height = 720;
+    std::string title = "Halcyra";
+    std::string resourceDir, dataDir;
+    std::string screenshot; // PNG of the last frame (needs `frames`)
+
+    // Reads "[--headless] [--frames N] [--size WxH] [--res DIR] [--data DIR]
+    // [--screenshot FILE]". False (with a message on standard error) on a bad
+    // argument.
+    bool parse(int argc, char** argv);
+    // Applies the environment rules above to `headless`.
+    void applyEnvironment();
+    // Sets the writable directory (--data) and the search path, and returns
+    // the resource folder: --res, else $HALCYRA_RES_DIR, else "res" next to
+    // the binary. The folder's parent is the search path, so that names
+    // beginning with "res/" resolve.
+    std::string prepareFiles() const;
+};
+
+// Runs the application in a window or headless (after prepareFiles).
+// Returns the process exit code.
+int runApplication(Application& app, HostOptions options);
+// The window loop alone; returns -1 when no window can be made.
+int runDesktop(Application& app, const HostOptions& options);
+
+} // namespace engine
