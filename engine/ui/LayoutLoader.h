@@ -56,7 +56,8 @@
 // frame ranges and <Track node="a/b" property=...> elements with
 // <Key frame= value=/> children. Properties: x, y, scalex, scaley, scale,
 // rotation, opacity (interpolated linearly between keys) and visible,
-// picture (taking the value of the last key reached). node="" is the root.
+// picture (taking the value of the last key reached). Track paths are below
+// the node the timeline runs on; node="" is that node itself.
 #include <string>
 
 #include "engine/core/Node.h"

@@ -20,7 +20,7 @@ public:
         std::string value;
     };
     struct Track {
-        std::string node;     // path below the root ("" = the root)
+        std::string node;     // path below the node run on ("" = that node)
         std::string property; // x, y, scalex, scaley, scale, rotation, opacity, visible, picture
         std::vector<Key> keys; // by frame
     };
