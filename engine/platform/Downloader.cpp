@@ -88,11 +88,9 @@ public:
 
     void push(RefPtr<Downloader> d) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return; // shutdown() is joining the worker
         jobs_.push_back(std::move(d));
-        if (!worker_.joinable()) {
-            stopping_ = false;
-            worker_ = std::thread([this] { run(); });
-        }
+        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
         wake_.notify_one();
     }
 

@@ -74,14 +74,17 @@ void HttpClient::send(HttpRequest request) {
     t->connectSeconds = connectTimeout_.load();
     t->readSeconds = readTimeout_.load();
     t->body.max = maxBodyBytes_.load();
-    std::lock_guard<std::mutex> lock(mutex_);
-    waiting_.push_back(t);
-    if (!worker_.joinable()) {
-        stopping_ = false;
-        worker_ = std::thread([this] { run(); });
-    } else if (multi_) {
-        curl_multi_wakeup(multi_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (stopping_) { // shutdown() is joining the worker
+        lock.unlock();
+        finish(t, CURLE_ABORTED_BY_CALLBACK);
+        return;
     }
+    waiting_.push_back(t);
+    if (!worker_.joinable())
+        worker_ = std::thread([this] { run(); });
+    else if (multi_)
+        curl_multi_wakeup(multi_);
 }
 
 void HttpClient::shutdown() {

@@ -50,9 +50,10 @@ public:
 
     static HttpClient* getInstance();
 
-    // Queues a request; never blocks. The callback runs on the main thread in
-    // a later frame, also when the request is refused at once (an address that
-    // is not http or https). Requests beyond the in-flight limit wait in order.
+    // Queues a request; never blocks; safe from any thread. The callback runs
+    // on the main thread in a later frame, also when the request is refused at
+    // once (an address that is not http or https). Requests beyond the
+    // in-flight limit wait in order.
     void send(HttpRequest request);
 
     // Client-wide time-outs in seconds, taken by each request when it is sent
