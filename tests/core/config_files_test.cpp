@@ -2,6 +2,7 @@
 // fixture files in a private writable directory.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/CharsetConvert.h"
 #include "core/PasswordProtect.h"
@@ -308,6 +309,14 @@ TEST_F(ConfigFiles, FailedSaveIsReportedAndLeavesTheOldFile) {
     xm().SetUpMap[2] = SetUp_Config{};
     EXPECT_FALSE(xm().WriteSetUpConfig("keepsetup.xml"));
     EXPECT_EQ(file("keepsetup.xml"), before);
+    // A read-only folder (root writes anyway, so only checked for other users).
+    if (geteuid() != 0) {
+        FileUtils::createDirectory(dataDir_ + "ro");
+        chmod((dataDir_ + "ro").c_str(), 0500);
+        FileUtils::getInstance().setWritablePath(dataDir_ + "ro/");
+        EXPECT_FALSE(xm().WriteSetUpConfig("keepsetup.xml"));
+        chmod((dataDir_ + "ro").c_str(), 0700);
+    }
     // No writable directory at all.
     FileUtils::getInstance().setWritablePath(dataDir_ + "gone/");
     EXPECT_FALSE(xm().WriteGoodsConfig("xgoods.xml"));

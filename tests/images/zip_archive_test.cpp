@@ -54,17 +54,33 @@ protected:
     std::string srcDir_;
 };
 
-TEST_F(ZipExtraction, FolderAndFourFilesReportQuarterSteps) {
-    RecordingZip zip;
+TEST_F(ZipExtraction, EntriesUnpackWithProgressPerEntry) {
     std::string big(70000, 'x'); // more than one copy chunk
-    runToEnd(zip, archive({{"data/", ""}, {"data/a.psk", big}, {"data/b.txt", "b"}, {"top.txt", "t"}}));
-    EXPECT_FALSE(zip.hasFailed());
-    EXPECT_EQ(zip.seen, (std::vector<int>{25, 50, 75, 100}));
-    EXPECT_EQ(zip.getCurProgress(), 100);
-    EXPECT_TRUE(FileUtils::isDirectoryExist(dataDir_ + "data"));
-    EXPECT_EQ(read("data/a.psk"), big);
-    EXPECT_EQ(read("top.txt"), "t");
-    EXPECT_TRUE(FileUtils::exists(dataDir_ + "zipOver"));
+    const struct {
+        std::vector<ZipEntry> entries;
+        std::vector<int> progress;
+    } rows[] = {
+        {{{"data/", ""}, {"data/a.psk", big}, {"data/b.txt", "b"}, {"top.txt", "t"}}, {25, 50, 75, 100}},
+        {{{"w.txt", "1"}, {"x.txt", "2"}, {"y.txt", "3"}, {"z.txt", "4"}}, {25, 50, 75, 100}},
+        {{{"data/", ""}, {"data/a.psk", big}, {"data/b.txt", "b"}, {"c.txt", "c"}, {"d.txt", "d"}},
+         {20, 40, 60, 80, 100}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.entries.size());
+        FileUtils::removeFile(dataDir_ + "zipOver");
+        RecordingZip zip;
+        runToEnd(zip, archive(r.entries));
+        EXPECT_FALSE(zip.hasFailed());
+        EXPECT_EQ(zip.seen, r.progress);
+        EXPECT_EQ(zip.getCurProgress(), 100);
+        for (const ZipEntry& e : r.entries) {
+            if (e.name.back() == '/')
+                EXPECT_TRUE(FileUtils::isDirectoryExist(dataDir_ + e.name.substr(0, e.name.size() - 1)));
+            else
+                EXPECT_EQ(read(e.name), e.data) << e.name;
+        }
+        EXPECT_TRUE(FileUtils::exists(dataDir_ + "zipOver"));
+    }
 }
 
 TEST_F(ZipExtraction, FileEntryCreatesItsFolder) {
