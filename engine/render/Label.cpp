@@ -146,6 +146,7 @@ struct Label::BMFontData {
         int page = 0;
     };
     float lineHeight = 0;
+    float size = 0; // the face size, for glyphs the font lacks
     std::vector<RefPtr<Texture2D>> pages;
     std::unordered_map<char32_t, Char> chars;
 
@@ -206,7 +207,9 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
         size_t sp = line.find(' ');
         std::string kind = line.substr(0, sp);
         auto f = fields(sp == std::string::npos ? std::string() : line.substr(sp + 1));
-        if (kind == "common") {
+        if (kind == "info") {
+            d->size = std::abs(num(f, "size"));
+        } else if (kind == "common") {
             d->lineHeight = num(f, "lineHeight");
         } else if (kind == "page") {
             int id = int(num(f, "id"));
@@ -475,7 +478,7 @@ bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
     }
     case LabelType::BMFONT: {
         auto it = bmfont_->chars.find(c);
-        if (it == bmfont_->chars.end()) return false;
+        if (it == bmfont_->chars.end()) return fallbackGlyph(c, g);
         const auto& ch = it->second;
         g.found = true;
         g.advance = ch.xadvance;
@@ -497,6 +500,30 @@ bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
     }
     }
     return false;
+}
+
+// A character the bitmap font lacks comes from the CJK TrueType face at the
+// bitmap font's size (deterministic advances without real metrics).
+bool Label::fallbackGlyph(char32_t c, Glyph& g) {
+    float size = bmfont_->size > 0 ? bmfont_->size : bmfont_->lineHeight;
+    if (c == '\n' || size <= 0) return false;
+    if (g_realMetrics) {
+        static std::string path = resolveFontPath("msyh.ttf");
+        auto* atlas = path.empty() ? nullptr : FontAtlas::get(path, std::max(1, int(std::lround(size))), 0);
+        if (!atlas) return false;
+        const FontAtlas::Entry& e = atlas->glyph(c);
+        if (!e.found) return false;
+        g.found = true;
+        g.advance = e.advance;
+        g.rect = e.rect;
+        g.source = e.source;
+        g.texture = e.texture;
+        return g.texture != nullptr;
+    }
+    g.found = true;
+    g.advance = size * (isWideCodePoint(c) ? 1.0f : 0.5f);
+    g.rect = {0, 0, g.advance, lineHeight_};
+    return !isBlank(c);
 }
 
 void Label::layout() {

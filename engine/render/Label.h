@@ -15,7 +15,10 @@
 //    height come from the font, glyphs are rasterised into shared glyph
 //    atlases, and a font that cannot be opened falls back to deterministic
 //    metrics with one log line.
-// Bitmap-font and character-map labels always use their files' metrics.
+// Bitmap-font and character-map labels use their files' metrics; a
+// character a bitmap font lacks (the client's own font holds printable
+// ASCII) is taken from the "msyh.ttf" face at the font's size, with the
+// same two metric sources as TrueType labels.
 //
 // An outline of width w widens and heightens the content by 2w. Extra
 // letter spacing is added between consecutive letters of a line. Without
@@ -146,6 +149,7 @@ private:
     };
     struct BMFontData;
     bool glyphFor(char32_t c, bool outline, Glyph& g);
+    bool fallbackGlyph(char32_t c, Glyph& g);
     void submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color);
 
     LabelType type_ = LabelType::TTF;

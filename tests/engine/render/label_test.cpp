@@ -1,6 +1,8 @@
 // Label layout with deterministic metrics, bitmap fonts and character maps.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
@@ -84,8 +86,9 @@ TEST_F(LabelTest, BitmapFontUsesTheFileMetrics) {
         dataDir_ + "t.fnt");
     auto l = Label::createWithBMFont("t.fnt", "12x1");
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->getContentSize(), Size(39, 30)); // "x" is not in the font and adds nothing
-    ASSERT_EQ(l->getLetters().size(), 3u);
+    // "x" is not in the font: it takes a fixed half-size advance from the fallback face.
+    EXPECT_EQ(l->getContentSize(), Size(12 + 15 + 16 + 12, 30));
+    ASSERT_EQ(l->getLetters().size(), 4u);
     EXPECT_EQ(l->getLetters()[1].rect, Rect(12, 6, 14, 20)); // top 30 - yoffset 4 - height 20
     EXPECT_EQ(l->getLetters()[1].source, Rect(10, 0, 14, 20));
     EXPECT_NE(l->getLetters()[0].texture, nullptr);
@@ -102,4 +105,21 @@ TEST_F(LabelTest, CharMapCutsGlyphsFromTheStartCharacter) {
     EXPECT_EQ(l->getLetters()[0].source, Rect(14, 0, 14, 22)); // "/" follows "."
     EXPECT_EQ(l->getLetters()[2].source, Rect(14 * 7, 0, 14, 22));
     EXPECT_EQ(Label::createWithCharMap("digits.png", 0, 22, '.'), nullptr);
+}
+
+TEST(ShippedFonts, BitmapFontAndDigitMapLoadFromTheResourceFolder) {
+    const char* res = std::getenv("HALCYRA_RES_DIR");
+    if (!res) GTEST_SKIP() << "HALCYRA_RES_DIR not set";
+    std::string dir = std::string(res) + "/";
+    auto font = Label::createWithBMFont(dir + "newfont32.fnt", "HP 1234");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getLetters().size(), 6u);
+    EXPECT_GT(font->getContentSize().width, 6 * 10.0f);
+    EXPECT_EQ(font->getContentSize().height, font->getLineHeight());
+    auto digits = Label::createWithCharMap(dir + "shuzixue.png", 14, 22, '.');
+    ASSERT_NE(digits, nullptr);
+    digits->setString("/9");
+    ASSERT_EQ(digits->getLetters().size(), 2u);
+    EXPECT_EQ(digits->getLetters()[1].source, Rect(14 * 11, 0, 14, 22));
+    TextureCache::getInstance().removeAllTextures();
 }
