@@ -4,6 +4,8 @@
 #include "core/SceneManager.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -23,7 +25,12 @@ MainUILayer::MainUILayer() {
 MainUILayer::~MainUILayer() = default;
 
 engine::Node* MainUILayer::GetSpinner() {
-    return getChildByTag(kSpinnerTag);
+    if (engine::Node* spinner = getChildByTag(kSpinnerTag)) return spinner;
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance().getSpriteFrameByName("Server/loading.png");
+    if (!frame) return nullptr;
+    auto sprite = engine::Sprite::createWithSpriteFrame(frame);
+    addChild(sprite.get(), 9999, kSpinnerTag);
+    return sprite.get();
 }
 
 void MainUILayer::SetPromptUp(int kind, int flag, std::string text) {

@@ -8,27 +8,34 @@
 namespace codec {
 
 void EncodeBytes(const unsigned char* data, size_t size, std::string& out, size_t room) {
+    // The bit stream cut into 6-bit groups: every 3 bytes give 4 characters,
+    // a last 1 or 2 bytes give 2 or 3, padded with zero bits.
     if (room > static_cast<size_t>(kMaxCodecLength)) room = kMaxCodecLength;
+    const size_t enough = room / 4 * 3 + 3; // more input cannot reach the output
+    if (size > enough) size = enough;
     const size_t start = out.size();
-    auto full = [&] { return out.size() - start >= room; };
-    auto emit = [&](int v) {
-        if (!full()) out.push_back(static_cast<char>(kFirstCodecChar + (v & 63)));
-    };
-    int rest = 0;
-    int n = 0;
-    for (size_t i = 0; i < size && !full(); ++i) {
-        const int b = data[i];
-        emit(rest | (b >> (n + 2)));
-        rest = ((b << (6 - n)) >> 2) & 63;
-        if (n + 2 == 6) {
-            emit(rest);
-            rest = 0;
-            n = 0;
-        } else {
-            n += 2;
-        }
+    out.resize(start + (size / 3) * 4 + (size % 3 ? size % 3 + 1 : 0));
+    char* dst = out.data() + start;
+    size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const unsigned b0 = data[i], b1 = data[i + 1], b2 = data[i + 2];
+        dst[0] = static_cast<char>(kFirstCodecChar + (b0 >> 2));
+        dst[1] = static_cast<char>(kFirstCodecChar + (((b0 & 3) << 4) | (b1 >> 4)));
+        dst[2] = static_cast<char>(kFirstCodecChar + (((b1 & 15) << 2) | (b2 >> 6)));
+        dst[3] = static_cast<char>(kFirstCodecChar + (b2 & 63));
+        dst += 4;
     }
-    if (n > 0) emit(rest);
+    if (size - i == 1) {
+        const unsigned b0 = data[i];
+        dst[0] = static_cast<char>(kFirstCodecChar + (b0 >> 2));
+        dst[1] = static_cast<char>(kFirstCodecChar + ((b0 & 3) << 4));
+    } else if (size - i == 2) {
+        const unsigned b0 = data[i], b1 = data[i + 1];
+        dst[0] = static_cast<char>(kFirstCodecChar + (b0 >> 2));
+        dst[1] = static_cast<char>(kFirstCodecChar + (((b0 & 3) << 4) | (b1 >> 4)));
+        dst[2] = static_cast<char>(kFirstCodecChar + ((b1 & 15) << 2));
+    }
+    if (out.size() - start > room) out.resize(start + room);
 }
 
 size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size_t room) {

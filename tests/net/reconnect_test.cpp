@@ -6,6 +6,8 @@
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "frontend/LoginScene.h"
 #include "hud/MainUILayer.h"
 #include "messages/MsgProcessManager.h"
@@ -36,9 +38,11 @@ protected:
         SceneManager* sm = SceneManager::GetInstance();
         sm->initScene();
         hud_ = engine::make<MainUILayer>();
-        spinner_ = engine::Node::create(); // stands in for the spinner sprite
-        hud_->addChild(spinner_.get(), 9999, MainUILayer::kSpinnerTag);
-        spinner_->setVisible(false);
+        auto texture = engine::Texture2D::create();
+        const unsigned char pixels[4 * 4 * 4] = {};
+        ASSERT_TRUE(texture->initWithData(pixels, 4, 4));
+        engine::SpriteFrameCache::getInstance().addSpriteFrame(
+            engine::SpriteFrame::createWithTexture(texture.get()).get(), "Server/loading.png");
         sm->getGameLayer()->addChild(hud_.get());
         sm->getGameLayer()->m_pMainUILayer = hud_.get();
         g_sAccount = "hero01";
@@ -84,6 +88,7 @@ protected:
             return cond();
         }, timeoutMs);
     }
+    engine::Node* spinner() const { return hud_->getChildByTag(MainUILayer::kSpinnerTag); }
     static void expectClean(ScriptedServer& server, const char* name) {
         for (const std::string& f : server.failures()) ADD_FAILURE() << name << ": " << f;
     }
@@ -130,10 +135,14 @@ TEST_F(Reconnection, ADropInTheWorldWalksTheWholeLoginRoadAgain) {
     ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
     pump(); // the hand-over schedules the one-shot callback
     pump(); // which runs on the next frame
-    EXPECT_TRUE(spinner_->isVisible());
     const std::string notice = CharsetConvert::u2a("<网络断开，正在与服务器重新连接.../F249>");
     ASSERT_EQ(hud_->GetCenterPrompts().size(), 4u);
     EXPECT_EQ(hud_->GetCenterPrompts().front(), notice);
+    spinner_ = hud_->getChildByTag(MainUILayer::kSpinnerTag);
+    ASSERT_TRUE(spinner_) << "the spinner is made from its frame";
+    EXPECT_TRUE(spinner_->isVisible());
+    EXPECT_EQ(spinner_->getLocalZOrder(), 9999);
+    EXPECT_EQ(spinner_->getPosition().y, 400);
     frame(1000);
     EXPECT_NEAR(spinner_->getRotation(), 360.0f, 1.0f) << "one turn a second";
 
@@ -175,7 +184,8 @@ TEST_F(Reconnection, GivesUpAfterItsTriesAndTellsThePlayer) {
 
     ASSERT_TRUE(pumpUntil([&] { return !g_ReconnectNetwork.load() && !hud_->GetCenterPrompts().empty() &&
                                        hud_->GetCenterPrompts().back() != hud_->GetCenterPrompts().front(); }));
-    EXPECT_FALSE(spinner_->isVisible());
+    ASSERT_TRUE(spinner());
+    EXPECT_FALSE(spinner()->isVisible());
     EXPECT_EQ(hud_->GetCenterPrompts().back(), CharsetConvert::u2a("<无法重新连接服务器，请重新登录。/F249>"));
     EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "the reconnect thread ended";
 }

@@ -1,0 +1,103 @@
+// Codec throughput beside memcpy of the same buffer: encode and decode in
+// MB/s of raw bytes, and each as a ratio of the memcpy rate measured in the
+// same run (ratio_to_memcpy = the codec's rate / memcpy's rate).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "net/ODClient.h"
+
+namespace {
+
+constexpr int kBytes = 12000; // the most one call encodes (16,000 characters)
+
+std::vector<char> input() {
+    std::vector<char> data(kBytes);
+    for (int i = 0; i < kBytes; ++i) data[static_cast<size_t>(i)] = static_cast<char>(i * 131 + 7);
+    return data;
+}
+
+// Seconds per call of `fn`, measured over enough calls to be stable.
+template <class Fn>
+double secondsPerCall(Fn&& fn) {
+    using clock = std::chrono::steady_clock;
+    int calls = 0;
+    const auto start = clock::now();
+    auto now = start;
+    while (now - start < std::chrono::milliseconds(100)) {
+        for (int i = 0; i < 64; ++i) fn();
+        calls += 64;
+        now = clock::now();
+    }
+    return std::chrono::duration<double>(now - start).count() / calls;
+}
+
+double memcpySecondsPerCall() {
+    static const double seconds = [] {
+        std::vector<char> src = input(), dst(kBytes);
+        return secondsPerCall([&] {
+            std::memcpy(dst.data(), src.data(), kBytes);
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        });
+    }();
+    return seconds;
+}
+
+void report(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBytes);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<char> src = input(), dst(kBytes);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    report(state);
+    state.counters["ratio_to_memcpy"] = 1.0;
+}
+
+void BM_Encode(benchmark::State& state) {
+    const std::vector<char> src = input();
+    for (auto _ : state) {
+        std::string out = ODClient::EncodeBuffer(src.data(), kBytes);
+        benchmark::DoNotOptimize(out.data());
+    }
+    report(state);
+    const double codec = secondsPerCall([&] {
+        std::string out = ODClient::EncodeBuffer(src.data(), kBytes);
+        benchmark::DoNotOptimize(out.data());
+    });
+    state.counters["MB_per_s"] = kBytes / codec / 1e6;
+    state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
+}
+
+void BM_Decode(benchmark::State& state) {
+    const std::vector<char> src = input();
+    const std::string text = ODClient::EncodeBuffer(src.data(), kBytes);
+    std::vector<char> dst(kBytes);
+    for (auto _ : state) {
+        ODClient::DecodeBuffer(text.c_str(), dst.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+    }
+    report(state);
+    const double codec = secondsPerCall([&] {
+        ODClient::DecodeBuffer(text.c_str(), dst.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+    });
+    state.counters["MB_per_s"] = kBytes / codec / 1e6;
+    state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Encode);
+BENCHMARK(BM_Decode);
+
+} // namespace
+
+BENCHMARK_MAIN();
