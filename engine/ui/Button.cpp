@@ -24,7 +24,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 namespace {
 void replace(Widget* owner, RefPtr<Node>& slot, RefPtr<Node> next) {
-    if (slot) owner->removeChild(slot);
+    if (slot) owner->removeProtectedChild(slot);
     slot = std::move(next);
     if (slot) owner->addProtectedChild(slot, -2);
 }

@@ -19,8 +19,8 @@ RefPtr<CheckBox> CheckBox::create(const std::string& background, const std::stri
 void CheckBox::loadTextures(const std::string& background, const std::string& cross) {
     backgroundFile_ = background;
     crossFile_ = cross;
-    if (background_) removeChild(background_);
-    if (cross_) removeChild(cross_);
+    if (background_) removeProtectedChild(background_);
+    if (cross_) removeProtectedChild(cross_);
     background_ = visual::picture(background);
     cross_ = visual::picture(cross);
     pictureSize_ = background_ ? visual::pictureSize(background_) : cross_ ? visual::pictureSize(cross_) : Size();

@@ -19,7 +19,10 @@ public:
     void loadTextures(const std::string& background, const std::string& cross);
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
-    void addEventListener(EventCallback cb) { eventCallback_ = std::move(cb); }
+    void addEventListener(EventCallback cb) {
+        if (cb) setTouchEnabled(true);
+        eventCallback_ = std::move(cb);
+    }
     Node* getCrossRenderer() const { return cross_.get(); }
     Size getVirtualRendererSize() const override;
 

@@ -17,7 +17,7 @@ RefPtr<ImageView> ImageView::create(const std::string& file) {
 
 bool ImageView::loadTexture(const std::string& file) {
     file_ = file;
-    if (picture_) removeChild(picture_);
+    if (picture_) removeProtectedChild(picture_);
     picture_ = visual::picture(file, scale9_, capInsets_);
     pictureSize_ = picture_ ? visual::pictureSize(picture_) : Size();
     if (picture_) addProtectedChild(picture_, -1);

@@ -25,7 +25,7 @@ void Layout::setBackGroundColorOpacity(uint8_t o) {
 
 bool Layout::setBackGroundImage(const std::string& file) {
     bgFile_ = file;
-    if (bgImage_) removeChild(bgImage_);
+    if (bgImage_) removeProtectedChild(bgImage_);
     bgImage_ = visual::picture(file, bgScale9_, bgCapInsets_);
     if (bgImage_) addProtectedChild(bgImage_, -0x7ffffff0);
     updateBackground();
@@ -53,7 +53,7 @@ void Layout::updateBackground() {
             visual::setSolidRect(bgRect_, bgColor_, bgOpacity_, s);
         }
     } else if (bgRect_) {
-        removeChild(bgRect_);
+        removeProtectedChild(bgRect_);
         bgRect_ = nullptr;
     }
     if (bgImage_) {

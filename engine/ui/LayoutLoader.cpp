@@ -305,7 +305,10 @@ void Builder::applyCommon(const XMLElement* e, Node* n) {
     Color3B c;
     if (colour(e, "color", c)) n->setColor(c);
     if (auto* w = dynamic_cast<Widget*>(n)) {
-        if (has(e, "touch")) w->setTouchEnabled(flag(e, "touch", false));
+        // Windows hit-test most of their widgets by hand; only text fields
+        // and sliders (and widgets that get listeners) take touches themselves.
+        bool own = dynamic_cast<TextField*>(w) || dynamic_cast<Slider*>(w);
+        w->setTouchEnabled(flag(e, "touch", own));
         if (has(e, "enabled")) w->setEnabled(flag(e, "enabled", true));
         if (has(e, "swallow")) w->setSwallowTouches(flag(e, "swallow", true));
     }

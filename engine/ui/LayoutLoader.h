@@ -23,7 +23,9 @@
 //   for a picture widget it replaces the picture's own size, and it is the
 //   size of the placeholder when the picture is missing), z (local z-order),
 //   visible, scale, scalex, scaley, rotation, opacity (0-255),
-//   color ("r,g,b" or "#rrggbb"), touch (touch enabled), enabled, swallow.
+//   color ("r,g,b" or "#rrggbb"), touch (touch enabled: whether the widget
+//   takes touches by itself; default on for TextField and Slider only, and
+//   a widget that gets a listener turns it on), enabled, swallow.
 // By type:
 //   Sprite      picture, flipx, flipy
 //   Button      picture (normal), pressed, disabled, text (title), fontSize,

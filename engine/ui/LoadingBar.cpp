@@ -20,7 +20,7 @@ RefPtr<LoadingBar> LoadingBar::create(const std::string& file, float percent) {
 
 bool LoadingBar::loadTexture(const std::string& file) {
     file_ = file;
-    if (bar_) removeChild(bar_);
+    if (bar_) removeProtectedChild(bar_);
     bar_ = visual::picture(file);
     pictureSize_ = bar_ ? visual::pictureSize(bar_) : Size();
     fullRect_ = bar_ ? visual::pictureRect(bar_) : Rect();

@@ -21,7 +21,7 @@ RefPtr<Slider> Slider::create(const std::string& bar, const std::string& ball) {
 
 void Slider::loadBarTexture(const std::string& file) {
     barFile_ = file;
-    if (bar_) removeChild(bar_);
+    if (bar_) removeProtectedChild(bar_);
     bar_ = visual::picture(file);
     barSize_ = bar_ ? visual::pictureSize(bar_) : Size();
     if (bar_) addProtectedChild(bar_, -3);
@@ -31,7 +31,7 @@ void Slider::loadBarTexture(const std::string& file) {
 
 void Slider::loadProgressBarTexture(const std::string& file) {
     progressFile_ = file;
-    if (progress_) removeChild(progress_);
+    if (progress_) removeProtectedChild(progress_);
     progress_ = visual::picture(file);
     progressRect_ = progress_ ? visual::pictureRect(progress_) : Rect();
     if (progress_) addProtectedChild(progress_, -2);
@@ -42,7 +42,7 @@ void Slider::loadSlidBallTextures(const std::string& normal, const std::string& 
     ballNormal_ = normal;
     ballPressed_ = pressed;
     ballDisabled_ = disabled;
-    if (ball_) removeChild(ball_);
+    if (ball_) removeProtectedChild(ball_);
     ball_ = visual::picture(normal);
     if (ball_) addProtectedChild(ball_, -1);
     layoutParts();

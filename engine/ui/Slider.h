@@ -27,7 +27,10 @@ public:
     int getPercent() const { return percent_; }
     void setMaxPercent(int max);
     int getMaxPercent() const { return maxPercent_; }
-    void addEventListener(EventCallback cb) { eventCallback_ = std::move(cb); }
+    void addEventListener(EventCallback cb) {
+        if (cb) setTouchEnabled(true);
+        eventCallback_ = std::move(cb);
+    }
     Node* getSlidBallRenderer() const { return ball_.get(); }
     Size getVirtualRendererSize() const override;
 

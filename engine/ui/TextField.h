@@ -67,7 +67,10 @@ public:
     // The field that takes keyboard text now, if any.
     static TextField* getAttached();
 
-    void addEventListener(EventCallback cb) { eventCallback_ = std::move(cb); }
+    void addEventListener(EventCallback cb) {
+        if (cb) setTouchEnabled(true);
+        eventCallback_ = std::move(cb);
+    }
 
     // What the field shows: the text, its mask, or the placeholder.
     std::string getDisplayedText() const;

@@ -70,7 +70,7 @@ bool Widget::isAncestorsEnabled() const {
 // ---- touches
 bool Widget::onTouchBegan(Touch* touch) {
     hitAtBegin_ = false;
-    if (!touch || !touchEnabled_ || !enabled_ || !isAncestorsVisible() || !isAncestorsEnabled()) return false;
+    if (!touch || !enabled_ || !isAncestorsVisible() || !isAncestorsEnabled()) return false;
     touchBegan_ = touch->getLocation();
     if (!hitTest(touchBegan_)) return false;
     hitAtBegin_ = true;
@@ -153,13 +153,26 @@ void Widget::setContentSize(const Size& s) {
 // ---- protected children
 void Widget::addProtectedChild(Node* child, int localZOrder) {
     if (!child) return;
+    // Entries whose node went elsewhere are dropped.
+    protected_.erase(std::remove_if(protected_.begin(), protected_.end(),
+                                    [this](const RefPtr<Node>& n) { return n->getParent() != this; }),
+                     protected_.end());
     addChild(child, localZOrder);
     if (!isProtectedChild(child)) protected_.push_back(child);
 }
 
+void Widget::removeProtectedChild(Node* child) {
+    if (!child) return;
+    RefPtr<Node> keep = child;
+    protected_.erase(std::remove_if(protected_.begin(), protected_.end(),
+                                    [child](const RefPtr<Node>& n) { return n.get() == child; }),
+                     protected_.end());
+    removeChild(child);
+}
+
 bool Widget::isProtectedChild(const Node* child) const {
     if (!child || child->getParent() != this) return false;
-    return std::find(protected_.begin(), protected_.end(), child) != protected_.end();
+    return std::any_of(protected_.begin(), protected_.end(), [child](const RefPtr<Node>& n) { return n.get() == child; });
 }
 
 Widget* Widget::ofNode(Node* n) {

@@ -43,6 +43,8 @@ public:
     // Pressed look; set while a touch that began on the widget stays on it.
     void setHighlighted(bool h);
     bool isHighlighted() const { return highlighted_; }
+    // Whether the router offers touches to this widget. Touches forwarded by
+    // hand reach it either way.
     virtual void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
     bool isTouchEnabled() const { return touchEnabled_; }
     // A swallowing widget keeps the touch from widgets below it (router only).
@@ -63,9 +65,16 @@ public:
     // Layouts that clip their children also clip touches (see Layout).
     virtual bool isClippingEnabled() const { return false; }
 
-    // ---- listeners
-    void addTouchEventListener(TouchCallback cb) { touchCallback_ = std::move(cb); }
-    void addClickEventListener(ClickCallback cb) { clickCallback_ = std::move(cb); }
+    // ---- listeners. A widget that gets a listener also gets touches from
+    // the router (touch enabled).
+    void addTouchEventListener(TouchCallback cb) {
+        if (cb) setTouchEnabled(true);
+        touchCallback_ = std::move(cb);
+    }
+    void addClickEventListener(ClickCallback cb) {
+        if (cb) setTouchEnabled(true);
+        clickCallback_ = std::move(cb);
+    }
 
     // ---- touches (router or forwarded by hand). onTouchBegan returns true
     // when the widget takes the touch.
@@ -105,6 +114,7 @@ public:
     // Marks a child as part of the widget's own look: not copied by clone(),
     // not an item of a list, not adopted by a scroll view.
     void addProtectedChild(Node* child, int localZOrder = -1);
+    void removeProtectedChild(Node* child);
     bool isProtectedChild(const Node* child) const;
 
     // The widget a node belongs to: the node itself or its nearest ancestor.
@@ -148,7 +158,7 @@ private:
     ClickCallback clickCallback_;
     Gravity gravity_ = Gravity::NONE;
     Margin margin_;
-    std::vector<Node*> protected_; // children, held by the node tree
+    std::vector<RefPtr<Node>> protected_;
 };
 
 // A copy of any node subtree: widgets through Widget::clone, other nodes

@@ -131,6 +131,17 @@ TEST_F(LayoutLoaderTest, ScrollAndListViewChildrenGoInsideTheirContainers) {
     EXPECT_EQ(dynamic_cast<Text*>(root->findDescendantByName("Title"))->getString(), "背包");
 }
 
+TEST_F(LayoutLoaderTest, OnlyFieldsSlidersAndListenedWidgetsTakeTouchesThemselves) {
+    RefPtr<Node> root = LayoutLoader::createNode("WidgetSample.csb");
+    auto widget = [&](const char* name) { return dynamic_cast<Widget*>(root->findDescendantByName(name)); };
+    EXPECT_TRUE(widget("Input")->isTouchEnabled());
+    EXPECT_TRUE(widget("Volume")->isTouchEnabled());
+    EXPECT_TRUE(widget("item_3")->isTouchEnabled()); // touch="1" in the file
+    for (const char* n : {"btnClose", "chk", "ListView_1", "Panel"}) EXPECT_FALSE(widget(n)->isTouchEnabled()) << n;
+    widget("btnClose")->addClickEventListener([](Ref*) {});
+    EXPECT_TRUE(widget("btnClose")->isTouchEnabled());
+}
+
 TEST_F(LayoutLoaderTest, TimelinePlaysNamedRangesOnceOrInALoop) {
     RefPtr<Node> root = LayoutLoader::createNode("WidgetSample.csb");
     RefPtr<Timeline> tl = LayoutLoader::createTimeline("WidgetSample.csb");
