@@ -32,6 +32,25 @@ configure_build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$JOBS"
 }
 
+THREADED_TESTS=(test_net test_engine_platform test_core)
+
+configure_tsan() {
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALCYRA_TSAN=ON -DHALCYRA_BENCH=OFF >/dev/null
+  local targets=()
+  for t in "${THREADED_TESTS[@]}"; do
+    cmake --build build/tsan --target help | grep -q "^$t:" && targets+=("$t")
+  done
+  [ ${#targets[@]} -gt 0 ] || return 0
+  local res_dir="$PWD/res"
+  cmake --build build/tsan -j "$JOBS" --target "${targets[@]}"
+  for t in "${targets[@]}"; do
+    echo "ThreadSanitizer: $t"
+    (cd build/tsan/tests && HALCYRA_RES_DIR="$res_dir" HALCYRA_HEADLESS=1 SDL_AUDIODRIVER=dummy \
+      SDL_VIDEODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      timeout 600 "./$t" --gtest_brief=1) || { echo "ThreadSanitizer run of $t failed"; exit 1; }
+  done
+}
+
 case "${1:-run}" in
   run)
     install_deps
@@ -49,6 +68,9 @@ case "${1:-run}" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 180)
+    # Programs whose code runs threads (receive, reconnect, decoding,
+    # downloads, zip) also run under ThreadSanitizer.
+    configure_tsan
     # Fuzz targets: built with clang, each run for a bounded time.
     if command -v clang++ >/dev/null 2>&1; then
       CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
