@@ -10,6 +10,8 @@ public:
     ~LoginScene() override;
 
     virtual bool init();
+    // Asks for the server list when its address is known.
+    void onEnter() override;
 
     // Enables or disables the login panel's buttons.
     void DisableButton(bool on);
