@@ -1,6 +1,8 @@
 #include "engine/ui/TextField.h"
 
 #include "engine/core/Action.h"
+#include "engine/core/Log.h"
+#include "engine/render/Label.h"
 
 namespace engine::ui {
 
@@ -172,6 +174,11 @@ void TextField::detachWithIME() {
 
 void TextField::insertText(const std::string& utf8) {
     if (!attached_) return;
+    std::u32string codes;
+    if (!Label::utf8ToUtf32(utf8, codes)) {
+        log("ui: typed text that is not UTF-8 was ignored");
+        return;
+    }
     std::string add;
     bool lineEnd = false;
     for (char c : utf8) {

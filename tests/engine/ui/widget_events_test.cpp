@@ -190,7 +190,8 @@ TEST_F(WidgetEventsTest, TextFieldTypingRespectsMaxLengthAndMask) {
     } steps[] = {
         {"abc", "abc"},     {"d\xC3\xA9" "fg", "abcd\xC3\xA9"}, // a limit of 5 characters, not bytes
         {"x", "abcd\xC3\xA9"}, {nullptr, "abcd"},                  // deleting takes a whole character
-        {"\x01\x7f", "abcd"},  {"\xE4\xB8\xAD", "abcd\xE4\xB8\xAD"},
+        {"\x01\x7f", "abcd"},  {"\xE4\xB8", "abcd"}, // control bytes and a cut character are dropped
+        {"\xE4\xB8\xAD", "abcd\xE4\xB8\xAD"},
     };
     for (auto& s : steps) {
         if (s.insert) f->insertText(s.insert);
