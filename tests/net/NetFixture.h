@@ -2,9 +2,7 @@
 // A connection test: the engine fixture, the connection object with its
 // socket, and an orderly end (connection closed, every receive and
 // reconnect thread gone, queue and flags cleared).
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "core/SceneManager.h"
 #include "net/ODClient.h"
@@ -12,17 +10,13 @@
 #include "net/SendSocket.h"
 #include "support/EngineFixture.h"
 #include "support/ScriptedServer.h"
+#include "support/WaitFor.h"
 
 namespace nettest {
 
-// Polls `cond` every millisecond until it holds or `timeoutMs` passed.
+// Waits (bounded) until `cond` holds.
 inline bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::waitFor(cond, {}, timeoutMs);
 }
 
 class NetFixture : public testsupport::EngineFixture {

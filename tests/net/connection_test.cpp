@@ -104,10 +104,11 @@ TEST_F(Connection, ServerCloseEndsTheReceiveThreadAndClearsTheFlags) {
 
 TEST_F(Connection, AReceiveErrorIsAClosedConnection) {
     ScriptedServer server;
-    server.accept().reset();
+    server.accept().expect("a request").reset();
     server.run();
     ASSERT_TRUE(connectTo(server));
     ASSERT_TRUE(client_->listen());
+    SendClientMessage(1009, 0, 0, 0, 0);
     EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
     EXPECT_FALSE(client_->isConnected());
 }

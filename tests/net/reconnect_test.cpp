@@ -83,10 +83,7 @@ protected:
             MsgProcessManager::GetInstance()->DecodeMessagePacket(m);
     }
     bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000) {
-        return waitFor([&] {
-            pump();
-            return cond();
-        }, timeoutMs);
+        return testsupport::waitFor(cond, [this] { pump(); }, timeoutMs);
     }
     engine::Node* spinner() const { return hud_->getChildByTag(MainUILayer::kSpinnerTag); }
     static void expectClean(ScriptedServer& server, const char* name) {
