@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "hud/MainUILayer.h"
+#include "images/PskFrameDownloader.h"
 #include "images/SceneGray.h"
 
 int64_t g_RunTime = 0;
@@ -32,17 +33,29 @@ bool GameScene::init() {
 void GameScene::onEnter() {
     SetGlobalSceneGray(false);
     engine::Layer::onEnter();
+    PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
     scheduleUpdate();
 }
 
 void GameScene::onExit() {
+    PskFrameDownloader::GetInstance()->RemoveFrameReadyListener(this);
     engine::Layer::onExit();
     unscheduleUpdate();
 }
 
 void GameScene::update(float /*dt*/) {
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
+    PskFrameDownloader::GetInstance()->Update();
     g_RunTime = engine::nowMs();
+}
+
+void GameScene::OnFrameReady(int mask) {
+    if (mask & PskFrameDownloader::FrameReadyMapLibs) {
+        TileCacheX.store(-1, std::memory_order_release);
+        TilePlacementPending = true;
+    }
+    // The actors pick up their newly arrived frames here once the play layer
+    // holds its actor list.
 }
 
 void GameScene::GameInitialize() {

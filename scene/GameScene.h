@@ -27,6 +27,10 @@ public:
     void GameInitialize();
     bool IsGameInitialized() const { return m_pEffectLayer != nullptr; }
 
+    // Frames arrived (mask of PskFrameDownloader::ReadyMask): map frames
+    // force the tile cache to be built again.
+    void OnFrameReady(int mask);
+
     // Switches the grey death look of the whole scene.
     void SetSceneGray(bool on);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneManager.h"
+#include "images/PskFrameDownloader.h"
 #include "scene/GameScene.h"
 #include "support/EngineFixture.h"
 
@@ -10,6 +11,7 @@ namespace {
 class GameSceneTest : public testsupport::EngineFixture {
 protected:
     void TearDown() override {
+        PskFrameDownloader::GetInstance()->Reset();
         SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
         EngineFixture::TearDown();
     }
@@ -34,6 +36,40 @@ TEST_F(GameSceneTest, FrameRunsOnlyInThePlayScene) {
     int64_t stamped = g_RunTime;
     advance(100);
     EXPECT_EQ(g_RunTime, stamped);
+}
+
+TEST_F(GameSceneTest, ArrivedMapFramesForceATileCacheRebuildOnlyWhilePlaying) {
+    auto game = engine::make<GameScene>();
+    scene()->addChild(game.get());
+    PskFrameDownloader* downloader = PskFrameDownloader::GetInstance();
+    game->TileCacheX = 12;
+    game->TileCacheY = 7;
+
+    // Outside play the layer does not deliver arrivals.
+    SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
+    downloader->NotifyIndexOrFrameReady("data/tiles.psk", 3);
+    frame();
+    EXPECT_EQ(game->TileCacheX, 12);
+
+    SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+    frame();
+    EXPECT_EQ(game->TileCacheX, -1);
+    EXPECT_EQ(game->TileCacheY, 7);
+    EXPECT_TRUE(game->TilePlacementPending);
+
+    // Item frames leave the tile cache alone.
+    game->TileCacheX = 12;
+    game->TilePlacementPending = false;
+    downloader->NotifyIndexOrFrameReady("data/items.psk", 3);
+    frame();
+    EXPECT_EQ(game->TileCacheX, 12);
+    EXPECT_FALSE(game->TilePlacementPending);
+
+    // A layer out of the scene is no longer told.
+    scene()->removeChild(game.get());
+    downloader->NotifyIndexOrFrameReady("data/tiles.psk", 4);
+    downloader->Update();
+    EXPECT_EQ(game->TileCacheX, 12);
 }
 
 } // namespace
