@@ -1,7 +1,7 @@
 #pragma once
 // The 6-bit codec: every 3 bytes become 4 characters between '<' (0) and
-// '{' (63). No key, no state between calls. The ODClient members of the same
-// names forward here.
+// '{' (63). No key, no state between calls. The codec members of ODClient
+// are built on these two.
 #include <cstddef>
 #include <string>
 
