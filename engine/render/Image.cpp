@@ -15,7 +15,25 @@ namespace {
 
 void initCodecs() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+    std::call_once(once, [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+        // SDL shares pixel-format records between surfaces of all threads and
+        // frees one when its last surface goes. Holding the formats decoders
+        // produce for the whole process keeps those records from being freed
+        // on one thread while another takes them.
+        static const Uint32 formats[] = {
+            SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_BGRA8888,
+            SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888,
+            SDL_PIXELFORMAT_RGBX8888, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555,
+            SDL_PIXELFORMAT_ARGB4444, SDL_PIXELFORMAT_RGBA4444};
+        for (Uint32 f : formats) SDL_AllocFormat(f);
+    });
+    // SDL keeps an error buffer per thread; free it when a decoding thread ends.
+    struct ThreadCleanup {
+        ~ThreadCleanup() { SDL_TLSCleanup(); }
+    };
+    static thread_local ThreadCleanup cleanup;
+    (void)cleanup;
 }
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }

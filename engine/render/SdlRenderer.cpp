@@ -138,8 +138,17 @@ void SdlRenderer::endFrame() {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
-    for (const DrawRecord& r : frame_.records()) drawRecord(r);
-    lastDraws_ = frame_.size();
+    drawCalls_ = 0;
+    const auto& recs = frame_.records();
+    for (size_t i = 0; i < recs.size();) {
+        if (recs[i].kind == DrawRecord::Kind::Quads) {
+            i = drawQuadRun(i);
+        } else {
+            drawPrimitives(recs[i]);
+            ++i;
+        }
+    }
+    lastDraws_ = drawCalls_;
     present();
 }
 
@@ -206,52 +215,67 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
     return slot;
 }
 
-void SdlRenderer::drawRecord(const DrawRecord& r) {
+namespace {
+bool isGrey(const DrawRecord& r) { return r.program && r.program->getKind() == GLProgram::Kind::Grayscale; }
+} // namespace
+
+void SdlRenderer::pushVertex(const Vertex& v, bool premultiplyColour) {
+    Vec2 p = toPixels(v.pos);
+    SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
+    if (premultiplyColour) {
+        c.r = uint8_t(c.r * c.a / 255);
+        c.g = uint8_t(c.g * c.a / 255);
+        c.b = uint8_t(c.b * c.a / 255);
+    }
+    scratch_->verts.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+}
+
+size_t SdlRenderer::drawQuadRun(size_t first) {
+    const auto& recs = frame_.records();
+    const DrawRecord& r = recs[first];
+    // Consecutive commands with one texture, blend and program go in one call.
+    size_t last = first + 1;
+    while (last < recs.size() && recs[last].kind == DrawRecord::Kind::Quads && recs[last].texture == r.texture &&
+           recs[last].blend == r.blend && isGrey(recs[last]) == isGrey(r))
+        ++last;
+    SDL_Texture* t = textureFor(r.texture.get(), isGrey(r));
+    if (!t) return last; // glyphs without a picture, missing textures
     auto& verts = scratch_->verts;
     auto& idx = scratch_->indices;
     verts.clear();
     idx.clear();
-    auto push = [&](const Vertex& v, bool premultiplyColour) {
-        Vec2 p = toPixels(v.pos);
-        SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
-        if (premultiplyColour) {
-            c.r = uint8_t(c.r * c.a / 255);
-            c.g = uint8_t(c.g * c.a / 255);
-            c.b = uint8_t(c.b * c.a / 255);
-        }
-        verts.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
-    };
-    SDL_BlendMode mode = exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend);
-
-    if (r.kind == DrawRecord::Kind::Quads) {
-        if (r.opacity == 0 && r.count == 1) return;
-        bool grey = r.program && r.program->getKind() == GLProgram::Kind::Grayscale;
-        SDL_Texture* t = textureFor(r.texture.get(), grey);
-        if (!t) return; // glyphs without a picture, missing textures
-        bool pm = exactBlend_ && r.texture->hasPremultipliedAlpha();
-        const Quad* q = frame_.quadsOf(r);
-        for (size_t i = 0; i < r.count; ++i) {
+    bool pm = exactBlend_ && r.texture->hasPremultipliedAlpha();
+    for (size_t k = first; k < last; ++k) {
+        const Quad* q = frame_.quadsOf(recs[k]);
+        for (size_t i = 0; i < recs[k].count; ++i) {
             int base = int(verts.size());
-            push(q[i].bl, pm);
-            push(q[i].br, pm);
-            push(q[i].tl, pm);
-            push(q[i].tr, pm);
+            pushVertex(q[i].bl, pm);
+            pushVertex(q[i].br, pm);
+            pushVertex(q[i].tl, pm);
+            pushVertex(q[i].tr, pm);
             int tri[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
             idx.insert(idx.end(), tri, tri + 6);
         }
-        SDL_SetTextureBlendMode(t, mode);
-        SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
-        return;
     }
+    SDL_SetTextureBlendMode(t, exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend));
+    SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+    ++drawCalls_;
+    return last;
+}
 
+void SdlRenderer::drawPrimitives(const DrawRecord& r) {
+    auto& verts = scratch_->verts;
+    verts.clear();
+    SDL_BlendMode mode = exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend);
     const Vertex* v = frame_.verticesOf(r);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
+    ++drawCalls_;
     switch (r.kind) {
     case DrawRecord::Kind::Triangles:
         for (size_t i = 0; i + 3 <= r.count; i += 3) {
-            push(v[i], false);
-            push(v[i + 1], false);
-            push(v[i + 2], false);
+            pushVertex(v[i], false);
+            pushVertex(v[i + 1], false);
+            pushVertex(v[i + 2], false);
         }
         SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), nullptr, 0);
         break;

@@ -47,6 +47,7 @@ public:
     // Output size in pixels.
     int getOutputWidth() const;
     int getOutputHeight() const;
+    // SDL draw calls of the last frame (runs of commands sharing texture, blend and program are one call).
     size_t getLastDrawCount() const { return lastDraws_; }
 
 protected:
@@ -59,7 +60,10 @@ private:
     friend class SdlTextureData;
     SDL_Texture* textureFor(Texture2D* tex, bool grey);
     void upload(SdlTextureData& d, Texture2D& tex, bool full);
-    void drawRecord(const DrawRecord& r);
+    // Draws records[first] and the following ones it can share a call with; returns the next index.
+    size_t drawQuadRun(size_t first);
+    void drawPrimitives(const DrawRecord& r);
+    void pushVertex(const Vertex& v, bool premultiplyColour);
     Vec2 toPixels(Vec2 p) const;
 
     SDL_Renderer* renderer_ = nullptr;
@@ -72,7 +76,7 @@ private:
     std::unordered_set<SdlTextureData*> textures_;
     // design -> pixels
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
-    size_t lastDraws_ = 0;
+    size_t lastDraws_ = 0, drawCalls_ = 0;
 };
 
 // The software backend: draws into an RGBA surface in memory.

@@ -1,7 +1,9 @@
 // Pictures, textures, the texture cache and sprite frames.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -72,6 +74,24 @@ TEST(ImageDecode, RefusesBadBytesAndAbsurdSizes) {
     ASSERT_TRUE(Image::probeSize(claim.data(), claim.size(), w, h));
     EXPECT_EQ(w, 100000);
     EXPECT_EQ(h, 7);
+}
+
+TEST(ImageDecode, WorkerThreadsDecodeAtTheSameTime) {
+    auto png = testsupport::makePng(64, 48, [](int x, int y) { return Color4B(uint8_t(x), uint8_t(y), 9, 255); });
+    std::vector<uint8_t> bad(png.begin(), png.begin() + 40);
+    std::atomic<int> ok{0}, refused{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                auto img = Image::create();
+                if (img->initWithImageData(png.data(), png.size()) && img->getData()[(10 * 64 + 7) * 4] == 7) ++ok;
+                if (!Image::create()->initWithImageData(bad.data(), bad.size())) ++refused;
+            }
+        });
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(ok.load(), 80);
+    EXPECT_EQ(refused.load(), 80);
 }
 
 TEST(ImageDecode, PremultiplyScalesColourByAlphaOnce) {

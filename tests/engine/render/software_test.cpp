@@ -127,8 +127,14 @@ TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {
     auto s = Sprite::createWithTexture(atlas.get(), {512, 512, 16, 16});
     s->setPosition(50, 50);
     scene()->addChild(s.get());
+    for (int i = 0; i < 3; ++i) {
+        auto more = Sprite::createWithTexture(atlas.get(), {0, 0, 8, 8});
+        more->setPosition(150, float(20 + 20 * i));
+        scene()->addChild(more.get());
+    }
     frame();
     expectNear(at(50, 50), {0, 0, 0, 255}, "empty atlas");
+    EXPECT_EQ(renderer_->getLastDrawCount(), 1u); // four sprites of one atlas, one call
 
     std::vector<uint8_t> blue(16 * 16 * 4);
     for (size_t i = 0; i < blue.size(); i += 4) { blue[i + 2] = 255; blue[i + 3] = 255; }
