@@ -238,8 +238,15 @@ void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot
     if (int64_t(offset) + psk::kFrameHeaderSize + int64_t(h.DataLength) > limit) return bad();
     std::vector<uint8_t> buf(size_t(h.DataLength));
     if (Stream->fread(buf.data(), buf.size()) != buf.size()) return bad();
-    auto img = engine::make<FrameImage>();
-    if (!img->initWithImageData(buf.data(), buf.size(), psk::kMaxSide)) return bad();
+    // Pictures above 2048 pixels a side are refused, before decoding when
+    // the format tells its size in its header.
+    int pw = 0, ph = 0;
+    if (engine::Image::probeSize(buf.data(), buf.size(), pw, ph) && (pw > psk::kMaxSide || ph > psk::kMaxSide))
+        return bad();
+    auto img = engine::Image::create();
+    if (!img->initWithImageData(buf.data(), buf.size()) || img->getWidth() > psk::kMaxSide ||
+        img->getHeight() > psk::kMaxSide)
+        return bad();
 
     slot->Image = img;
     slot->OffsetX = h.OffsetX;
@@ -255,7 +262,7 @@ void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot
 }
 
 void TKXBaseImages::LoadTextureSurface(int, int, TDXTextureSurface* slot) {
-    if (slot && slot->Image && slot->Image->hasPixelData()) {
+    if (slot && slot->Image && !slot->Image->isEmpty()) {
         slot->Loaded.store(true, std::memory_order_release);
         slot->Loading.store(false, std::memory_order_release);
     }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "images/FrameImage.h"
+#include "engine/render/Image.h"
 
 // A thin owner of one stdio stream.
 class File {
@@ -44,7 +44,7 @@ struct TDXTextureSurface {
     int16_t OffsetY = 0;
     std::atomic<bool> Loaded{false};
     std::atomic<bool> Bad{false};
-    engine::RefPtr<FrameImage> Image;
+    engine::RefPtr<engine::Image> Image;
     int64_t LastUse = 0;
     std::atomic<bool> Loading{false};
     uint16_t Width = 0;

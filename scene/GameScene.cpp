@@ -6,6 +6,7 @@
 #include "hud/MainUILayer.h"
 #include "images/PskFrameDownloader.h"
 #include "images/SceneGray.h"
+#include "scene/DynamicTexture.h"
 
 int64_t g_RunTime = 0;
 
@@ -14,7 +15,7 @@ GameScene::GameScene() {
     init();
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() { delete m_pDynamicTexture; }
 
 bool GameScene::init() {
     m_VisibleSize = engine::Director::getInstance().getVisibleSize();
@@ -35,6 +36,13 @@ void GameScene::onEnter() {
     engine::Layer::onEnter();
     PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
     scheduleUpdate();
+    // Frames that arrive by download: the tiles are cached and placed again.
+    PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) {
+        if (mask & PskFrameDownloader::FrameReadyMapLibs) {
+            TileCacheX.store(-1);
+            TilePlacementPending = true;
+        }
+    });
 }
 
 void GameScene::onExit() {
@@ -47,6 +55,7 @@ void GameScene::update(float /*dt*/) {
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
     PskFrameDownloader::GetInstance()->Update();
     g_RunTime = engine::nowMs();
+    PskFrameDownloader::GetInstance()->Update();
 }
 
 void GameScene::OnFrameReady(int mask) {
@@ -68,6 +77,7 @@ void GameScene::GameInitialize() {
     m_pEffectLayer->setAnchorPoint({0, 0});
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
+    if (!m_pDynamicTexture) m_pDynamicTexture = new DynamicTexture();
 }
 
 void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

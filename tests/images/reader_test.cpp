@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"data length 0", [](PskBuilder& b) { b.Record(8, 8, 0, 0, 0, {}); }, Want::Bad},
         FrameCase{"data length past the file", [](PskBuilder& b) { b.LongDataLength(0x7FFFFFF0); }, Want::Bad},
         FrameCase{"data length into the index", [](PskBuilder& b) { b.LongDataLength(4000); }, Want::Bad},
-        FrameCase{"picture that does not decode", [](PskBuilder& b) { b.Garbage(); }, Want::Bad}),
+        FrameCase{"picture that does not decode", [](PskBuilder& b) { b.Garbage(); }, Want::Bad},
+        FrameCase{"picture wider than 2048", [](PskBuilder& b) { b.DeclaredSize(8, 8, 2100, 4); }, Want::Bad}),
     [](const ::testing::TestParamInfo<FrameCase>& i) {
         std::string n = i.param.what;
         for (char& ch : n)
@@ -250,7 +251,7 @@ TEST_F(ImagesFixture, InvalidationClearsSlotsAndTheNextLookupDecodesAgain) {
     TDXTextureSurface* a = lib->GetCachedImage(0, nullptr, nullptr);
     TDXTextureSurface* c = lib->GetCachedImage(1, nullptr, nullptr);
     ASSERT_TRUE(a && c);
-    engine::RefPtr<FrameImage> firstPicture = a->Image;
+    engine::RefPtr<engine::Image> firstPicture = a->Image;
     int32_t key = a->TextureKey;
 
     InvalidateImageFrame("data/hum.psk", 0);
@@ -268,7 +269,7 @@ TEST_F(ImagesFixture, InvalidationClearsSlotsAndTheNextLookupDecodesAgain) {
     EXPECT_EQ(a->OffsetX, 3);
 
     // A second decode of a frame that is already decoded keeps its picture.
-    FrameImage* current = a->Image.get();
+    engine::Image* current = a->Image.get();
     lib->LoadImageData(0, lib->FrameOffsets[0], a);
     EXPECT_EQ(a->Image.get(), current);
     EXPECT_EQ(current->referenceCount(), 1);
