@@ -2,15 +2,20 @@
 
 #include <chrono>
 
+#include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "core/ServerList.h"
 #include "core/SoundManager.h"
 #include "core/xmlManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Downloader.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "images/HttpReq.h"
 #include "images/ImageLibs.h"
+#include "scene/GameScene.h"
 
 LoadingScene::LoadingScene() : m_pHandle(std::make_shared<Handle>(Handle{this})) {
     setName("LoadingScene");
@@ -128,4 +133,102 @@ void LoadingScene::StopWorker() {
     }
     m_WorkerWake.notify_all();
     if (m_Worker.joinable()) m_Worker.join();
+}
+
+bool LoadingScene::downdaixiaz(const std::string& name, int type, const std::string& /*text*/) {
+    if (DownloadBusy) return false;
+    DownloadBusy = true;
+    weiduan(name, type);
+    return true;
+}
+
+void LoadingScene::weiduan(const std::string& name, int type) {
+    const char* folder = "";
+    const char* ending = "";
+    switch (type) {
+    case 0: folder = "data/", ending = ".psk"; break;
+    case 1: folder = "map/", ending = ".map"; break;
+    case 2: folder = "wav/", ending = ".mp3"; break;
+    default: break;
+    }
+    m_strDownName = name;
+    m_strDownEnding = ending;
+    std::string relative = std::string(folder) + name + ending;
+    // A name that would leave the writable directory gets no path; the
+    // downloader then reports that the file cannot be created.
+    m_strDownPath = engine::FileUtils::getInstance().writablePathFor(relative);
+    if (m_strDownPath.empty()) engine::log("download: refused file name %s", relative.c_str());
+    else engine::FileUtils::createDirectory(m_strDownPath.substr(0, m_strDownPath.rfind('/')));
+
+    m_pDownloader = engine::Downloader::create(WebUrl + relative, "", m_strDownPath);
+    std::shared_ptr<Handle> handle = m_pHandle;
+    m_pDownloader->setProgressCallback([handle](int percent) {
+        if (handle->layer) handle->layer->onProgress(percent);
+    });
+    m_pDownloader->setSuccessCallback([handle] {
+        if (handle->layer) handle->layer->onSuccess();
+    });
+    m_pDownloader->setErrorCallback([handle](int code) {
+        if (handle->layer) handle->layer->onError(code);
+    });
+    m_pDownloader->setSizeCallback([](int64_t, int64_t) {});
+    if (m_pDownloader->check()) m_pDownloader->start();
+}
+
+void LoadingScene::onProgress(int percent) {
+    if (percent == m_nProgressMark) {
+        m_nProgressMark = 1;
+        return;
+    }
+    if (percent > 100) return;
+    SetDownloadText("正在下载资源:" + CharsetConvert::a2u(m_strDownName.c_str()) + "(" + std::to_string(percent) +
+                        "%)",
+                    true);
+}
+
+void LoadingScene::onSuccess() {
+    DownloadBusy = false;
+    SetDownloadText("", false);
+}
+
+void LoadingScene::onError(int code) {
+    switch (code) {
+    case engine::Downloader::kErrorCreateFile:
+        DownloadBusy = false;
+        SetDownloadText("", m_bDownloadTextVisible);
+        break;
+    case engine::Downloader::kErrorNetwork:
+        DownloadBusy = false;
+        SetDownloadText("资源" + CharsetConvert::a2u((m_strDownName + m_strDownEnding).c_str()) + "下载失败！！！", true);
+        m_strDownEnding.clear();
+        break;
+    case engine::Downloader::kArrivedOther:
+        DownloadBusy = false;
+        m_nProgressMark = 100;
+        break;
+    case engine::Downloader::kArrivedPsk: {
+        LoadKXImagesLibMax(m_strDownName);
+        SetDownloadText("", m_bDownloadTextVisible);
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
+        if (game) {
+            bool mapLibrary = m_strDownName.find("objects") != std::string::npos ||
+                              m_strDownName.find("tiles") != std::string::npos;
+            game->M_maps(mapLibrary ? 0 : 1);
+        }
+        DownloadBusy = false;
+        break;
+    }
+    case engine::Downloader::kArrivedMap:
+        SetDownloadText("", m_bDownloadTextVisible);
+        // The play layer reloads the current map here once it holds one.
+        DownloadBusy = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void LoadingScene::SetDownloadText(const std::string& utf8, bool visible) {
+    m_strDownloadText = utf8;
+    m_bDownloadTextVisible = visible;
 }

@@ -16,8 +16,9 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+class Downloader;
 class Label;
-}
+} // namespace engine
 
 class LoadingScene : public engine::Layer {
 public:
@@ -50,6 +51,23 @@ public:
     // The pause between two passes of the worker (100 ms).
     void SetWorkerStepMs(int ms) { m_nWorkerStepMs = ms; }
 
+    // ---- on-demand downloads (the GetInstance service), main thread
+    // Fetches a missing file whole from WebUrl into the writable directory:
+    // type 0 the image library "data/" + name + ".psk", 1 the map "map/" +
+    // name + ".map", 2 the sound "wav/" + name + ".mp3", any other the name
+    // as given. False, and nothing happens, while a download runs.
+    bool downdaixiaz(const std::string& name, int type, const std::string& text = "");
+    void weiduan(const std::string& name, int type);
+    void onProgress(int percent);
+    void onSuccess();
+    // The downloader's outcome: 0 file not created, 1 failed, 3 other file,
+    // 4 image library, 6 map arrived.
+    void onError(int code);
+
+    // The progress and failure text (UTF-8) for the HUD's "download" text.
+    const std::string& GetDownloadText() const { return m_strDownloadText; }
+    bool IsDownloadTextVisible() const { return m_bDownloadTextVisible; }
+
     // Set while a whole-file download runs; no other whole-file download is
     // asked for meanwhile.
     bool DownloadBusy = false;
@@ -62,7 +80,17 @@ private:
     // Sleeps one worker step; false when the worker is told to stop.
     bool WaitStep();
 
+    void SetDownloadText(const std::string& utf8, bool visible);
+
     engine::RefPtr<engine::Label> m_pStatusLabel;
+
+    std::string m_strDownName;   // name of the file being fetched
+    std::string m_strDownEnding; // ".psk", ".map", ".mp3" or empty
+    std::string m_strDownPath;   // where it goes
+    int m_nProgressMark = 100;
+    engine::RefPtr<engine::Downloader> m_pDownloader;
+    std::string m_strDownloadText;
+    bool m_bDownloadTextVisible = false;
     std::atomic<int> m_nWorkState{kWaitServerList};
     int m_nWorkerStepMs = 100;
 

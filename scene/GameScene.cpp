@@ -7,6 +7,7 @@
 #include "images/PskFrameDownloader.h"
 #include "images/SceneGray.h"
 #include "scene/DynamicTexture.h"
+#include "scene/SceneGlobals.h"
 
 int64_t g_RunTime = 0;
 
@@ -78,6 +79,15 @@ void GameScene::GameInitialize() {
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
     if (!m_pDynamicTexture) m_pDynamicTexture = new DynamicTexture();
+}
+
+void GameScene::M_maps(int what) {
+    if (what == 0 && g_MySelf) {
+        TileCacheX.store(-1, std::memory_order_release);
+        TileCacheY.store(-1, std::memory_order_release);
+    }
+    // what == 1: the character window and the bag window refresh their
+    // contents once the window manager holds them.
 }
 
 void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

@@ -31,6 +31,10 @@ public:
     // force the tile cache to be built again.
     void OnFrameReady(int mask);
 
+    // A file arrived by download: 0 invalidates the tile cache (with an own
+    // actor), 1 refreshes the character and bag windows.
+    void M_maps(int what);
+
     // Switches the grey death look of the whole scene.
     void SetSceneGray(bool on);
 
