@@ -35,12 +35,10 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Renderer.h"
+#include "engine/render/FontDefinition.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
-
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 struct TTFConfig {
     std::string fontFilePath;

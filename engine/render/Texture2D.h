@@ -14,6 +14,7 @@
 namespace engine {
 
 class Image;
+struct FontDefinition;
 
 // A backend's own copy of a texture (e.g. an SDL texture).
 class TextureBackendData {
@@ -44,6 +45,12 @@ public:
     bool updateSubRect(int x, int y, int w, int h, const void* rgba, int sourcePitch = 0);
     // Every pixel back to zero.
     void clear();
+    // Renders a UTF-8 text with a font description into a new picture (straight
+    // alpha) as large as the laid-out text or the description's dimensions.
+    // Glyphs are drawn only when a drawing backend is active; in headless runs
+    // the texture has the deterministic size and no ink (see Label.h).
+    // False for an empty text.
+    bool initWithString(const std::string& text, const FontDefinition& font);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/FontDefinition.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
@@ -146,6 +147,19 @@ TEST(Texture, RefusesBadSizesAndKeepsPremultipliedFlag) {
     EXPECT_FALSE(tex->hasPremultipliedAlpha());
     tex->setPremultipliedAlpha(true);
     EXPECT_TRUE(tex->hasPremultipliedAlpha());
+}
+
+TEST(TextTexture, HeadlessTextTextureHasTheFixedMetricsSize) {
+    FontDefinition f;
+    f.fontName = "msyh.ttf";
+    f.fontSize = 20;
+    auto t = Texture2D::create();
+    ASSERT_TRUE(t->initWithString("ab一", f));
+    EXPECT_EQ(t->getContentSize(), Size(40, 25));
+    f.dimensions = {100, 30};
+    ASSERT_TRUE(t->initWithString("ab", f));
+    EXPECT_EQ(t->getContentSize(), Size(100, 30));
+    EXPECT_FALSE(Texture2D::create()->initWithString("", f));
 }
 
 TEST_F(PictureTest, TextureCacheSharesOneTexturePerFileAndRefusesMissing) {

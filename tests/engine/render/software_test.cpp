@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/FontDefinition.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
@@ -144,4 +145,26 @@ TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {
     atlas->clear();
     frame();
     expectNear(at(50, 50), {0, 0, 0, 255}, "cleared atlas");
+}
+
+TEST_F(SoftwareTest, TextRenderedIntoATextureHasInkAndOutline) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    FontDefinition f;
+    f.fontName = "msyh.ttf";
+    f.fontSize = 30;
+    f.fontFillColor = {255, 255, 0};
+    f.stroke.strokeEnabled = true;
+    f.stroke.strokeSize = 2;
+    auto t = Texture2D::create();
+    ASSERT_TRUE(t->initWithString("中", f));
+    int ink = 0, edge = 0;
+    for (int y = 0; y < t->getPixelsHigh(); ++y)
+        for (int x = 0; x < t->getPixelsWide(); ++x) {
+            Color4B c = t->getPixel(x, y);
+            if (c.a > 200 && c.r > 200 && c.g > 200 && c.b < 60) ++ink;
+            if (c.a > 200 && c.r < 40 && c.g < 40) ++edge;
+        }
+    EXPECT_GT(ink, 30);
+    EXPECT_GT(edge, 30);
+    EXPECT_GE(t->getPixelsWide(), 30);
 }
