@@ -37,13 +37,6 @@ void GameScene::onEnter() {
     engine::Layer::onEnter();
     PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
     scheduleUpdate();
-    // Frames that arrive by download: the tiles are cached and placed again.
-    PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) {
-        if (mask & PskFrameDownloader::FrameReadyMapLibs) {
-            TileCacheX.store(-1);
-            TilePlacementPending = true;
-        }
-    });
 }
 
 void GameScene::onExit() {
@@ -56,7 +49,6 @@ void GameScene::update(float /*dt*/) {
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
     PskFrameDownloader::GetInstance()->Update();
     g_RunTime = engine::nowMs();
-    PskFrameDownloader::GetInstance()->Update();
 }
 
 void GameScene::OnFrameReady(int mask) {
@@ -69,7 +61,8 @@ void GameScene::OnFrameReady(int mask) {
 }
 
 void GameScene::GameInitialize() {
-    if (IsGameInitialized()) return;
+    if (m_pDynamicTexture) return;
+    m_pDynamicTexture = new DynamicTexture();
     m_pNodeLocks = engine::Layer::create();
     m_pNodeLocks->setName("m_pNodeLocks");
     m_pNodeLocks->setAnchorPoint({0, 0});
@@ -78,7 +71,6 @@ void GameScene::GameInitialize() {
     m_pEffectLayer->setAnchorPoint({0, 0});
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
-    if (!m_pDynamicTexture) m_pDynamicTexture = new DynamicTexture();
 }
 
 void GameScene::M_maps(int what) {

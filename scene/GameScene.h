@@ -25,7 +25,7 @@ public:
 
     // One-time set-up when a game is about to start; later calls do nothing.
     void GameInitialize();
-    bool IsGameInitialized() const { return m_pEffectLayer != nullptr; }
+    bool IsGameInitialized() const { return m_pDynamicTexture != nullptr; }
 
     // Frames arrived (mask of PskFrameDownloader::ReadyMask): map frames
     // force the tile cache to be built again.

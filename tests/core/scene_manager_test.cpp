@@ -90,6 +90,7 @@ TEST_F(SceneManagerTest, CharacterSelectionPreparesThePlayLayerOnce) {
 
     sm_->changeSceneEx(SCENE_CHRSEL, 0);
     ASSERT_TRUE(game->IsGameInitialized());
+    DynamicTexture* atlases = game->m_pDynamicTexture;
     engine::Node* effects = game->GetEffectLayer();
     EXPECT_EQ(game->GetContentLayer()->getChildByName("mEffectLayer"), effects);
     EXPECT_EQ(game->GetContentLayer()->getChildByName("m_pNodeLocks"), game->GetNodeLocks());
@@ -98,6 +99,7 @@ TEST_F(SceneManagerTest, CharacterSelectionPreparesThePlayLayerOnce) {
     sm_->changeSceneEx(SCENE_GAME, 0);
     sm_->changeSceneEx(SCENE_CHRSEL, 0);
     EXPECT_EQ(game->GetEffectLayer(), effects);
+    EXPECT_EQ(game->m_pDynamicTexture, atlases);
     EXPECT_EQ(game->GetContentLayer()->getChildren().size(), 2u);
 }
 
