@@ -83,7 +83,7 @@ public:
 
     // Limits that keep a bad file from building an enormous tree.
     static constexpr int kMaxDepth = 64;
-    static constexpr int kMaxNodes = 20000;
+    static constexpr int kMaxNodes = 5000;
 };
 
 } // namespace engine::ui

@@ -13,17 +13,21 @@ void ListView::prune() {
                  items_.end());
 }
 
-void ListView::pushBackItem(Widget* item) { insertItem(item, items_.size()); }
+void ListView::pushBackItem(Widget* item) {
+    if (!item || item->getParent() == inner_.get()) return;
+    RefPtr<Widget> keep = item;
+    item->removeFromParentAndCleanup(false);
+    inner_->addChild(item);
+    items_.push_back(keep);
+}
 
 void ListView::insertItem(Widget* item, size_t index) {
-    if (!item) return;
+    if (!item || item->getParent() == inner_.get()) return; // already an item
     prune();
-    if (item->getParent() == inner_.get()) return; // already an item
     RefPtr<Widget> keep = item;
     item->removeFromParentAndCleanup(false);
     inner_->addChild(item);
     items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), keep);
-    doLayout();
 }
 
 void ListView::removeItem(size_t index) {
@@ -32,7 +36,6 @@ void ListView::removeItem(size_t index) {
     RefPtr<Widget> w = items_[index];
     items_.erase(items_.begin() + static_cast<long>(index));
     inner_->removeChild(w);
-    doLayout();
 }
 
 void ListView::removeLastItem() {
@@ -45,11 +48,10 @@ void ListView::removeAllItems() {
     auto old = std::move(items_);
     items_.clear();
     for (auto& w : old) inner_->removeChild(w);
-    doLayout();
 }
 
 std::vector<Widget*> ListView::getItems() {
-    prune();
+    doLayout();
     std::vector<Widget*> out;
     out.reserve(items_.size());
     for (auto& w : items_) out.push_back(w.get());
@@ -57,7 +59,7 @@ std::vector<Widget*> ListView::getItems() {
 }
 
 Widget* ListView::getItem(size_t index) {
-    prune();
+    doLayout();
     return index < items_.size() ? items_[index].get() : nullptr;
 }
 

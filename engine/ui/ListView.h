@@ -2,8 +2,9 @@
 // A scroll view whose inner container holds a list of widget items laid out
 // one after another (top to bottom, or left to right), with a margin between
 // items and a gravity across the flow. The inner container grows with the
-// items. Layout happens before anything reads positions or sizes, so a jump
-// right after a change lands on the new items.
+// items. Changes are laid out when something reads items, positions or
+// sizes, or draws the list, so a jump right after a change lands on the new
+// items and filling a long list stays linear.
 #include <vector>
 
 #include "engine/ui/ScrollView.h"

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     walk(root, 0);
     if (auto* w = dynamic_cast<engine::ui::Widget*>(root.get())) w->clone();
     auto tl = engine::ui::LayoutLoader::createTimelineFromString(xml, "fuzz");
-    root->runAction(tl);
+    tl->startWithTarget(root);
     tl->gotoFrameAndPlay(0, true);
     tl->step(0.5f);
-    root->stopAllActions();
+    tl->stop();
     return 0;
 }
