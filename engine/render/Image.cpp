@@ -113,7 +113,15 @@ bool Image::initWithImageData(const uint8_t* data, size_t len) {
     initCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(len));
     if (!rw) return false;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    // Raster formats a picture file of the game can be; vector and exotic
+    // formats are not handed to their parsers.
+    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : IMG_isBMP(rw) ? "BMP" : IMG_isGIF(rw) ? "GIF"
+                       : IMG_isWEBP(rw) ? "WEBP" : nullptr;
+    if (!type) {
+        SDL_RWclose(rw);
+        return false;
+    }
+    SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) return false;
     bool ok = isAcceptableSize(raw->w, raw->h);
     SDL_Surface* rgba = ok ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture: 4-byte RGBA pixels (straight alpha, rows top-down) with
 // its width and height. Decoding a complete picture file held in memory is
-// safe on any thread; the format is told by the bytes (PNG, JPEG, BMP, GIF,
-// WebP, TGA ... whatever SDL_image handles).
+// safe on any thread; the format is told by the bytes: PNG, JPEG, BMP, GIF
+// or WebP (decoded by SDL_image; other formats are refused).
 #include <cstddef>
 #include <cstdint>
 #include <string>
