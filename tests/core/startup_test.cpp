@@ -21,6 +21,8 @@ protected:
         engine::FileUtils::getInstance().setSearchPaths({"/nonexistent-default/"});
     }
     void TearDown() override {
+        app_.reset();
+        engine::AudioEngine::setDevice(nullptr);
         engine::FileUtils::getInstance().setSearchPaths({});
         testsupport::removeTree(resDir_);
         EngineFixture::TearDown();
