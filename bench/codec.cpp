@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "net/ODClient.h"
 
 namespace {
@@ -20,20 +21,7 @@ std::vector<char> input() {
     return data;
 }
 
-// Seconds per call of `fn`, measured over enough calls to be stable.
-template <class Fn>
-double secondsPerCall(Fn&& fn) {
-    using clock = std::chrono::steady_clock;
-    int calls = 0;
-    const auto start = clock::now();
-    auto now = start;
-    while (now - start < std::chrono::milliseconds(100)) {
-        for (int i = 0; i < 64; ++i) fn();
-        calls += 64;
-        now = clock::now();
-    }
-    return std::chrono::duration<double>(now - start).count() / calls;
-}
+using benchtiming::secondsPerCall;
 
 double memcpySecondsPerCall() {
     static const double seconds = [] {

@@ -108,7 +108,11 @@ RefPtr<Sprite> MakeHighlight(DynamicTexture* dt) {
 Color3B BlendTint(TColorEffect tint) { return BlendTable()[ClampTint(tint)]; }
 Color3B BireTint(TColorEffect tint) { return BireTable()[ClampTint(tint)]; }
 
-std::string DamageNumberText(int value) { return "/" + std::to_string(value); }
+std::string DamageNumberText(int value) {
+    std::string text(1, '/');
+    text += std::to_string(value);
+    return text;
+}
 
 void DrawBlend(Node* node, int x, int y, TDXTextureSurface* surface, int type, RECTEX*, TColorEffect tint) {
     if (!surface) return;

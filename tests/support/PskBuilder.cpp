@@ -18,10 +18,9 @@ void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 }
 } // namespace
 
-std::vector<uint8_t> MakePng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return {};
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+namespace {
+
+std::vector<uint8_t> EncodePng(SDL_Surface* s, int w, int h) {
     std::vector<uint8_t> buf(size_t(w) * size_t(h) * 4 + 4096);
     SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
     int rc = IMG_SavePNG_RW(s, rw, 0);
@@ -31,6 +30,31 @@ std::vector<uint8_t> MakePng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     if (rc != 0 || len <= 0) return {};
     buf.resize(size_t(len));
     return buf;
+}
+
+} // namespace
+
+std::vector<uint8_t> MakePng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return {};
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    return EncodePng(s, w, h);
+}
+
+std::vector<uint8_t> MakeNoisePng(int w, int h, uint32_t seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) return {};
+    SDL_LockSurface(s);
+    uint32_t x = seed * 2654435761u + 1;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int i = 0; i < w * 4; ++i) {
+            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+            row[i] = (i & 3) == 3 ? 255 : uint8_t(x >> 24);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return EncodePng(s, w, h);
 }
 
 PskBuilder& PskBuilder::Record(int16_t w, uint16_t h, int16_t ox, int16_t oy, int32_t dataLength,
@@ -49,6 +73,12 @@ PskBuilder& PskBuilder::Record(int16_t w, uint16_t h, int16_t ox, int16_t oy, in
 
 PskBuilder& PskBuilder::Picture(int w, int h, int16_t offsetX, int16_t offsetY) {
     auto png = MakePng(w, h, uint8_t(40 + frames_.size() * 7), 120, 200);
+    int32_t len = int32_t(png.size());
+    return Record(int16_t(w), uint16_t(h), offsetX, offsetY, len, std::move(png));
+}
+
+PskBuilder& PskBuilder::NoisePicture(int w, int h, int16_t offsetX, int16_t offsetY) {
+    auto png = MakeNoisePng(w, h, uint32_t(frames_.size()));
     int32_t len = int32_t(png.size());
     return Record(int16_t(w), uint16_t(h), offsetX, offsetY, len, std::move(png));
 }

@@ -9,11 +9,15 @@ namespace testsupport {
 
 // A PNG file of w x h pixels filled with one colour (alpha 255).
 std::vector<uint8_t> MakePng(int w, int h, uint8_t r = 200, uint8_t g = 100, uint8_t b = 50);
+// A PNG file of w x h pixels of noise (compresses like real pictures do).
+std::vector<uint8_t> MakeNoisePng(int w, int h, uint32_t seed);
 
 class PskBuilder {
 public:
     // A good frame: a w x h PNG with the given draw offsets.
     PskBuilder& Picture(int w, int h, int16_t offsetX = 0, int16_t offsetY = 0);
+    // A good frame holding a picture of noise.
+    PskBuilder& NoisePicture(int w, int h, int16_t offsetX = 0, int16_t offsetY = 0);
     // An empty entry (index entry 0): the library has no such frame.
     PskBuilder& Empty(int32_t entry = 0);
     // A frame whose record declares another size than its (decodable) picture.
