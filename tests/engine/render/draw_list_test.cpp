@@ -7,6 +7,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/Sprite.h"
 #include "support/EngineFixture.h"
 
@@ -190,4 +191,42 @@ TEST_F(DrawListTest, DrawNodeSubmitsTrianglesLinesAndPoints) {
     dn->clear();
     frame();
     EXPECT_TRUE(renderer_.recordsOf(dn.get()).empty());
+}
+
+namespace {
+// A node drawing a quad batch, as a batched label does.
+class BatchNode : public Node {
+public:
+    RefPtr<QuadBatch> batch;
+    void draw(Renderer& r, const Affine& world) override {
+        batch->draw(r, world, batch->getDefaultBlendFunc(), getGlobalZOrder(), this);
+    }
+};
+} // namespace
+
+TEST_F(DrawListTest, QuadBatchIsOneCommandAtItsGlobalZ) {
+    auto node = make<BatchNode>();
+    node->batch = QuadBatch::create(atlas_.get(), 2);
+    Quad q;
+    q.bl = {{0, 0}, {0, 0.5f}, {255, 255, 255, 255}};
+    q.br = {{8, 0}, {0.25f, 0.5f}, {255, 255, 255, 255}};
+    q.tl = {{0, 8}, {0, 0.25f}, {255, 255, 255, 255}};
+    q.tr = {{8, 8}, {0.25f, 0.25f}, {255, 255, 255, 255}};
+    for (int i = 0; i < 3; ++i) node->batch->appendQuad(q);
+    EXPECT_GE(node->batch->getCapacity(), 3u);
+    node->setPosition(10, 20);
+    node->setGlobalZOrder(5);
+    auto other = sprite({0, 0, 4, 4});
+    scene()->addChild(node.get());
+    scene()->addChild(other.get());
+    frame();
+    auto& r = renderer_.records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[1].node, node.get()); // global z 5 after the sprite's 0
+    EXPECT_EQ(r[1].count, 3u);
+    EXPECT_EQ(r[1].position, Vec2(10, 20));
+    EXPECT_EQ(r[1].sourceRect, Rect(0, 64, 64, 64));
+    node->batch->removeAllQuads();
+    frame();
+    EXPECT_TRUE(renderer_.recordsOf(node.get()).empty());
 }
