@@ -13,9 +13,10 @@ void TTimer::SetOnTimer(Callback callback) { onTimer_ = std::move(callback); }
 void TTimer::SetInterval(int milliseconds) { interval_ = static_cast<float>(milliseconds); }
 
 void TTimer::scheduleTimer() {
-    // The scheduled call goes through the stored callback as it is at the time of the call.
-    schedule([this](float dt) {
-        if (onTimer_) onTimer_(dt);
+    // The schedule takes the callback stored now; a later SetOnTimer waits
+    // for the next SetEnabled(true) or UpdateTimer().
+    schedule([callback = onTimer_](float dt) {
+        if (callback) callback(dt);
     }, interval_ / 1000.0f, kTimerKey);
     engine::Director::getInstance().getScheduler().resumeTarget(this);
 }

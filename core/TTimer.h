@@ -12,7 +12,8 @@ public:
     TTimer();
     static engine::RefPtr<TTimer> create() { return engine::make<TTimer>(); }
 
-    // Stores the callback; what is already scheduled is left as it is.
+    // Stores the callback; a running timer goes on calling the one it was
+    // scheduled with until the next SetEnabled(true) or UpdateTimer().
     void SetOnTimer(Callback callback);
     // Milliseconds; takes effect at the next SetEnabled(true) or UpdateTimer().
     void SetInterval(int milliseconds);

@@ -40,6 +40,20 @@ TEST_F(IntervalTimer, NewIntervalWaitsForUpdateTimer) {
     EXPECT_EQ(calls_, 15);
 }
 
+TEST_F(IntervalTimer, NewCallbackWaitsForTheNextScheduleLikeANewInterval) {
+    int second = 0;
+    timer_->SetInterval(100);
+    timer_->SetEnabled(true);
+    timer_->SetOnTimer([&](float) { ++second; });
+    advance(300, 50);
+    EXPECT_EQ(calls_, 3);
+    EXPECT_EQ(second, 0);
+    timer_->UpdateTimer();
+    advance(300, 50);
+    EXPECT_EQ(calls_, 3);
+    EXPECT_EQ(second, 3);
+}
+
 TEST_F(IntervalTimer, ZeroIntervalRunsEveryFrameAndDisablingANeverEnabledTimerIsHarmless) {
     timer_->SetEnabled(false);
     EXPECT_FALSE(timer_->GetEnabled());
