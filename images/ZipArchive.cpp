@@ -106,6 +106,11 @@ void ZipArchive::setProgress(int percent) {
 void ZipArchive::startDecompression(const std::string& zipPath) {
     if (running_.exchange(true)) return;
     if (worker_.joinable()) worker_.join(); // the previous run has ended
+    {
+        // A new run starts from nothing, so a failure cannot show the last run's 100.
+        std::lock_guard<std::mutex> lock(mutex_);
+        progress_ = 0;
+    }
     path_ = zipPath;
     worker_ = std::thread([this] { decompress(); });
 }

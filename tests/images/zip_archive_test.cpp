@@ -141,6 +141,11 @@ TEST_F(ZipExtraction, FailuresAreReportedAndTheExtractorRunsAgain) {
     EXPECT_FALSE(zip.hasFailed());
     EXPECT_EQ(zip.getCurProgress(), 100);
     EXPECT_EQ(read("b.bin"), std::string(600, 'b'));
+
+    // A later run that fails does not show the finished run's 100.
+    runToEnd(zip, "res/missing.zip");
+    EXPECT_TRUE(zip.hasFailed());
+    EXPECT_EQ(zip.getCurProgress(), 0);
 }
 
 TEST(ZipArchiveBasename, GivesTheFolderPart) {
