@@ -195,10 +195,11 @@ private:
         finish(std::move(job), outcome);
     }
 
-    // Hands the outcome to the main thread; the last reference to the job
-    // goes with it, so the downloader is released there.
+    // Hands the outcome to the main thread; the worker's reference to the job
+    // moves with it, so the downloader (and what its callbacks hold) is
+    // released there, never on this thread.
     void finish(RefPtr<Downloader> job, int failure) {
-        Director::getInstance().getScheduler().performFunctionInMainThread([job, failure]() {
+        Director::getInstance().getScheduler().performFunctionInMainThread([job = std::move(job), failure]() {
             if (failure >= 0) {
                 if (job->onError_) job->onError_(failure);
                 return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "engine/platform/Downloader.h"
@@ -107,6 +108,28 @@ TEST_F(DownloaderTest, CompleteFileIsRenamedIntoPlaceWithProgressAndTheCodeOfIts
         EXPECT_EQ(rec.lastReceived, int64_t(body.size()));
         EXPECT_EQ(rec.lastExpected, int64_t(body.size()));
     }
+}
+
+TEST_F(DownloaderTest, TheFinishedDownloaderIsReleasedOnTheMainThread) {
+    server_.setFile("/wav/a.mp3", "abc");
+    // Held only by a callback: it goes when the downloader goes.
+    std::thread::id releasedOn;
+    bool released = false;
+    std::shared_ptr<int> held(new int(0), [&](int* p) {
+        releasedOn = std::this_thread::get_id();
+        released = true;
+        delete p;
+    });
+    Record rec;
+    auto d = make(server_.url("/wav/a.mp3"), dataDir_ + "wav/a.mp3", rec);
+    d->setSuccessCallback([&rec, held] { rec.done = true; });
+    held.reset();
+    ASSERT_TRUE(d->start());
+    d.reset();
+    ASSERT_TRUE(wait({&rec}));
+    advance(50);
+    ASSERT_TRUE(released);
+    EXPECT_EQ(releasedOn, std::this_thread::get_id());
 }
 
 TEST_F(DownloaderTest, FailedTransferLeavesNoPartialFileAndKeepsTheOlderCopy) {
