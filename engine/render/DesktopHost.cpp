@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "engine/core/TextInput.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/HostEvents.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
@@ -95,16 +97,6 @@ private:
     }
 };
 
-// Window coordinates to renderer output pixels (they differ on high-DPI screens).
-Vec2 toFrame(SDL_Window* win, SDL_Renderer* r, int x, int y) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(win, &ww, &wh);
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    Size frame = Director::getInstance().getOpenGLView().getFrameSize();
-    return {float(x) * float(ow) / float(ww) * frame.width / float(ow),
-            float(y) * float(oh) / float(wh) * frame.height / float(oh)};
-}
-
 int runHeadlessHost(Application& app, const HostOptions& o) {
     std::unique_ptr<SoftwareRenderer> soft;
     Director& director = Director::getInstance();
@@ -121,6 +113,46 @@ int runHeadlessHost(Application& app, const HostOptions& o) {
 }
 
 } // namespace
+
+void HostEvents::handle(const SDL_Event& e) {
+    Director& director = Director::getInstance();
+    switch (e.type) {
+    case SDL_QUIT: director.end(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+            minimised_ = true;
+            app_.applicationDidEnterBackground();
+        } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                   minimised_) {
+            minimised_ = false;
+            app_.applicationWillEnterForeground();
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            director.end();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            mouseDown_ = true;
+            director.handleTouch(TouchPhase::Began, 0, toFrame(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_) director.handleTouch(TouchPhase::Moved, 0, toFrame(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            director.handleTouch(TouchPhase::Ended, 0, toFrame(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_TEXTINPUT: deliverTextInput(e.text.text); break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) deliverDeleteBackward();
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) deliverSubmit();
+        break;
+    default: break;
+    }
+}
 
 int runDesktop(Application& app, const HostOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -161,49 +193,16 @@ int runDesktop(Application& app, const HostOptions& o) {
         log("application failed to start");
         rc = 1;
     }
-    bool minimised = false, mouseDown = false;
+    HostEvents events(app);
     uint64_t frames = 0;
     while (rc == 0 && !director.isEndRequested() && (o.frames == 0 || frames < o.frames)) {
         int64_t start = nowMs();
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(win, &ww, &wh);
+        Size frameSize = director.getOpenGLView().getFrameSize();
+        events.setScale(frameSize.width / float(std::max(ww, 1)), frameSize.height / float(std::max(wh, 1)));
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: director.end(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
-                    minimised = true;
-                    app.applicationDidEnterBackground();
-                } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
-                           minimised) {
-                    minimised = false;
-                    app.applicationWillEnterForeground();
-                } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    director.end();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
-                    mouseDown = true;
-                    director.handleTouch(TouchPhase::Began, 0, toFrame(win, sdl, e.button.x, e.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) director.handleTouch(TouchPhase::Moved, 0, toFrame(win, sdl, e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    director.handleTouch(TouchPhase::Ended, 0, toFrame(win, sdl, e.button.x, e.button.y));
-                }
-                break;
-            case SDL_TEXTINPUT: deliverTextInput(e.text.text); break;
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_BACKSPACE) deliverDeleteBackward();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) deliverSubmit();
-                break;
-            default: break;
-            }
-        }
+        while (SDL_PollEvent(&e)) events.handle(e);
         // Text input (and the input method) only while a text field has the focus.
         bool wantText = getTextInputFocus() != nullptr;
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/TextInput.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/core/Scene.h"
 #include "engine/render/DesktopHost.h"
+#include "engine/render/HostEvents.h"
 #include "engine/render/Image.h"
 #include "support/EngineFixture.h"
 
@@ -120,4 +123,100 @@ TEST(TextInputHook, TypingReachesOnlyTheFocusedTarget) {
     EXPECT_EQ(a.submits, 1);
     EXPECT_EQ(b.text, "");
     EXPECT_EQ(getTextInputFocus(), nullptr);
+}
+
+namespace {
+
+class LifecycleApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { calls += "B"; }
+    void applicationWillEnterForeground() override { calls += "F"; }
+    std::string calls;
+};
+
+class TouchLog : public Layer {
+public:
+    TouchLog() { setTouchEnabled(true); }
+    bool onTouchBegan(Touch* t) override { return log("began", t); }
+    void onTouchMoved(Touch* t) override { log("moved", t); }
+    void onTouchEnded(Touch* t) override { log("ended", t); }
+    bool log(const char* what, Touch* t) {
+        Vec2 p = t->getLocation();
+        lines.push_back(std::string(what) + " " + std::to_string(t->getId()) + " " + std::to_string(int(p.x)) + "," +
+                        std::to_string(int(p.y)));
+        return true;
+    }
+    std::vector<std::string> lines;
+};
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+} // namespace
+
+TEST_F(HostTest, LeftMouseIsTouchZeroInFramePixels) {
+    LifecycleApp app;
+    HostEvents events(app);
+    events.setScale(2, 2); // a window half the frame's size
+    auto layer = make<TouchLog>();
+    scene()->addChild(layer.get());
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 50, 350));
+    events.handle(mouse(SDL_MOUSEMOTION, 60, 340));
+    events.handle(mouse(SDL_MOUSEBUTTONDOWN, 61, 340, SDL_BUTTON_RIGHT)); // other buttons are not touches
+    events.handle(mouse(SDL_MOUSEBUTTONUP, 70, 330));
+    events.handle(mouse(SDL_MOUSEMOTION, 80, 320)); // no button held: nothing
+    EXPECT_EQ(layer->lines, (std::vector<std::string>{"began 0 100,20", "moved 0 120,40", "ended 0 140,60"}));
+}
+
+TEST_F(HostTest, WindowEventsDriveBackgroundForegroundAndEnd) {
+    LifecycleApp app;
+    HostEvents events(app);
+    events.handle(window(SDL_WINDOWEVENT_RESTORED)); // not minimised: nothing
+    events.handle(window(SDL_WINDOWEVENT_MINIMIZED));
+    events.handle(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(events.isMinimised());
+    events.handle(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(app.calls, "BF");
+    EXPECT_FALSE(director().isEndRequested());
+    events.handle(window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(director().isEndRequested());
+}
+
+TEST_F(HostTest, KeyboardGoesToTheFocusedField) {
+    LifecycleApp app;
+    HostEvents events(app);
+    Typist field;
+    setTextInputFocus(&field);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "好a");
+    events.handle(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    events.handle(key);
+    key.key.keysym.sym = SDLK_RETURN;
+    events.handle(key);
+    releaseTextInputFocus(&field);
+    EXPECT_EQ(field.text, "好");
+    EXPECT_EQ(field.submits, 1);
 }
