@@ -140,12 +140,18 @@ TKXBaseImages::~TKXBaseImages() {
     FrameOffsets.clear();
 }
 
+std::string TKXBaseImages::LocalPath() const {
+    // The file under "data/" named by the part after the last slash; "" when
+    // that name would leave the writable directory.
+    std::string base = FileName.substr(FileName.find_last_of('/') + 1);
+    return engine::FileUtils::getInstance().writablePathFor("data/" + base);
+}
+
 int32_t TKXBaseImages::IndexOffset() const { return psk::ReadI32(Header + psk::kIndexOffsetAt); }
 
 bool TKXBaseImages::Initialize() {
     if (Opened) return false;
-    std::string base = FileName.substr(FileName.find_last_of('/') + 1);
-    std::string path = engine::FileUtils::getInstance().writablePathFor("data/" + base);
+    std::string path = LocalPath();
     if (path.empty() || !engine::FileUtils::exists(path)) return false;
 
     std::lock_guard<std::mutex> g(Lock);
@@ -377,13 +383,18 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
             std::lock_guard<std::mutex> lk(Lock);
             if (g != SeenGeneration) {
                 SeenGeneration = g;
-                std::string base = FileName.substr(FileName.find_last_of('/') + 1);
-                std::string path = engine::FileUtils::getInstance().writablePathFor("data/" + base);
+                std::string path = LocalPath();
                 if (path.empty() || !Stream->fopen(path, "rb")) Stream.reset();
                 else StreamSize = Stream->Size();
             }
         }
     }
     LoadDxImage(index, FrameOffsets[size_t(index)], slot);
+    // A decode now on the decoding thread fills the slot there: it is not
+    // touched here until it reads Loaded.
+    if (!SyncDecode) {
+        if (x && y) *x = *y = 0;
+        return slot;
+    }
     return answer();
 }

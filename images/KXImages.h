@@ -102,6 +102,7 @@ public:
     int64_t StreamSize = 0;
 
 private:
+    std::string LocalPath() const;
     bool IsPskName() const { return FileName.find(".psk") != std::string::npos; }
     void ReopenWhenFileReplaced();
     void ClearSlot(TDXTextureSurface& s);
