@@ -206,6 +206,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
         (grey ? d->colour : d->grey) = nullptr;
         upload(*d, *tex, true);
         (grey ? d->colour : d->grey) = other;
+        if (!other) tex->markSynced(); // the only copy is now up to date
     }
     if (d->syncedVersion != tex->getVersion()) {
         bool full = d->premultipliedUpload != tex->hasPremultipliedAlpha();
