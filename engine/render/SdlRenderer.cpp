@@ -281,6 +281,21 @@ void SdlRenderer::drawPrimitives(const DrawRecord& r) {
         SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), nullptr, 0);
         break;
     case DrawRecord::Kind::Lines:
+        if (r.size * sx_ > 1.5f) {
+            // Wide lines: each segment as a quad of the line's width.
+            float half = r.size / 2;
+            for (size_t i = 0; i + 2 <= r.count; i += 2) {
+                Vec2 d = v[i + 1].pos - v[i].pos;
+                float len = d.length();
+                if (len <= 0) continue;
+                Vec2 n{-d.y / len * half, d.x / len * half};
+                Vertex a = v[i], b = v[i], c = v[i + 1], e = v[i + 1];
+                a.pos = v[i].pos + n; b.pos = v[i].pos - n; c.pos = v[i + 1].pos + n; e.pos = v[i + 1].pos - n;
+                for (const Vertex* t : {&a, &b, &c, &b, &e, &c}) pushVertex(*t, false);
+            }
+            SDL_RenderGeometry(renderer_, nullptr, verts.data(), int(verts.size()), nullptr, 0);
+            break;
+        }
         for (size_t i = 0; i + 2 <= r.count; i += 2) {
             Vec2 a = toPixels(v[i].pos), b = toPixels(v[i + 1].pos);
             SDL_SetRenderDrawColor(renderer_, v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a);

@@ -168,3 +168,13 @@ TEST_F(SoftwareTest, TextRenderedIntoATextureHasInkAndOutline) {
     EXPECT_GT(edge, 30);
     EXPECT_GE(t->getPixelsWide(), 30);
 }
+
+TEST_F(SoftwareTest, WideLinesCoverTheirWidth) {
+    auto dn = DrawNode::create();
+    dn->setLineWidth(6);
+    dn->drawLine({20, 50}, {180, 50}, Color4B(0, 255, 0, 255));
+    scene()->addChild(dn.get());
+    frame();
+    expectNear(at(100, 52), {0, 255, 0, 255}, "inside the width");
+    expectNear(at(100, 56), {0, 0, 0, 255}, "outside the width");
+}
