@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/SceneManager.h"
+#include "frontend/LoadingScene.h"
 #include "engine/core/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "images/AsyncLoader.h"
@@ -341,7 +342,20 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
     if (unsigned(index) >= unsigned(psk::kFramesPerKeyBlock)) return nullptr;
 
     if (!Opened && !Initialize()) {
-        if (IsPskName()) PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
+        if (IsPskName()) {
+            PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
+        } else {
+            // Any other library is fetched whole by the loading layer.
+            LoadingScene* loader = LoadingScene::GetInstance();
+            std::string whole = engine::FileUtils::getInstance().writablePathFor(FileName);
+            if (!loader->DownloadBusy && !whole.empty() && !engine::FileUtils::exists(whole)) {
+                size_t slash = FileName.find_last_of('/');
+                size_t from = slash == std::string::npos ? 0 : slash + 1;
+                size_t dot = FileName.find_last_of('.');
+                std::string stem = FileName.substr(from, dot == std::string::npos || dot < from ? std::string::npos : dot - from);
+                loader->downdaixiaz(stem, 0, "");
+            }
+        }
         return nullptr;
     }
     if (size_t(index) >= FrameOffsets.size() || index >= FrameCount || !Frames) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "core/SceneManager.h"
+#include "engine/core/Director.h"
+#include "hud/MainUILayer.h"
+#include "scene/GameScene.h"
 #include "engine/render/Image.h"
 #include "images/KXImages.h"
 
@@ -86,6 +89,14 @@ void DynamicTexture::Begin() {
     }
 }
 
+void DynamicTexture::ReportFull() {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (!game || !game->m_pMainUILayer) return;
+    engine::Size win = engine::Director::getInstance().getWinSize();
+    game->m_pMainUILayer->SetPromptUp(249, 1, "<" + std::to_string(int(win.width)) + "-" +
+                                                  std::to_string(int(win.height)) + "/F251>");
+}
+
 Sprite* DynamicTexture::getAtlasSprite(int atlas) {
     Pool& pool = PoolOf(atlas);
     if (pool.next >= pool.sprites.size()) {
@@ -133,7 +144,7 @@ Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas,
             a.y = h;
         } else {
             // Emptied at the next frame start; until then nothing more goes in.
-            engine::log("atlas %d is full", atlas);
+            ReportFull();
             a.full = true;
             return nullptr;
         }

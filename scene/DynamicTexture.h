@@ -64,6 +64,8 @@ private:
     };
 
     static engine::RefPtr<engine::Texture2D> MakeTexture(bool premultiplied);
+    // Tells the player, as a floating line, that an atlas ran full.
+    static void ReportFull();
     static bool IsDrawable(const TDXTextureSurface* surface);
     // Copies the surface's picture to (x, y) of the texture.
     static void WritePixels(engine::Texture2D* texture, const TDXTextureSurface* surface, int x, int y);

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ImagesFixture.h"
+#include "engine/platform/Downloader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
+#include "frontend/LoadingScene.h"
 #include "images/PskFormat.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
@@ -519,4 +521,22 @@ TEST_F(ImagesFixture, AReadyEventDropsTheReadersDecodedFrames) {
     d->NotifyIndexOrFrameReady("data/hum.psk", -1);
     d->Update();
     EXPECT_FALSE(s0->isLoaded());
+}
+
+TEST_F(Downloader, LibrariesWithoutThePskEndingAreFetchedWholeByTheLoadingLayer) {
+    PskBuilder b;
+    b.Picture(8, 8);
+    Serve("data/foo.psk", b);
+    WebUrl = server_.url("/");
+    LoadingScene* loader = LoadingScene::GetInstance();
+    ASSERT_FALSE(loader->DownloadBusy);
+    TKXBaseImages* lib = Lib("data/foo.bin");
+    EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(loader->DownloadBusy);
+    EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr); // busy: not asked again
+    ASSERT_TRUE(Until([&] { return !loader->DownloadBusy; }));
+    EXPECT_EQ(server_.requestCount(), 1u);
+    EXPECT_EQ(server_.requests()[0].path, "/data/foo.psk");
+    EXPECT_TRUE(engine::FileUtils::exists(PathOf("data/foo.psk")));
+    engine::Downloader::shutdown();
 }

@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
+#include "hud/MainUILayer.h"
 #include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
 #include "images/Palette.h"
@@ -401,4 +402,17 @@ TEST(Palette, ColoursByIndexAndByValue) {
     unsigned v = 0x00332211;
     EXPECT_EQ(ColorToColor3BW(v), Color3B(0x11, 0x22, 0x33));
     EXPECT_EQ(HexColorToColor4B(0x44332211ul), engine::Color4B(0x11, 0x22, 0x33, 0x44));
+}
+
+TEST_F(Drawing, AFullAtlasTellsThePlayerOnce) {
+    ASSERT_NE(game_->m_pMainUILayer, nullptr);
+    size_t before = game_->m_pMainUILayer->GetCenterPrompts().size();
+    std::vector<std::unique_ptr<Frame>> frames;
+    for (int i = 0; i < 20; ++i) {
+        frames.push_back(std::make_unique<Frame>(1000, 1000, i + 1));
+        dt_->FindOrCreateAtlas(&frames.back()->slot, 0, 0);
+    }
+    const auto& prompts = game_->m_pMainUILayer->GetCenterPrompts();
+    ASSERT_EQ(prompts.size(), before + 1);
+    EXPECT_EQ(prompts.back(), "<1280-720/F251>");
 }
