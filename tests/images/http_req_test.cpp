@@ -3,6 +3,7 @@
 
 #include "core/SceneManager.h"
 #include "core/ServerList.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "frontend/LoginScene.h"
 #include "images/HttpReq.h"
@@ -35,6 +36,10 @@ class StartupHttp : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // Only the private folder: the loading layer made below must find no
+        // configuration of its own (and so start no requests), wherever the
+        // test runs from.
+        engine::FileUtils::getInstance().setSearchPaths({dataDir_});
         ASSERT_TRUE(server_.start());
         SceneManager::GetInstance()->initScene();
         SceneManager::GetInstance()->getLoginLayer()->SetServerListData("");
