@@ -207,11 +207,12 @@ void HttpClient::finish(Transfer* t, int curlCode) {
 }
 
 void HttpClient::complete(HttpResponse response) {
-    --pending_;
     Director::getInstance().getScheduler().performFunctionInMainThread(
         [this, r = std::move(response)]() mutable {
             if (r.request.callback) r.request.callback(this, &r);
         });
+    // Only now: a caller that sees no pending request finds its completion queued.
+    --pending_;
 }
 
 } // namespace engine
