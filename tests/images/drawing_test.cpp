@@ -416,3 +416,16 @@ TEST_F(Drawing, AFullAtlasTellsThePlayerOnce) {
     ASSERT_EQ(prompts.size(), before + 1);
     EXPECT_EQ(prompts.back(), "<1280-720/F251>");
 }
+
+TEST_F(Drawing, ADecodedTileSizedPictureMakesThePlayLayerRebuildItsTileCache) {
+    testsupport::PskBuilder b;
+    b.Picture(48, 32).Picture(96, 64).Picture(50, 32);
+    WriteLibrary("data/hum.psk", b);
+    TKXBaseImages* lib = Lib("data/hum.psk");
+    struct { int frame; int want; } cases[] = {{2, 7}, {0, 0}, {1, 0}};
+    for (auto& c : cases) {
+        game_->TileCacheX = 7;
+        ASSERT_NE(lib->GetCachedImage(c.frame, nullptr, nullptr), nullptr);
+        EXPECT_EQ(game_->TileCacheX.load(), c.want) << c.frame;
+    }
+}
