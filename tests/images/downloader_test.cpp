@@ -540,3 +540,19 @@ TEST_F(Downloader, LibrariesWithoutThePskEndingAreFetchedWholeByTheLoadingLayer)
     EXPECT_TRUE(engine::FileUtils::exists(PathOf("data/foo.psk")));
     engine::Downloader::shutdown();
 }
+
+TEST_F(DownloaderReplies, ARunStopsAtAFrameAlreadyInFlight) {
+    PskBuilder b;
+    for (int i = 0; i < 14; ++i) b.Picture(8, 8);
+    LibState& lib = Ready("data/hum.psk", b);
+    lib.InFlightFrames.insert(11); // as if another run had it
+    D()->RequestFrame("data/hum.psk", 10);
+    EXPECT_EQ(lib.InFlightFrames, (std::set<int>{10, 11}));
+    // The header and index requests made on the way reach the server too.
+    const std::string indexRange = Range(b.IndexOffset(), b.IndexOffset() + 4 * 14 - 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return server_.requestCount() == 3; }, nullptr));
+    std::vector<std::string> ranges;
+    for (auto& r : server_.requests())
+        if (r.header("Range") != "bytes=0-79" && r.header("Range") != indexRange) ranges.push_back(r.header("Range"));
+    EXPECT_EQ(ranges, std::vector<std::string>{Range(b.Offsets()[10], b.Offsets()[11] - 1)});
+}
