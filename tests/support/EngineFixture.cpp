@@ -31,6 +31,7 @@ void EngineFixture::SetUp() {
     d.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
     d.runWithScene(engine::Scene::create());
     d.mainLoop(); // primes the frame clock
+    savedSearchPaths_ = engine::FileUtils::getInstance().getSearchPaths();
     dataDir_ = makeTempDir("halcyra-test-");
     engine::FileUtils::getInstance().setWritablePath(dataDir_);
     engine::UserDefault::getInstance().setStorePath("");
@@ -39,6 +40,8 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
     engine::Director::getInstance().reset();
     engine::setClock(nullptr);
+    // A test's search paths must not leak into the next test.
+    engine::FileUtils::getInstance().setSearchPaths(savedSearchPaths_);
     removeTree(dataDir_);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -26,6 +27,7 @@ protected:
 
     engine::ManualClock clock_;
     std::string dataDir_;
+    std::vector<std::string> savedSearchPaths_;
 };
 
 // A fresh empty directory under /tmp, removed by the fixture's TearDown.
