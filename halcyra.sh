@@ -32,7 +32,7 @@ configure_build() { # dir, extra cmake args...
   cmake --build "$dir" -j "$JOBS"
 }
 
-THREADED_TESTS=(test_net test_engine_platform test_core test_frontend test_engine_render)
+THREADED_TESTS=(test_net test_engine_platform test_core test_frontend test_engine_render test_images)
 
 configure_tsan() {
   cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALCYRA_TSAN=ON -DHALCYRA_BENCH=OFF >/dev/null
