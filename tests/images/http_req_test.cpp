@@ -41,6 +41,10 @@ protected:
         // test runs from.
         engine::FileUtils::getInstance().setSearchPaths({dataDir_});
         ASSERT_TRUE(server_.start());
+        // Neither the loading layer (configuration, worker) nor the login
+        // layer (server-list request on entry) may act on its own here: an
+        // earlier test of this process may have left the scene on either.
+        SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
         SceneManager::GetInstance()->initScene();
         SceneManager::GetInstance()->getLoginLayer()->SetServerListData("");
         NamelistURL.clear();
