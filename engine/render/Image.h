@@ -15,8 +15,8 @@ namespace engine {
 class Image : public Ref {
 public:
     // Pictures wider or higher than this, or with more pixels than
-    // MAX_PIXELS, are refused; for PNG, JPEG, GIF and BMP before any pixel
-    // memory is allocated (the size is read from the file header).
+    // MAX_PIXELS, are refused; for PNG, JPEG, GIF, BMP and WebP before any
+    // pixel memory is allocated (the size is read from the file header).
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = int64_t(4096) * 4096 * 2;
 
