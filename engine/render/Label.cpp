@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -346,8 +347,9 @@ RefPtr<Label> Label::createWithCharMap(const std::string& file, int itemWidth, i
 bool Label::setTTFConfig(const TTFConfig& config) {
     type_ = LabelType::TTF;
     ttf_ = config;
-    if (ttf_.fontSize <= 0) ttf_.fontSize = 12;
-    if (ttf_.outlineSize < 0) ttf_.outlineSize = 0;
+    if (!(ttf_.fontSize > 0)) ttf_.fontSize = 12; // also NaN
+    ttf_.fontSize = std::min(ttf_.fontSize, MAX_FONT_SIZE);
+    ttf_.outlineSize = std::clamp(ttf_.outlineSize, 0, MAX_OUTLINE_SIZE);
     outlineOn_ = ttf_.outlineSize > 0;
     bmfont_.reset();
     charMapTexture_.reset();
@@ -394,7 +396,7 @@ void Label::setTextColor(const Color4B& c) { textColor_ = c; }
 
 void Label::enableOutline(const Color4B& color, int size) {
     outlineColor_ = color;
-    if (size >= 0) ttf_.outlineSize = size;
+    if (size >= 0) ttf_.outlineSize = std::min(size, MAX_OUTLINE_SIZE);
     bool on = ttf_.outlineSize > 0;
     if (on != outlineOn_ || size >= 0) {
         outlineOn_ = on;

@@ -64,6 +64,11 @@ public:
         Texture2D* texture = nullptr; // held by the font's atlas; null in deterministic mode
     };
 
+    // TrueType sizes (and outline widths) above these are drawn at these;
+    // sizes can come from server texts.
+    static constexpr float MAX_FONT_SIZE = 256;
+    static constexpr int MAX_OUTLINE_SIZE = 32;
+
     Label();
     ~Label() override;
     static RefPtr<Label> create() { return make<Label>(); }

@@ -1,6 +1,7 @@
 // Label layout with deterministic metrics, bitmap fonts and character maps.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
@@ -122,4 +123,19 @@ TEST(ShippedFonts, BitmapFontAndDigitMapLoadFromTheResourceFolder) {
     ASSERT_EQ(digits->getLetters().size(), 2u);
     EXPECT_EQ(digits->getLetters()[1].source, Rect(14 * 11, 0, 14, 22));
     TextureCache::getInstance().removeAllTextures();
+}
+
+// Font sizes can come from server texts; a huge one must not stall the main
+// thread rasterising glyph pictures of that size.
+TEST(LabelMetrics, HugeFontSizesAndOutlinesAreCapped) {
+    Label::setRealFontMetrics(true);
+    auto l = Label::createWithTTF("ABCDEFGHIJKLMNOPQRSTUVWXYZ一二三四五六七八九十", "msyh.ttf", 3000);
+    l->enableOutline(Color4B(0, 0, 0, 255), 5000);
+    Label::setRealFontMetrics(false);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getTTFConfig().fontSize, Label::MAX_FONT_SIZE);
+    EXPECT_EQ(l->getOutlineSize(), Label::MAX_OUTLINE_SIZE);
+    EXPECT_LE(l->getContentSize().height, 2 * (Label::MAX_FONT_SIZE + Label::MAX_OUTLINE_SIZE));
+    auto odd = Label::createWithTTF("a", "msyh.ttf", std::nanf(""));
+    EXPECT_EQ(odd->getTTFConfig().fontSize, 12);
 }
