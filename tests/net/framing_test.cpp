@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ TEST(Framing, CutsFramesOutOfTheByteStream) {
         {"second '#' stays inside", {"#a#b!"}, {"a#b"}, ""},
         {"unfinished frame waits", {"#ab"}, {}, "#ab"},
         {"'!' alone waits for a '#'", {"x!"}, {}, "x!"},
+        {"'!'s ahead of an unfinished frame", {"x!!y#a"}, {}, "y#a"},
+        {"'!'s ahead of a frame in a later read", {"!!x!", "y#a!"}, {"a"}, ""},
         {"frame then unfinished", {"#a!#bc"}, {"a"}, "#bc"},
         {"marks split one per read", {"#", "a", "b", "!", "#", "!"}, {"ab"}, ""},
     };
@@ -46,6 +49,20 @@ TEST(Framing, FrameWaitsUntilItsEndArrives) {
     CutFrames(buffer, "c!", 2, queue);
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_EQ(queue.front(), "abc");
+}
+
+TEST(Framing, EndMarksAheadOfAFrameAreDroppedInOnePass) {
+    // A buffer full of '!' followed by a frame: the cut holds the queue mutex,
+    // so it must not cost the square of the buffer (seconds for 1 MiB).
+    std::string buffer;
+    std::deque<std::string> queue;
+    const std::string marks(kMaxReceiveBuffer - 8, '!');
+    ASSERT_TRUE(CutFrames(buffer, marks.data(), marks.size(), queue));
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CutFrames(buffer, "#ab!", 4, queue));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::vector<std::string>(queue.begin(), queue.end()), std::vector<std::string>{"ab"});
+    EXPECT_TRUE(buffer.empty());
 }
 
 TEST(Framing, APeerThatNeverEndsAFrameIsCutOffAtTheCap) {
