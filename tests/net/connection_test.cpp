@@ -127,6 +127,17 @@ TEST_F(Connection, APeerThatNeverEndsAFrameIsDropped) {
     EXPECT_EQ(client_->getMessageCount(), 0u);
 }
 
+TEST_F(Connection, TheScriptedServerGivesUpAWriteTheClientNeverReads) {
+    ScriptedServer server;
+    server.setStepTimeoutMs(200);
+    server.accept().send(std::string(64 * 1024 * 1024, 'A'));
+    server.run();
+    ASSERT_TRUE(connectTo(server)); // and never listen
+    ASSERT_TRUE(server.waitDone(5000)) << "the script is stuck in its write";
+    ASSERT_EQ(server.failures().size(), 1u);
+    EXPECT_NE(server.failures()[0].find("timed out at step 'send'"), std::string::npos) << server.failures()[0];
+}
+
 TEST_F(Connection, AThreadOfAnEarlierConnectionNeverServesALaterOne) {
     ScriptedServer first, second;
     first.accept().silent(2000);

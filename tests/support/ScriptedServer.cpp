@@ -205,12 +205,22 @@ bool ScriptedServer::playStep(Step& step) {
         for (const std::string& piece : step.pieces) {
             size_t done = 0;
             while (done < piece.size()) {
-                const ssize_t n = ::send(clientFd_, piece.data() + done, piece.size() - done, MSG_NOSIGNAL);
-                if (n <= 0) {
-                    fail("write failed at step '" + step.what + "'");
-                    return false;
+                // A client that stops reading must not hold the script (and
+                // the destructor that joins it) for ever.
+                const ssize_t n = ::send(clientFd_, piece.data() + done, piece.size() - done,
+                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0) {
+                    done += static_cast<size_t>(n);
+                    continue;
                 }
-                done += static_cast<size_t>(n);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+                    if (timedOut()) return false;
+                    pollfd p{clientFd_, POLLOUT, 0};
+                    ::poll(&p, 1, 10);
+                    continue;
+                }
+                fail("write failed at step '" + step.what + "'");
+                return false;
             }
         }
         return true;
