@@ -81,8 +81,10 @@ bool probeGif(const uint8_t* d, size_t len, int& w, int& h) {
             w = std::max<int>(w, le16(d + i + 5));
             h = std::max<int>(h, le16(d + i + 7));
             return true;
+        } else if (d[i] == 0x3B) {
+            return true; // trailer: no frame
         } else {
-            return true;
+            ++i; // the decoder skips any other byte
         }
     }
     return true;

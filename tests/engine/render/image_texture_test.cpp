@@ -87,7 +87,7 @@ TEST(ImageDecode, ProbesGifFramesAndWebpCanvasesBeforeDecoding) {
     std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
     le16(gif, 1); le16(gif, 1);
     gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    gif.insert(gif.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0});
+    gif.insert(gif.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0, 0x00, 0x7F}); // stray bytes are skipped
     gif.push_back(0x2C);
     le16(gif, 0); le16(gif, 0); le16(gif, 60000); le16(gif, 50000);
     gif.insert(gif.end(), {0, 8, 2, 0, 1, 0, 0x3B});
