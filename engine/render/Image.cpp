@@ -42,24 +42,28 @@ uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 int32_t le32(const uint8_t* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
 
+// Walks the markers as the decoder does: bytes before a marker and fill
+// bytes are skipped, and the first frame header gives the size.
 bool probeJpeg(const uint8_t* d, size_t len, int& w, int& h) {
     size_t i = 2;
-    while (i + 4 <= len) {
-        if (d[i] != 0xFF) return false;
-        uint8_t marker = d[i + 1];
-        if (marker == 0xFF) { ++i; continue; }
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { i += 2; continue; }
+    while (i < len) {
+        if (d[i] != 0xFF) { ++i; continue; }
+        while (i < len && d[i] == 0xFF) ++i;
+        if (i >= len) return false;
+        uint8_t marker = d[i++];
+        if (marker == 0x00 || marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         if (marker == 0xD9 || marker == 0xDA) return false; // no frame header before the data
-        uint16_t segLen = be16(d + i + 2);
+        if (i + 2 > len) return false;
+        uint16_t segLen = be16(d + i);
         if (segLen < 2) return false;
         bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
-            if (i + 9 > len) return false;
-            h = be16(d + i + 5);
-            w = be16(d + i + 7);
+            if (i + 7 > len) return false;
+            h = be16(d + i + 3);
+            w = be16(d + i + 5);
             return true;
         }
-        i += 2 + segLen;
+        i += segLen;
     }
     return false;
 }

@@ -109,8 +109,14 @@ TEST(ImageDecode, ProbesGifFramesAndWebpCanvasesBeforeDecoding) {
     uint32_t bits = (10000 - 1) | uint32_t(5 - 1) << 14;
     std::vector<uint8_t> vp8l = {0x2f, uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
 
+    // A JPEG with a stray byte and fill bytes before its frame header.
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0x00, 0xFF, 0xFF, 0xC0, 0, 17, 8};
+    le16(jpeg, 0); jpeg[jpeg.size() - 2] = 0xEA; jpeg[jpeg.size() - 1] = 0x60; // height 60000
+    jpeg.insert(jpeg.end(), {0xC3, 0x50, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});  // width 50000
+
     struct Case { const char* what; std::vector<uint8_t> bytes; int w, h; } cases[] = {
         {"gif frame larger than its screen", gif, 60000, 50000},
+        {"jpeg with bytes before a marker", jpeg, 50000, 60000},
         {"extended webp canvas", riff("VP8X", vp8x), 16383, 12000},
         {"lossy webp", riff("VP8 ", vp8), 9000, 300},
         {"lossless webp", riff("VP8L", vp8l), 10000, 5},
