@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Globals.h"
 #include "net/LoginRequests.h"
@@ -127,6 +128,50 @@ TEST_F(LoginRoad, RegistrationSendsBothRecords) {
     ODClient::DecodeBuffer(f.payload.substr(243).c_str(), &gotAdd, sizeof gotAdd);
     EXPECT_EQ(0, std::memcmp(&gotEntry, &entry, sizeof entry));
     EXPECT_EQ(0, std::memcmp(&gotAdd, &entryAdd, sizeof entryAdd));
+}
+
+struct FieldCase {
+    size_t offset;
+    size_t capacity;
+    std::string text;
+};
+
+// Every byte of a record: each field its length byte, its text, then zeros.
+void expectFields(const void* record, size_t size, const std::vector<FieldCase>& fields, const char* name) {
+    const auto* bytes = static_cast<const unsigned char*>(record);
+    size_t covered = 0;
+    for (const FieldCase& f : fields) {
+        EXPECT_EQ(f.offset, covered) << name << ": fields are contiguous";
+        EXPECT_EQ(bytes[f.offset], f.text.size()) << name << " at " << f.offset;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + f.offset + 1, f.text.size()), f.text)
+            << name << " at " << f.offset;
+        for (size_t i = f.text.size(); i < f.capacity; ++i)
+            EXPECT_EQ(bytes[f.offset + 1 + i], 0) << name << " at " << f.offset << " + " << i;
+        covered = f.offset + 1 + f.capacity;
+    }
+    EXPECT_EQ(covered, size) << name;
+}
+
+TEST(LoginRecords, RegistrationRecordsHoldEachFieldAtItsOffset) {
+    TUserEntry entry;
+    TUserEntryAdd entryAdd;
+    std::memset(static_cast<void*>(&entry), 0x55, sizeof entry);
+    std::memset(static_cast<void*>(&entryAdd), 0x55, sizeof entryAdd);
+    FillUserEntry("hero01", "pw1234", "secret9", entry, entryAdd);
+    expectFields(&entry, sizeof entry,
+                 {{0, 10, "hero01"},
+                  {11, 10, "pw1234"},
+                  {22, 20, "2022"},
+                  {43, 14, "100000-1000000"},
+                  {58, 14, ""},
+                  {73, 20, "1"},
+                  {94, 12, "1"},
+                  {107, 40, ""}},
+                 "TUserEntry");
+    expectFields(&entryAdd, sizeof entryAdd,
+                 {{0, 20, "1"}, {21, 12, "1"}, {34, 10, "1980/10/10"}, {45, 13, "secret9"}, {59, 20, "1"},
+                  {80, 20, "1"}},
+                 "TUserEntryAdd");
 }
 
 TEST(LoginRecords, ShortStringsAreCutToTheirCapacity) {
