@@ -111,6 +111,10 @@ private:
     // earlier listen leaves without touching the connection or the flags.
     std::atomic<uint64_t> m_listenGeneration{0};
     std::atomic<int> m_runningThreads{0};
+    // The reconnect thread started last; an earlier one that has not yet
+    // seen the flag clear (a drop within its wake interval after the end of
+    // a reconnection) leaves instead of running beside it.
+    std::atomic<uint64_t> m_reconnectGeneration{0};
     std::mutex m_timingMutex;
     ReconnectTiming m_timing;
 };

@@ -59,10 +59,14 @@ void ChckConnectCallback(float /*dt*/) {
 
 void ODClient::listenBackFuncXE() {
     if (!g_ReconnectNetwork.load()) return;
+    const uint64_t generation = ++m_reconnectGeneration;
     int tries = 0;
-    while (g_ReconnectNetwork.load()) {
+    for (;;) {
         const ReconnectTiming timing = getReconnectTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(timing.wakeMs));
+        // Looked at after the sleep: a reconnection that ended meanwhile must
+        // not close the connection it has just restored.
+        if (!g_ReconnectNetwork.load() || m_reconnectGeneration.load() != generation) break;
         const int64_t now = engine::nowMs();
         if (now - m_lastReconnectTime.load() <= timing.attemptGapMs) continue;
         m_lastReconnectTime = now;

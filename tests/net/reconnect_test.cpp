@@ -65,6 +65,11 @@ protected:
         hud_->removeFromParent();
         Certification = 0;
     }
+    // A port that was free a moment ago: nobody listens there.
+    static unsigned short refusingPort() {
+        ScriptedServer reserved;
+        return reserved.port();
+    }
     void pointLoginAt(unsigned short port) {
         LoginScene* login = SceneManager::GetInstance()->getLoginLayer();
         login->m_strServerAddr = "127.0.0.1";
@@ -189,11 +194,7 @@ TEST_F(Reconnection, GivesUpAfterItsTriesAndTellsThePlayer) {
 
 TEST_F(Reconnection, RefusedConnectsCostNoTries) {
     client_->setReconnectTiming({1, 3000, 1});
-    unsigned short port = 0;
-    {
-        ScriptedServer reserved;
-        port = reserved.port();
-    }
+    const unsigned short port = refusingPort();
     pointLoginAt(port);
     ScriptedServer game;
     game.accept().close();
@@ -215,6 +216,41 @@ TEST_F(Reconnection, RefusedConnectsCostNoTries) {
     ASSERT_TRUE(login.waitDone(5000));
     expectClean(login, "login");
     EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "one counted try, then it gives up";
+}
+
+TEST_F(Reconnection, AnEndedReconnectionMakesNoFurtherAttempt) {
+    client_->setReconnectTiming({300, 3000, 101});
+    ScriptedServer game, login;
+    pointLoginAt(login.port());
+    login.setStepTimeoutMs(1500);
+    game.accept().close();
+    login.accept().expect("login", request(2001, 23, "hero01/pw1234")).expectPeerClose();
+    game.run();
+    login.run();
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return login.stepsDone() >= 2; }));
+    // The road completes while the thread sleeps, just as the next attempt falls due.
+    g_ReconnectNetwork = false;
+    clock_.advance(3001);
+    ASSERT_TRUE(login.waitDone(5000));
+    EXPECT_EQ(login.stepsDone(), 2) << "the thread connected again after the reconnection had ended";
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }));
+    EXPECT_TRUE(client_->isConnected());
+}
+
+TEST_F(Reconnection, ADropJustAfterAReconnectionEndedLeavesOneThread) {
+    client_->setReconnectTiming({300, 3000, 101});
+    const unsigned short port = refusingPort();
+    pointLoginAt(port);
+    SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+    client_->chckConnect();
+    ASSERT_TRUE(pumpUntil([&] { return client_->getLastReconnectTime() != 0; })) << "the first (refused) attempt";
+    // The reconnection ends and the connection drops again before the thread wakes.
+    g_ReconnectNetwork = false;
+    client_->chckConnect();
+    ASSERT_TRUE(g_ReconnectNetwork.load());
+    ASSERT_TRUE(pumpUntil([&] { return client_->getRunningThreads() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }, 3000)) << "two reconnect threads";
 }
 
 TEST_F(Reconnection, OnlyADropInTheWorldStartsOneReconnection) {
