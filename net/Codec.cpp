@@ -1,5 +1,6 @@
 #include "net/Codec.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -155,6 +156,9 @@ std::string ODClient::StrPas(const char* text) {
 }
 
 int ODClient::GetCodeMsgSize(double x) {
+    // Outside the range of an int (or not a number) the conversion would be undefined.
+    if (!(x > static_cast<double>(INT_MIN))) return x != x ? 0 : INT_MIN;
+    if (x > static_cast<double>(INT_MAX)) return INT_MAX;
     const int i = static_cast<int>(x);
     return (static_cast<double>(i) < x) ? i + 1 : i;
 }

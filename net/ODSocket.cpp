@@ -214,9 +214,11 @@ int my_atoi(const char* text) {
         if (*text == '-') sign = -1;
         ++text;
     }
-    int value = 0;
-    while (*text >= '0' && *text <= '9') value = value * 10 + (*text++ - '0');
-    return sign * value;
+    // Unsigned arithmetic: a number too long for an int wraps instead of
+    // overflowing a signed value.
+    unsigned value = 0;
+    while (*text >= '0' && *text <= '9') value = value * 10u + static_cast<unsigned>(*text++ - '0');
+    return static_cast<int>(sign < 0 ? 0u - value : value);
 }
 
 void delstr(char* text, const char* part) {
