@@ -114,6 +114,9 @@ void PskFrameDownloader::EnsureIndex(const std::string& name) {
     std::lock_guard<std::mutex> g(StateLock);
     LibState& lib = GetOrCreate(name);
     if (lib.Status == LibFetchHeader || lib.Status == LibFetchIndex || lib.Status == LibReady) {
+        // A local file adopted before the server address was known has no
+        // address yet: it takes the current one before anything is sent.
+        if (lib.RemoteUrl.empty()) lib.RemoteUrl = BuildRemoteUrl(name);
         PumpQueue();
         return;
     }

@@ -82,6 +82,8 @@ TEST_F(Downloader, FetchesHeaderThenIndexThenARunOfFrames) {
     std::vector<uint8_t> bytes = Serve("data/hum.psk", b);
     const auto& offs = b.Offsets();
     TKXBaseImages* lib = Lib("data/hum.psk");
+    engine::HttpClient::getInstance()->setTimeoutForConnect(0);
+    engine::HttpClient::getInstance()->setTimeoutForRead(0);
 
     EXPECT_EQ(lib->GetCachedImage(10, nullptr, nullptr), nullptr);
     ASSERT_TRUE(Until([&] { return D()->IsIndexReady("data/hum.psk"); }));
@@ -90,6 +92,9 @@ TEST_F(Downloader, FetchesHeaderThenIndexThenARunOfFrames) {
     EXPECT_EQ(server_.requests()[0].path, "/data/hum.psk");
     EXPECT_EQ(RangeOf(0), "bytes=0-79");
     EXPECT_EQ(RangeOf(1), Range(b.IndexOffset(), b.IndexOffset() + 4 * 13 - 1));
+    // Every send sets the shared client's time-outs.
+    EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForConnect(), 30);
+    EXPECT_EQ(engine::HttpClient::getInstance()->getTimeoutForRead(), 180);
 
     // The sparse copy: the header and the index at their places, a hole between.
     std::vector<uint8_t> local = ReadAll(PathOf("data/hum.psk"));
@@ -404,6 +409,38 @@ TEST_F(Downloader, APartlyFetchedLibraryIsAdoptedAfterARestart) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(server_.requestCount(), before + 1);
     EXPECT_EQ(RangeOf(before), Range(b.Offsets()[3], b.Offsets()[35] - 1)); // up to the frames present
+}
+
+TEST_F(Downloader, ALibraryAdoptedBeforeTheServerAddressIsKnownFetchesFromItLater) {
+    PskBuilder b;
+    for (int i = 0; i < 40; ++i) b.Picture(8, 8, int16_t(i), 0);
+    Fetched("data/hum.psk", b);
+    D()->RequestFrame("data/hum.psk", 35);
+    ASSERT_TRUE(Settle());
+    const size_t before = server_.requestCount();
+
+    // A new process that draws before the server list has given the address.
+    const std::string address = WebUrl;
+    WebUrl.clear();
+    D()->Reset();
+    libs_.clear();
+    TKXBaseImages* lib = Lib("data/hum.psk");
+    TDXTextureSurface* present = lib->GetCachedImage(36, nullptr, nullptr);
+    ASSERT_NE(present, nullptr);
+    EXPECT_TRUE(present->isLoaded());
+    EXPECT_EQ(lib->GetCachedImage(3, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(server_.requestCount(), before);
+
+    WebUrl = address;
+    EXPECT_EQ(lib->GetCachedImage(3, nullptr, nullptr), nullptr);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(server_.requestCount(), before + 1);
+    EXPECT_EQ(RangeOf(before), Range(b.Offsets()[3], b.Offsets()[35] - 1));
+    D()->Update();
+    TDXTextureSurface* fetched = lib->GetCachedImage(3, nullptr, nullptr);
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_TRUE(fetched->isLoaded());
 }
 
 TEST_F(Downloader, ALocalFileWithoutPartsIsCompleteAndNeedsNoServer) {
