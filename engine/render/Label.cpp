@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -81,9 +82,9 @@ private:
     bool open(const std::string& path, int size, int outline) {
         static bool ttfReady = TTF_WasInit() || TTF_Init() == 0;
         if (!ttfReady) return false;
-        bytes_ = FileUtils::getInstance().getDataFromFile(path);
-        if (bytes_.empty()) return false;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), int(bytes_.size()));
+        bytes_ = fontBytes(path);
+        if (!bytes_ || bytes_->empty() || bytes_->size() > size_t(INT32_MAX)) return false;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), int(bytes_->size()));
         font_ = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font_) return false;
         outline_ = outline;
@@ -128,8 +129,20 @@ private:
         SDL_FreeSurface(rgba);
     }
 
+    // One copy of each font file for all its sizes and outlines (the faces
+    // read from it for as long as they live).
+    static std::shared_ptr<const std::vector<uint8_t>> fontBytes(const std::string& path) {
+        static auto* files = new std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>(); // process lifetime
+        auto& slot = (*files)[path];
+        if (!slot) {
+            auto bytes = FileUtils::getInstance().getDataFromFile(path);
+            if (!bytes.empty()) slot = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+        }
+        return slot;
+    }
+
     static constexpr int PAGE = 1024;
-    std::vector<uint8_t> bytes_;
+    std::shared_ptr<const std::vector<uint8_t>> bytes_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;
     float lineHeight_ = 0;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
@@ -15,6 +18,15 @@ using namespace engine;
 namespace {
 
 using LabelTest = testsupport::ResourceFixture;
+
+long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4096;
+}
 
 } // namespace
 
@@ -138,4 +150,23 @@ TEST(LabelMetrics, HugeFontSizesAndOutlinesAreCapped) {
     EXPECT_LE(l->getContentSize().height, 2 * (Label::MAX_FONT_SIZE + Label::MAX_OUTLINE_SIZE));
     auto odd = Label::createWithTTF("a", "msyh.ttf", std::nanf(""));
     EXPECT_EQ(odd->getTTFConfig().fontSize, 12);
+}
+
+// Every size and outline of a face reads from one copy of the font file
+// (the CJK font is about 5 MB).
+TEST(LabelMetrics, SizesAndOutlinesShareOneCopyOfTheFontFile) {
+    std::string path = Label::resolveFontPath("msyh.ttf");
+    std::error_code ec;
+    auto fileSize = long(std::filesystem::file_size(path, ec));
+    if (path.empty() || ec) GTEST_SKIP() << "no CJK font here";
+    Label::setRealFontMetrics(true);
+    std::vector<RefPtr<Label>> labels = {Label::createWithTTF(" ", "msyh.ttf", 60)}; // the file is read by now
+    long before = residentBytes();
+    for (int size = 61; size < 67; ++size) {
+        labels.push_back(Label::createWithTTF(" ", "msyh.ttf", float(size))); // opens the faces, draws no glyph
+        labels.back()->enableOutline(Color4B(0, 0, 0, 255), 1);
+    }
+    long grown = residentBytes() - before;
+    Label::setRealFontMetrics(false);
+    EXPECT_LT(grown, 6 * fileSize) << "12 faces grew the process by " << grown / 1024 << " KiB";
 }
