@@ -287,8 +287,9 @@ void TKXBaseImages::ClearSlot(TDXTextureSurface& s) {
 
 void TKXBaseImages::FreeTexture() {
     if (Frames) {
-        for (int32_t i = 0; i < FrameCount; ++i) Frames[size_t(i)].Image.reset();
-        // Callers may still hold slot pointers; the array stays allocated.
+        // Callers may still hold slot pointers: the array stays allocated and
+        // its slots read as empty.
+        for (int32_t i = 0; i < FrameCount; ++i) ClearSlot(Frames[size_t(i)]);
         RetiredFrames.push_back(std::move(Frames));
     }
     LoadedCount = 0;

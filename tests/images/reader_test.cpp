@@ -233,10 +233,15 @@ TEST_F(ImagesFixture, ReopenedLibraryTakesANewOrdinal) {
     b.Picture(8, 8);
     WriteLibrary("data/hum.psk", b);
     TKXBaseImages* lib = Lib("data/hum.psk");
-    ASSERT_NE(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    TDXTextureSurface* old = lib->GetCachedImage(0, nullptr, nullptr);
+    ASSERT_NE(old, nullptr);
     int32_t key = lib->BaseKey;
     lib->Finalize();
     EXPECT_FALSE(lib->Opened);
+    // A slot pointer kept from before no longer reads as a decoded frame.
+    EXPECT_FALSE(old->isLoaded());
+    EXPECT_EQ(old->Image.get(), nullptr);
+    EXPECT_EQ(old->Width, 0);
     TDXTextureSurface* s = lib->GetCachedImage(0, nullptr, nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_GT(lib->BaseKey, key);
