@@ -17,7 +17,7 @@ namespace {
 void initCodecs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP);
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         // SDL shares pixel-format records between surfaces of all threads and
         // frees one when its last surface goes. Holding the formats decoders
         // produce for the whole process keeps those records from being freed
@@ -68,52 +68,6 @@ bool probeJpeg(const uint8_t* d, size_t len, int& w, int& h) {
     return false;
 }
 
-// The decoder allocates the first frame, which may be larger than the
-// logical screen the header gives; the larger of the two counts.
-bool probeGif(const uint8_t* d, size_t len, int& w, int& h) {
-    w = le16(d + 6);
-    h = le16(d + 8);
-    size_t i = 13;
-    if (d[10] & 0x80) i += size_t(3) << ((d[10] & 7) + 1); // global colour table
-    while (i < len) {
-        if (d[i] == 0x21) { // extension: label, then sub-blocks up to an empty one
-            i += 2;
-            while (i < len && d[i] != 0) i += size_t(d[i]) + 1;
-            ++i;
-        } else if (d[i] == 0x2C) {
-            if (i + 9 > len) return true;
-            w = std::max<int>(w, le16(d + i + 5));
-            h = std::max<int>(h, le16(d + i + 7));
-            return true;
-        } else if (d[i] == 0x3B) {
-            return true; // trailer: no frame
-        } else {
-            ++i; // the decoder skips any other byte
-        }
-    }
-    return true;
-}
-
-// The decoder allocates the canvas of an extended file, else the frame.
-bool probeWebp(const uint8_t* d, size_t len, int& w, int& h) {
-    if (std::memcmp(d + 12, "VP8X", 4) == 0 && len >= 30) {
-        w = int((uint32_t(d[24]) | uint32_t(d[25]) << 8 | uint32_t(d[26]) << 16) + 1);
-        h = int((uint32_t(d[27]) | uint32_t(d[28]) << 8 | uint32_t(d[29]) << 16) + 1);
-        return true;
-    }
-    if (std::memcmp(d + 12, "VP8 ", 4) == 0 && len >= 30 && d[23] == 0x9d && d[24] == 0x01 && d[25] == 0x2a) {
-        w = le16(d + 26) & 0x3fff;
-        h = le16(d + 28) & 0x3fff;
-        return true;
-    }
-    if (std::memcmp(d + 12, "VP8L", 4) == 0 && len >= 25 && d[20] == 0x2f) {
-        uint32_t bits = uint32_t(le32(d + 21));
-        w = int((bits & 0x3fff) + 1);
-        h = int(((bits >> 14) & 0x3fff) + 1);
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -133,10 +87,6 @@ bool Image::probeSize(const uint8_t* d, size_t len, int& w, int& h) {
         return true;
     }
     if (len >= 4 && d[0] == 0xFF && d[1] == 0xD8) return probeJpeg(d, len, w, h);
-    if (len >= 13 && (std::memcmp(d, "GIF87a", 6) == 0 || std::memcmp(d, "GIF89a", 6) == 0))
-        return probeGif(d, len, w, h);
-    if (len >= 16 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WEBP", 4) == 0)
-        return probeWebp(d, len, w, h);
     if (len >= 26 && d[0] == 'B' && d[1] == 'M') {
         uint32_t hdr = uint32_t(le32(d + 14));
         if (hdr == 12) {
@@ -164,10 +114,10 @@ bool Image::initWithImageData(const uint8_t* data, size_t len) {
     initCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(len));
     if (!rw) return false;
-    // Raster formats a picture file of the game can be; vector and exotic
-    // formats are not handed to their parsers.
-    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : IMG_isBMP(rw) ? "BMP" : IMG_isGIF(rw) ? "GIF"
-                       : IMG_isWEBP(rw) ? "WEBP" : nullptr;
+    // The raster formats a picture file of the game can be. Other formats
+    // are not handed to their parsers: on malformed files the library's SVG
+    // and WebP readers leak and its GIF reader frees a wild pointer.
+    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : IMG_isBMP(rw) ? "BMP" : nullptr;
     if (!type) {
         SDL_RWclose(rw);
         return false;

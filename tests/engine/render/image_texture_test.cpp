@@ -77,65 +77,39 @@ TEST(ImageDecode, RefusesBadBytesAndAbsurdSizes) {
     EXPECT_EQ(h, 7);
 }
 
-// Headers of GIF and WebP files whose pixel size lies past the first bytes
-// the decoder looks at: the frame of a GIF (not its screen) and the canvas of
-// an extended WebP are what the decoder allocates.
-TEST(ImageDecode, ProbesGifFramesAndWebpCanvasesBeforeDecoding) {
+// A JPEG whose frame header lies past stray and fill bytes: its size is
+// probed before the decoder allocates.
+TEST(ImageDecode, ProbesJpegSizeBeforeDecoding) {
     auto le16 = [](std::vector<uint8_t>& v, unsigned x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
-    auto le24 = [](std::vector<uint8_t>& v, unsigned x) { for (int b = 0; b < 3; ++b) v.push_back(uint8_t(x >> (8 * b))); };
-    // Screen 1x1 with a 2-colour table and a comment, then a 60000x50000 frame.
-    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a'};
-    le16(gif, 1); le16(gif, 1);
-    gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    gif.insert(gif.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0, 0x00, 0x7F}); // stray bytes are skipped
-    gif.push_back(0x2C);
-    le16(gif, 0); le16(gif, 0); le16(gif, 60000); le16(gif, 50000);
-    gif.insert(gif.end(), {0, 8, 2, 0, 1, 0, 0x3B});
-
-    auto riff = [](const char* fourcc, const std::vector<uint8_t>& payload) {
-        std::vector<uint8_t> v = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
-        v.insert(v.end(), fourcc, fourcc + 4);
-        uint32_t n = uint32_t(payload.size());
-        for (int b = 0; b < 4; ++b) v.push_back(uint8_t(n >> (8 * b)));
-        v.insert(v.end(), payload.begin(), payload.end());
-        uint32_t total = uint32_t(v.size() - 8);
-        for (int b = 0; b < 4; ++b) v[4 + size_t(b)] = uint8_t(total >> (8 * b));
-        return v;
-    };
-    std::vector<uint8_t> vp8x = {0, 0, 0, 0};
-    le24(vp8x, 16383 - 1); le24(vp8x, 12000 - 1);
-    std::vector<uint8_t> vp8 = {0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a};
-    le16(vp8, 9000); le16(vp8, 300);
-    uint32_t bits = (10000 - 1) | uint32_t(5 - 1) << 14;
-    std::vector<uint8_t> vp8l = {0x2f, uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-
-    // A JPEG with a stray byte and fill bytes before its frame header.
     std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0x00, 0xFF, 0xFF, 0xC0, 0, 17, 8};
     le16(jpeg, 0); jpeg[jpeg.size() - 2] = 0xEA; jpeg[jpeg.size() - 1] = 0x60; // height 60000
     jpeg.insert(jpeg.end(), {0xC3, 0x50, 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});  // width 50000
+    int w = 0, h = 0;
+    ASSERT_TRUE(Image::probeSize(jpeg.data(), jpeg.size(), w, h));
+    EXPECT_EQ(w, 50000);
+    EXPECT_EQ(h, 60000);
+    EXPECT_FALSE(Image::create()->initWithImageData(jpeg.data(), jpeg.size()));
+}
 
-    struct Case { const char* what; std::vector<uint8_t> bytes; int w, h; } cases[] = {
-        {"gif frame larger than its screen", gif, 60000, 50000},
-        {"jpeg with bytes before a marker", jpeg, 50000, 60000},
-        {"extended webp canvas", riff("VP8X", vp8x), 16383, 12000},
-        {"lossy webp", riff("VP8 ", vp8), 9000, 300},
-        {"lossless webp", riff("VP8L", vp8l), 10000, 5},
+// Only PNG, JPEG and BMP reach the library's decoders: on malformed files its
+// GIF reader frees a wild pointer and its WebP and SVG readers leak.
+TEST(ImageDecode, OtherFormatsAreRefusedUnread) {
+    const uint8_t tinyGif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x21, 0xF9,
+                               4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    std::vector<uint8_t> wildGif = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0, 0, 0, 0, 0, 0, 0, 0x2c, 0x47, 0xd, 0x10, 0,
+                                    0x20, 0, 0x80, 0, 0, 0, 0x38, 0x37, 0x46, 0x38, 0x39, 0x61, 0, 0, 0, 0, 0, 0, 0,
+                                    0x2c, 0x47, 0xd, 0x10, 0, 0x20, 0, 0x80, 0, 0, 0, 0x38, 0x37, 0x61};
+    wildGif.insert(wildGif.end(), 41, 0xbc);
+    wildGif.insert(wildGif.end(), {0, 0});
+    const std::string leakyWebp = "RIFF<svgWEBPVP8L__1_";
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+        {"well-formed gif", {tinyGif, tinyGif + sizeof tinyGif}},
+        {"malformed gif", wildGif},
+        {"malformed webp", {leakyWebp.begin(), leakyWebp.end()}},
+        {"svg", {svg.begin(), svg.end()}},
     };
-    // A real 1x1 GIF (colour table, control extension, frame) still decodes.
-    const uint8_t tiny[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x21, 0xF9,
-                            4, 1, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
-    auto one = Image::create();
-    ASSERT_TRUE(one->initWithImageData(tiny, sizeof tiny));
-    EXPECT_EQ(one->getWidth(), 1);
-    EXPECT_EQ(one->getHeight(), 1);
-    for (auto& c : cases) {
-        int w = 0, h = 0;
-        ASSERT_TRUE(Image::probeSize(c.bytes.data(), c.bytes.size(), w, h)) << c.what;
-        EXPECT_EQ(w, c.w) << c.what;
-        EXPECT_EQ(h, c.h) << c.what;
-        auto img = Image::create();
-        EXPECT_FALSE(img->initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
-    }
+    for (auto& c : cases) EXPECT_FALSE(Image::create()->initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
 }
 
 TEST(ImageDecode, WorkerThreadsDecodeAtTheSameTime) {
