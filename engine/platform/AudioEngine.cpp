@@ -88,9 +88,12 @@ public:
         if (!open_) return -1;
         Mix_Chunk* chunk = load(file);
         if (!chunk) return -1;
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        // The volume is set on a free channel before the sound starts there,
+        // so no samples are mixed at the channel's previous volume.
+        int channel = Mix_GroupAvailable(-1);
         if (channel < 0 || channel >= CHANNELS) return -1;
         Mix_Volume(channel, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) != channel) return -1;
         int id = nextId_++;
         channelId_[channel] = id;
         channelChunk_[channel] = chunk;
