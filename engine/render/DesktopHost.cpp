@@ -37,7 +37,7 @@ bool HostOptions::parse(int argc, char** argv) {
             if (!v) return false;
             char* end = nullptr;
             frames = std::strtoull(v, &end, 10);
-            if (!end || *end) {
+            if (*v < '0' || *v > '9' || !end || *end) { // strtoull would take "-5" as a huge count
                 std::fprintf(stderr, "--frames wants a number\n");
                 return false;
             }

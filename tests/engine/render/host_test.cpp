@@ -59,11 +59,11 @@ TEST(HostOptionsTest, ArgumentsAreReadOrRefused) {
     EXPECT_EQ(o.height, 720);
     EXPECT_EQ(o.screenshot, "/tmp/x.png");
     std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "12x"}, {"--size", "0x10"}, {"--size", "big"}, {"--bogus"}, {"--res"},
+        {"--frames"}, {"--frames", "12x"}, {"--frames", "-5"}, {"--frames", ""}, {"--size", "0x10"}, {"--size", "big"}, {"--bogus"}, {"--res"},
     };
     for (auto& args : bad) {
         HostOptions b;
-        EXPECT_FALSE(parseArgs(args, b)) << args[0];
+        EXPECT_FALSE(parseArgs(args, b)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
 }
 
