@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
@@ -28,13 +30,28 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
+    Failed now = stamp(full);
+    if (auto it = undecodable_.find(full);
+        it != undecodable_.end() && it->second.size == now.size && it->second.mtime == now.mtime)
+        return nullptr; // unchanged since it failed: not read nor reported again
     auto image = Image::create();
-    if (!image->initWithImageFile(full)) return nullptr;
     auto tex = Texture2D::create();
-    if (!tex->initWithImage(image.get())) return nullptr;
+    if (!image->initWithImageFile(full) || !tex->initWithImage(image.get())) {
+        undecodable_[full] = now;
+        return nullptr;
+    }
+    undecodable_.erase(full);
     tex->setPath(file);
     textures_[full] = tex;
     return tex.get();
+}
+
+TextureCache::Failed TextureCache::stamp(const std::string& path) {
+    std::error_code ec;
+    uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) size = 0;
+    auto time = std::filesystem::last_write_time(path, ec);
+    return {size, ec ? 0 : int64_t(time.time_since_epoch().count())};
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -68,6 +85,7 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     reportedMissing_.clear();
+    undecodable_.clear();
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Textures loaded from picture files, kept by the file's full path so that
 // every sprite of one file shares one texture. Main thread only.
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -17,7 +18,8 @@ public:
 
     // Finds the file through the search path; loads and keeps it on first use.
     // Null (with one log line per missing name) when the file is missing or
-    // does not decode.
+    // does not decode; a file that did not decode is read again only once it
+    // has changed (a download may replace it).
     Texture2D* addImage(const std::string& file);
     // Makes a texture from a decoded image and keeps it under `key`.
     Texture2D* addImage(Image* image, const std::string& key);
@@ -32,6 +34,13 @@ private:
     std::string keyFor(const std::string& file) const;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_map<std::string, bool> reportedMissing_;
+    // Full paths that did not decode, with the size and time of the file then.
+    struct Failed {
+        uintmax_t size;
+        int64_t mtime;
+    };
+    std::unordered_map<std::string, Failed> undecodable_;
+    static Failed stamp(const std::string& path);
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontDefinition.h"
 #include "engine/render/Image.h"
@@ -208,8 +209,18 @@ TEST_F(PictureTest, TextureCacheSharesOneTexturePerFileAndRefusesMissing) {
     EXPECT_EQ(TextureCache::getInstance().addImage("pic/missing.png"), nullptr);
     EXPECT_EQ(TextureCache::getInstance().addImage(""), nullptr);
 
+    // A picture that does not decode is reported once and not read again
+    // until the file changes, as when a download replaces it.
+    std::vector<std::string> lines;
+    LogSink old = setLogSink([&lines](const std::string& l) { lines.push_back(l); });
     FileUtils::writeStringToFile("not a picture", dataDir_ + "pic/bad.png");
-    EXPECT_EQ(TextureCache::getInstance().addImage("pic/bad.png"), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(TextureCache::getInstance().addImage("pic/bad.png"), nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "pic/bad.png", 3, 2, Color4B(0, 0, 255, 255)));
+    Texture2D* fixed = TextureCache::getInstance().addImage("pic/bad.png");
+    setLogSink(old);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->getPixelsWide(), 3);
 }
 
 TEST_F(PictureTest, SpriteFramesByNameFromSheetsAndPlainFiles) {
