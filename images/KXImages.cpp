@@ -1,11 +1,13 @@
 #include "images/KXImages.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_map>
 
 #include "core/SceneManager.h"
 #include "frontend/LoadingScene.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "images/AsyncLoader.h"
 #include "images/PskFormat.h"
@@ -190,8 +192,17 @@ bool TKXBaseImages::InitializeTexture() {
     if (!Opened || FrameCount < 1 || FrameCount > psk::kMaxFrameCount || IndexOffset() < 1 ||
         indexEnd > StreamSize)
         return false;
+    // Texture keys are ordinal * 100,000 + frame in an int32: past the last
+    // ordinal that fits, a library gets no slots rather than a key that wraps
+    // onto another library's frames.
+    int32_t ordinal = nPackIdx.fetch_add(1);
+    if (ordinal < 1 || ordinal > INT32_MAX / psk::kFramesPerKeyBlock - 1) {
+        nPackIdx.store(INT32_MAX / psk::kFramesPerKeyBlock);
+        engine::log("image library %s: no texture keys left", FileName.c_str());
+        return false;
+    }
     Frames.reset(new TDXTextureSurface[size_t(FrameCount)]);
-    BaseKey = nPackIdx.fetch_add(1) * psk::kFramesPerKeyBlock;
+    BaseKey = ordinal * psk::kFramesPerKeyBlock;
     for (const char* frag : kSyncDecodeFragments)
         if (FileName.find(frag) != std::string::npos) SyncDecode = true;
     return true;

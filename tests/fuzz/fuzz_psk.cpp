@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PskFrameDownloader* d = PskFrameDownloader::GetInstance();
     d->Reset();
+    nPackIdx = 1; // each input is a fresh process as far as texture keys go
     auto lib = std::unique_ptr<TKXBaseImages>(CreateImages(name));
     int x = 0, y = 0;
     for (int i = 0; i < 6; ++i) lib->GetCachedImage(i, &x, &y);

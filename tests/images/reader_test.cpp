@@ -248,6 +248,22 @@ TEST_F(ImagesFixture, ReopenedLibraryTakesANewOrdinal) {
     EXPECT_EQ(s->TextureKey, lib->BaseKey);
 }
 
+TEST_F(ImagesFixture, LibrariesPastTheLastTextureKeyOrdinalGetNoSlots) {
+    PskBuilder b;
+    b.Picture(8, 8);
+    WriteLibrary("data/hum.psk", b);
+    int32_t saved = nPackIdx;
+    nPackIdx = 21473; // 21473 * 100000 + 99999 still fits in an int32
+    TKXBaseImages* lib = Lib("data/hum.psk");
+    ASSERT_NE(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(lib->BaseKey, 21473 * 100000);
+    lib->Finalize();
+    EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    lib->Finalize();
+    EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    nPackIdx = saved;
+}
+
 TEST_F(ImagesFixture, InvalidationClearsSlotsAndTheNextLookupDecodesAgain) {
     PskBuilder b;
     b.Picture(8, 8, 3, 4).Picture(9, 9, 5, 6);
