@@ -79,7 +79,7 @@ case "${1:-run}" in
         case "$f" in *.log) continue;; esac
         [ -x "$f" ] || continue
         echo "fuzzing $(basename "$f") for ${FUZZ_SECONDS:-20}s"
-        timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -rss_limit_mb=2048 \
+        timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" -rss_limit_mb=2048 \
           -print_final_stats=0 >"build/fuzz/$(basename "$f").log" 2>&1 \
           || { tail -50 "build/fuzz/$(basename "$f").log"; exit 1; }
       done
