@@ -58,9 +58,13 @@ void SetNormalBlend(Sprite* s) {
     s->setBlendFunc(t && t->hasPremultipliedAlpha() ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
+// A frame handed out while the decoding thread still fills it is not read
+// (not even its size or key) until its Loaded flag is seen set.
+bool Decoded(const TDXTextureSurface* s) { return s && s->isLoaded(); }
+
 Sprite* AtlasSprite(TDXTextureSurface* surface, int atlas) {
     DynamicTexture* dt = Atlases();
-    if (!dt || !surface) return nullptr;
+    if (!dt || !Decoded(surface)) return nullptr;
     return dt->FindOrCreateAtlas(surface, atlas, unsigned(surface->TextureKey));
 }
 
@@ -115,7 +119,7 @@ std::string DamageNumberText(int value) {
 }
 
 void DrawBlend(Node* node, int x, int y, TDXTextureSurface* surface, int type, RECTEX*, TColorEffect tint) {
-    if (!surface) return;
+    if (!Decoded(surface)) return;
     int atlas;
     bool screen = false, tinted = false;
     int opacity = -1;
@@ -146,7 +150,7 @@ void DrawBlend(Node* node, int x, int y, TDXTextureSurface* surface, int type, R
 }
 
 void DrawBire(Node* node, int x, int y, TDXTextureSurface* surface, int kind, bool halfAlpha, TColorEffect tint) {
-    if (!surface || (kind != 0 && kind != 1)) return;
+    if (!Decoded(surface) || (kind != 0 && kind != 1)) return;
     int atlas = IsSmall(surface) ? (kind == 0 ? 1 : 3) : -1;
     Sprite* s = AtlasSprite(surface, atlas);
     if (!s) return;

@@ -212,6 +212,34 @@ TEST_F(Drawing, FramesNotYetDecodedDrawNothing) {
     EXPECT_EQ(target_->getChildrenCount(), 0u);
 }
 
+TEST_F(Drawing, SlotsStillDecodingOnTheDecodingThreadAreNotReadWhileTheyFill) {
+    // Tile frames decode on the decoding thread: the lookup hands out the slot
+    // at once and the routines are called with it while the worker fills it.
+    testsupport::PskBuilder b;
+    constexpr int kFrames = 24;
+    for (int i = 0; i < kFrames; ++i) b.NoisePicture(300, 200, int16_t(i), 0);
+    WriteLibrary("data/tiles.psk", b);
+    TKXBaseImages* lib = Lib("data/tiles.psk");
+    std::vector<TDXTextureSurface*> slots;
+    for (int i = 0; i < kFrames; ++i) slots.push_back(lib->GetCachedImage(i, nullptr, nullptr));
+    // Many short frames without the engine's own frame step, so that
+    // nothing else orders the two threads.
+    for (int round = 0; round < 2000; ++round) {
+        dt_->Begin();
+        for (TDXTextureSurface* s : slots) {
+            DrawBlend(target_.get(), 0, 0, s, 1, nullptr, 0);
+            DrawBlend(target_.get(), 0, 0, s, 10, nullptr, 0);
+            DrawBire(target_.get(), 0, 0, s, 1, false, 0);
+        }
+    }
+    DrainDecoder();
+    Render([&] {
+        for (TDXTextureSurface* s : slots) DrawBlend(target_.get(), 0, 0, s, 1, nullptr, 0);
+    });
+    // Every frame is drawn once decoded (300 x 200 is not small: own textures).
+    EXPECT_EQ(target_->getChildrenCount(), size_t(kFrames));
+}
+
 TEST_F(Drawing, HitPointBarFrames) {
     Frame f(40, 6, 1);
     Render([&] { DrawBlendHPMP(target_.get(), 12, 20, &f.slot, 0, 77, nullptr); });
