@@ -1,6 +1,7 @@
 #include "images/KXImages.h"
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <unordered_map>
 
@@ -237,6 +238,13 @@ void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot
     // A slot that is already decoded keeps its picture: a second request for
     // the same frame (queued before an invalidation) has nothing to do.
     if (slot->Loaded.load(std::memory_order_acquire)) {
+        slot->Loading.store(false, std::memory_order_release);
+        return;
+    }
+    // A request queued before the library was reopened names a slot of the
+    // freed array: the frame it stood for belongs to the old file.
+    std::less<const TDXTextureSurface*> before;
+    if (!Frames || before(slot, &Frames[0]) || !before(slot, &Frames[0] + FrameCount)) {
         slot->Loading.store(false, std::memory_order_release);
         return;
     }

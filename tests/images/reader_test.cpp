@@ -246,6 +246,11 @@ TEST_F(ImagesFixture, ReopenedLibraryTakesANewOrdinal) {
     ASSERT_NE(s, nullptr);
     EXPECT_GT(lib->BaseKey, key);
     EXPECT_EQ(s->TextureKey, lib->BaseKey);
+    // A decode request for the old slot that was still queued at the reopen
+    // leaves it empty.
+    lib->LoadImageData(0, lib->FrameOffsets[0], old);
+    EXPECT_FALSE(old->isLoaded());
+    EXPECT_EQ(old->Image.get(), nullptr);
 }
 
 TEST_F(ImagesFixture, LibrariesPastTheLastTextureKeyOrdinalGetNoSlots) {
