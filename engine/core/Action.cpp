@@ -114,9 +114,21 @@ void Blink::stop() {
 }
 
 // ---- sequence
-Sequence::Sequence(std::vector<ActionPtr> actions) {
+namespace {
+std::vector<ActionPtr> withoutNulls(std::vector<ActionPtr> actions) {
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    actions_ = std::move(actions);
+    return actions;
+}
+ActionPtr cloneOf(const ActionPtr& a) { return ActionPtr(static_cast<FiniteTimeAction*>(a->clone().get())); }
+std::vector<ActionPtr> clonesOf(const std::vector<ActionPtr>& actions) {
+    std::vector<ActionPtr> copies;
+    copies.reserve(actions.size());
+    for (auto& a : actions) copies.push_back(cloneOf(a));
+    return copies;
+}
+} // namespace
+
+Sequence::Sequence(std::vector<ActionPtr> actions) : actions_(withoutNulls(std::move(actions))) {
     float d = 0;
     for (auto& a : actions_) d += a->getDuration();
     initDuration(d);
@@ -159,16 +171,10 @@ void Sequence::stop() {
     if (started_ && current_ < actions_.size()) actions_[current_]->stop();
     ActionInterval::stop();
 }
-RefPtr<Action> Sequence::clone() const {
-    std::vector<ActionPtr> copies;
-    for (auto& a : actions_) copies.push_back(ActionPtr(static_cast<FiniteTimeAction*>(a->clone().get())));
-    return create(std::move(copies));
-}
+RefPtr<Action> Sequence::clone() const { return create(clonesOf(actions_)); }
 
 // ---- spawn
-Spawn::Spawn(std::vector<ActionPtr> actions) {
-    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    actions_ = std::move(actions);
+Spawn::Spawn(std::vector<ActionPtr> actions) : actions_(withoutNulls(std::move(actions))) {
     float d = 0;
     for (auto& a : actions_) d = std::max(d, a->getDuration());
     initDuration(d);
@@ -197,11 +203,7 @@ void Spawn::stop() {
         if (!a->isDone()) a->stop();
     ActionInterval::stop();
 }
-RefPtr<Action> Spawn::clone() const {
-    std::vector<ActionPtr> copies;
-    for (auto& a : actions_) copies.push_back(ActionPtr(static_cast<FiniteTimeAction*>(a->clone().get())));
-    return create(std::move(copies));
-}
+RefPtr<Action> Spawn::clone() const { return create(clonesOf(actions_)); }
 
 // ---- repeat
 Repeat::Repeat(ActionPtr inner, unsigned times) : inner_(std::move(inner)), times_(times) {
@@ -231,7 +233,7 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 RefPtr<Action> Repeat::clone() const {
-    return create(ActionPtr(static_cast<FiniteTimeAction*>(inner_->clone().get())), times_);
+    return create(cloneOf(inner_), times_);
 }
 
 void RepeatForever::startWithTarget(Node* t) {
@@ -254,7 +256,7 @@ void RepeatForever::stop() {
     Action::stop();
 }
 RefPtr<Action> RepeatForever::clone() const {
-    return create(ActionPtr(static_cast<FiniteTimeAction*>(inner_->clone().get())));
+    return create(cloneOf(inner_));
 }
 
 // ---- manager
