@@ -132,7 +132,10 @@ TEST_F(StartupConfigTest, TheStartReachesTheLoginLayerWithTheServerList) {
     SceneManager* sm = SceneManager::GetInstance();
     sm->getLoadingLayer()->SetWorkerStepMs(1);
 
+    // The layers outlive this test: a list kept from an earlier start in the
+    // same process must not pass for this one.
     LoginScene* login = sm->getLoginLayer();
+    login->SetServerListData("");
     ASSERT_TRUE(testsupport::waitFor([&] { return login->GetServerListData() == "server rows"; }, [this] { frame(); }));
     EXPECT_EQ(sm->getSceneType(), SCENE_LOGIN);
     ASSERT_EQ(scene()->getChildren().size(), 1u);
