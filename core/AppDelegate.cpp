@@ -72,6 +72,11 @@ void AppDelegate::applicationWillEnterForeground() {
     engine::AudioEngine::resumeAll();
 }
 
+void AppDelegate::requestStoragePermission() {
+    // The desktop shell keeps the data in the user's own directory and has no
+    // permission dialog to call.
+}
+
 bool AppDelegate::isFileExist(const char* name) {
     if (!name) return false;
     std::string path = engine::FileUtils::getInstance().writablePathFor(name);

@@ -31,6 +31,10 @@ public:
     // Copies the resource `name` (through the search path) to writable
     // directory + name; writes nothing when either side fails.
     void copyData(const char* name);
+    // Asks the platform shell to show its storage-permission dialog when the
+    // shell offers one. The desktop shell has no such dialog, so nothing
+    // happens here.
+    void requestStoragePermission();
 
 private:
     std::string m_strResourceDir;
