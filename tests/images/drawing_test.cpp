@@ -4,6 +4,7 @@
 
 #include "ImagesFixture.h"
 #include "support/DecodedFrame.h"
+#include "support/Pictures.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
@@ -300,9 +301,8 @@ TEST_F(Drawing, HitMarkersAreFreedWhenTheirEffectEndsAndReused) {
 
 TEST_F(Drawing, DamageNumbersRiseAndTheirNodesAreReused) {
     // The digit picture: glyphs of 14 x 22 from "." on.
-    auto png = testsupport::MakePng(14 * 16, 22);
     engine::FileUtils::createDirectory(dataDir_ + "res");
-    ASSERT_TRUE(engine::FileUtils::writeDataToFile(png.data(), png.size(), dataDir_ + "res/shuzixue.png"));
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "res/shuzixue.png", 14 * 16, 22, engine::Color4B(200, 100, 50, 255)));
     auto paths = engine::FileUtils::getInstance().getSearchPaths();
     engine::FileUtils::getInstance().addSearchPath(dataDir_, true);
 

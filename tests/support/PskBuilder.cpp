@@ -1,7 +1,6 @@
 #include "support/PskBuilder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "support/Pictures.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,42 +19,25 @@ void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 
 namespace {
 
-std::vector<uint8_t> EncodePng(SDL_Surface* s, int w, int h) {
-    std::vector<uint8_t> buf(size_t(w) * size_t(h) * 4 + 4096);
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    int rc = IMG_SavePNG_RW(s, rw, 0);
-    Sint64 len = SDL_RWtell(rw);
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    if (rc != 0 || len <= 0) return {};
-    buf.resize(size_t(len));
-    return buf;
+const engine::Color4B kDefaultFill(200, 100, 50, 255);
+
+// A w x h picture of noise (compresses like real pictures do).
+std::vector<uint8_t> NoisePng(int w, int h, uint32_t seed) {
+    uint32_t x = seed * 2654435761u + 1;
+    auto next = [&x] {
+        x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+        return uint8_t(x >> 24);
+    };
+    return makePng(w, h, [&next](int, int) {
+        engine::Color4B c;
+        c.r = next(); c.g = next(); c.b = next();
+        next(); // the alpha byte's turn: alpha stays 255
+        c.a = 255;
+        return c;
+    });
 }
 
 } // namespace
-
-std::vector<uint8_t> MakePng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return {};
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-    return EncodePng(s, w, h);
-}
-
-std::vector<uint8_t> MakeNoisePng(int w, int h, uint32_t seed) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return {};
-    SDL_LockSurface(s);
-    uint32_t x = seed * 2654435761u + 1;
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        for (int i = 0; i < w * 4; ++i) {
-            x ^= x << 13; x ^= x >> 17; x ^= x << 5;
-            row[i] = (i & 3) == 3 ? 255 : uint8_t(x >> 24);
-        }
-    }
-    SDL_UnlockSurface(s);
-    return EncodePng(s, w, h);
-}
 
 PskBuilder& PskBuilder::Record(int16_t w, uint16_t h, int16_t ox, int16_t oy, int32_t dataLength,
                                std::vector<uint8_t> payload) {
@@ -72,13 +54,13 @@ PskBuilder& PskBuilder::Record(int16_t w, uint16_t h, int16_t ox, int16_t oy, in
 }
 
 PskBuilder& PskBuilder::Picture(int w, int h, int16_t offsetX, int16_t offsetY) {
-    auto png = MakePng(w, h, uint8_t(40 + frames_.size() * 7), 120, 200);
+    auto png = makePng(w, h, engine::Color4B(uint8_t(40 + frames_.size() * 7), 120, 200, 255));
     int32_t len = int32_t(png.size());
     return Record(int16_t(w), uint16_t(h), offsetX, offsetY, len, std::move(png));
 }
 
 PskBuilder& PskBuilder::NoisePicture(int w, int h, int16_t offsetX, int16_t offsetY) {
-    auto png = MakeNoisePng(w, h, uint32_t(frames_.size()));
+    auto png = NoisePng(w, h, uint32_t(frames_.size()));
     int32_t len = int32_t(png.size());
     return Record(int16_t(w), uint16_t(h), offsetX, offsetY, len, std::move(png));
 }
@@ -92,7 +74,7 @@ PskBuilder& PskBuilder::Empty(int32_t entry) {
 }
 
 PskBuilder& PskBuilder::DeclaredSize(int declaredW, int declaredH, int w, int h) {
-    auto png = MakePng(w, h);
+    auto png = makePng(w, h, kDefaultFill);
     int32_t len = int32_t(png.size());
     return Record(int16_t(declaredW), uint16_t(declaredH), 0, 0, len, std::move(png));
 }
@@ -104,7 +86,7 @@ PskBuilder& PskBuilder::Garbage(size_t bytes) {
 }
 
 PskBuilder& PskBuilder::LongDataLength(int32_t claimed) {
-    auto png = MakePng(8, 8);
+    auto png = makePng(8, 8, kDefaultFill);
     return Record(8, 8, 0, 0, claimed, std::move(png));
 }
 

@@ -7,11 +7,6 @@
 
 namespace testsupport {
 
-// A PNG file of w x h pixels filled with one colour (alpha 255).
-std::vector<uint8_t> MakePng(int w, int h, uint8_t r = 200, uint8_t g = 100, uint8_t b = 50);
-// A PNG file of w x h pixels of noise (compresses like real pictures do).
-std::vector<uint8_t> MakeNoisePng(int w, int h, uint32_t seed);
-
 class PskBuilder {
 public:
     // A good frame: a w x h PNG with the given draw offsets.
