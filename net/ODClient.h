@@ -38,8 +38,6 @@ public:
     void popMessage();
     std::string getAndPopMessage();
     void clearMessageQueue();
-    // Drops every queued frame (the receive buffer keeps its unfinished rest).
-    void discardQueuedMessages();
     size_t getMessageCount();
 
     // Writes the text and its terminating zero byte; `length` is not used.
