@@ -41,15 +41,15 @@ const char* reason(int status) {
 // "bytes=a-b" or "bytes=a-" against a file of `size` bytes; false when unusable.
 bool parseRange(const std::string& value, size_t size, size_t& first, size_t& last) {
     if (value.rfind("bytes=", 0) != 0) return false;
-    std::string spec = value.substr(6);
-    size_t dash = spec.find('-');
+    std::string span = value.substr(6);
+    size_t dash = span.find('-');
     if (dash == std::string::npos || dash == 0) return false;
     char* end = nullptr;
-    unsigned long long a = std::strtoull(spec.c_str(), &end, 10);
-    if (end != spec.c_str() + dash) return false;
+    unsigned long long a = std::strtoull(span.c_str(), &end, 10);
+    if (end != span.c_str() + dash) return false;
     unsigned long long b = size ? size - 1 : 0;
-    if (dash + 1 < spec.size()) {
-        const char* bs = spec.c_str() + dash + 1;
+    if (dash + 1 < span.size()) {
+        const char* bs = span.c_str() + dash + 1;
         b = std::strtoull(bs, &end, 10);
         if (*end != '\0') return false;
     }
