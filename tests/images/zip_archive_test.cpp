@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/platform/FileUtils.h"
 #include "images/ZipArchive.h"
 #include "support/EngineFixture.h"
+#include "support/WaitFor.h"
 #include "support/ZipBuilder.h"
 
 namespace {
@@ -46,8 +44,7 @@ protected:
     // Starts the extractor and waits (bounded) for its thread to end.
     static void runToEnd(ZipArchive& zip, const std::string& path) {
         zip.startDecompression(path);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (zip.isRunning() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        testsupport::waitFor([&] { return !zip.isRunning(); }, {}, 10000);
         ASSERT_FALSE(zip.isRunning());
     }
     std::string read(const std::string& rel) { return FileUtils::getInstance().getStringFromFile(dataDir_ + rel); }
