@@ -8,67 +8,22 @@
 
 #include <stdlib.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/platform/FileUtils.h"
 #include "images/KXImages.h"
 #include "images/PskFrameDownloader.h"
+#include "support/PskBuilder.h"
 
 static std::string g_dir;
 // A good library of three frames (two pictures, one empty entry); most
 // inputs are laid over it so that the fields stay near valid values.
 static std::vector<uint8_t> g_base;
 
-static std::vector<uint8_t> png(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_FillRect(s, nullptr, 0xFF336699u);
-    std::vector<uint8_t> buf(size_t(w * h * 4 + 4096));
-    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
-    IMG_SavePNG_RW(s, rw, 0);
-    buf.resize(size_t(SDL_RWtell(rw)));
-    SDL_RWclose(rw);
-    SDL_FreeSurface(s);
-    return buf;
-}
-
-static void put32(std::vector<uint8_t>& v, size_t at, int32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + size_t(i)] = uint8_t(uint32_t(x) >> (8 * i));
-}
-
-static std::vector<uint8_t> baseLibrary() {
-    std::vector<uint8_t> out(80, 0);
-    std::vector<int32_t> index;
-    for (int f = 0; f < 3; ++f) {
-        if (f == 1) {
-            index.push_back(0);
-            continue;
-        }
-        std::vector<uint8_t> pic = png(8 + f, 6);
-        index.push_back(int32_t(out.size()));
-        std::vector<uint8_t> rec(16, 0);
-        rec[4] = uint8_t(8 + f);
-        rec[6] = 6;
-        rec[8] = 3;
-        put32(rec, 12, int32_t(pic.size()));
-        out.insert(out.end(), rec.begin(), rec.end());
-        out.insert(out.end(), pic.begin(), pic.end());
-    }
-    put32(out, 44, 3);
-    put32(out, 48, int32_t(out.size()));
-    for (int32_t e : index) {
-        out.resize(out.size() + 4);
-        put32(out, out.size() - 4, e);
-    }
-    return out;
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char tmpl[] = "/tmp/halcyra-fuzz-psk-XXXXXX";
     g_dir = std::string(mkdtemp(tmpl)) + "/";
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     engine::FileUtils::createDirectory(g_dir + "data");
-    g_base = baseLibrary();
+    g_base = testsupport::PskBuilder().Picture(8, 6, 3).Empty().Picture(10, 6, 3).Build();
     return 0;
 }
 
