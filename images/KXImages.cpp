@@ -186,7 +186,7 @@ bool TKXBaseImages::Initialize() {
 }
 
 bool TKXBaseImages::InitializeTexture() {
-    Frames.reset();
+    FreeTexture(); // an earlier slot array is retired, never freed
     // The frame count and index position come from the file: a library is
     // only given slots when its whole index lies inside the file.
     int64_t indexEnd = int64_t(IndexOffset()) + 4 * int64_t(FrameCount);

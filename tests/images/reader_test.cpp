@@ -251,6 +251,11 @@ TEST_F(ImagesFixture, ReopenedLibraryTakesANewOrdinal) {
     lib->LoadImageData(0, lib->FrameOffsets[0], old);
     EXPECT_FALSE(old->isLoaded());
     EXPECT_EQ(old->Image.get(), nullptr);
+    // Slots made again on an open library retire the earlier ones too.
+    ASSERT_TRUE(s->isLoaded());
+    ASSERT_TRUE(lib->InitializeTexture());
+    EXPECT_FALSE(s->isLoaded());
+    EXPECT_EQ(s->Image.get(), nullptr);
 }
 
 TEST_F(ImagesFixture, LibrariesPastTheLastTextureKeyOrdinalGetNoSlots) {
