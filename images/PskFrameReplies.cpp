@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "core/TextSplit.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "images/KXImages.h"
@@ -18,18 +19,6 @@ const char kTagPrefix[] = "pskframe|";
 std::string DirectoryOf(const std::string& path) {
     size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-// Leading decimal number of s (0 when there is none), saturated to int.
-int LeadingInt(const std::string& s, size_t pos) {
-    long long v = 0;
-    bool neg = false;
-    if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) neg = s[pos++] == '-';
-    for (; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
-        v = v * 10 + (s[pos] - '0');
-        if (v > 0x7FFFFFFF) { v = 0x7FFFFFFF; break; }
-    }
-    return int(neg ? -v : v);
 }
 
 } // namespace
@@ -158,9 +147,9 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
     } else if (kind == "header") {
         lib.HeaderInFlight = false;
     } else if (kind.compare(0, 6, "frame|") == 0) {
-        first = LeadingInt(kind, 6);
+        first = LeadingInt(kind.substr(6));
         size_t next = kind.find('|', 6);
-        last = next == std::string::npos ? first : LeadingInt(kind, next + 1);
+        last = next == std::string::npos ? first : LeadingInt(kind.substr(next + 1));
         if (last < first) last = first;
         if (first < 0) first = last = -1;
         else ClearFrameRangeInFlight(lib, first, last);
