@@ -30,9 +30,10 @@ std::string resolve(const std::string& command) {
     while (start <= dirs.size()) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (dir.empty()) dir = ".";
-        std::string candidate = dir + "/" + command;
+        // An empty entry is the current directory.
+        std::string candidate = end > start ? dirs.substr(start, end - start) : std::string(1, '.');
+        candidate.push_back('/');
+        candidate.append(command);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }

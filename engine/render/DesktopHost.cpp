@@ -161,6 +161,16 @@ int runDesktop(Application& app, const HostOptions& o) {
         log("window: %s", SDL_GetError());
         return -1;
     }
+    // The application asks for its context attributes before the window and
+    // its GL context exist.
+    app.initGLContextAttrs();
+    const GLContextAttrs& attrs = Application::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
     SDL_Window* win = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                        o.height, SDL_WINDOW_SHOWN);
     if (!win) {
@@ -187,7 +197,6 @@ int runDesktop(Application& app, const HostOptions& o) {
     Director& director = Director::getInstance();
     director.getOpenGLView().setFrameSize(float(o.width), float(o.height));
     director.setRenderer(renderer.get());
-    app.initGLContextAttrs();
     int rc = 0;
     if (!app.applicationDidFinishLaunching()) {
         log("application failed to start");
