@@ -18,6 +18,11 @@ const std::string& reconnectingText() {
 
 } // namespace
 
+MainUILayer* CurrentMainUILayer() {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    return game ? game->m_pMainUILayer : nullptr;
+}
+
 MainUILayer::MainUILayer() {
     setName("MainUILayer");
 }

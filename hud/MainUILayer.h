@@ -35,3 +35,6 @@ private:
     FloatingPromptQueue m_LeftPrompts;
     FloatingPromptQueue m_CenterPrompts;
 };
+
+// The play layer's HUD; null while no play layer exists.
+MainUILayer* CurrentMainUILayer();

@@ -3,12 +3,10 @@
 #include <atomic>
 
 #include "core/Globals.h"
-#include "core/SceneManager.h"
 #include "core/TextSplit.h"
 #include "hud/MainUILayer.h"
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
-#include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 
 int g_nSelChrPort = 0;
@@ -18,11 +16,6 @@ int g_nRunServerPort = 0;
 namespace {
 
 constexpr int kHeaderChars = 22;
-
-MainUILayer* hudLayer() {
-    GameScene* game = SceneManager::GetInstance()->getGameLayer();
-    return game ? game->m_pMainUILayer : nullptr;
-}
 
 bool reconnecting() {
     return g_ReconnectNetwork.load();
@@ -86,7 +79,7 @@ void MsgProcessManager::DecodeGamePhase(const TDefaultMessage& msg, const std::s
             // The silent login replay has reached the game server.
             SendLoginNoticeOK();
             g_ReconnectNetwork = false;
-            if (MainUILayer* hud = hudLayer()) hud->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
+            if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
         }
         break;
     default:

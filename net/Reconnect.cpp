@@ -16,19 +16,13 @@
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
 #include "net/ODSocket.h"
-#include "scene/GameScene.h"
 
 namespace {
 
-MainUILayer* hudLayer() {
-    GameScene* game = SceneManager::GetInstance()->getGameLayer();
-    return game ? game->m_pMainUILayer : nullptr;
-}
-
 // Main thread: the reconnection has given up; take the notice down and say so.
 void ReconnectGiveUpCallback() {
-    if (MainUILayer* hud = hudLayer()) {
-        hud->SetPromptUp(10001, 1, "");
+    if (MainUILayer* hud = CurrentMainUILayer()) {
+        hud->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
         hud->SetPromptUp(249, 1, CharsetConvert::u2a("<无法重新连接服务器，请重新登录。/F249>"));
     }
 }
@@ -48,7 +42,7 @@ void ODClient::chckConnect() {
 }
 
 void ChckConnectCallback(float /*dt*/) {
-    if (MainUILayer* hud = hudLayer()) hud->SetPromptUp(10000, 1, "");
+    if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(MainUILayer::kPromptReconnecting, 1, "");
     ODClient* client = ODClient::GetInstance();
     ++client->m_runningThreads;
     std::thread([client] {
