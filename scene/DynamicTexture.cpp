@@ -1,5 +1,7 @@
 #include "scene/DynamicTexture.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <vector>
 
@@ -93,8 +95,9 @@ void DynamicTexture::ReportFull() {
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     if (!game || !game->m_pMainUILayer) return;
     engine::Size win = engine::Director::getInstance().getWinSize();
-    game->m_pMainUILayer->SetPromptUp(249, 1, "<" + std::to_string(int(win.width)) + "-" +
-                                                  std::to_string(int(win.height)) + "/F251>");
+    char text[64];
+    std::snprintf(text, sizeof text, "<%d-%d/F251>", int(win.width), int(win.height));
+    game->m_pMainUILayer->SetPromptUp(249, 1, text);
 }
 
 Sprite* DynamicTexture::getAtlasSprite(int atlas) {
