@@ -3,12 +3,16 @@
 // start-up and reused for every game.
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Scene.h"
+#include "scene/MagicEffects.h"
 
 class DynamicTexture;
 class MainUILayer;
+class TActor;
 
 // Wall-clock time stamp of the current play frame (ms).
 extern int64_t g_RunTime;
@@ -37,6 +41,30 @@ public:
 
     // Switches the grey death look of the whole scene.
     void SetSceneGray(bool on);
+
+    // ---- what the actors ask of the play layer
+    // The actor with that object id, or null.
+    TActor* FindActor(int id);
+    // The cell can be walked on (flag 0: by the map, and no other blocking actor on screen stands there).
+    bool CanWalk(int x, int y, int flag);
+    // The cell next to (x, y) toward (tx, ty) and (tx, ty) itself can both be walked on.
+    bool CanRun(int x, int y, int tx, int ty, int flag);
+    // Moves a dead actor before the living ones; and within the list by draw level.
+    void ActorDied(TActor* actor);
+    void SetActorDrawLevel(TActor* actor, int level);
+    // The screen point of a map cell relative to the own actor.
+    void ScreenXYfromMCXY(int x, int y, int& sx, int& sy);
+
+    // ---- magic and projectile effects (owned; each deleted when its Run answers false)
+    std::vector<std::unique_ptr<TMagicEff>> MagicEffList;
+    std::vector<std::unique_ptr<TMagicEff>> FlyObjectList;
+    // Builds at most one magic effect from cell (x, y) to cell (targetX, targetY);
+    // `flying` as the caller chooses its sound by it.
+    void NewMagic(TActor* caster, int magicId, int effectNumber, int x, int y, int targetX, int targetY,
+                  int targetId, TMagicType type, bool flag, int value, bool& flying);
+    // Builds a projectile from cell (x, y) to cell (targetX, targetY) (never null).
+    TMagicEff* NewFlyObject(TActor* caster, int x, int y, int targetX, int targetY, int targetId,
+                            TMagicType type);
 
     engine::Layer* GetContentLayer() const { return m_pContentLayer.get(); }
     engine::Layer* GetEffectLayer() const { return m_pEffectLayer.get(); }

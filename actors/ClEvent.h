@@ -1,0 +1,65 @@
+#pragma once
+// Ground events: small animations tied to a map cell that are not actors.
+// Map events (types 1 to 25) are placed and removed by the server, run every
+// play step and drawn in the map pass; effect events (a hit marker, type 1,
+// and a floating hit-point change, type 2) are drawn once as self-animating
+// nodes on the play layer's effect layer. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Node;
+}
+struct TDXTextureSurface;
+
+class TClEvent {
+public:
+    TClEvent(int id, int x, int y, int type, int param);
+    virtual ~TClEvent() = default;
+
+    void Run();
+    void DrawEvent(engine::Node* layer, int x, int y);
+    void RunEff();
+
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t FrameBase = 0;
+    int32_t ImageX = 0;
+    int32_t ImageY = 0;
+    int32_t Type = 0;
+    int32_t Param = 0;
+    int32_t Id = 0;
+    TDXTextureSurface* CurImage = nullptr; // owned by its image library
+    int64_t MainTick = 0;
+    int64_t StepTickA = 0, StepTickB = 0, StepTickC = 0, StepTickD = 0, StepTickE = 0;
+    uint32_t MainFrame = 0;
+    uint32_t StepFrameA = 0, StepFrameB = 0, StepFrameC = 0, StepFrameD = 0, StepFrameE = 0;
+    int32_t BlendKind = 0;
+};
+
+class TClEventManager {
+public:
+    TClEventManager() = default;
+    virtual ~TClEventManager();
+    TClEventManager(const TClEventManager&) = delete;
+    TClEventManager& operator=(const TClEventManager&) = delete;
+
+    // Takes the event; null (and the event deleted) when one with the same id
+    // and type, or a type-4 event on the same cell, is already there.
+    TClEvent* AddEvent(TClEvent* event);
+    TClEvent* AddEnEvent(TClEvent* event);
+    void DelEvent(TClEvent* event);
+    void DelEventById(int id);
+    void DelEventById2(int x, int y);
+    TClEvent* GetEvent(int x, int y, int type) const;
+    void ClearEvents();
+    void Execute();
+    // Deletes every map event more than `range` columns or rows from the cell.
+    void DelFarEvents(int x, int y, int range);
+
+    std::vector<std::unique_ptr<TClEvent>> EventList;   // map events, oldest first
+    std::vector<std::unique_ptr<TClEvent>> EffectList;  // effect events
+};
+
+extern TClEventManager EventMan;

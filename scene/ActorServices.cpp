@@ -1,0 +1,30 @@
+// The play layer's answers to the actors until its actor list, map and cell
+// geometry are in place. Each is a weak definition: the play layer's own
+// definition of the same operation takes its place at link time.
+#include "scene/GameScene.h"
+
+#include "actors/Actor.h"
+#include "scene/SceneGlobals.h"
+
+#define HALCYRA_WEAK __attribute__((weak))
+
+HALCYRA_WEAK TActor* GameScene::FindActor(int id) {
+    if (g_MySelf && g_MySelf->ObjectId == id) return g_MySelf;
+    return nullptr;
+}
+
+HALCYRA_WEAK bool GameScene::CanWalk(int, int, int) { return true; }
+
+HALCYRA_WEAK bool GameScene::CanRun(int, int, int, int, int) { return true; }
+
+HALCYRA_WEAK void GameScene::ActorDied(TActor*) {}
+
+HALCYRA_WEAK void GameScene::SetActorDrawLevel(TActor*, int) {}
+
+HALCYRA_WEAK void GameScene::ScreenXYfromMCXY(int x, int y, int& sx, int& sy) {
+    sx = 0;
+    sy = 0;
+    if (!g_MySelf) return;
+    sx = (x - g_MySelf->DrawCellX) * 48 - g_MySelf->ShiftX;
+    sy = (y - g_MySelf->DrawCellY) * 32 - g_MySelf->ShiftY;
+}

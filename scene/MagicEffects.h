@@ -1,0 +1,125 @@
+#pragma once
+// Magic and projectile effects: short-lived animated pictures on the play
+// scene (a spell flying to its target and bursting there, a burst at a cell,
+// a glow that follows an actor, a thrown axe or arrow). The play scene owns
+// them in its two lists (GameScene::MagicEffList and FlyObjectList), runs
+// them once per play step and deletes each when its Run answers false.
+// Effects name actors by object id, never by pointer. Main thread only.
+#include <cstdint>
+
+namespace engine {
+class Node;
+}
+class TActor;
+class TKXBaseImages;
+struct TDXTextureSurface;
+
+using TMagicType = int;
+
+class TMagicEff {
+public:
+    TMagicEff(int magicId, int flightBase, int originX, int originY, int aimX, int aimY, TMagicType type,
+              bool looping, int extra);
+    virtual ~TMagicEff() = default;
+    TMagicEff(const TMagicEff&) = delete;
+    TMagicEff& operator=(const TMagicEff&) = delete;
+
+    // Advances the effect; false when it has finished.
+    virtual bool Run();
+    // The base frame step; false when the frame window of a non-looping effect has ended.
+    virtual bool Shift();
+    virtual void DrawEff(engine::Node* node);
+    virtual void DrawEffLight(TDXTextureSurface*, engine::Node*) {}
+
+    // The actors named by id; null when they are gone.
+    TActor* CasterActor() const;
+    TActor* TargetActor() const;
+
+    uint8_t Alive = 0;
+    int32_t MagicId = 0;
+    int32_t CasterId = 0; // object id of the caster (0 none)
+    int32_t TargetId = 0; // object id of the actor homed on (0 none)
+    TKXBaseImages* Images = nullptr;
+    TKXBaseImages* AltImages = nullptr;
+    int32_t EffectNumber = 0;
+    int32_t FlightBase = 0;
+    int32_t BurstBase = 0;
+    int32_t FrameDX = 0, FrameDY = 0;
+    int32_t MapX = 0, MapY = 0;
+    uint8_t Heading = 0, PrevHeading = 0;
+    int32_t AimX = 0, AimY = 0;
+    int32_t PosX = 0, PosY = 0;
+    uint8_t Looping = 0;
+    uint8_t InPlace = 0;
+    int32_t BurstFrames = 0;
+    int32_t FrameMs = 50;
+    int32_t FirstFrame = 0, Frame = 0, FrameCount = 0;
+    int64_t MoveTick = 0, BornTick = 0, FrameTick = 0;
+    int32_t OriginX = 0, OriginY = 0;
+    TMagicType Type = 0;
+
+protected:
+    // Waits for the frame time; true when the next frame is due.
+    bool FrameDue();
+    void DrawFrameAt(engine::Node* node, int index, int x, int y, int blend);
+};
+
+// A frame run fixed to a map cell (magic id 111, type 2), 30 ms per frame,
+// drawn additively from the magic library unless its creator sets another.
+class TMapEffect : public TMagicEff {
+public:
+    TMapEffect(int firstFrame, int frameCount, int x, int y);
+    bool Run() override;
+    void DrawEff(engine::Node* node) override;
+    int32_t RepeatsLeft = 0;
+};
+
+// A vanishing effect on a cell; its library can be replaced before it is added.
+class TScrollHideEffect : public TMapEffect {
+public:
+    TScrollHideEffect(int firstFrame, int frameCount, int x, int y, TActor* actor);
+};
+
+// A plain run of frames at a map cell, drawn once.
+class TNormalDrawEffect : public TMagicEff {
+public:
+    TNormalDrawEffect(int x, int y, TKXBaseImages* library, int firstFrame, int frameCount, int frameTime,
+                      bool additive);
+    bool Run() override;
+    void DrawEff(engine::Node* node) override;
+    uint8_t Blend = 1;
+};
+
+// A frame run drawn on an actor and following it.
+class TObjectEffects : public TMagicEff {
+public:
+    TObjectEffects(TActor* actor, TKXBaseImages* library, int firstFrame, int frameCount, int frameTime,
+                   bool additive);
+    bool Run() override;
+    void DrawEff(engine::Node* node) override;
+    int32_t OwnerId = 0;
+    uint8_t Blend = 1;
+};
+
+// An effect drawn on an actor and following it, shown once.
+class TCharEffect : public TMagicEff {
+public:
+    TCharEffect(int firstFrame, int frameCount, TActor* actor);
+    bool Run() override;
+    void DrawEff(engine::Node* node) override;
+};
+
+// A thrown projectile (the default of NewFlyObject).
+class TFlyingAxe : public TMagicEff {
+public:
+    TFlyingAxe(int magicId, int flightBase, int originX, int originY, int aimX, int aimY, TMagicType type,
+               bool looping, int extra);
+    void DrawEff(engine::Node* node) override;
+    int32_t ProjectileBase = 447;
+    int32_t ReadyDistance = 65;
+};
+
+// The image library, an optional second library that replaces it, and the
+// first image of an effect number - 1 (kind 0: magic effects; kind 1: weapon
+// skills). Libraries null and the image -1 when there is none.
+void GetEffectBase(int index, int kind, TKXBaseImages** images, TKXBaseImages** second, int& firstFrame);
