@@ -1,9 +1,12 @@
 #pragma once
 // The server-message dispatch: every queued server frame is classified,
 // its header decoded and, by phase and code, handed to its handler.
+#include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "messages/LoginReplies.h"
 #include "net/TDefaultMessage.h"
 
 // The character-selection server, from message 530 (the address is
@@ -19,16 +22,47 @@ public:
     // One queued frame (the text between "#" and "!"), on the main thread.
     void DecodeMessagePacket(std::string frame);
 
-    // Login-road replies.
-    void ClientGetPasswdSuccess(const std::string& body);
+    // ---- login-road replies (LoginReplies.cpp)
+    void ClientGetLoginFail(const TDefaultMessage& msg);                         // 503
+    void ClientGetNewIdSuccess();                                                // 504
+    void ClientGetNewIdFail(const TDefaultMessage& msg);                         // 505
+    void ClientGetChgPasswdSuccess();                                            // 506
+    void ClientGetChgPasswdFail(const TDefaultMessage& msg);                     // 507
+    void ClientGetCharacterList(const std::string& body);                        // 520
+    void ClientGetQueryChrAgain();                                               // 521, 523, 536
+    void ClientGetNewChrFail(const TDefaultMessage& msg);                        // 522
+    void ClientGetDelChrFail();                                                  // 524
+    void ClientGetStartPlay(const std::string& body);                            // 525
+    void ClientGetStartFail();                                                   // 526
+    void ClientGetChrDataFail();                                                 // 527
+    void ClientGetPasswordOK(const TDefaultMessage& msg, const std::string& body); // 529
+    void ClientGetPasswdSuccess(const std::string& body);                        // 530
+    void ClientGetVersionFail();                                                 // 1106
     void ClientGetReceiveChrs(const std::string& body);
-    void ClientGetStartPlay(const std::string& body);
 
+    // ---- the map change (634), MsgProcessManager.cpp
+    void ClientGetChangeMap(const TDefaultMessage& msg, const std::string& body);
+
+    // ---- map description, notices, icons, currencies (OtherReplies.cpp)
+    void ClientGetMapDescription(const TDefaultMessage& msg, const std::string& body);
+    void ClientGetSendIocn(const std::string& body);
+    void ClientGetSendNotice(const std::string& body);
+    void ClientGetGameGoldName(const TDefaultMessage& msg);
+    void Clientime(int value);
+
+    // Filled by message 529, read by the login layer.
+    std::vector<TServerStatus> m_ServerStatus;
     int32_t NextEventId = 10000000;
 
 private:
     MsgProcessManager() = default;
-    // True when the login phase took the message; false passes it on.
-    bool DecodeLoginPhase(const TDefaultMessage& msg, const std::string& body, bool& dropped);
+    void DecodeFlagMessage(const std::string& frame);
+    void DecodeDigNotice(const std::string& frame);
+    // True when the login phase took or dropped the message; false passes it on.
+    bool DecodeLoginPhase(const TDefaultMessage& msg, const std::string& body);
     void DecodeGamePhase(const TDefaultMessage& msg, const std::string& body);
+    // A code that no route takes is logged the first time it arrives.
+    void LogUnrouted(uint16_t code);
+
+    std::bitset<65536> m_LoggedCodes;
 };

@@ -26,3 +26,20 @@ extern TActor* g_TargetCret;
 extern TActor* g_FocusCret;
 extern TActor* g_MagicLockActor;
 extern TActor* g_MagicTarget;
+
+// Hit-kind permissions granted and withdrawn by the server's flag texts; the
+// attack code reads and clears them.
+extern bool g_boNextTimePowerHit;
+extern bool g_boCanLongHit;
+extern bool g_boLongHit;
+extern bool g_boCanWideHit;
+extern bool g_boCanCrsHit;
+extern bool g_boNextTimeFireHit;
+extern bool g_boNextTime4FireHit;
+extern bool g_boCanCIDHit;
+extern bool g_boNextItemDAILYHit;
+extern bool g_boCanTwnHit;
+extern bool g_boCanQTwnHit;
+// A map change (633 until 634) or a server change is under way.
+extern bool g_boMapMoving;
+extern bool g_boServerChanging;

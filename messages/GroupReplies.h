@@ -1,0 +1,12 @@
+#pragma once
+// Group and guild replies.
+//
+// Handlers that later work fills in are defined with empty bodies.
+#include <string>
+
+#include "net/TDefaultMessage.h"
+
+void ClientGetGroupMembers(const std::string& text);
+void ClientGetOpenGuildDlg(const std::string& body);
+void ClientGetSendGuildList(const std::string& body);
+void ClientGetSendGuildMemberList(const std::string& body);
