@@ -47,6 +47,16 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
+    // The part shared with `r`; an empty rectangle (zero size) when they do not overlap.
+    constexpr Rect intersection(const Rect& r) const {
+        float x0 = getMinX() > r.getMinX() ? getMinX() : r.getMinX();
+        float y0 = getMinY() > r.getMinY() ? getMinY() : r.getMinY();
+        float x1 = getMaxX() < r.getMaxX() ? getMaxX() : r.getMaxX();
+        float y1 = getMaxY() < r.getMaxY() ? getMaxY() : r.getMaxY();
+        if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    constexpr bool isEmpty() const { return size.width <= 0 || size.height <= 0; }
     constexpr bool operator==(const Rect&) const = default;
 };
 

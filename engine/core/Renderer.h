@@ -8,6 +8,7 @@
 // Backends keep the commands of a frame and draw them at endFrame ordered by
 // global z-order, then by order of submission; a command's pointers need to
 // stay valid only for the duration of the submitting call (backends copy).
+// Clip rectangles nest like the node tree that pushes them.
 #include <cstddef>
 
 #include "engine/core/Geometry.h"
@@ -59,6 +60,12 @@ public:
     virtual void endFrame() = 0;
     virtual void addQuads(const QuadCommand& /*cmd*/) {}
     virtual void addPrimitives(const PrimitiveCommand& /*cmd*/) {}
+    // Clipping: commands submitted between pushClip and its popClip are cut
+    // to `world` (world space, design points), intersected with the clip
+    // around it. The clip is taken when a command is submitted, so it holds
+    // whatever order the frame is drawn in. A pop without a push does nothing.
+    virtual void pushClip(const Rect& /*world*/, const Node* /*node*/ = nullptr) {}
+    virtual void popClip() {}
 };
 
 } // namespace engine

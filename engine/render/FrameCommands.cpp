@@ -28,13 +28,38 @@ DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, c
     r.node = node;
     r.first = first;
     r.count = count;
+    if (!clipStack_.empty()) {
+        r.clipped = true;
+        r.clip = clipStack_.back().rect;
+    }
     return r;
+}
+
+void FrameCommands::pushClip(const Rect& world, const Node* node) {
+    Rect effective = clipStack_.empty() ? world : clipStack_.back().rect.intersection(world);
+    if (effective.isEmpty()) effective.size = {0, 0};
+    clipStack_.push_back({effective, node});
+    clips_.push_back({true, world, effective, true, node, records_.size()});
+}
+
+void FrameCommands::popClip() {
+    if (clipStack_.empty()) return;
+    ClipRecord c;
+    c.push = false;
+    c.node = clipStack_.back().node;
+    clipStack_.pop_back();
+    c.clipped = !clipStack_.empty();
+    if (c.clipped) c.effective = clipStack_.back().rect;
+    c.commandsBefore = records_.size();
+    clips_.push_back(c);
 }
 
 void FrameCommands::clear() {
     records_.clear();
     quads_.clear();
     vertices_.clear();
+    clips_.clear();
+    clipStack_.clear();
     sequence_ = 0;
 }
 

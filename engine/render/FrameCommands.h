@@ -1,8 +1,8 @@
 #pragma once
 // The commands of one frame, as every renderer backend keeps them: each
 // draw with its texture (held for the frame), blend, colour, program, global
-// z-order and place in the order, and the quads and vertices copied into
-// frame arenas reused from frame to frame. sort() orders them by global
+// z-order, place in the order and clip, and the quads and vertices copied
+// into frame arenas reused from frame to frame. sort() orders them by global
 // z-order, then by order of submission, and numbers them.
 #include <vector>
 
@@ -30,6 +30,20 @@ struct DrawRecord {
     Vec2 position;
     // World bounding box of all quads or vertices.
     Rect bounds;
+    // The clip in force when the command was submitted (world space; empty:
+    // nothing of the command shows).
+    bool clipped = false;
+    Rect clip;
+};
+
+// One push or pop of a clip rectangle, in submission order.
+struct ClipRecord {
+    bool push = true;
+    Rect requested;            // the rectangle asked for (push only)
+    Rect effective;            // the clip in force after the push or pop
+    bool clipped = false;      // whether any clip is in force after it
+    const Node* node = nullptr;
+    size_t commandsBefore = 0; // draw commands submitted before it
 };
 
 class FrameCommands {
@@ -37,12 +51,16 @@ public:
     void clear();
     void addQuads(const QuadCommand& cmd);
     void addPrimitives(const PrimitiveCommand& cmd);
+    void pushClip(const Rect& world, const Node* node);
+    void popClip();
     void sort();
 
     const std::vector<DrawRecord>& records() const { return records_; }
     const Quad* quadsOf(const DrawRecord& r) const { return quads_.data() + r.first; }
     const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
     size_t size() const { return records_.size(); }
+    // The clip pushes and pops of the frame.
+    const std::vector<ClipRecord>& clips() const { return clips_; }
 
 private:
     DrawRecord& push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& color, float globalZ,
@@ -50,6 +68,12 @@ private:
     std::vector<DrawRecord> records_;
     std::vector<Quad> quads_;
     std::vector<Vertex> vertices_;
+    std::vector<ClipRecord> clips_;
+    struct OpenClip {
+        Rect rect; // effective
+        const Node* node;
+    };
+    std::vector<OpenClip> clipStack_; // innermost last
     unsigned sequence_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer that draws nothing and records every command of the frame:
 // texture, source rectangle, quads, position, blend, colour, opacity,
-// program, global z-order and final order. Tests assert on the list.
+// program, global z-order, clip and final order, and every clip push and
+// pop. Tests assert on the lists.
 // records() holds the last finished frame (or the frame in progress, in
 // submission order, before endFrame).
 #include <vector>
@@ -17,8 +18,12 @@ public:
     void endFrame() override;
     void addQuads(const QuadCommand& cmd) override { frame_.addQuads(cmd); }
     void addPrimitives(const PrimitiveCommand& cmd) override { frame_.addPrimitives(cmd); }
+    void pushClip(const Rect& world, const Node* node) override { frame_.pushClip(world, node); }
+    void popClip() override { frame_.popClip(); }
 
     const std::vector<DrawRecord>& records() const { return frame_.records(); }
+    // The clip pushes and pops of the frame, in submission order.
+    const std::vector<ClipRecord>& clips() const { return frame_.clips(); }
     const FrameCommands& frame() const { return frame_; }
     const Quad* quadsOf(const DrawRecord& r) const { return frame_.quadsOf(r); }
     const Vertex* verticesOf(const DrawRecord& r) const { return frame_.verticesOf(r); }

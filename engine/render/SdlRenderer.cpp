@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Director.h"
@@ -139,8 +140,14 @@ void SdlRenderer::endFrame() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
+    clipOn_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& recs = frame_.records();
     for (size_t i = 0; i < recs.size();) {
+        if (!applyClip(recs[i])) { // clipped to nothing
+            ++i;
+            continue;
+        }
         if (recs[i].kind == DrawRecord::Kind::Quads) {
             i = drawQuadRun(i);
         } else {
@@ -148,8 +155,30 @@ void SdlRenderer::endFrame() {
             ++i;
         }
     }
+    if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
     lastDraws_ = drawCalls_;
     present();
+}
+
+bool SdlRenderer::applyClip(const DrawRecord& r) {
+    if (r.clipped && r.clip.isEmpty()) return false;
+    if (r.clipped == clipOn_ && (!r.clipped || r.clip == clipNow_)) return clipPixels_;
+    clipOn_ = r.clipped;
+    clipNow_ = r.clip;
+    clipPixels_ = true;
+    if (!r.clipped) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    // A pixel belongs to the clip when its centre does.
+    Vec2 a = toPixels({r.clip.getMinX(), r.clip.getMaxY()}), b = toPixels({r.clip.getMaxX(), r.clip.getMinY()});
+    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
+    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    clipPixels_ = rect.w > 0 && rect.h > 0; // less than a pixel: nothing shows
+    if (clipPixels_) SDL_RenderSetClipRect(renderer_, &rect);
+    return clipPixels_;
 }
 
 void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
@@ -237,7 +266,8 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     // Consecutive commands with one texture, blend and program go in one call.
     size_t last = first + 1;
     while (last < recs.size() && recs[last].kind == DrawRecord::Kind::Quads && recs[last].texture == r.texture &&
-           recs[last].blend == r.blend && isGrey(recs[last]) == isGrey(r))
+           recs[last].blend == r.blend && isGrey(recs[last]) == isGrey(r) && recs[last].clipped == r.clipped &&
+           (!r.clipped || recs[last].clip == r.clip))
         ++last;
     SDL_Texture* t = textureFor(r.texture.get(), isGrey(r));
     if (!t) return last; // glyphs without a picture, missing textures

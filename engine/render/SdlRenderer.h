@@ -6,7 +6,8 @@
 // z-order, then submission). Quads become SDL geometry (any transform,
 // flips, per-vertex tint and opacity); textures are uploaded on first use
 // and then only their changed rectangles; the grey program draws from a
-// grey copy of the texture made on demand.
+// grey copy of the texture made on demand. A command's clip becomes SDL's
+// clip rectangle (whole pixels); a command clipped to nothing is skipped.
 //
 // Blending: when the SDL backend accepts custom blend modes (OpenGL), each
 // blend function is used exactly, with textures uploaded as stored.
@@ -41,6 +42,8 @@ public:
     void endFrame() override;
     void addQuads(const QuadCommand& cmd) override { frame_.addQuads(cmd); }
     void addPrimitives(const PrimitiveCommand& cmd) override { frame_.addPrimitives(cmd); }
+    void pushClip(const Rect& world, const Node* node) override { frame_.pushClip(world, node); }
+    void popClip() override { frame_.popClip(); }
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     bool hasExactBlending() const { return exactBlend_; }
@@ -65,6 +68,9 @@ private:
     void drawPrimitives(const DrawRecord& r);
     void pushVertex(const Vertex& v, bool premultiplyColour);
     Vec2 toPixels(Vec2 p) const;
+    // Sets SDL's clip for the record when it differs from the one in force;
+    // false when the record is clipped to nothing.
+    bool applyClip(const DrawRecord& r);
 
     SDL_Renderer* renderer_ = nullptr;
     bool exactBlend_ = false;
@@ -77,6 +83,8 @@ private:
     // design -> pixels
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
     size_t lastDraws_ = 0, drawCalls_ = 0;
+    bool clipOn_ = false, clipPixels_ = true;
+    Rect clipNow_;
 };
 
 // The software backend: draws into an RGBA surface in memory.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Renderer.h"
+
 #include "engine/ui/Visual.h"
 
 namespace engine::ui {
@@ -103,7 +105,19 @@ void Layout::doLayout() { layoutLinear(layoutContainer(), getContentSize(), type
 void Layout::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!isVisible()) return;
     doLayout();
+    visitClipped(renderer, parentTransform);
+}
+
+void Layout::visitClipped(Renderer& renderer, const Affine& parentTransform) {
+    if (!clipping_) {
+        Widget::visit(renderer, parentTransform);
+        return;
+    }
+    const Size& s = getContentSize();
+    Affine world = parentTransform * getNodeToParentTransform();
+    renderer.pushClip(world.applyRect({0, 0, s.width, s.height}), this);
     Widget::visit(renderer, parentTransform);
+    renderer.popClip();
 }
 
 void Layout::copySpecialProperties(const Widget& model) {

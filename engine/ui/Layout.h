@@ -1,8 +1,9 @@
 #pragma once
 // A container widget: absolute placement or a vertical / horizontal flow of
 // its widget children (other nodes keep their own positions), an optional
-// solid background colour and background picture, and clipping (touches
-// outside a clipping layout do not reach its children).
+// solid background colour and background picture, and clipping (what the
+// children draw outside a clipping layout is cut off, and touches there do
+// not reach them). A rotated layout clips to its upright bounding box.
 #include <string>
 
 #include "engine/ui/Widget.h"
@@ -51,6 +52,9 @@ protected:
     // The node whose widget children a linear layout places.
     virtual Node* layoutContainer() { return this; }
     void layoutLinear(Node* container, const Size& area, Type type);
+    // Visits the layout and its subtree, cut to its content rectangle when
+    // clipping is on.
+    void visitClipped(Renderer& renderer, const Affine& parentTransform);
 
 private:
     void updateBackground();

@@ -256,6 +256,7 @@ RefPtr<Node> Builder::create(const XMLElement* e) {
         else if (d == "both") s->setDirection(ScrollView::Direction::BOTH);
         else if (d == "none") s->setDirection(ScrollView::Direction::NONE);
         s->setScrollBarEnabled(flag(e, "scrollBar", true));
+        s->setBounceEnabled(flag(e, "bounce", true));
         if (auto* l = dynamic_cast<ListView*>(s.get())) {
             l->setItemsMargin(num(e, "margin", 0));
             std::string g = text(e, "gravity");

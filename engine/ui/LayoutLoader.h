@@ -42,7 +42,8 @@
 //   Layout      layout (absolute|vertical|horizontal), clip, bgColor,
 //               bgOpacity, bgPicture, scale9, capInsets
 //   ScrollView  the Layout attributes, direction (vertical|horizontal|both|
-//               none), innerW, innerH, scrollBar
+//               none), innerW, innerH, scrollBar, bounce; clip is on
+//               unless clip="0"
 //   ListView    the ScrollView attributes, margin, gravity (left|right|
 //               center|top|bottom); its widget children are its items
 // Booleans are 1/0 or true/false. Children of a ScrollView go into its inner

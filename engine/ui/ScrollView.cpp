@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
+
 namespace engine::ui {
 
 namespace {
-const char* const kAutoScrollKey = "ui.ScrollView.autoScroll";
+const char* const kMotionKey = "ui.ScrollView.motion";
 }
 
 ScrollView::ScrollView() {
@@ -42,6 +44,7 @@ void ScrollView::setInnerContainerSize(const Size& s) {
     const Size& view = getContentSize();
     Size size{std::max(s.width, view.width), std::max(s.height, view.height)};
     Size old = inner_->getContentSize();
+    if (size == old) return;
     Vec2 p = inner_->getPosition();
     // Keep the top edge in place.
     p.y += old.height - size.height;
@@ -54,7 +57,7 @@ Size ScrollView::getInnerContainerSize() {
     return inner_->getContentSize();
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& p) { inner_->setPosition(p); }
+void ScrollView::setInnerContainerPosition(const Vec2& p) { moveInner(p); }
 
 Vec2 ScrollView::getInnerContainerPosition() {
     doLayout();
@@ -72,7 +75,12 @@ Vec2 ScrollView::clampPosition(Vec2 p) const {
 
 void ScrollView::onSizeChanged() {
     Layout::onSizeChanged();
-    if (inner_) setInnerContainerSize(inner_->getContentSize());
+    if (!inner_) return;
+    const Size& view = getContentSize();
+    Size in = inner_->getContentSize();
+    in = {std::max(in.width, view.width), std::max(in.height, view.height)};
+    inner_->setContentSize(in);
+    inner_->setPosition(clampPosition(inner_->getPosition()));
 }
 
 void ScrollView::doLayout() {
@@ -80,25 +88,58 @@ void ScrollView::doLayout() {
     Layout::doLayout();
 }
 
+Vec2 ScrollView::masked(Vec2 v) const {
+    switch (direction_) {
+    case Direction::NONE: return {};
+    case Direction::VERTICAL: return {0, v.y};
+    case Direction::HORIZONTAL: return {v.x, 0};
+    default: return v;
+    }
+}
+
+void ScrollView::report(EventType type) {
+    if (eventCallback_) {
+        RefPtr<ScrollView> keep = this;
+        auto cb = eventCallback_; // the listener may replace itself
+        cb(this, type);
+    }
+}
+
+void ScrollView::moveInner(Vec2 p) {
+    Vec2 old = inner_->getPosition();
+    if (p == old) return;
+    inner_->setPosition(p);
+    report(EventType::SCROLLING);
+    // Ends reached by this move (or passed).
+    const Size& view = getContentSize();
+    const Size& in = inner_->getContentSize();
+    float top = std::min(0.0f, view.height - in.height), right = std::min(0.0f, view.width - in.width);
+    const float eps = 0.001f;
+    if (p.y <= top + eps && old.y > top + eps) report(EventType::SCROLL_TO_TOP);
+    if (p.y >= -eps && old.y < -eps) report(EventType::SCROLL_TO_BOTTOM);
+    if (p.x >= -eps && old.x < -eps) report(EventType::SCROLL_TO_LEFT);
+    if (p.x <= right + eps && old.x > right + eps) report(EventType::SCROLL_TO_RIGHT);
+}
+
 void ScrollView::jumpToTop() {
     doLayout();
     stopAutoScroll();
-    inner_->setPositionY(getContentSize().height - inner_->getContentSize().height);
+    moveInner({inner_->getPositionX(), getContentSize().height - inner_->getContentSize().height});
 }
 void ScrollView::jumpToBottom() {
     doLayout();
     stopAutoScroll();
-    inner_->setPositionY(0);
+    moveInner({inner_->getPositionX(), 0});
 }
 void ScrollView::jumpToLeft() {
     doLayout();
     stopAutoScroll();
-    inner_->setPositionX(0);
+    moveInner({0, inner_->getPositionY()});
 }
 void ScrollView::jumpToRight() {
     doLayout();
     stopAutoScroll();
-    inner_->setPositionX(getContentSize().width - inner_->getContentSize().width);
+    moveInner({getContentSize().width - inner_->getContentSize().width, inner_->getPositionY()});
 }
 
 void ScrollView::scrollToTop(float seconds, bool attenuated) {
@@ -112,10 +153,14 @@ void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     startAutoScroll({inner_->getPositionX(), 0}, seconds, attenuated);
 }
 
+void ScrollView::ensureStepping() {
+    if (!isScheduled(kMotionKey)) schedule([this](float dt) { step(dt); }, 0, kMotionKey);
+}
+
 void ScrollView::startAutoScroll(Vec2 target, float seconds, bool attenuated) {
     stopAutoScroll();
     if (seconds <= 0) {
-        inner_->setPosition(target);
+        moveInner(target);
         return;
     }
     autoScrolling_ = true;
@@ -124,34 +169,158 @@ void ScrollView::startAutoScroll(Vec2 target, float seconds, bool attenuated) {
     autoTime_ = seconds;
     autoElapsed_ = 0;
     autoAttenuated_ = attenuated;
-    schedule(
-        [this](float dt) {
-            autoElapsed_ += dt;
-            float t = std::min(1.0f, autoElapsed_ / autoTime_);
-            if (autoAttenuated_) t = 1 - (1 - t) * (1 - t) * (1 - t);
-            inner_->setPosition(autoFrom_ + (autoTo_ - autoFrom_) * t);
-            if (autoElapsed_ >= autoTime_) stopAutoScroll();
-        },
-        0, kAutoScrollKey);
+    ensureStepping();
 }
 
 void ScrollView::stopAutoScroll() {
-    if (!autoScrolling_) return;
-    autoScrolling_ = false;
-    unschedule(kAutoScrollKey);
+    autoScrolling_ = inertia_ = false;
+    velocity_ = {};
+    if (isScheduled(kMotionKey)) unschedule(kMotionKey);
+}
+
+void ScrollView::step(float dt) {
+    if (autoScrolling_) {
+        autoElapsed_ += dt;
+        float t = std::min(1.0f, autoElapsed_ / autoTime_);
+        if (autoAttenuated_) t = 1 - (1 - t) * (1 - t) * (1 - t);
+        moveInner(autoFrom_ + (autoTo_ - autoFrom_) * t);
+        if (autoElapsed_ >= autoTime_) {
+            stopAutoScroll();
+            report(EventType::AUTOSCROLL_ENDED);
+        }
+        return;
+    }
+    if (inertia_) {
+        stepInertia(dt);
+        return;
+    }
+    stopAutoScroll();
+}
+
+void ScrollView::stepInertia(float dt) {
+    Vec2 p = inner_->getPosition() + velocity_ * dt;
+    Vec2 c = clampPosition(p);
+    const Size& view = getContentSize();
+    float limX = view.width * kOverscrollLimit, limY = view.height * kOverscrollLimit;
+    // Past an end the glide brakes hard (bounce) or stops there (no bounce).
+    auto axis = [&](float& pos, float& v, float limit, float edge) {
+        float out = pos - edge;
+        if (out == 0) return;
+        if (!bounce_) {
+            pos = edge;
+            v = 0;
+            return;
+        }
+        v *= std::exp(-kOverscrollDecay * dt);
+        if (std::fabs(out) >= limit) {
+            pos = edge + (out > 0 ? limit : -limit);
+            v = 0;
+        }
+    };
+    axis(p.x, velocity_.x, limX, c.x);
+    axis(p.y, velocity_.y, limY, c.y);
+    velocity_ = velocity_ * std::exp(-kInertiaDecay * dt);
+    moveInner(p);
+    if (velocity_.length() < kRestSpeed) {
+        inertia_ = false;
+        velocity_ = {};
+        if (!startBounceBackIfNeeded()) stopAutoScroll();
+    }
+}
+
+bool ScrollView::startBounceBackIfNeeded() {
+    if (!bounce_) return false;
+    Vec2 p = inner_->getPosition(), c = clampPosition(p);
+    if (p == c) return false;
+    startAutoScroll(c, kBounceSeconds, true);
+    if (p.y < c.y) report(EventType::BOUNCE_TOP);
+    if (p.y > c.y) report(EventType::BOUNCE_BOTTOM);
+    if (p.x > c.x) report(EventType::BOUNCE_LEFT);
+    if (p.x < c.x) report(EventType::BOUNCE_RIGHT);
+    return true;
 }
 
 void ScrollView::scrollBy(Vec2 delta) {
-    if (direction_ == Direction::NONE) return;
-    if (direction_ == Direction::VERTICAL) delta.x = 0;
-    if (direction_ == Direction::HORIZONTAL) delta.y = 0;
-    inner_->setPosition(clampPosition(inner_->getPosition() + delta));
+    delta = masked(delta);
+    if (delta == Vec2()) return;
+    if (dragging_) {
+        dragSum_ += delta;
+        samples_[sampleNext_] = {nowMs(), dragSum_};
+        sampleNext_ = (sampleNext_ + 1) % samples_.size();
+        sampleCount_ = std::min(sampleCount_ + 1, samples_.size());
+    }
+    Vec2 p = inner_->getPosition();
+    if (!bounce_) {
+        moveInner(clampPosition(p + delta));
+        return;
+    }
+    // Inside the ends the content follows the finger; past them it follows
+    // at a fraction of the move, up to a limit.
+    const Size& view = getContentSize();
+    const Size& in = inner_->getContentSize();
+    auto axis = [](float pos, float d, float lo, float hi, float limit) {
+        float n = pos + d;
+        if (d > 0 && n > hi) {
+            float base = std::max(pos, hi);
+            n = std::min(base + (n - base) * kOverscrollFollow, hi + limit);
+        } else if (d < 0 && n < lo) {
+            float base = std::min(pos, lo);
+            n = std::max(base + (n - base) * kOverscrollFollow, lo - limit);
+        }
+        return n;
+    };
+    p.x = axis(p.x, delta.x, std::min(0.0f, view.width - in.width), 0, view.width * kOverscrollLimit);
+    p.y = axis(p.y, delta.y, std::min(0.0f, view.height - in.height), 0, view.height * kOverscrollLimit);
+    moveInner(p);
+}
+
+void ScrollView::beginDrag() {
+    doLayout();
+    stopAutoScroll();
+    dragging_ = true;
+    dragSum_ = {};
+    samples_[0] = {nowMs(), {}};
+    sampleCount_ = 1;
+    sampleNext_ = 1;
+}
+
+void ScrollView::endDrag() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (startBounceBackIfNeeded() || !inertiaEnabled_) return;
+    // The finger's speed over its last moves; none when it rested before
+    // letting go.
+    int64_t now = nowMs();
+    const Sample& last = samples_[(sampleNext_ + samples_.size() - 1) % samples_.size()];
+    if (now - last.ms > kVelocityWindowMs) return;
+    const Sample* first = &last;
+    for (size_t i = 1; i < sampleCount_; ++i) {
+        const Sample& s = samples_[(sampleNext_ + samples_.size() - 1 - i) % samples_.size()];
+        if (now - s.ms > kVelocityWindowMs) break;
+        first = &s;
+    }
+    if (first == &last) return; // no move within the window
+    float seconds = std::max(float(now - first->ms) / 1000.0f, 1.0f / 60);
+    Vec2 v = masked((last.sum - first->sum) / seconds);
+    if (v.length() < kMinFlingSpeed) return;
+    velocity_ = v;
+    inertia_ = true;
+    ensureStepping();
 }
 
 void ScrollView::pushDownEvent() {
-    doLayout();
-    stopAutoScroll();
+    beginDrag();
     Layout::pushDownEvent();
+}
+
+void ScrollView::releaseUpEvent() {
+    endDrag();
+    Layout::releaseUpEvent();
+}
+
+void ScrollView::cancelUpEvent() {
+    endDrag();
+    Layout::cancelUpEvent();
 }
 
 void ScrollView::onTouchMoved(Touch* touch) {
@@ -163,17 +332,15 @@ void ScrollView::onTouchMoved(Touch* touch) {
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!touch) return;
     switch (type) {
-    case TouchEventType::BEGAN:
-        doLayout();
-        stopAutoScroll();
-        break;
+    case TouchEventType::BEGAN: beginDrag(); break;
     case TouchEventType::MOVED:
         if (sender->getTouchBeganPosition().distance(touch->getLocation()) > kChildFocusCancelOffset) {
             sender->setHighlighted(false);
             scrollBy(convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation()));
         }
         break;
-    default: break;
+    case TouchEventType::ENDED:
+    case TouchEventType::CANCELED: endDrag(); break;
     }
     Layout::interceptTouchEvent(type, sender, touch);
 }
@@ -181,8 +348,12 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
 void ScrollView::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!isVisible()) return;
     doLayout();
-    // The renderer has no clipping, so rows scrolled out of the view are left
-    // out of the frame; a row that is partly in view is drawn whole.
+    if (!isClippingEnabled()) {
+        visitClipped(renderer, parentTransform);
+        return;
+    }
+    // Rows wholly outside the view are left out of the frame; the clip cuts
+    // the rows that are partly in view.
     const Size& view = getContentSize();
     Rect viewRect(0, 0, view.width, view.height);
     Vec2 origin = inner_->getPosition();
@@ -197,7 +368,7 @@ void ScrollView::visit(Renderer& renderer, const Affine& parentTransform) {
             hidden.push_back(c);
         }
     }
-    Widget::visit(renderer, parentTransform);
+    visitClipped(renderer, parentTransform);
     for (auto& n : hidden) n->setVisible(true);
     hidden.clear();
 }
@@ -207,6 +378,8 @@ void ScrollView::copySpecialProperties(const Widget& model) {
     auto& m = static_cast<const ScrollView&>(model);
     direction_ = m.direction_;
     scrollBar_ = m.scrollBar_;
+    bounce_ = m.bounce_;
+    inertiaEnabled_ = m.inertiaEnabled_;
 }
 
 void ScrollView::copyClonedChildren(const Widget& model) {

@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/WidgetTouchRouter.h"
 #include "support/EngineFixture.h"
 #include "support/ResourcePaths.h"
 
@@ -30,6 +32,24 @@ protected:
 
     std::vector<std::string> logs_;
     engine::LogSink old_;
+};
+
+// A 100 x 100 list view with its lower-left corner at (0, 0) of a widget
+// layer in the running scene.
+class ListFixture : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        layer_ = engine::ui::WidgetLayer::create();
+        scene()->addChild(layer_);
+        list_ = engine::ui::ListView::create();
+        list_->setContentSize({100, 100});
+        layer_->addChild(list_);
+    }
+    float innerY() { return list_->getInnerContainerPosition().y; }
+
+    engine::RefPtr<engine::ui::WidgetLayer> layer_;
+    engine::RefPtr<engine::ui::ListView> list_;
 };
 
 inline engine::RefPtr<engine::Touch> touchAt(engine::Vec2 p, int id = 0) {

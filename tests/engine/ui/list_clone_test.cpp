@@ -16,16 +16,8 @@ using namespace engine::ui;
 
 namespace {
 
-class ListViewTest : public uitest::UiFixture {
+class ListViewTest : public uitest::ListFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        layer_ = WidgetLayer::create();
-        scene()->addChild(layer_);
-        list_ = ListView::create();
-        list_->setContentSize({100, 100});
-        layer_->addChild(list_); // lower-left corner at (0, 0)
-    }
     RefPtr<Button> row(const std::string& name, float h = 40) {
         auto b = Button::create();
         b->ignoreContentAdaptWithSize(false);
@@ -38,10 +30,6 @@ protected:
         for (Widget* w : list_->getItems()) s += w->getName();
         return s;
     }
-    float innerY() { return list_->getInnerContainerPosition().y; }
-
-    RefPtr<WidgetLayer> layer_;
-    RefPtr<ListView> list_;
 };
 
 TEST_F(ListViewTest, ItemsInsertRemoveAndLayOutTopDown) {
@@ -114,8 +102,10 @@ TEST_F(ListViewTest, DragOnARowScrollsInsteadOfClicking) {
     d.handleTouchDesign(TouchPhase::Moved, 0, {50, 83}); // within the slop: no scroll yet
     EXPECT_FLOAT_EQ(innerY(), -20);
     d.handleTouchDesign(TouchPhase::Moved, 0, {50, 95});
-    d.handleTouchDesign(TouchPhase::Moved, 0, {50, 140}); // far past the end: clamped
+    d.handleTouchDesign(TouchPhase::Moved, 0, {50, 140}); // far past the end
     d.handleTouchDesign(TouchPhase::Ended, 0, {50, 140});
+    EXPECT_GT(innerY(), 0);
+    advance(500); // springs back to the end
     EXPECT_FLOAT_EQ(innerY(), 0);
     EXPECT_EQ(clicks, 0);
 
