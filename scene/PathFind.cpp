@@ -1,9 +1,9 @@
 #include "scene/PathFind.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/Clock.h"
+#include "scene/CellGeometry.h"
 
 engine::Vec2 g_pathPoint;
 int64_t Time = 0;
@@ -43,17 +43,7 @@ constexpr int kDX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int kDY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 } // namespace
 
-// The walking direction from one cell toward another (the row band is
-// one-sided on purpose: a target three or more columns away and one row
-// above gives a horizontal step, one row below a diagonal one).
-int PathMap::GetNextDirection(int sx, int sy, int tx, int ty) {
-    int fx = tx > sx ? 1 : (tx < sx ? -1 : 0);
-    int fy = ty > sy ? 1 : (ty < sy ? -1 : 0);
-    if (std::abs(ty - sy) >= 3 && sx >= tx - 1 && sx <= tx + 1) fx = 0;
-    if (std::abs(tx - sx) >= 3 && sy >= ty && sy <= ty + 1) fy = 0;
-    static constexpr int kDirOf[3][3] = {{7, 6, 5}, {0, 4, 4}, {1, 2, 3}}; // [fx + 1][fy + 1]
-    return kDirOf[fx + 1][fy + 1];
-}
+int PathMap::GetNextDirection(int sx, int sy, int tx, int ty) { return ::GetNextDirection(sx, sy, tx, ty); }
 
 PathMap* PathMap::GetInstance() {
     static PathMap* instance = new PathMap();
