@@ -7,10 +7,11 @@
 
 #include "core/SceneManager.h"
 #include "engine/core/Director.h"
-#include "hud/MainUILayer.h"
-#include "scene/GameScene.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "hud/MainUILayer.h"
 #include "images/KXImages.h"
+#include "scene/GameScene.h"
 
 using engine::Rect;
 using engine::RefPtr;
@@ -18,16 +19,67 @@ using engine::Sprite;
 using engine::Texture2D;
 
 namespace {
+
 // Atlases 0, 2 and 4 hold premultiplied pixels; 1 and 3 straight ones.
 bool AtlasPremultiplied(int atlas) { return atlas == 0 || atlas == 2 || atlas == 4; }
+
+// A sprite of one of the atlas pools of `owner`, told apart from every other
+// child of the layers it is drawn into.
+class PoolSprite final : public Sprite {
+public:
+    explicit PoolSprite(const DynamicTexture* owner) : owner_(owner) {}
+    const DynamicTexture* owner() const { return owner_; }
+
+private:
+    const DynamicTexture* owner_;
+};
+
 } // namespace
 
-DynamicTexture::DynamicTexture() {
-    for (int i = 0; i < kAtlasCount; ++i) atlases_[i].texture = MakeTexture(AtlasPremultiplied(i));
-    looks_ = MakeTexture(true);
+bool DynamicTexture::Packer::Place(int w, int h, int& x, int& y) {
+    if (TooLarge(w, h)) return false;
+    // In line terms: `len` runs along the line, `thick` across it.
+    const int len = columns_ ? h : w, thick = columns_ ? w : h;
+    int a, c;
+    if (along_ + len <= kTextureSide && across_ + thick <= kTextureSide) {
+        a = along_;
+        c = across_;
+        thickness_ = std::max(thickness_, thick);
+    } else {
+        const int next = across_ + thickness_ + gap_;
+        if (thickness_ == 0 || next + thick > kTextureSide) return false;
+        across_ = next;
+        a = 0;
+        c = next;
+        thickness_ = thick;
+    }
+    along_ = a + len + gap_;
+    x = columns_ ? c : a;
+    y = columns_ ? a : c;
+    return true;
 }
 
-DynamicTexture::~DynamicTexture() = default;
+DynamicTexture::DynamicTexture(engine::Node* contentLayer) {
+    tileLayer_ = engine::Layer::create();
+    tileLayer_->setName("m_pTileLayer");
+    tileLayer_->setAnchorPoint({0, 0});
+    tilePool_.reserve(kTilePoolStart);
+    for (int i = 0; i < kTilePoolStart; ++i) tilePool_.push_back(MakeTileSprite());
+    if (contentLayer) contentLayer->addChild(tileLayer_.get(), 0);
+
+    stringLayer_ = engine::Layer::create();
+    stringLayer_->setName("m_pStringTiles");
+    stringLayer_->setAnchorPoint({0, 0});
+    // Reads the scene-text font once, before the first text needs it.
+    if (auto digits = engine::Label::createWithBMFont("res/newfont32.fnt", "0123456789")) {
+        digits->setVisible(false);
+        stringLayer_->addChild(digits.get());
+    }
+}
+
+DynamicTexture::~DynamicTexture() {
+    if (tileLayer_) tileLayer_->removeFromParentAndCleanup(true);
+}
 
 RefPtr<Texture2D> DynamicTexture::MakeTexture(bool premultiplied) {
     auto t = Texture2D::create();
@@ -36,8 +88,20 @@ RefPtr<Texture2D> DynamicTexture::MakeTexture(bool premultiplied) {
     return t;
 }
 
+RefPtr<Sprite> DynamicTexture::MakeTileSprite() {
+    auto s = Sprite::create();
+    s->setAnchorPoint({0, 0});
+    s->setVisible(false);
+    tileLayer_->addChild(s.get());
+    return s;
+}
+
 Texture2D* DynamicTexture::GetAtlasTexture(int atlas) const {
     return atlas >= 0 && atlas < kAtlasCount ? atlases_[atlas].texture.get() : nullptr;
+}
+
+Texture2D* DynamicTexture::GetTileTexture(int texture) const {
+    return texture >= 0 && texture < kTileTextureCount ? tiles_[texture].texture.get() : nullptr;
 }
 
 size_t DynamicTexture::PoolSize(int atlas) const {
@@ -49,44 +113,57 @@ bool DynamicTexture::IsDrawable(const TDXTextureSurface* s) {
     return s && s->isLoaded() && s->Image && !s->Image->isEmpty();
 }
 
-void DynamicTexture::WritePixels(Texture2D* texture, const TDXTextureSurface* s, int x, int y) {
-    const engine::Image* img = s->Image.get();
+void DynamicTexture::WritePixels(Texture2D* texture, const engine::Image* img, int x, int y) {
     const int w = img->getWidth(), h = img->getHeight();
-    if (!texture->hasPremultipliedAlpha()) {
+    if (!texture->hasPremultipliedAlpha() || img->hasPremultipliedAlpha()) {
         texture->updateSubRect(x, y, w, h, img->getData());
         return;
     }
     std::vector<uint8_t> px(img->getData(), img->getData() + img->getDataLen());
-    if (!img->hasPremultipliedAlpha()) {
-        for (size_t i = 0; i + 3 < px.size(); i += 4) {
-            unsigned a = px[i + 3];
-            px[i] = uint8_t(px[i] * a / 255);
-            px[i + 1] = uint8_t(px[i + 1] * a / 255);
-            px[i + 2] = uint8_t(px[i + 2] * a / 255);
-        }
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        unsigned a = px[i + 3];
+        px[i] = uint8_t(px[i] * a / 255);
+        px[i + 1] = uint8_t(px[i + 1] * a / 255);
+        px[i + 2] = uint8_t(px[i + 2] * a / 255);
     }
     texture->updateSubRect(x, y, w, h, px.data());
 }
 
 void DynamicTexture::Begin() {
-    for (auto& s : ownPool_.sprites) s->removeFromParentAndCleanup(false);
+    // Detach every pool sprite, one pass per layer they were drawn into.
+    std::vector<engine::Node*> parents;
+    auto collect = [&parents](const Pool& pool) {
+        for (auto& s : pool.sprites)
+            if (engine::Node* p = s->getParent(); p && std::find(parents.begin(), parents.end(), p) == parents.end())
+                parents.push_back(p);
+    };
+    collect(ownPool_);
+    for (auto& a : atlases_) collect(a.pool);
+    for (engine::Node* p : parents)
+        p->removeChildrenIf(
+            [this](const engine::Node* n) {
+                auto* s = dynamic_cast<const PoolSprite*>(n);
+                return s && s->owner() == this;
+            },
+            false);
+
     ownPool_.next = 0;
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
-        for (auto& s : a.pool.sprites) {
-            s->removeFromParentAndCleanup(false);
-            if (i == 0) continue;
-            s->setFlippedY(false);
-            s->setLocalZOrder(0);
-            s->setOpacity(255);
-            s->setColor(engine::Color3B::WHITE);
-        }
+        if (i != 0)
+            for (auto& s : a.pool.sprites) {
+                s->setFlippedY(false);
+                s->setLocalZOrder(0);
+                s->setOpacity(255);
+                s->setColor(engine::Color3B::WHITE);
+            }
         a.pool.next = 0;
         if (a.full) {
+            // Made again, with zeros, by the next picture that goes in.
             a.full = false;
             a.rects.clear();
-            a.texture = MakeTexture(AtlasPremultiplied(i));
-            a.x = a.y = a.columnWidth = 0;
+            a.texture = nullptr;
+            a.packer.Reset();
         }
     }
 }
@@ -103,12 +180,20 @@ void DynamicTexture::ReportFull() {
 Sprite* DynamicTexture::getAtlasSprite(int atlas) {
     Pool& pool = PoolOf(atlas);
     if (pool.next >= pool.sprites.size()) {
-        auto s = Sprite::create();
+        auto s = engine::make<PoolSprite>(this);
         s->setAnchorPoint({0, 1});
         if (atlas != 0) s->setPosition(0, 0);
         pool.sprites.push_back(s);
     }
     return pool.sprites[pool.next++].get();
+}
+
+Sprite* DynamicTexture::createAtlasRect(int /*flag*/, int atlas, const Rect& rect) {
+    if (atlas < 0 || atlas >= kAtlasCount || !atlases_[atlas].texture) return nullptr;
+    Sprite* s = getAtlasSprite(atlas);
+    s->setTexture(atlases_[atlas].texture.get());
+    s->setTextureRect(rect);
+    return s;
 }
 
 Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key) {
@@ -132,27 +217,19 @@ Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas,
     auto found = a.rects.find(surface);
     if (found == a.rects.end()) {
         if (a.full) return nullptr;
-        const float w = float(surface->Image->getWidth()), h = float(surface->Image->getHeight());
-        float px, py;
-        if (kTextureSide - a.y > h) {
-            px = a.x;
-            py = a.y;
-            a.columnWidth = std::max(a.columnWidth, w);
-            a.y += h + 2;
-        } else if (kTextureSide - a.x - a.columnWidth > w) {
-            a.x += a.columnWidth + 2;
-            px = a.x;
-            py = 0;
-            a.columnWidth = w;
-            a.y = h;
-        } else {
+        const engine::Image* img = surface->Image.get();
+        const int w = img->getWidth(), h = img->getHeight();
+        if (Packer::TooLarge(w, h)) return nullptr; // would never fit: not a reason to empty the atlas
+        int x, y;
+        if (!a.packer.Place(w, h, x, y)) {
             // Emptied at the next frame start; until then nothing more goes in.
             ReportFull();
             a.full = true;
             return nullptr;
         }
-        WritePixels(a.texture.get(), surface, int(px), int(py));
-        found = a.rects.emplace(surface, Rect(px, py, w, h)).first;
+        if (!a.texture) a.texture = MakeTexture(AtlasPremultiplied(atlas));
+        WritePixels(a.texture.get(), img, x, y);
+        found = a.rects.emplace(surface, Rect(float(x), float(y), float(w), float(h))).first;
     }
     Sprite* s = getAtlasSprite(atlas);
     s->setTexture(a.texture.get());
@@ -162,24 +239,83 @@ Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas,
 
 Sprite* DynamicTexture::FindCreateLooks(TDXTextureSurface* surface, unsigned key) {
     if (key == 0) return nullptr;
-    auto it = lookSprites_.find(key);
-    if (it != lookSprites_.end()) return it->second.get();
+    auto it = looks_.sprites.find(key);
+    if (it != looks_.sprites.end()) return it->second.get();
     if (!IsDrawable(surface)) return nullptr;
-    const float w = float(surface->Image->getWidth()), h = float(surface->Image->getHeight());
-    if (lookX_ + w < kTextureSide) {
-        // goes at the cursor
-    } else if (lookY_ + h < kTextureSide) {
-        lookX_ = 0;
-        lookY_ += h;
-    } else {
-        looks_->clear();
-        lookX_ = lookY_ = 0;
-        lookSprites_.clear();
+    const engine::Image* img = surface->Image.get();
+    const int w = img->getWidth(), h = img->getHeight();
+    if (Packer::TooLarge(w, h)) return nullptr;
+    int x, y;
+    if (!looks_.packer.Place(w, h, x, y)) {
+        // Emptied at once; the look is packed again from the next call on.
+        if (looks_.texture) looks_.texture->clear();
+        looks_.packer.Reset();
+        looks_.sprites.clear();
         return nullptr;
     }
-    WritePixels(looks_.get(), surface, int(lookX_), int(lookY_));
-    auto s = Sprite::createWithTexture(looks_.get(), Rect(lookX_, lookY_, w, h));
+    if (!looks_.texture) looks_.texture = MakeTexture(true);
+    WritePixels(looks_.texture.get(), img, x, y);
+    auto s = Sprite::createWithTexture(looks_.texture.get(), Rect(float(x), float(y), float(w), float(h)));
     s->setAnchorPoint({0, 0});
-    lookX_ += w;
-    return lookSprites_.emplace(key, s).first->second.get();
+    return looks_.sprites.emplace(key, s).first->second.get();
+}
+
+void DynamicTexture::Tiles() {
+    for (auto& s : tilePool_) {
+        s->setVisible(false);
+        s->setLocalZOrder(0);
+    }
+    tileNext_ = 0;
+    bool cleared = false;
+    for (auto& t : tiles_) {
+        if (!t.full) continue;
+        t.full = false;
+        t.rects.clear();
+        t.packer.Reset();
+        if (t.texture) t.texture->clear();
+        cleared = true;
+    }
+    if (!cleared) return;
+    // Pool sprites still name the tiles they showed: their rectangles are gone.
+    for (auto& s : tilePool_) s->setTag(engine::Node::INVALID_TAG);
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
+        game->TileCacheX.store(0, std::memory_order_release);
+        game->TileCacheY.store(0, std::memory_order_release);
+    }
+}
+
+bool DynamicTexture::addGrounTiles(int key, int texture, engine::Image* image) {
+    if (texture < 0 || texture >= kTileTextureCount || !image || image->isEmpty()) return false;
+    TileTexture& t = tiles_[texture];
+    if (t.rects.count(key)) return true;
+    if (t.full) return false;
+    int x, y;
+    if (!t.packer.Place(image->getWidth(), image->getHeight(), x, y)) {
+        if (!Packer::TooLarge(image->getWidth(), image->getHeight())) t.full = true;
+        return false;
+    }
+    if (!t.texture) t.texture = MakeTexture(true);
+    WritePixels(t.texture.get(), image, x, y);
+    t.rects.emplace(key, Rect(float(x), float(y), float(image->getWidth()), float(image->getHeight())));
+    return true;
+}
+
+Sprite* DynamicTexture::gettiles(int flag) {
+    if (flag != 0) return nullptr;
+    if (tileNext_ >= tilePool_.size()) tilePool_.push_back(MakeTileSprite());
+    return tilePool_[tileNext_++].get();
+}
+
+Sprite* DynamicTexture::GetTiles(int key, int texture) {
+    if (texture < 0 || texture >= kTileTextureCount) return nullptr;
+    const TileTexture& t = tiles_[texture];
+    auto it = t.rects.find(key);
+    if (it == t.rects.end()) return nullptr;
+    Sprite* s = gettiles(0);
+    if (s->getTag() != key) {
+        s->setTag(key);
+        s->setTexture(t.texture.get());
+        s->setTextureRect(it->second);
+    }
+    return s;
 }

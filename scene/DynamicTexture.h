@@ -5,7 +5,14 @@
 //
 //   atlases 0..4   shared 4096 x 4096 textures packed in columns
 //   atlas -1       a texture of its own per image, keyed by the texture key
+//   tile textures  0 ground tiles, 1 small tiles and 48 x 32 objects, keyed
+//                  by the tile key, placed from the tile pool
 //   look texture   ground-item looks, keyed by the look key
+//
+// Every texture is made on its first use, so memory follows what is drawn.
+// Pictures are packed with a 2-pixel gap and never reach past the texture's
+// edge; a column (atlases) or row (tiles, looks) is as wide or as tall as
+// its largest picture.
 //
 // Main thread only, inside the frame.
 #include <cstdint>
@@ -15,6 +22,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -25,8 +34,13 @@ public:
     static constexpr int kTextureSide = 4096;
     static constexpr int kAtlasCount = 5;
     static constexpr int kOwnTextureAtlas = -1;
+    static constexpr int kTileTextureCount = 2; // 0 ground tiles, 1 small tiles and objects
+    static constexpr int kTilePoolStart = 300;
+    static constexpr int kGap = 2;
 
-    DynamicTexture();
+    // The tile layer goes into `contentLayer` (the play layer's map content
+    // layer) when one is given; the string layer is left to the play layer.
+    explicit DynamicTexture(engine::Node* contentLayer = nullptr);
     ~DynamicTexture();
 
     // Start of a frame: pool sprites are detached and handed out again from
@@ -35,20 +49,67 @@ public:
     void End() {}
     void FreeTexture() {}
 
+    // The tile cache is about to be rebuilt: the tile pool is hidden and
+    // handed out again from the first; a full tile texture is emptied and the
+    // play layer's cached cell set to (0, 0) so that the cache is built again.
+    void Tiles();
+    // Packs a decoded image into tile texture 0 or 1 under the key; true when
+    // it is there afterwards.
+    bool addGrounTiles(int key, int texture, engine::Image* image);
+    // The next tile-pool sprite showing the tile of that key, or null when the
+    // texture does not hold it.
+    engine::Sprite* GetTiles(int key, int texture);
+    // The next sprite of the tile pool (grown when used up); null for a nonzero flag.
+    engine::Sprite* gettiles(int flag);
+
     // A pool sprite showing the surface's picture in atlas 0..4 or -1 (the
     // key names the copy of atlas -1). Null when the surface is missing, not
     // decoded or without a picture, for another atlas number, or when the
-    // atlas is full.
+    // atlas is full or the picture larger than an atlas.
     engine::Sprite* FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key);
     // The sprite of a ground-item look packed into the look texture. Key 0: null.
     engine::Sprite* FindCreateLooks(TDXTextureSurface* surface, unsigned key);
     // The next pool sprite of an atlas (made when the pool is used up).
     engine::Sprite* getAtlasSprite(int atlas);
+    // A pool sprite of atlas 0..4 set to the atlas texture and the rectangle;
+    // null for another atlas or before the atlas has a texture.
+    engine::Sprite* createAtlasRect(int flag, int atlas, const engine::Rect& rect);
 
+    // Null until the texture is first used.
     engine::Texture2D* GetAtlasTexture(int atlas) const;
-    engine::Texture2D* GetLookTexture() const { return looks_.get(); }
+    engine::Texture2D* GetTileTexture(int texture) const;
+    engine::Texture2D* GetLookTexture() const { return looks_.texture.get(); }
     bool IsAtlasFull(int atlas) const { return atlas >= 0 && atlas < kAtlasCount && atlases_[atlas].full; }
+    bool IsTileTextureFull(int texture) const {
+        return texture >= 0 && texture < kTileTextureCount && tiles_[texture].full;
+    }
     size_t PoolSize(int atlas) const;
+    size_t TilePoolSize() const { return tilePool_.size(); }
+
+    // The layer of the cached tiles (in the content layer when one was given).
+    engine::Layer* GetTileLayer() const { return tileLayer_.get(); }
+    // The scene-text layer "m_pStringTiles", for the play layer to add.
+    engine::Layer* GetStringLayer() const { return stringLayer_.get(); }
+
+    // Places pictures in lines with a gap: columns down the texture (atlases)
+    // or rows across it (tiles, looks). A line is as thick as its thickest
+    // picture.
+    class Packer {
+    public:
+        explicit Packer(bool columns, int gap) : columns_(columns), gap_(gap) {}
+        // False when the picture does not fit in what is left.
+        bool Place(int w, int h, int& x, int& y);
+        // True when a picture of this size could never fit an empty texture.
+        static bool TooLarge(int w, int h) { return w <= 0 || h <= 0 || w > kTextureSide || h > kTextureSide; }
+        void Reset() { along_ = across_ = thickness_ = 0; }
+
+    private:
+        bool columns_;
+        int gap_;
+        int along_ = 0;     // next free place along the current line
+        int across_ = 0;    // where the current line starts
+        int thickness_ = 0; // of the current line
+    };
 
 private:
     struct Pool {
@@ -57,25 +118,41 @@ private:
     };
     struct Atlas {
         engine::RefPtr<engine::Texture2D> texture;
-        float x = 0, y = 0, columnWidth = 0;
+        Packer packer{true, kGap};
         bool full = false;
         std::unordered_map<const TDXTextureSurface*, engine::Rect> rects;
         Pool pool;
+    };
+    struct TileTexture {
+        engine::RefPtr<engine::Texture2D> texture;
+        Packer packer{false, kGap};
+        bool full = false;
+        std::unordered_map<int, engine::Rect> rects;
+    };
+    struct LookTexture {
+        engine::RefPtr<engine::Texture2D> texture;
+        Packer packer{false, kGap};
+        std::map<unsigned, engine::RefPtr<engine::Sprite>> sprites;
     };
 
     static engine::RefPtr<engine::Texture2D> MakeTexture(bool premultiplied);
     // Tells the player, as a floating line, that an atlas ran full.
     static void ReportFull();
     static bool IsDrawable(const TDXTextureSurface* surface);
-    // Copies the surface's picture to (x, y) of the texture.
-    static void WritePixels(engine::Texture2D* texture, const TDXTextureSurface* surface, int x, int y);
+    // Copies an image to (x, y) of the texture, premultiplied when the texture is.
+    static void WritePixels(engine::Texture2D* texture, const engine::Image* image, int x, int y);
     Pool& PoolOf(int atlas) { return atlas < 0 ? ownPool_ : atlases_[atlas].pool; }
+    engine::RefPtr<engine::Sprite> MakeTileSprite();
 
     Atlas atlases_[kAtlasCount];
     std::unordered_map<unsigned, engine::RefPtr<engine::Sprite>> ownSprites_;
     Pool ownPool_;
 
-    engine::RefPtr<engine::Texture2D> looks_;
-    float lookX_ = 0, lookY_ = 0;
-    std::map<unsigned, engine::RefPtr<engine::Sprite>> lookSprites_;
+    TileTexture tiles_[kTileTextureCount];
+    std::vector<engine::RefPtr<engine::Sprite>> tilePool_;
+    size_t tileNext_ = 0;
+    engine::RefPtr<engine::Layer> tileLayer_;
+    engine::RefPtr<engine::Layer> stringLayer_;
+
+    LookTexture looks_;
 };

@@ -62,7 +62,7 @@ void GameScene::OnFrameReady(int mask) {
 
 void GameScene::GameInitialize() {
     if (m_pDynamicTexture) return;
-    m_pDynamicTexture = new DynamicTexture();
+    m_pDynamicTexture = new DynamicTexture(m_pContentLayer.get());
     m_pNodeLocks = engine::Layer::create();
     m_pNodeLocks->setName("m_pNodeLocks");
     m_pNodeLocks->setAnchorPoint({0, 0});

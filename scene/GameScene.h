@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Scene.h"
 #include "scene/MagicEffects.h"
+#include "scene/UiPictureCache.h"
 
 class DynamicTexture;
 class MainUILayer;
@@ -69,6 +70,15 @@ public:
     engine::Layer* GetContentLayer() const { return m_pContentLayer.get(); }
     engine::Layer* GetEffectLayer() const { return m_pEffectLayer.get(); }
     engine::Layer* GetNodeLocks() const { return m_pNodeLocks.get(); }
+
+    // ---- the windows' picture cache (scene/UiPictureCache.cpp)
+    // A new sprite on the shared picture texture: the file `name` when it is
+    // not empty, else `image` under `key`; "default.png" when it cannot be had.
+    engine::RefPtr<engine::Sprite> GetUiTexture(const std::string& name, unsigned key, engine::Image* image);
+    // The picture's rectangle of UiTexture(), or null when it cannot be had.
+    const engine::Rect* GetUiTextureRect(const std::string& name, unsigned key, engine::Image* image);
+    engine::Texture2D* UiTexture() const { return m_UiPictures.Texture(); }
+    UiPictureCache m_UiPictures;
 
     // The HUD layer; null until the HUD is built.
     MainUILayer* m_pMainUILayer = nullptr;

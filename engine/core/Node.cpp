@@ -79,6 +79,19 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
+void Node::removeChildrenIf(const std::function<bool(const Node*)>& pred, bool cleanup) {
+    std::vector<RefPtr<Node>> removed; // held until the children vector is consistent again
+    auto keep = std::stable_partition(children_.begin(), children_.end(),
+                                      [&](const RefPtr<Node>& c) { return !pred(c.get()); });
+    removed.assign(std::make_move_iterator(keep), std::make_move_iterator(children_.end()));
+    children_.erase(keep, children_.end());
+    for (auto& c : removed) {
+        if (running_) c->onExit();
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+    }
+}
+
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
 }

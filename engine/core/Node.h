@@ -34,6 +34,8 @@ public:
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeAllChildrenWithCleanup(bool cleanup);
+    // Removes, in one pass, every child for which `pred` is true.
+    void removeChildrenIf(const std::function<bool(const Node*)>& pred, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
     Node* getParent() const { return parent_; }

@@ -1,6 +1,8 @@
 // The play scene's texture atlases as the drawing routines use them.
 #include <gtest/gtest.h>
 
+#include "core/SceneManager.h"
+#include "scene/GameScene.h"
 #include "support/DecodedFrame.h"
 #include "scene/DynamicTexture.h"
 #include "support/EngineFixture.h"
@@ -28,16 +30,62 @@ TEST_F(Atlases, AtlasesFillInColumnsWithTwoPixelGaps) {
     EXPECT_EQ(rects[3], engine::Rect(0, 3006, 100, 1000));
     // 4096 - 4008 leaves too little: a new column, no gap under its first image.
     EXPECT_EQ(rects[4], engine::Rect(102, 0, 100, 1000));
-    EXPECT_EQ(rects[5], engine::Rect(102, 1000, 100, 1000));
-    // The fit test is strict: an image exactly as tall as the space left
-    // starts a new column.
+    // The first image of a column keeps the gap below it too.
+    EXPECT_EQ(rects[5], engine::Rect(102, 1002, 100, 1000));
+    // An image exactly as tall as the space left still goes into the column;
+    // one pixel taller starts a new one.
     DynamicTexture exact;
-    Frame first(10, 2000), exactFit(10, 2094), lessOne(10, 2093);
+    Frame first(10, 2000), exactFit(10, 2094), oneMore(10, 2095);
     ASSERT_NE(exact.FindOrCreateAtlas(&first.slot, 2, 0), nullptr); // the column goes on at 2002
-    EXPECT_EQ(exact.FindOrCreateAtlas(&exactFit.slot, 2, 0)->getTextureRect(), engine::Rect(12, 0, 10, 2094));
-    DynamicTexture under;
-    ASSERT_NE(under.FindOrCreateAtlas(&first.slot, 2, 0), nullptr);
-    EXPECT_EQ(under.FindOrCreateAtlas(&lessOne.slot, 2, 0)->getTextureRect(), engine::Rect(0, 2002, 10, 2093));
+    EXPECT_EQ(exact.FindOrCreateAtlas(&exactFit.slot, 2, 0)->getTextureRect(), engine::Rect(0, 2002, 10, 2094));
+    DynamicTexture over;
+    ASSERT_NE(over.FindOrCreateAtlas(&first.slot, 2, 0), nullptr);
+    EXPECT_EQ(over.FindOrCreateAtlas(&oneMore.slot, 2, 0)->getTextureRect(), engine::Rect(12, 0, 10, 2095));
+}
+
+// Placements of a packer, as (w, h) in and (x, y) or "full" out.
+TEST(AtlasPacker, LinesAreAsThickAsTheirLargestPictureAndNeverPassTheEdge) {
+    struct Step {
+        int w, h;
+        int x, y; // -1: does not fit
+    };
+    struct Case {
+        const char* name;
+        bool columns;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a wide picture widens its column: the next column starts past it",
+         true,
+         {{10, 3000, 0, 0}, {300, 1000, 0, 3002}, {50, 100, 302, 0}}},
+        {"a picture with room below it in the column but reaching past the right edge does not go in",
+         true,
+         {{3000, 4000, 0, 0}, {50, 4000, 3002, 0}, {1200, 10, -1, -1}}},
+        {"a tall picture heightens its row: the next row starts below it",
+         false,
+         {{3000, 10, 0, 0}, {1000, 300, 3002, 0}, {100, 50, 0, 302}}},
+        {"rows fill to the bottom edge exactly",
+         false,
+         {{4096, 2047, 0, 0}, {4096, 2047, 0, 2049}, {1, 1, -1, -1}}},
+        {"a picture larger than the texture never fits",
+         false,
+         {{4097, 1, -1, -1}, {1, 4097, -1, -1}, {0, 5, -1, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicTexture::Packer packer(c.columns, DynamicTexture::kGap);
+        for (const Step& s : c.steps) {
+            int x = -1, y = -1;
+            bool placed = packer.Place(s.w, s.h, x, y);
+            EXPECT_EQ(placed, s.x >= 0) << s.w << "x" << s.h;
+            if (placed) {
+                EXPECT_EQ(x, s.x) << s.w << "x" << s.h;
+                EXPECT_EQ(y, s.y) << s.w << "x" << s.h;
+                EXPECT_LE(x + s.w, DynamicTexture::kTextureSide);
+                EXPECT_LE(y + s.h, DynamicTexture::kTextureSide);
+            }
+        }
+    }
 }
 
 TEST_F(Atlases, AFullAtlasGivesNothingUntilTheNextFrameStart) {
@@ -98,6 +146,11 @@ TEST_F(Atlases, PremultipliedAtlasesStorePremultipliedPixels) {
     ASSERT_NE(dt.FindOrCreateAtlas(&half.slot, 1, 0), nullptr);
     EXPECT_EQ(dt.GetAtlasTexture(0)->getPixel(1, 1), engine::Color4B(100, 0, 0, 128));
     EXPECT_EQ(dt.GetAtlasTexture(1)->getPixel(1, 1), engine::Color4B(200, 0, 0, 128));
+    // Atlases are made when first used.
+    EXPECT_EQ(dt.GetAtlasTexture(4), nullptr);
+    EXPECT_EQ(dt.GetAtlasTexture(3), nullptr);
+    ASSERT_NE(dt.FindOrCreateAtlas(&half.slot, 4, 0), nullptr);
+    ASSERT_NE(dt.FindOrCreateAtlas(&half.slot, 3, 0), nullptr);
     EXPECT_TRUE(dt.GetAtlasTexture(4)->hasPremultipliedAlpha());
     EXPECT_FALSE(dt.GetAtlasTexture(3)->hasPremultipliedAlpha());
 }
@@ -110,13 +163,126 @@ TEST_F(Atlases, LooksAreKeptByKeyAndRestartWhenTheTextureIsFull) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getTextureRect(), engine::Rect(0, 0, 2000, 2000));
     EXPECT_EQ(dt.FindCreateLooks(nullptr, 1), a);
-    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 2)->getTextureRect(), engine::Rect(2000, 0, 2000, 2000));
-    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 3)->getTextureRect(), engine::Rect(0, 2000, 2000, 2000));
-    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 4)->getTextureRect(), engine::Rect(2000, 2000, 2000, 2000));
+    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 2)->getTextureRect(), engine::Rect(2002, 0, 2000, 2000));
+    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 3)->getTextureRect(), engine::Rect(0, 2002, 2000, 2000));
+    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 4)->getTextureRect(), engine::Rect(2002, 2002, 2000, 2000));
     // When nothing more fits the texture is emptied; that call misses, the next starts again.
     unsigned key = 5;
     while (dt.FindCreateLooks(&f.slot, key) != nullptr && key < 20) ++key;
     ASSERT_LT(key, 20u);
     EXPECT_EQ(dt.FindCreateLooks(&f.slot, key)->getTextureRect(), engine::Rect(0, 0, 2000, 2000));
-    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 1)->getTextureRect(), engine::Rect(2000, 0, 2000, 2000)); // made again
+    EXPECT_EQ(dt.FindCreateLooks(&f.slot, 1)->getTextureRect(), engine::Rect(2002, 0, 2000, 2000)); // made again
+}
+
+namespace {
+
+engine::RefPtr<engine::Image> Picture(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 255);
+    auto img = engine::Image::create();
+    img->initWithRawData(px.data(), w, h);
+    return img;
+}
+
+} // namespace
+
+TEST_F(Atlases, TilesArePackedByKeyAndPlacedFromThePool) {
+    auto content = engine::Layer::create();
+    DynamicTexture dt(content.get());
+    ASSERT_EQ(content->getChildrenCount(), 1u);
+    engine::Layer* tiles = dt.GetTileLayer();
+    EXPECT_EQ(content->getChildren()[0].get(), tiles);
+    ASSERT_EQ(tiles->getChildrenCount(), size_t(DynamicTexture::kTilePoolStart));
+    for (auto& c : tiles->getChildren()) EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(dt.GetStringLayer()->getName(), "m_pStringTiles");
+
+    auto ground = Picture(96, 64), small = Picture(48, 32);
+    EXPECT_EQ(dt.GetTileTexture(0), nullptr);
+    EXPECT_TRUE(dt.addGrounTiles(100000, 0, ground.get()));
+    EXPECT_TRUE(dt.addGrounTiles(100000, 0, ground.get())); // already there: not packed twice
+    EXPECT_TRUE(dt.addGrounTiles(100001, 0, ground.get()));
+    EXPECT_TRUE(dt.addGrounTiles(300000, 1, small.get()));
+    EXPECT_FALSE(dt.addGrounTiles(1, 0, nullptr));
+    EXPECT_FALSE(dt.addGrounTiles(1, 2, ground.get()));
+
+    engine::Sprite* a = dt.GetTiles(100000, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getParent(), tiles);
+    EXPECT_EQ(a->getTexture(), dt.GetTileTexture(0));
+    EXPECT_EQ(a->getTextureRect(), engine::Rect(0, 0, 96, 64));
+    EXPECT_EQ(a->getTag(), 100000);
+    engine::Sprite* b = dt.GetTiles(100001, 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b->getTextureRect(), engine::Rect(98, 0, 96, 64));
+    EXPECT_EQ(dt.GetTiles(300000, 1)->getTexture(), dt.GetTileTexture(1));
+    EXPECT_EQ(dt.GetTiles(300000, 0), nullptr); // each texture has its own keys
+    EXPECT_EQ(dt.GetTiles(5, 0), nullptr);
+    EXPECT_EQ(dt.gettiles(1), nullptr);
+
+    // A rebuild hands the pool out again from the first sprite, hidden.
+    a->setVisible(true);
+    a->setLocalZOrder(3);
+    dt.Tiles();
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_EQ(a->getLocalZOrder(), 0);
+    EXPECT_EQ(dt.GetTiles(100001, 0), a);
+    EXPECT_EQ(a->getTextureRect(), engine::Rect(98, 0, 96, 64));
+
+    // More tiles than the pool holds grow it by one sprite each.
+    for (int i = 1; i < DynamicTexture::kTilePoolStart + 2; ++i) ASSERT_NE(dt.gettiles(0), nullptr);
+    EXPECT_EQ(dt.TilePoolSize(), size_t(DynamicTexture::kTilePoolStart) + 2);
+    EXPECT_EQ(tiles->getChildrenCount(), dt.TilePoolSize());
+}
+
+TEST_F(Atlases, AFullTileTextureIsEmptiedByTheNextRebuildWhichIsThenForced) {
+    SceneManager::GetInstance()->initScene();
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    ASSERT_NE(game, nullptr);
+    DynamicTexture dt;
+    auto big = Picture(2000, 2000);
+    for (int key = 1; key <= 4; ++key) ASSERT_TRUE(dt.addGrounTiles(key, 1, big.get())) << key;
+    EXPECT_FALSE(dt.addGrounTiles(5, 1, big.get()));
+    EXPECT_TRUE(dt.IsTileTextureFull(1));
+    EXPECT_TRUE(dt.addGrounTiles(4, 1, big.get())); // what is in stays usable
+    engine::Sprite* shown = dt.GetTiles(4, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getTextureRect(), engine::Rect(2002, 2002, 2000, 2000));
+
+    game->TileCacheX = 12;
+    game->TileCacheY = 7;
+    dt.Tiles();
+    EXPECT_FALSE(dt.IsTileTextureFull(1));
+    EXPECT_EQ(game->TileCacheX, 0);
+    EXPECT_EQ(game->TileCacheY, 0);
+    EXPECT_EQ(dt.GetTiles(4, 1), nullptr);
+    ASSERT_TRUE(dt.addGrounTiles(5, 1, big.get()));
+    // The first pool sprite showed key 4 at another place: it takes the new rectangle.
+    engine::Sprite* again = dt.GetTiles(5, 1);
+    EXPECT_EQ(again, shown);
+    EXPECT_EQ(again->getTextureRect(), engine::Rect(0, 0, 2000, 2000));
+    EXPECT_EQ(dt.GetTileTexture(1)->getPixel(2500, 2500), engine::Color4B(0, 0, 0, 0));
+}
+
+TEST_F(Atlases, AFrameStartTakesThePoolSpritesOffTheirLayersAndNothingElse) {
+    DynamicTexture dt, other;
+    auto layer = engine::Layer::create();
+    Frame f(8, 8, 7);
+    auto own = engine::Sprite::create();
+    layer->addChild(own.get());
+    engine::Sprite* a = dt.FindOrCreateAtlas(&f.slot, 1, 7);
+    engine::Sprite* b = dt.FindOrCreateAtlas(&f.slot, -1, 7);
+    engine::Sprite* c = other.FindOrCreateAtlas(&f.slot, 1, 7);
+    for (engine::Sprite* s : {a, b, c}) layer->addChild(s);
+    a->setOpacity(10);
+    a->setLocalZOrder(300);
+    dt.Begin();
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(c->getParent(), layer.get()); // another manager's sprite
+    EXPECT_EQ(own->getParent(), layer.get());
+    EXPECT_EQ(layer->getChildrenCount(), 2u);
+    EXPECT_EQ(a->getOpacity(), 255);
+    EXPECT_EQ(a->getLocalZOrder(), 0);
+    // Handed out again from the first.
+    EXPECT_EQ(dt.FindOrCreateAtlas(&f.slot, 1, 7), a);
 }
