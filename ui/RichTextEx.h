@@ -10,6 +10,7 @@
 //   SetTextMAX  item tooltip
 // A rich text tagged kQuestTag sends its link choices to the pseudo-NPC
 // kQuestTag. Main thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 #include "ui/MarkupText.h"
 
 class TKXBaseImages;
+namespace engine {
+class Label;
+class Sprite;
+} // namespace engine
 
 // Point size and extra line spacing of the NPC dialogue text.
 extern int g_nNpcFontSize;
@@ -68,19 +73,39 @@ public:
     // The image library of a markup library number (0..8), null for others.
     static TKXBaseImages* LibraryByNumber(int number);
 
+    // The walk of a "@_move" link: true when the play layer started walking
+    // to the cell (it checks the map and stops auto-battle first). Without
+    // a handler such links go to the NPC like any other.
+    static void SetMoveHandler(std::function<bool(int x, int y)> handler);
+
 private:
-    struct Pen;
+    struct LabelStyle {
+        float size = 16;
+        engine::Vec2 anchor{0, 1};
+        int outline = 0;
+        float kerning = 0;
+        float scale = 1;
+        bool centreV = false; // text aligned centre/centre instead of centre/bottom
+        bool bitmap = false;  // the client's bitmap font instead of the TrueType face
+    };
+    // Where a link's underline goes: on the layer 24 below the label, or as a
+    // child of the label at its top edge or along its bottom edge.
+    enum class UnderlinePlace { Below, ChildAtTop, ChildAtBottom };
+
     void BeginLayout();
     int LinkHit(engine::Touch* touch) const;
-    engine::Node* AddLabel(const std::string& gbk, float size, engine::Vec2 anchor, engine::Vec2 at,
-                           engine::Color3B colour, int outline, float kerning, bool centreV = false);
-    engine::Node* AddTextureRun(const std::string& gbk, int size, engine::Vec2 at, engine::Color3B colour);
-    void AddLinkUnderline(engine::Node* label, const std::string& command, engine::Node* parent,
-                          engine::Vec2 at, float width);
-    void AddLink(engine::Node* label, engine::Node* underline);
-    engine::Node* AddFallbackPicture(const std::string& command, engine::Vec2 at, engine::Vec2 anchor);
-    engine::Node* AddFramePicture(TKXBaseImages* lib, int frame, const std::string& command, engine::Vec2 at);
-    void DrawTooltipIcon(const MarkupRun& run, int& penY, int& height);
+    // Where link choices and input answers go: the pseudo-NPC of the quest
+    // panel, or the merchant.
+    int DialogueTarget() const;
+    engine::Label* AddLabel(const std::string& gbk, const LabelStyle& style, engine::Vec2 at, engine::Color3B colour);
+    engine::Sprite* AddTextureRun(const std::string& gbk, int size, engine::Vec2 at, engine::Color3B colour,
+                                  bool anchored);
+    engine::Label* AddLinkLabel(const std::string& gbk, const std::string& command, const LabelStyle& style,
+                                engine::Vec2 at, UnderlinePlace place);
+    // A picture link (the stand-in picture when `picture` is null).
+    engine::Sprite* AddPictureLink(engine::RefPtr<engine::Sprite> picture, const std::string& command,
+                                   engine::Vec2 at, engine::Vec2 anchor);
+    void DrawTooltipIcon(const MarkupRun& run, float& penY);
 
     engine::FontDefinition m_Font;
     int m_nMerchant = 0;
