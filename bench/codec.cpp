@@ -65,26 +65,55 @@ void BM_Encode(benchmark::State& state) {
     state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
 }
 
+// A body whose length the caller knows (the dispatch's case).
 void BM_Decode(benchmark::State& state) {
     const std::vector<char> src = input();
     const std::string text = ODClient::EncodeBuffer(src.data(), kBytes);
     std::vector<char> dst(kBytes);
-    for (auto _ : state) {
-        ODClient::DecodeBuffer(text.c_str(), dst.data(), kBytes);
+    const auto decode = [&] {
+        ODClient::DecodeBuffer(text, dst.data(), kBytes);
         benchmark::DoNotOptimize(dst.data());
-    }
+    };
+    for (auto _ : state) decode();
     report(state);
-    const double codec = secondsPerCall([&] {
-        ODClient::DecodeBuffer(text.c_str(), dst.data(), kBytes);
-        benchmark::DoNotOptimize(dst.data());
-    });
+    const double codec = secondsPerCall(decode);
     state.counters["MB_per_s"] = kBytes / codec / 1e6;
     state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
+}
+
+// A zero-terminated text of unknown length, decoded group by group.
+void BM_DecodeText(benchmark::State& state) {
+    const std::vector<char> src = input();
+    const std::string text = ODClient::EncodeBuffer(src.data(), kBytes);
+    std::vector<char> dst(kBytes);
+    const auto decode = [&] {
+        ODClient::DecodeBuffer(text.c_str(), dst.data(), kBytes);
+        benchmark::DoNotOptimize(dst.data());
+    };
+    for (auto _ : state) decode();
+    report(state);
+    const double codec = secondsPerCall(decode);
+    state.counters["MB_per_s"] = kBytes / codec / 1e6;
+    state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
+}
+
+// One 22-character message header, as the dispatch decodes every message.
+void BM_DecodeHeader(benchmark::State& state) {
+    const std::string frame =
+        ODClient::EncodeMessage(ODClient::MakeDefaultMsg(11, 123456, 300, 400, 0x0304, 7)) + "body";
+    const auto decode = [&] {
+        TDefaultMessage msg = ODClient::DecodeMessage(frame);
+        benchmark::DoNotOptimize(msg);
+    };
+    for (auto _ : state) decode();
+    state.counters["ns_per_header"] = secondsPerCall(decode) * 1e9;
 }
 
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Encode);
 BENCHMARK(BM_Decode);
+BENCHMARK(BM_DecodeText);
+BENCHMARK(BM_DecodeHeader);
 
 } // namespace
 

@@ -102,7 +102,7 @@ void MsgProcessManager::DecodeMessagePacket(std::string frame) {
             return;
         }
     }
-    const TDefaultMessage msg = ODClient::DecodeMessage(frame.substr(0, kHeaderChars).c_str());
+    const TDefaultMessage msg = ODClient::DecodeMessage(frame);
     const std::string body = frame.substr(kHeaderChars);
 
     if ((g_ReconnectNetwork.load() || !g_MySelf) && DecodeLoginPhase(msg, body)) return;

@@ -1,10 +1,15 @@
 #include "net/Codec.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "net/ODClient.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace codec {
 
@@ -39,47 +44,181 @@ void EncodeBytes(const unsigned char* data, size_t size, std::string& out, size_
     if (out.size() - start > room) out.resize(start + room);
 }
 
-size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size_t room) {
-    static constexpr int kMask[7] = {0, 0, 0xFC, 0, 0xF0, 0, 0xC0};
-    if (room > static_cast<size_t>(kMaxCodecLength)) room = kMaxCodecLength;
-    int shift = 2;
-    int count = 0;
-    int acc = 0;
-    size_t written = 0;
-    for (size_t i = 0; i < textLength && written < room; ++i) {
-        const int v = static_cast<signed char>(text[i]) - kFirstCodecChar;
-        if (v < 0) break; // below '<', the zero byte, and every byte of 0x80 or more
-        if (count < 2) {
-            acc = (v << shift) & kMask[shift];
-            count += 8 - shift;
-        } else {
-            out[written++] = static_cast<unsigned char>(((v & 63) >> (6 - shift)) | acc);
-            count = 0;
-            if (shift < 6) {
-                shift += 2;
-                acc = (v << shift) & kMask[shift];
-                count = 8 - shift;
-            } else {
-                shift = 2;
-            }
-        }
+namespace {
+
+// Value of every byte as a codec character: 0 to 63 for '<' to 0x7F (above
+// '{' a character counts modulo 64), -1 for a byte that ends the text (below
+// '<', the zero byte, and every byte of 0x80 or more).
+constexpr struct ValueTable {
+    int8_t v[256];
+    constexpr ValueTable() : v() {
+        for (int c = 0; c < 256; ++c) v[c] = (c >= kFirstCodecChar && c < 0x80) ? int8_t((c - kFirstCodecChar) & 63) : int8_t(-1);
     }
-    return written;
+} kValues;
+
+// Whole groups of 4 characters give 3 bytes; the last group may give 1 or
+// 2. Every character is looked at before the next is read, so a text that
+// ends at a zero byte is never read past it.
+size_t decodeGroups(const unsigned char* __restrict s, size_t n, unsigned char* __restrict out, size_t room,
+                    size_t written) {
+    const int8_t* __restrict t = kValues.v;
+    size_t w = written;
+    size_t i = 0;
+    while (n - i >= 4 && room - w >= 3) {
+        const int a = t[s[i]];
+        if (a < 0) break;
+        const int b = t[s[i + 1]];
+        if (b < 0) break;
+        const int c = t[s[i + 2]];
+        if (c < 0) break;
+        const int d = t[s[i + 3]];
+        if (d < 0) break;
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+        out[w] = static_cast<unsigned char>(v >> 16);
+        out[w + 1] = static_cast<unsigned char>(v >> 8);
+        out[w + 2] = static_cast<unsigned char>(v);
+        w += 3;
+        i += 4;
+    }
+    // The group cut by the end of the text, of the room, or by a character
+    // that ends the text: its characters before that end still count.
+    if (n - i < 2 || w >= room) return w;
+    const int a = t[s[i]];
+    if (a < 0) return w;
+    const int b = t[s[i + 1]];
+    if (b < 0) return w;
+    out[w++] = static_cast<unsigned char>((a << 2) | (b >> 4));
+    if (n - i < 3 || w >= room) return w;
+    const int c = t[s[i + 2]];
+    if (c < 0) return w;
+    out[w++] = static_cast<unsigned char>((b << 4) | (c >> 2));
+    if (n - i < 4 || w >= room) return w;
+    const int d = t[s[i + 3]];
+    if (d < 0) return w;
+    out[w++] = static_cast<unsigned char>((c << 6) | d);
+    return w;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HALCYRA_CODEC_VECTOR 1
+
+// 16 characters into 12 bytes (and not one more: bytes past them stay as
+// the caller left them); false, with nothing written, when one of them is
+// not a codec character.
+__attribute__((target("ssse3"))) inline bool decodeBlock16(const unsigned char* at, unsigned char* to) {
+    const __m128i first = _mm_set1_epi8(kFirstCodecChar);
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Signed compare: bytes of 0x80 and more are negative, so below '<'.
+    if (_mm_movemask_epi8(_mm_cmplt_epi8(text, first)) != 0) return false;
+    const __m128i values = _mm_and_si128(_mm_sub_epi8(text, first), _mm_set1_epi8(63));
+    const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140)); // a * 64 + b
+    const __m128i quads = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));    // ab * 4096 + cd
+    const __m128i packed =
+        _mm_shuffle_epi8(quads, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), packed);
+    const int32_t last = _mm_cvtsi128_si32(_mm_srli_si128(packed, 8));
+    std::memcpy(to + 8, &last, 4);
+    return true;
+}
+
+// The same for 32 characters into 24 bytes.
+__attribute__((target("avx2"))) inline bool decodeBlock32(const unsigned char* at, unsigned char* to) {
+    const __m256i first = _mm256_set1_epi8(kFirstCodecChar);
+    const __m256i text = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    if (_mm256_movemask_epi8(_mm256_cmpgt_epi8(first, text)) != 0) return false;
+    const __m256i values = _mm256_and_si256(_mm256_sub_epi8(text, first), _mm256_set1_epi8(63));
+    const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+    const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, //
+                                           2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    // The two 12-byte halves, moved together into the first 24 bytes.
+    const __m256i packed =
+        _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(quads, order), _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_extracti128_si256(packed, 1));
+    return true;
+}
+
+// Blocks of 32, then 16, characters while the text and the room both hold
+// a whole block; stops before the first block holding a byte that is not a
+// codec character and leaves it to the group loop. Returns the characters
+// consumed and sets `written` to the bytes written.
+__attribute__((target("avx2"))) size_t decodeBlocks(const unsigned char* __restrict s, size_t n,
+                                                    unsigned char* __restrict out, size_t room, size_t& written) {
+    size_t w = 0, i = 0;
+    while (n - i >= 32 && room - w >= 24 && decodeBlock32(s + i, out + w)) {
+        i += 32;
+        w += 24;
+    }
+    while (n - i >= 16 && room - w >= 12 && decodeBlock16(s + i, out + w)) {
+        i += 16;
+        w += 12;
+    }
+    written = w;
+    return i;
+}
+
+// The block decoders run where the processor has AVX2.
+bool haveVector() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+}
+#endif
+
+size_t clampRoom(size_t room) {
+    return room > static_cast<size_t>(kMaxCodecLength) ? static_cast<size_t>(kMaxCodecLength) : room;
+}
+
+} // namespace
+
+size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size_t room) {
+    if (!text) return 0;
+    room = clampRoom(room);
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    size_t w = 0;
+#ifdef HALCYRA_CODEC_VECTOR
+    if (haveVector()) {
+        const size_t used = decodeBlocks(s, textLength, out, room, w);
+        s += used;
+        textLength -= used;
+    }
+#endif
+    return decodeGroups(s, textLength, out, room, w);
+}
+
+bool DecodeHeader22(const char* text, unsigned char out[16]) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+#ifdef HALCYRA_CODEC_VECTOR
+    if (haveVector()) {
+        if (!decodeBlock16(s, out)) return false;
+    } else
+#endif
+    {
+        if (decodeGroups(s, 16, out, 12, 0) != 12) return false;
+    }
+    // Characters 16 to 21: bytes 12 to 15.
+    const int8_t* t = kValues.v;
+    const int a = t[s[16]], b = t[s[17]], c = t[s[18]], d = t[s[19]], e = t[s[20]], f = t[s[21]];
+    if ((a | b | c | d | e | f) < 0) return false;
+    out[12] = static_cast<unsigned char>((a << 2) | (b >> 4));
+    out[13] = static_cast<unsigned char>((b << 4) | (c >> 2));
+    out[14] = static_cast<unsigned char>((c << 6) | d);
+    out[15] = static_cast<unsigned char>((e << 2) | (f >> 4));
+    return true;
+}
+
+size_t DecodeBytesScalar(const char* text, size_t textLength, unsigned char* out, size_t room) {
+    if (!text) return 0;
+    return decodeGroups(reinterpret_cast<const unsigned char*>(text), textLength, out, clampRoom(room), 0);
+}
+
+size_t DecodeText(const char* text, unsigned char* out, size_t room) {
+    if (!text) return 0;
+    return decodeGroups(reinterpret_cast<const unsigned char*>(text), SIZE_MAX, out, clampRoom(room), 0);
 }
 
 } // namespace codec
 
-namespace {
-
-size_t boundedLength(const char* text) {
-    // Decoding stops at the zero byte anyway; measuring further than the
-    // decoder can use only costs time.
-    if (!text) return 0;
-    const void* end = std::memchr(text, 0, codec::kMaxCodecLength * 2);
-    return end ? static_cast<const char*>(end) - text : codec::kMaxCodecLength * 2;
-}
-
-} // namespace
 
 TDefaultMessage ODClient::MakeDefaultMsg(int msgCode, int object, int p1, int p2, int p3, int extra) {
     TDefaultMessage msg;
@@ -109,24 +248,58 @@ std::string ODClient::EncodeBuffer(const void* data, int size) {
     return out;
 }
 
+namespace {
+
+// A decoded string ends at its first zero byte.
+std::string upToZero(const unsigned char* bytes, size_t n) {
+    const void* zero = std::memchr(bytes, 0, n);
+    const size_t len = zero ? static_cast<size_t>(static_cast<const unsigned char*>(zero) - bytes) : n;
+    return std::string(reinterpret_cast<const char*>(bytes), len);
+}
+
+void zeroRest(void* record, size_t written, int size) {
+    std::memset(static_cast<unsigned char*>(record) + written, 0, static_cast<size_t>(size) - written);
+}
+
+} // namespace
+
 std::string ODClient::DecodeString(const char* text) {
     unsigned char work[codec::kMaxCodecLength];
-    const size_t n = codec::DecodeBytes(text, boundedLength(text), work, sizeof work);
-    const void* zero = std::memchr(work, 0, n);
-    const size_t len = zero ? static_cast<const unsigned char*>(zero) - work : n;
-    return std::string(reinterpret_cast<const char*>(work), len);
+    return upToZero(work, codec::DecodeText(text, work, sizeof work));
+}
+
+std::string ODClient::DecodeString(const std::string& text) {
+    unsigned char work[codec::kMaxCodecLength];
+    return upToZero(work, codec::DecodeBytes(text.data(), text.size(), work, sizeof work));
 }
 
 void ODClient::DecodeBuffer(const char* text, void* record, int size) {
     if (!record || size <= 0) return;
-    auto* dst = static_cast<unsigned char*>(record);
-    std::memset(dst, 0, static_cast<size_t>(size));
-    codec::DecodeBytes(text, boundedLength(text), dst, static_cast<size_t>(size));
+    zeroRest(record, codec::DecodeText(text, static_cast<unsigned char*>(record), static_cast<size_t>(size)), size);
+}
+
+void ODClient::DecodeBuffer(const std::string& text, void* record, int size) {
+    if (!record || size <= 0) return;
+    zeroRest(record,
+             codec::DecodeBytes(text.data(), text.size(), static_cast<unsigned char*>(record), static_cast<size_t>(size)),
+             size);
 }
 
 TDefaultMessage ODClient::DecodeMessage(const char* text) {
     TDefaultMessage msg;
     DecodeBuffer(text, &msg, sizeof msg);
+    return msg;
+}
+
+TDefaultMessage ODClient::DecodeMessage(const std::string& frame) {
+    // Only the header's 22 characters, never the body behind them.
+    constexpr size_t kHeaderChars = 22;
+    TDefaultMessage msg;
+    if (frame.size() >= kHeaderChars && codec::DecodeHeader22(frame.data(), reinterpret_cast<unsigned char*>(&msg)))
+        return msg;
+    const size_t n = frame.size() < kHeaderChars ? frame.size() : kHeaderChars;
+    zeroRest(&msg, codec::DecodeBytes(frame.data(), n, reinterpret_cast<unsigned char*>(&msg), sizeof msg),
+             sizeof msg);
     return msg;
 }
 

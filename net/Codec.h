@@ -16,7 +16,16 @@ constexpr char kFirstCodecChar = 0x3C; // '<'
 // Encodes `size` bytes into at most `room` characters appended to `out`.
 void EncodeBytes(const unsigned char* data, size_t size, std::string& out, size_t room = kMaxCodecLength);
 // Decodes characters up to the first one below '<' (or the end, or `room`
-// bytes) into `out`, returns the number of bytes written.
+// bytes) into `out`, returns the number of bytes written. Whole blocks go
+// through the vector path where the processor has one.
 size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size_t room);
+// The same, four characters at a time only (the vector path is held to it).
+size_t DecodeBytesScalar(const char* text, size_t textLength, unsigned char* out, size_t room);
+// Exactly 22 characters into a 16-byte header; false (and `out` undefined)
+// when one of them is not a codec character.
+bool DecodeHeader22(const char* text, unsigned char out[16]);
+// A text of unknown length: decoding ends at its zero byte at the latest,
+// and nothing past that byte is read.
+size_t DecodeText(const char* text, unsigned char* out, size_t room);
 
 } // namespace codec

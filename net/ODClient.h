@@ -78,8 +78,12 @@ public:
     static std::string EncodeString(const char* text);
     static std::string EncodeBuffer(const void* data, int size);
     static std::string DecodeString(const char* text);
+    static std::string DecodeString(const std::string& text);
     static void DecodeBuffer(const char* text, void* record, int size);
+    static void DecodeBuffer(const std::string& text, void* record, int size);
     static TDefaultMessage DecodeMessage(const char* text);
+    // The header of a frame: its first 22 characters (fewer decode in part).
+    static TDefaultMessage DecodeMessage(const std::string& frame);
     static int Encode6BitBuf(const char* src, char* dst, int srcLen, int dstSize);
     static int Decode6BitBuf(const char* src, char* dst, int srcLen, int dstSize);
     static std::string StrPas(const char* text);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "net/Codec.h"
 #include "net/ODClient.h"
 
 namespace {
@@ -107,6 +109,45 @@ TEST(Codec, EncodersAndDecodersStopAt16000) {
     EXPECT_EQ(std::string(dst), ODClient::EncodeString("abcdef").substr(0, 7));
     EXPECT_EQ(ODClient::Decode6BitBuf(ODClient::EncodeString("abcdef").c_str(), dst, 8, 4), 4);
     EXPECT_STREQ(dst, "abcd");
+}
+
+} // namespace
+
+namespace {
+
+// The block decoder and the group decoder give the same bytes wherever the
+// text ends, however long it is and whatever room the caller gives.
+TEST(Codec, BlockAndGroupDecodersAgreeAtEveryStopAndRoom) {
+    std::vector<unsigned char> data(200);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 73 + 5);
+    const std::string clean = ODClient::EncodeBuffer(data.data(), static_cast<int>(data.size()));
+    for (size_t stop = 0; stop < clean.size(); stop += 3) {
+        for (const char stopper : {'!', '\0', '\x80'}) {
+            std::string text = clean;
+            text[stop] = stopper;
+            for (size_t room : {size_t(0), size_t(1), size_t(11), size_t(12), size_t(13), size_t(24), size_t(150)}) {
+                std::vector<unsigned char> fast(room + 40, 0xA5), slow(room + 40, 0xA5);
+                const size_t a = codec::DecodeBytes(text.data(), text.size(), fast.data(), room);
+                const size_t b = codec::DecodeBytesScalar(text.data(), text.size(), slow.data(), room);
+                ASSERT_EQ(a, b) << "stop " << stop << " room " << room;
+                ASSERT_EQ(fast, slow) << "stop " << stop << " room " << room;
+                EXPECT_EQ(a, std::min(room, stop * 3 / 4));
+            }
+        }
+    }
+}
+
+TEST(Codec, FrameHeaderDecodesOnlyItsOwnCharacters) {
+    const TDefaultMessage sent = ODClient::MakeDefaultMsg(31, -5, 1, 2, 3, 888);
+    const std::string frame = ODClient::EncodeMessage(sent) + ODClient::EncodeString("body");
+    const TDefaultMessage got = ODClient::DecodeMessage(frame);
+    EXPECT_EQ(0, std::memcmp(&got, &sent, sizeof sent));
+    // A short or broken header decodes the part before the break, as the text decoder does.
+    const std::string broken = frame.substr(0, 10) + "!" + frame.substr(11);
+    const TDefaultMessage part = ODClient::DecodeMessage(broken);
+    const TDefaultMessage reference = ODClient::DecodeMessage(broken.c_str());
+    EXPECT_EQ(0, std::memcmp(&part, &reference, sizeof part));
+    EXPECT_EQ(ODClient::DecodeMessage(std::string("TRE_")).Object, 'a' | ('b' << 8) | ('c' << 16));
 }
 
 } // namespace
