@@ -232,48 +232,78 @@ void TKXBaseImages::LoadDxImage(int index, int offset, TDXTextureSurface* slot) 
     AsyncLoader::GetInstance()->PostLoadDxImage(this, index, offset, slot);
 }
 
+namespace {
+std::function<void(TKXBaseImages*, int)> g_DecodeHook;
+}
+
+void TKXBaseImages::SetDecodeHook(std::function<void(TKXBaseImages*, int)> hook) { g_DecodeHook = std::move(hook); }
+
+bool TKXBaseImages::OwnsSlot(const TDXTextureSurface* slot) const {
+    std::less<const TDXTextureSurface*> before;
+    return Frames && !before(slot, &Frames[0]) && before(slot, &Frames[0] + FrameCount);
+}
+
 void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot) {
     if (!slot) return;
-    std::lock_guard<std::mutex> g(Lock);
-    // A slot that is already decoded keeps its picture: a second request for
-    // the same frame (queued before an invalidation) has nothing to do.
-    if (slot->Loaded.load(std::memory_order_acquire)) {
-        slot->Loading.store(false, std::memory_order_release);
-        return;
-    }
-    // A request queued before the library was reopened names a slot of the
-    // freed array: the frame it stood for belongs to the old file.
-    std::less<const TDXTextureSurface*> before;
-    if (!Frames || before(slot, &Frames[0]) || !before(slot, &Frames[0] + FrameCount)) {
-        slot->Loading.store(false, std::memory_order_release);
-        return;
-    }
-    slot->Bad.store(false, std::memory_order_relaxed);
+    // The frame's bytes are read under Lock, so the stream position and the
+    // slot never interleave with a reopen or an invalidation; the picture is
+    // decoded outside it, so a main thread that invalidates or reopens never
+    // waits for a decode, and it is published only when the slot still
+    // stands for the frame those bytes were read for.
+    psk::FrameRecordHeader h{};
+    std::vector<uint8_t> buf;
+    uint32_t epoch = 0;
     auto bad = [slot] {
         slot->Bad.store(true, std::memory_order_release);
         slot->Loading.store(false, std::memory_order_release);
     };
-    uint8_t rec[psk::kFrameHeaderSize];
-    if (!Stream || !Stream->is_open() || offset < psk::kHeaderSize || !Stream->fseek(offset) ||
-        Stream->fread(rec, sizeof rec) != sizeof rec)
-        return bad();
-    psk::FrameRecordHeader h = psk::ParseFrameRecordHeader(rec);
-    if (!psk::IsUsableFrameRecord(h)) return bad();
-    // The picture must lie inside the file and in front of the index.
-    int64_t limit = std::min<int64_t>(StreamSize, IndexOffset());
-    if (int64_t(offset) + psk::kFrameHeaderSize + int64_t(h.DataLength) > limit) return bad();
-    std::vector<uint8_t> buf(size_t(h.DataLength));
-    if (Stream->fread(buf.data(), buf.size()) != buf.size()) return bad();
+    {
+        std::lock_guard<std::mutex> g(Lock);
+        // A slot that is already decoded keeps its picture: a second request
+        // for the same frame (queued before an invalidation) has nothing to do.
+        if (slot->Loaded.load(std::memory_order_acquire)) {
+            slot->Loading.store(false, std::memory_order_release);
+            return;
+        }
+        // A request queued before the library was reopened names a slot of
+        // the freed array: the frame it stood for belongs to the old file.
+        if (!OwnsSlot(slot)) {
+            slot->Loading.store(false, std::memory_order_release);
+            return;
+        }
+        epoch = slot->Epoch;
+        slot->Bad.store(false, std::memory_order_relaxed);
+        uint8_t rec[psk::kFrameHeaderSize];
+        if (!Stream || !Stream->is_open() || offset < psk::kHeaderSize || !Stream->fseek(offset) ||
+            Stream->fread(rec, sizeof rec) != sizeof rec)
+            return bad();
+        h = psk::ParseFrameRecordHeader(rec);
+        if (!psk::IsUsableFrameRecord(h)) return bad();
+        // The picture must lie inside the file and in front of the index.
+        int64_t limit = std::min<int64_t>(StreamSize, IndexOffset());
+        if (int64_t(offset) + psk::kFrameHeaderSize + int64_t(h.DataLength) > limit) return bad();
+        buf.resize(size_t(h.DataLength));
+        if (Stream->fread(buf.data(), buf.size()) != buf.size()) return bad();
+    }
+    if (g_DecodeHook) g_DecodeHook(this, index);
+
     // Pictures above 2048 pixels a side are refused, before decoding when
     // the format tells its size in its header.
+    engine::RefPtr<engine::Image> img;
     int pw = 0, ph = 0;
-    if (engine::Image::probeSize(buf.data(), buf.size(), pw, ph) && (pw > psk::kMaxSide || ph > psk::kMaxSide))
-        return bad();
-    auto img = engine::Image::create();
-    if (!img->initWithImageData(buf.data(), buf.size()) || img->getWidth() > psk::kMaxSide ||
-        img->getHeight() > psk::kMaxSide)
-        return bad();
+    if (!engine::Image::probeSize(buf.data(), buf.size(), pw, ph) || (pw <= psk::kMaxSide && ph <= psk::kMaxSide)) {
+        img = engine::Image::create();
+        if (!img->initWithImageData(buf.data(), buf.size()) || img->getWidth() > psk::kMaxSide ||
+            img->getHeight() > psk::kMaxSide)
+            img = nullptr;
+    }
+    buf = {};
 
+    std::lock_guard<std::mutex> g(Lock);
+    // Invalidated, cleared by a reopen or already filled meanwhile: the
+    // picture (or the verdict) belongs to a frame the slot no longer stands for.
+    if (!OwnsSlot(slot) || slot->Epoch != epoch || slot->Loaded.load(std::memory_order_acquire)) return;
+    if (!img) return bad();
     slot->Image = img;
     slot->OffsetX = h.OffsetX;
     slot->OffsetY = h.OffsetY;
@@ -295,6 +325,7 @@ void TKXBaseImages::LoadTextureSurface(int, int, TDXTextureSurface* slot) {
 }
 
 void TKXBaseImages::ClearSlot(TDXTextureSurface& s) {
+    ++s.Epoch;
     s.Image.reset();
     s.Loaded.store(false, std::memory_order_release);
     s.Bad.store(false, std::memory_order_release);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,9 @@ struct TDXTextureSurface {
     uint16_t Height = 0;
     int32_t TextureKey = 0;
     int16_t AtlasRow = 0;
+    // Raised each time the slot is cleared (under the library's Lock): a
+    // decode started before a clear is not published into the slot.
+    uint32_t Epoch = 0;
 
     bool isLoaded() const { return Loaded.load(std::memory_order_acquire); }
 };
@@ -79,6 +83,11 @@ public:
     void LoadIndex();
     void InvalidateFrame(int index);
 
+    // Runs after a frame's bytes were read and Lock released, right before
+    // the picture is decoded (on the thread that decodes). Tests pause a
+    // decode there; set it only while no decode runs.
+    static void SetDecodeHook(std::function<void(TKXBaseImages*, int index)> hook);
+
     std::vector<int32_t> FrameOffsets;
     bool Opened = false;
     bool SyncDecode = false;
@@ -106,6 +115,8 @@ private:
     bool IsPskName() const { return FileName.find(".psk") != std::string::npos; }
     void ReopenWhenFileReplaced();
     void ClearSlot(TDXTextureSurface& s);
+    // Whether the slot lies in the current slot array (held under Lock).
+    bool OwnsSlot(const TDXTextureSurface* slot) const;
     // Slot arrays of earlier openings: pointers handed out stay valid.
     std::vector<std::unique_ptr<TDXTextureSurface[]>> RetiredFrames;
 };

@@ -2,16 +2,29 @@
 // requests are formed and limited.
 #include "images/PskFrameDownloader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "core/ServerList.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "images/PskFormat.h"
 
 int32_t PskFrameDownloader::LibState::FrameCount() const { return psk::ReadI32(Header + psk::kFrameCountAt); }
 int32_t PskFrameDownloader::LibState::IndexOffset() const { return psk::ReadI32(Header + psk::kIndexOffsetAt); }
+
+void PskFrameDownloader::Backoff::Failed(int64_t now) {
+    Delay = Delay > 0 ? std::min(Delay * 2, kRetryMaxMs) : kRetryFirstMs;
+    At = now + Delay;
+}
+
+bool PskFrameDownloader::FrameWaiting(const LibState& lib, int f, int64_t now) const {
+    if (lib.FrameRetry.empty()) return false;
+    auto it = lib.FrameRetry.find(f);
+    return it != lib.FrameRetry.end() && it->second.Waiting(now);
+}
 
 PskFrameDownloader* PskFrameDownloader::GetInstance() {
     static PskFrameDownloader* instance = new PskFrameDownloader;
@@ -103,6 +116,8 @@ bool PskFrameDownloader::TryOpenExisting(LibState& lib) {
             lib.ReadyBits.assign(bytes, 0xFF);
         }
         lib.Status = LibReady;
+        lib.HeaderRetry = {};
+        lib.FrameRetry.clear();
         ok = true;
     } while (false);
     std::fclose(fp);
@@ -120,6 +135,8 @@ void PskFrameDownloader::EnsureIndex(const std::string& name) {
         PumpQueue();
         return;
     }
+    // A library that failed is started over only when its back-off allows.
+    if (lib.Status == LibFailed && lib.HeaderRetry.Waiting(engine::nowMs())) return;
     lib.RemoteUrl = BuildRemoteUrl(name);
     if (lib.RemoteUrl.empty() || lib.LocalPath.empty()) {
         lib.Status = LibFailed;
@@ -235,13 +252,15 @@ int64_t PskFrameDownloader::FrameEnd(const LibState& lib, int f) const {
 }
 
 void PskFrameDownloader::PumpQueue() {
+    const int64_t now = engine::nowMs();
     for (auto& [name, lib] : Libs) {
         if (InFlight > kMaxInFlight - 1) return;
-        if (lib.Status == LibFetchHeader && !lib.HeaderInFlight) {
+        bool headerWaits = lib.HeaderRetry.Waiting(now);
+        if (lib.Status == LibFetchHeader && !lib.HeaderInFlight && !headerWaits) {
             StartHeader(lib);
             if (InFlight > kMaxInFlight - 1) return;
         }
-        if (lib.Status == LibFetchIndex && !lib.IndexInFlight) {
+        if (lib.Status == LibFetchIndex && !lib.IndexInFlight && !headerWaits) {
             StartIndex(lib);
             if (InFlight > kMaxInFlight - 1) return;
             if (lib.Status != LibReady) continue;
@@ -251,7 +270,7 @@ void PskFrameDownloader::PumpQueue() {
             int pick = -1;
             bool found = false;
             for (int f : lib.Queued) {
-                if (GetFrameReady(lib, f) || lib.InFlightFrames.count(f)) continue;
+                if (GetFrameReady(lib, f) || lib.InFlightFrames.count(f) || FrameWaiting(lib, f, now)) continue;
                 pick = f;
                 found = true;
                 break;
@@ -273,7 +292,7 @@ void PskFrameDownloader::StartHeader(LibState& lib) {
 void PskFrameDownloader::StartIndex(LibState& lib) {
     if (lib.IndexInFlight || InFlight > kMaxInFlight - 1) return;
     if (lib.FrameCount() <= 0) {
-        lib.Status = LibFailed;
+        FailLibrary(lib);
         return;
     }
     lib.IndexInFlight = true;
@@ -295,7 +314,9 @@ void PskFrameDownloader::StartFrame(LibState& lib, int f) {
     int last = f, count = 1;
     for (size_t j = size_t(f) + 1; j < offs.size(); ++j) {
         if (offs[j] <= 0) continue;
-        if (GetFrameReady(lib, int(j)) || lib.InFlightFrames.count(int(j))) break;
+        if (GetFrameReady(lib, int(j)) || lib.InFlightFrames.count(int(j)) ||
+            FrameWaiting(lib, int(j), engine::nowMs()))
+            break;
         if (offs[j] != end) break;
         if (count >= kMaxRunFrames) break;
         int64_t e = FrameEnd(lib, int(j));

@@ -31,6 +31,18 @@ public:
     static constexpr int64_t kMaxRunBytes = 0x80000;
     static constexpr int kConnectTimeoutS = 30;
     static constexpr int kReadTimeoutS = 180;
+    // A failed header, index or frame request is sent again no sooner than
+    // this, doubling while it keeps failing, up to the cap.
+    static constexpr int64_t kRetryFirstMs = 1000;
+    static constexpr int64_t kRetryMaxMs = 60000;
+
+    // When a failed request may be sent again.
+    struct Backoff {
+        int64_t At = 0;    // wall-clock ms; not before
+        int64_t Delay = 0; // the last wait, 0 after a success
+        void Failed(int64_t now);
+        bool Waiting(int64_t now) const { return now < At; }
+    };
 
     struct LibState {
         int32_t Status = LibNew;
@@ -51,6 +63,10 @@ public:
         int32_t FileGeneration = 0;
         // Whether the ".parts" file is on disk (kept in step with every write).
         bool HasPartsFile = false;
+        // Header and index requests (and starting the library over once it
+        // failed); frames whose run failed, by frame.
+        Backoff HeaderRetry;
+        std::map<int, Backoff> FrameRetry;
 
         int32_t FrameCount() const;
         int32_t IndexOffset() const;
@@ -120,6 +136,10 @@ private:
     std::string BuildRemoteUrl(const std::string& name) const;
 
     void HandleFailure(LibState& lib, const std::string& kind, int first, int last);
+    // Status LibFailed; the library is started over no sooner than its back-off allows.
+    void FailLibrary(LibState& lib);
+    void BackOffFrames(LibState& lib, int first, int last);
+    bool FrameWaiting(const LibState& lib, int frame, int64_t now) const;
     void ClearFrameRangeInFlight(LibState& lib, int first, int last);
     void RequeueFrameRange(LibState& lib, int first, int last);
     void SetFrameReady(LibState& lib, int frame);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/TextSplit.h"
+#include "engine/core/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HttpClient.h"
 #include "images/KXImages.h"
@@ -104,14 +105,30 @@ bool PskFrameDownloader::WriteWholeLibraryFile(LibState& lib, const std::vector<
     return true;
 }
 
+void PskFrameDownloader::FailLibrary(LibState& lib) {
+    lib.Status = LibFailed;
+    lib.HeaderRetry.Failed(engine::nowMs());
+}
+
+void PskFrameDownloader::BackOffFrames(LibState& lib, int first, int last) {
+    int64_t now = engine::nowMs();
+    for (int64_t k = first; k <= last; ++k) {
+        if (k < 0 || size_t(k) >= lib.FrameOffsets.size() || lib.FrameOffsets[size_t(k)] < 1) continue;
+        lib.FrameRetry[int(k)].Failed(now);
+    }
+}
+
 void PskFrameDownloader::HandleFailure(LibState& lib, const std::string& kind, int first, int last) {
     ++lib.FailCount;
-    if (kind == "header") {
-        lib.Status = lib.FailCount >= 3 ? LibFailed : LibFetchHeader;
-    } else if (kind == "index") {
-        lib.Status = lib.FailCount >= 3 ? LibFailed : LibFetchIndex;
-    } else if (first >= 0 && lib.FailCount <= 11) {
-        RequeueFrameRange(lib, first, last);
+    if (kind == "header" || kind == "index") {
+        if (lib.FailCount >= 3) FailLibrary(lib);
+        else {
+            lib.Status = kind == "header" ? LibFetchHeader : LibFetchIndex;
+            lib.HeaderRetry.Failed(engine::nowMs());
+        }
+    } else if (first >= 0) {
+        BackOffFrames(lib, first, last);
+        if (lib.FailCount <= 11) RequeueFrameRange(lib, first, last);
     }
 }
 
@@ -173,13 +190,13 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
         if (reply->Status == 200 && n >= 641) {
             if (!WriteWholeLibraryFile(lib, body)) HandleFailure(lib, kind, -1, -1);
         } else if (n <= 51) {
-            lib.Status = LibFailed;
+            FailLibrary(lib);
         } else {
             std::fill(std::begin(lib.Header), std::end(lib.Header), 0);
             std::copy(body.begin(), body.begin() + std::min<size_t>(n, sizeof lib.Header), lib.Header);
             psk::HeaderNumbers h;
             if (!psk::ParseDownloadHeader(lib.Header, sizeof lib.Header, h)) {
-                lib.Status = LibFailed;
+                FailLibrary(lib);
             } else {
                 lib.RawHeader.assign(psk::kHeaderSize, 0);
                 std::copy(body.begin(), body.begin() + std::min<size_t>(n, psk::kHeaderSize), lib.RawHeader.begin());
@@ -193,16 +210,18 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
         if (reply->Status == 200 && int64_t(n) > 8 * N) {
             if (!WriteWholeLibraryFile(lib, body)) HandleFailure(lib, kind, -1, -1);
         } else if (N < 1 || int64_t(n) < 4 * N || lib.RawHeader.empty()) {
-            lib.Status = LibFailed;
+            FailLibrary(lib);
         } else {
             lib.FrameOffsets = psk::ParseIndex(body.data(), size_t(N), lib.IndexOffset());
             lib.Queued.clear();
             lib.InFlightFrames.clear();
             if (CreateSparseFile(lib, lib.RawHeader.data(), lib.RawHeader.size(), body.data(), size_t(N) * 4)) {
                 lib.Status = LibReady;
+                lib.HeaderRetry = {};
+                lib.FrameRetry.clear();
                 NotifyIndexOrFrameReady(name, -1);
             } else {
-                lib.Status = LibFailed;
+                FailLibrary(lib);
             }
         }
     } else {
@@ -219,11 +238,15 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
             // server that never sends the right bytes is not asked forever.
             HandleFailure(lib, kind, first, last);
         } else if (!WriteLocalBytes(lib.LocalPath, start, body.data(), n)) {
+            // Not counted as a failure of the server, but not written again
+            // at once either.
+            BackOffFrames(lib, first, last);
             RequeueFrameRange(lib, first, last);
         } else {
             for (int k = first; k <= last; ++k) {
                 if (offs[size_t(k)] < 1) continue;
                 lib.Queued.erase(k);
+                if (!lib.FrameRetry.empty()) lib.FrameRetry.erase(k);
                 psk::SetPartsBit(lib.ReadyBits, k);
                 NotifyIndexOrFrameReady(name, k);
             }

@@ -217,17 +217,25 @@ TEST_F(Downloader, FailedHeaderRepliesGiveUpAfterThreeAndStartOverAtTheNextLooku
         SCOPED_TRACE(name);
         size_t before = server_.requestCount();
         TKXBaseImages* lib = Lib(name);
-        lib->GetCachedImage(0, nullptr, nullptr);
-        ASSERT_TRUE(Until([&] { return D()->Find(name)->Status == PskFrameDownloader::LibFailed; }));
+        // Drawn every frame: the lookups send the retries once their waits are over.
+        auto failed = [&] {
+            lib->GetCachedImage(0, nullptr, nullptr);
+            return D()->Find(name)->Status == PskFrameDownloader::LibFailed;
+        };
+        ASSERT_TRUE(Until(failed));
         ASSERT_TRUE(Settle());
         EXPECT_EQ(server_.requestCount() - before, 3u);
         EXPECT_EQ(D()->Find(name)->FailCount, 3);
         EXPECT_FALSE(engine::FileUtils::exists(PathOf(name)));
-        // The next lookup starts the library over.
+        // A lookup during the back-off sends nothing; the first one after it
+        // starts the library over.
+        lib->GetCachedImage(0, nullptr, nullptr);
+        EXPECT_EQ(D()->Find(name)->Status, PskFrameDownloader::LibFailed);
+        clock_.advance(D()->Find(name)->HeaderRetry.At - engine::nowMs());
         lib->GetCachedImage(0, nullptr, nullptr);
         EXPECT_EQ(D()->Find(name)->Status, PskFrameDownloader::LibFetchHeader);
         EXPECT_EQ(D()->Find(name)->FailCount, 0);
-        ASSERT_TRUE(Until([&] { return D()->Find(name)->Status == PskFrameDownloader::LibFailed; }));
+        ASSERT_TRUE(Until(failed));
         ASSERT_TRUE(Settle());
     }
 }
@@ -260,6 +268,71 @@ protected:
         return std::vector<uint8_t>(v.begin() + from, v.begin() + to);
     }
 };
+
+TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterDoublingWaitsUntilAWholeFileArrives) {
+    const std::string name = "data/hum.psk";
+    const int64_t start = engine::nowMs();
+    std::vector<int64_t> sent; // seconds after the first request
+    D()->EnsureIndex(name);
+    // A lookup every 100 ms; every header request is answered 404 at once.
+    for (int step = 0; step <= 3100; ++step) {
+        if (step) clock_.advance(100);
+        D()->EnsureIndex(name);
+        if (D()->Find(name)->HeaderInFlight) {
+            sent.push_back((engine::nowMs() - start) / 1000);
+            Reply("pskframe|" + name + "|header", 404, {}, false);
+        }
+    }
+    std::vector<int64_t> want = {0, 1, 3, 7, 15, 31, 63, 123, 183, 243, 303};
+    EXPECT_EQ(sent, want);
+
+    // A server that sends the whole file ends the back-off at once.
+    PskBuilder b;
+    for (int i = 0; i < 40; ++i) b.Picture(8, 8);
+    clock_.advance(D()->Find(name)->HeaderRetry.At - engine::nowMs());
+    D()->EnsureIndex(name);
+    ASSERT_TRUE(D()->Find(name)->HeaderInFlight);
+    Reply("pskframe|" + name + "|header", 200, b.Build());
+    LibState& lib = *D()->Find(name);
+    EXPECT_EQ(lib.Status, PskFrameDownloader::LibReady);
+    EXPECT_EQ(lib.HeaderRetry.Delay, 0);
+    EXPECT_FALSE(lib.HeaderRetry.Waiting(engine::nowMs()));
+}
+
+TEST_F(DownloaderReplies, AFailedFrameRunWaitsBeforeItIsAskedAgain) {
+    PskBuilder b;
+    for (int i = 0; i < 4; ++i) b.Picture(8, 8);
+    LibState& lib = Ready("data/hum.psk", b);
+    std::vector<uint8_t> bytes = b.Build();
+    const auto& offs = b.Offsets();
+    D()->RequestFrame("data/hum.psk", 1);
+    ASSERT_EQ(lib.InFlightFrames.count(1), 1u);
+    Reply("pskframe|data/hum.psk|frame|1|3", 500, {}, false);
+    EXPECT_EQ(lib.InFlightFrames.count(1), 0u);
+    // Asked for at every lookup, sent again only after the wait.
+    for (int64_t wait : {1000, 2000, 4000}) {
+        clock_.advance(wait - 100);
+        D()->RequestFrame("data/hum.psk", 1);
+        EXPECT_EQ(lib.InFlightFrames.count(1), 0u) << wait;
+        clock_.advance(100);
+        D()->RequestFrame("data/hum.psk", 1);
+        ASSERT_EQ(lib.InFlightFrames.count(1), 1u) << wait;
+        Reply("pskframe|data/hum.psk|frame|1|3", 500, {}, false);
+    }
+    // Other frames are not held back by frame 1's failures.
+    D()->RequestFrame("data/hum.psk", 0);
+    EXPECT_EQ(lib.InFlightFrames.count(0), 1u);
+    Reply("pskframe|data/hum.psk|frame|0|0", 206, Slice(bytes, offs[0], offs[1]));
+    EXPECT_TRUE(D()->IsFrameReady("data/hum.psk", 0));
+    // After the wait the right bytes are taken and the back-off is over.
+    clock_.advance(8000);
+    D()->RequestFrame("data/hum.psk", 1);
+    ASSERT_EQ(lib.InFlightFrames.count(1), 1u);
+    Reply("pskframe|data/hum.psk|frame|1|3", 206, Slice(bytes, offs[1], b.IndexOffset()));
+    EXPECT_TRUE(D()->IsFrameReady("data/hum.psk", 1));
+    EXPECT_TRUE(D()->IsFrameReady("data/hum.psk", 3));
+    EXPECT_TRUE(lib.FrameRetry.empty());
+}
 
 TEST_F(DownloaderReplies, HeaderRepliesThatCannotBeUsed) {
     struct Case {

@@ -1,6 +1,10 @@
 // The ".psk" reader and frame cache over generated libraries.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "ImagesFixture.h"
 #include "images/PskFormat.h"
 #include "scene/GameScene.h"
@@ -195,6 +199,115 @@ TEST_F(ImagesFixture, ThreadDecodedLibraryAnswersLoadingThenLoaded) {
     EXPECT_FALSE(bad->Loading.load());
     EXPECT_EQ(lib->GetCachedImage(2, nullptr, nullptr), nullptr);
 }
+
+namespace {
+
+// Holds the decoding thread after it has read a frame's bytes and before it
+// decodes them, until the test opens the gate (every wait bounded).
+class DecodeGate {
+public:
+    DecodeGate() {
+        TKXBaseImages::SetDecodeHook([this](TKXBaseImages*, int) {
+            std::unique_lock<std::mutex> l(m_);
+            reached_ = true;
+            cv_.notify_all();
+            cv_.wait_for(l, std::chrono::seconds(10), [this] { return open_; });
+        });
+    }
+    ~DecodeGate() {
+        Open();
+        AsyncLoader::GetInstance()->WaitIdle(10000);
+        TKXBaseImages::SetDecodeHook(nullptr);
+    }
+    bool Reached() {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, std::chrono::seconds(10), [this] { return reached_; });
+    }
+    void Open() {
+        std::lock_guard<std::mutex> l(m_);
+        open_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool reached_ = false, open_ = false;
+};
+
+struct InFlightCase {
+    const char* what;
+    // Runs on the main thread while the decode of frame 0 is held.
+    std::function<void(ImagesFixture&, TKXBaseImages*)> meanwhile;
+    int wantWidth; // of frame 0 at the next lookups; 0: the library has no slots
+};
+
+void PrintTo(const InFlightCase& c, std::ostream* os) { *os << c.what; }
+
+} // namespace
+
+class DecodeInFlight : public ImagesFixture, public ::testing::WithParamInterface<InFlightCase> {
+public:
+    using ImagesFixture::WriteLibrary;
+};
+
+TEST_P(DecodeInFlight, ALatePictureIsDroppedAndTheMainThreadNeverWaits) {
+    const InFlightCase& c = GetParam();
+    PskBuilder b;
+    b.Picture(8, 8).Picture(9, 9);
+    WriteLibrary("data/tiles.psk", b);
+    TKXBaseImages* lib = Lib("data/tiles.psk");
+    TDXTextureSurface* slot = nullptr;
+    {
+        DecodeGate gate;
+        slot = lib->GetCachedImage(0, nullptr, nullptr);
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(gate.Reached());
+        auto t0 = std::chrono::steady_clock::now();
+        c.meanwhile(*this, lib);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2)) << "waited for the decode";
+        gate.Open();
+    }
+    DrainDecoder();
+    // The slot the decode was for holds no picture of the old frame.
+    EXPECT_FALSE(slot->isLoaded());
+    EXPECT_EQ(slot->Image.get(), nullptr);
+    EXPECT_FALSE(slot->Loading.load());
+    TDXTextureSurface* now = nullptr;
+    for (int i = 0; i < 3 && !(now && now->isLoaded()); ++i) {
+        now = lib->GetCachedImage(0, nullptr, nullptr);
+        DrainDecoder();
+    }
+    if (c.wantWidth == 0) {
+        EXPECT_EQ(now, nullptr);
+        return;
+    }
+    ASSERT_NE(now, nullptr);
+    ASSERT_TRUE(now->isLoaded());
+    EXPECT_EQ(now->Width, c.wantWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reader, DecodeInFlight,
+    ::testing::Values(
+        InFlightCase{"invalidated", [](ImagesFixture&, TKXBaseImages* lib) { lib->InvalidateFrame(0); }, 8},
+        InFlightCase{"all invalidated", [](ImagesFixture&, TKXBaseImages*) { InvalidateImageFrame("data/tiles.psk", -1); }, 8},
+        InFlightCase{"reopened on a new file",
+                     [](ImagesFixture& f, TKXBaseImages* lib) {
+                         PskBuilder other;
+                         other.Picture(16, 4).Picture(9, 9);
+                         static_cast<DecodeInFlight&>(f).WriteLibrary("data/tiles.psk", other);
+                         lib->Finalize();
+                         ASSERT_TRUE(lib->Initialize());
+                     },
+                     16},
+        InFlightCase{"slots freed", [](ImagesFixture&, TKXBaseImages* lib) { lib->Finalize(); }, 8}),
+    [](const ::testing::TestParamInfo<InFlightCase>& i) {
+        std::string n = i.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 TEST_F(ImagesFixture, WhileADecodeIsQueuedTheLookupReturnsNothing) {
     PskBuilder b;
