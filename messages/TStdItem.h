@@ -43,3 +43,17 @@ struct TStdItem {
 #pragma pack(pop)
 
 static_assert(sizeof(TStdItem) == 145, "TStdItem is 145 bytes on the wire");
+
+// One held item: its definition, three bytes the client carries along, the
+// server's id of the item and its durability. 156 bytes on the wire.
+#pragma pack(push, 1)
+struct TClientItem {
+    TStdItem s;
+    uint8_t Reserved145[3] = {};
+    int32_t ItemId = 0;
+    uint16_t Durability = 0;
+    uint16_t MaxDurability = 0;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TClientItem) == 156, "TClientItem is 156 bytes on the wire");

@@ -1,0 +1,3 @@
+#include "messages/TClientMagic.h"
+
+std::vector<TClientMagic*> g_MagicList;

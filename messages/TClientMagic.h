@@ -1,0 +1,36 @@
+#pragma once
+// The 84-byte known-magic record, little-endian, no padding; the same bytes
+// are its wire form and its memory form. The castable skills are kept in
+// g_MagicList.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+struct TClientMagic {
+    uint8_t Key = 0;    // shortcut key character bound to the skill, 0 for none
+    uint8_t Level = 0;
+    uint8_t Reserved2[2] = {};
+    int32_t Train = 0;
+    uint16_t MagicId = 0;
+    uint8_t MagicNameLen = 0;
+    char MagicName[12] = {};
+    uint8_t EffectKind = 0;
+    uint8_t MagicEffectNumber = 0;
+    uint8_t Reserved25 = 0;
+    uint16_t SpellCost = 0;
+    uint8_t Reserved28[24] = {};
+    uint8_t MaxLevel = 0;
+    uint8_t Reserved53[3] = {};
+    uint32_t DelayTime = 0;
+    uint8_t ExtraCost = 0;
+    uint8_t Reserved61[23] = {};
+
+    std::string GetName() const { return std::string(MagicName, MagicNameLen > 12 ? 12 : MagicNameLen); }
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TClientMagic) == 84, "TClientMagic is 84 bytes on the wire");
+
+// The skills the player can cast, in arrival order; the list owns its records.
+extern std::vector<TClientMagic*> g_MagicList;
