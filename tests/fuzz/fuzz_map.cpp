@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the map reader as a ".map" file (the first bytes
+// choose the player's cell): loading the window, following the player,
+// building the grid and every query stay inside their buffers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "scene/TMap.h"
+
+namespace {
+
+std::string setUpDir() {
+    char tmpl[] = "/tmp/halcyra-fuzz-map-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    std::string dir = d ? std::string(d) + "/" : std::string("/tmp/");
+    engine::FileUtils::getInstance().setWritablePath(dir);
+    engine::FileUtils::createDirectory(dir + "map");
+    engine::setLogSink([](const std::string&) {});
+    return dir;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string dir = setUpDir();
+    if (size < 4) return 0;
+    const int x = data[0] | (data[1] << 8);
+    const int y = data[2] | (data[3] << 8);
+    engine::FileUtils::writeDataToFile(data + 4, size - 4, dir + "map/f.map");
+
+    static TMap map;
+    map.m_sLoadedMapName.clear();
+    if (map.LoadMap("f", x, y)) map.LoadAllMap();
+    map.UpdateMapPos(x + 45, y + 90);
+    int sum = 0;
+    for (int d = -2; d <= 2; ++d) {
+        sum += map.CanMove(x + d, y) + map.CanFly(x, y + d) + map.GetDoor(x + d, y + d) + map.IsDoorOpen(x, y);
+        sum += map.NewCanMove(x + d, y - d) + map.GetMapCellInfo(x - d, y + d);
+    }
+    map.OpenDoor(x, y);
+    map.CloseDoor(x + 1, y + 1);
+    map.MarkCanWalk(x, y, sum & 1);
+    int ox = 0, oy = 0;
+    map.GetValidPoint(x, y, false, ox, oy);
+    map.GetValidPointEX(x, y, 50, false, ox, oy);
+    if (map.IsValidPoint(ox, oy) && !map.NewCanMove(ox, oy)) std::abort();
+    return 0;
+}

@@ -1,0 +1,203 @@
+// The map: files read back cell by cell into the window and the grid, the
+// walk, fly and door answers, and files that are refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "engine/platform/FileUtils.h"
+
+#include "scene/TMap.h"
+#include "support/EngineFixture.h"
+#include "support/MapFileWriter.h"
+
+namespace {
+
+using testsupport::MapFileSpec;
+using testsupport::WriteMapFile;
+
+// Every field tells its cell apart, so a misplaced copy shows.
+TMapCell numbered(int x, int y) {
+    TMapCell c;
+    c.GroundTile = static_cast<uint16_t>(x + 1);
+    c.MiddleTile = static_cast<uint16_t>(y + 1);
+    c.ObjectTile = static_cast<uint16_t>((x * 7 + y) & 0x7FFF);
+    c.DoorState = static_cast<uint8_t>(x & 0x7F);
+    c.AnimFrames = static_cast<uint8_t>(y & 0x7F);
+    c.AnimTicks = 3;
+    c.ObjectLib = static_cast<uint8_t>(x % 5);
+    c.LightLevel = 9;
+    c.GroundLib = 1;
+    c.MiddleLib = static_cast<uint8_t>(y % 2);
+    return c;
+}
+
+class MapTest : public testsupport::EngineFixture {};
+
+TEST_F(MapTest, WindowHoldsTheFileCellsAroundTheBlock) {
+    WriteMapFile("wide", {200, 150, 14, numbered});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("wide", 100, 100)); // block (2, 2)
+    EXPECT_EQ(map.OriginX(), 40);
+    EXPECT_EQ(map.OriginY(), 40);
+    EXPECT_EQ(map.DrawOriginX, 40);
+    EXPECT_EQ(map.CellSize(), 14);
+    for (int x = 40; x < 40 + TMap::kWindow; ++x) {
+        for (int y = 40; y < 40 + TMap::kWindow; ++y) {
+            const TMapCell* c = map.WindowCell(x, y);
+            ASSERT_NE(c, nullptr);
+            // Columns 40 to 159 and rows 40 to 149 (the map's last) come from the file.
+            const TMapCell want = (x < 160 && y < 150) ? numbered(x, y) : TMapCell{};
+            ASSERT_EQ(0, std::memcmp(c, &want, sizeof want)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(map.WindowCell(39, 50), nullptr);
+    EXPECT_EQ(map.WindowCell(50, 40 + TMap::kWindow), nullptr);
+
+    // Moving within the block reads nothing; into the next block reads again.
+    map.UpdateMapPos(119, 119);
+    EXPECT_EQ(map.OriginX(), 40);
+    map.UpdateMapPos(130, 100);
+    EXPECT_EQ(map.OriginX(), 80);
+    EXPECT_EQ(map.BlockX(), 3);
+    EXPECT_EQ(map.WindowCell(199, 60)->GroundTile, 200);
+}
+
+TEST_F(MapTest, TopLeftBlockOfATwelveByteMapFillsEightyCellsEachWay) {
+    WriteMapFile("corner", {100, 100, 12, numbered});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("corner", 3, 5));
+    EXPECT_EQ(map.OriginX(), 0);
+    EXPECT_EQ(map.CellSize(), 12);
+    TMapCell want = numbered(79, 79);
+    want.GroundLib = want.MiddleLib = 0; // a 12-byte cell has neither
+    EXPECT_EQ(0, std::memcmp(map.WindowCell(79, 79), &want, sizeof want));
+    EXPECT_EQ(map.WindowCell(80, 10)->GroundTile, 0);
+    EXPECT_EQ(map.WindowCell(10, 80)->MiddleTile, 0);
+    EXPECT_TRUE(map.CanMove(130, 130)); // zero cells beyond the file are walkable
+}
+
+TEST_F(MapTest, WalkFlyAndDoorAnswers) {
+    // Row 0 of a small map holds one cell of each kind.
+    const TMapCell kinds[] = {
+        {},                                   // 0 free
+        {0x8000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, // 1 ground blocks walking only
+        {0, 0, 0x8000, 0, 0, 0, 0, 0, 0, 0, 0}, // 2 object blocks both
+        {0, 0, 0, 0x85, 0x00, 0, 0, 0, 0, 0, 0}, // 3 door 5, closed
+        {0, 0, 0, 0x85, 0x80, 0, 0, 0, 0, 0, 0}, // 4 door 5, open
+        {0, 0, 0, 0x05, 0x80, 0, 0, 0, 0, 0, 0}, // 5 door number without the door bit
+    };
+    WriteMapFile("kinds", {6, 1, 12, [&](int x, int) { return kinds[x]; }});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("kinds", 0, 0));
+    struct Row {
+        int x;
+        bool move, fly;
+        int door;
+        bool open;
+    } rows[] = {
+        {0, true, true, 0, false}, {1, false, true, 0, false}, {2, false, false, 0, false},
+        {3, false, false, 5, false}, {4, true, true, 5, true},  {5, true, true, 0, false},
+        {-1, false, false, 0, false}, {151, false, false, 0, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(map.CanMove(r.x, 0), r.move) << r.x;
+        EXPECT_EQ(map.CanFly(r.x, 0), r.fly) << r.x;
+        EXPECT_EQ(map.GetDoor(r.x, 0), r.door) << r.x;
+        EXPECT_EQ(map.IsDoorOpen(r.x, 0), r.open) << r.x;
+    }
+    map.MarkCanWalk(0, 0, false);
+    EXPECT_FALSE(map.CanMove(0, 0));
+    map.MarkCanWalk(0, 0, true);
+    EXPECT_TRUE(map.CanMove(0, 0));
+    map.MarkCanWalk(500, 500, false); // outside the window: nothing
+}
+
+TEST_F(MapTest, DoorsOpenFurtherLeftAndUpThanTheyClose) {
+    // Door 7 on every cell of a 40 x 40 map; the touched cell is (20, 20).
+    WriteMapFile("doors", {40, 40, 12, [](int, int) {
+                               TMapCell c;
+                               c.DoorFlags = 0x87;
+                               return c;
+                           }});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("doors", 20, 20));
+    map.OpenDoor(20, 20);
+    for (const auto& [x, y, open] : {std::tuple{10, 20, true}, {11, 11, true}, {29, 29, true}, {30, 20, false},
+                                      {20, 9, false}, {9, 20, false}}) {
+        EXPECT_EQ(map.IsDoorOpen(x, y), open) << x << "," << y;
+    }
+    map.CloseDoor(20, 20);
+    // Cells 9 and 10 left of or above the touched cell were opened but are not closed.
+    EXPECT_TRUE(map.IsDoorOpen(10, 20));
+    EXPECT_TRUE(map.IsDoorOpen(11, 20));
+    EXPECT_TRUE(map.IsDoorOpen(20, 11));
+    EXPECT_FALSE(map.IsDoorOpen(12, 20));
+    EXPECT_FALSE(map.IsDoorOpen(29, 29));
+    // A cell without the door bit opens nothing.
+    map.OpenDoor(100, 100);
+}
+
+TEST_F(MapTest, GridMarksGroundAndObjectBlocksAndListsFreeCells) {
+    WriteMapFile("grid", {30, 20, 14, [](int x, int y) {
+                              TMapCell c;
+                              if (x == 3) c.GroundTile = 0x8000;
+                              if (y == 4) c.ObjectTile = 0x8001;
+                              return c;
+                          }});
+    TMap map;
+    EXPECT_FALSE(map.NewCanMove(0, 0)); // no grid yet
+    EXPECT_EQ(map.GetMapCellInfo(0, 0), -1);
+    ASSERT_TRUE(map.LoadMap("grid", 5, 5));
+    map.LoadAllMap();
+    ASSERT_TRUE(map.GridBuilt());
+    EXPECT_EQ(map.m_sLoadedMapName, "grid");
+    EXPECT_EQ(map.GetMapCellInfo(3, 0), 1);
+    EXPECT_EQ(map.GetMapCellInfo(0, 4), 2);
+    EXPECT_EQ(map.GetMapCellInfo(3, 4), 2); // both: the object wins
+    EXPECT_EQ(map.GetMapCellInfo(0, 0), 0);
+    EXPECT_TRUE(map.NewCanMove(29, 19));
+    EXPECT_FALSE(map.NewCanMove(30, 0));
+    EXPECT_FALSE(map.NewCanMove(0, 20));
+    EXPECT_FALSE(map.NewCanMove(-1, 0));
+    EXPECT_EQ(map.ValidPointCount(), size_t(29 * 19));
+    EXPECT_TRUE(map.IsValidPoint(0, 0));
+    EXPECT_FALSE(map.IsValidPoint(3, 0));
+    EXPECT_FALSE(map.IsValidPoint(29, 19)); // the list's last entry does not count
+    int x = -1, y = -1;
+    for (int i = 0; i < 20; ++i) {
+        map.GetValidPoint(10, 10, false, x, y);
+        ASSERT_TRUE(map.NewCanMove(x, y)) << x << "," << y;
+    }
+    // Built once per map: a second call keeps the grid.
+    map.LoadAllMap();
+    EXPECT_TRUE(map.GridBuilt());
+}
+
+TEST_F(MapTest, RefusedFilesAndNamesKeepThePreviousMap) {
+    WriteMapFile("good", {50, 50, 12, numbered});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("good", 10, 10));
+    map.LoadAllMap();
+
+    WriteMapFile("short", {50, 50, 12, numbered}, 1);        // one byte fewer than the cells
+    WriteMapFile("huge", {10001, 1, 12, nullptr});           // wider than any map
+    WriteMapFile("empty", {0, 40, 12, nullptr});
+    engine::FileUtils::writeStringToFile("tiny", engine::FileUtils::getInstance().getWritablePath() + "map/tiny.map");
+    for (const char* name : {"short", "huge", "empty", "tiny", "../good", "map/good", "..", "", "a\\b"}) {
+        EXPECT_FALSE(map.LoadMap(name, 20, 20)) << name;
+        EXPECT_EQ(map.MapName(), "good") << name;
+        EXPECT_EQ(map.WindowCell(10, 10)->GroundTile, 11) << name;
+        EXPECT_TRUE(map.GridBuilt()) << name;
+    }
+    EXPECT_EQ(TMap::MapFilePath("../x"), "");
+
+    // A missing file is no fault: the window is empty and walkable.
+    EXPECT_TRUE(map.LoadMap("nowhere", 10, 10));
+    EXPECT_EQ(map.WindowCell(10, 10)->GroundTile, 0);
+    EXPECT_TRUE(map.CanMove(10, 10));
+    EXPECT_FALSE(map.GridBuilt());
+}
+
+} // namespace
