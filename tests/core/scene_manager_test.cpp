@@ -94,13 +94,14 @@ TEST_F(SceneManagerTest, CharacterSelectionPreparesThePlayLayerOnce) {
     engine::Node* effects = game->GetEffectLayer();
     EXPECT_EQ(game->GetContentLayer()->getChildByName("mEffectLayer"), effects);
     EXPECT_EQ(game->GetContentLayer()->getChildByName("m_pNodeLocks"), game->GetNodeLocks());
+    const size_t layers = game->GetContentLayer()->getChildren().size();
 
-    // Logout and a second game reuse the same set-up.
+    // Logout and a second game reuse the same set-up and add no layer.
     sm_->changeSceneEx(SCENE_GAME, 0);
     sm_->changeSceneEx(SCENE_CHRSEL, 0);
     EXPECT_EQ(game->GetEffectLayer(), effects);
     EXPECT_EQ(game->m_pDynamicTexture, atlases);
-    EXPECT_EQ(game->GetContentLayer()->getChildren().size(), 2u);
+    EXPECT_EQ(game->GetContentLayer()->getChildren().size(), layers);
 }
 
 TEST_F(SceneManagerTest, BackFromCharacterSelectionMarksTheLoginLayer) {
