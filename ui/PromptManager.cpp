@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutLoader.h"
 #include "images/Palette.h"
+#include "ui/UIBase.h"
 
 std::string g_strCallBackInput;
 bool g_boPasswordChat = false;
@@ -145,15 +146,9 @@ engine::ui::Button* PromptManager::GetButton(int tag) const {
     return nullptr;
 }
 
-bool PromptManager::InRect(engine::Node* node, engine::Touch* touch) const {
-    const engine::Vec2 p = node->convertToNodeSpace(touch->getLocation());
-    const engine::Rect box = node->getBoundingBox();
-    return p.x >= 0 && p.y >= 0 && p.x <= box.size.width && p.y <= box.size.height;
-}
-
 bool PromptManager::TouchDown(engine::Touch* touch) {
     for (engine::ui::Button* b : m_Buttons) {
-        if (b->isVisible() && InRect(b, touch)) {
+        if (b->isVisible() && IsTouchInside(b, touch)) {
             m_pPressed = b;
             b->setScale(kPressedScale);
             break;

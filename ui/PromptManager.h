@@ -63,7 +63,6 @@ public:
 
 private:
     PromptManager() = default;
-    bool InRect(engine::Node* node, engine::Touch* touch) const;
 
     engine::Node* m_pHud = nullptr;
     int m_nKind = PROMPT_OK;

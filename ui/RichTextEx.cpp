@@ -18,6 +18,7 @@
 #include "images/Palette.h"
 #include "net/GameRequests.h"
 #include "ui/PromptManager.h"
+#include "ui/UIBase.h"
 
 int g_nNpcFontSize = 18;
 int g_nNpcFontSpace = 20;
@@ -667,10 +668,7 @@ void RichTextEx::SetTextGun(const std::string& text) {
 
 int RichTextEx::LinkHit(engine::Touch* touch) const {
     for (size_t i = 0; i < m_LinkLabels.size(); ++i) {
-        engine::Node* node = m_LinkLabels[i].get();
-        const Vec2 p = node->convertToNodeSpace(touch->getLocation());
-        const engine::Rect box = node->getBoundingBox();
-        if (p.x >= 0 && p.y >= 0 && p.x <= box.size.width && p.y <= box.size.height) return static_cast<int>(i);
+        if (IsTouchInside(m_LinkLabels[i].get(), touch)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -691,9 +689,7 @@ void RichTextEx::TouchUp(engine::Touch* touch) {
     for (size_t i = 0; i < m_LinkLabels.size() && hit < 0; ++i) {
         m_LinkLabels[i]->setColor(Color3B::YELLOW);
         m_LinkLines[i]->setColor(Color3B::WHITE);
-        const Vec2 p = m_LinkLabels[i]->convertToNodeSpace(touch->getLocation());
-        const engine::Rect box = m_LinkLabels[i]->getBoundingBox();
-        if (p.x >= 0 && p.y >= 0 && p.x <= box.size.width && p.y <= box.size.height) hit = static_cast<int>(i);
+        if (IsTouchInside(m_LinkLabels[i].get(), touch)) hit = static_cast<int>(i);
     }
     if (hit < 0) return;
     // The command is copied: running it may lay this text out again.

@@ -8,3 +8,10 @@ void UIBase::Close() {}
 void UIBase::Updata() {}
 void UIBase::RefreshData() {}
 bool UIBase::ImpactCheck(engine::Node*, engine::Touch*) { return true; }
+
+bool IsTouchInside(const engine::Node* node, const engine::Touch* touch) {
+    if (!node || !touch) return false;
+    const engine::Vec2 p = node->convertToNodeSpace(touch->getLocation());
+    const engine::Size size = node->getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
+}

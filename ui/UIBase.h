@@ -28,3 +28,8 @@ public:
     // was dropped on the window.
     virtual bool ImpactCheck(engine::Node* dropped, engine::Touch* touch);
 };
+
+// Whether the touch lies on the node: inside the rectangle from (0, 0) to its
+// content size, in the node's own coordinates (so a scaled node answers over
+// the whole of what it shows).
+bool IsTouchInside(const engine::Node* node, const engine::Touch* touch);

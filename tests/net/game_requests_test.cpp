@@ -14,6 +14,7 @@
 #include "net/ODClient.h"
 #include "support/ResourcePaths.h"
 #include "tests/net/NetFixture.h"
+#include "tests/net/RequestGroups.h"
 #include "ui/PromptManager.h"
 
 namespace {
@@ -56,34 +57,14 @@ protected:
         NetFixture::TearDown();
     }
 
-    // Sends every case in turn and returns what reached the server. After
-    // each case a mini-map request marks its end, so that a refused request
-    // shows as nothing before the marker.
-    std::vector<std::vector<CapturedFrame>> capture(const std::vector<Case>& cases, bool codecOnly = true) {
-        size_t total = 0;
-        for (const Case& c : cases) total += c.frames.size() + 1;
-        ScriptedServer server(codecOnly);
-        server.accept();
-        for (size_t i = 0; i < total; ++i) server.expect("frame " + std::to_string(i));
-        server.run();
-        EXPECT_TRUE(connectTo(server));
-        for (const Case& c : cases) {
-            c.send();
-            SendWantMiniMap();
-        }
-        EXPECT_TRUE(server.waitDone(5000));
-        for (const std::string& f : server.failures()) ADD_FAILURE() << f;
-        std::vector<std::vector<CapturedFrame>> out(1);
-        for (const CapturedFrame& f : server.frames()) {
-            if (f.header().MsgCode == 1033 && f.payload.size() == 22) out.emplace_back();
-            else out.back().push_back(f);
-        }
-        out.pop_back();
-        return out;
-    }
-
     void check(const std::vector<Case>& cases) {
-        const auto got = capture(cases);
+        size_t total = 0;
+        std::vector<std::function<void()>> actions;
+        for (const Case& c : cases) {
+            total += c.frames.size();
+            actions.push_back(c.send);
+        }
+        const auto got = nettest::captureGroups(actions, total);
         ASSERT_EQ(got.size(), cases.size());
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
