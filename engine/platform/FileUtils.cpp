@@ -147,9 +147,71 @@ bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string
 }
 
 bool FileUtils::createDirectory(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
+    if (path.empty()) return false;
+    // Each missing folder is made 0700: the writable directory holds saved
+    // logins and the key file, and the server fills it.
+    fs::path target(path);
+    fs::path made;
+    for (const fs::path& part : target) {
+        made /= part;
+        if (part.empty() || part == "/") continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) break;
+    }
     return isDirectoryExist(path);
+}
+
+namespace {
+bool hasDotDotSegment(const std::string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+
+bool isBelow(const std::string& path, std::string root) {
+    if (root.empty()) return false;
+    if (root.back() != '/') root += '/';
+    return path.compare(0, root.size(), root) == 0;
+}
+} // namespace
+
+bool FileUtils::isContainedName(const std::string& name) const {
+    if (name.empty() || hasDotDotSegment(name)) return false;
+    if (!isAbsolutePath(name)) return true;
+    std::string normal = fs::path(name).lexically_normal().string();
+    if (isBelow(normal, fs::absolute(writable_).lexically_normal().string())) return true;
+    for (auto& sp : searchPaths_)
+        if (isBelow(normal, fs::absolute(sp).lexically_normal().string())) return true;
+    return false;
+}
+
+std::string FileUtils::fullPathForContainedName(const std::string& name, bool& refused) const {
+    refused = !isContainedName(name);
+    if (refused) return "";
+    std::string full = fullPathForFilename(name);
+    refused = !full.empty() && !isContainedFile(full);
+    return refused ? std::string() : full;
+}
+
+bool FileUtils::isContainedFile(const std::string& fullPath) const {
+    std::error_code ec;
+    fs::path real = fs::canonical(fullPath, ec);
+    if (ec) return false;
+    auto below = [&](const std::string& root) {
+        std::error_code e;
+        fs::path r = fs::canonical(root, e);
+        return !e && isBelow(real.string(), r.string());
+    };
+    if (below(writable_)) return true;
+    for (auto& sp : searchPaths_)
+        if (below(sp)) return true;
+    // Without search paths names are looked up from the working directory.
+    return searchPaths_.empty() && below(".");
 }
 
 bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -42,7 +42,8 @@ public:
     static bool writeStringToFile(const std::string& data, const std::string& fullPath);
     static bool writeDataToFile(const void* data, size_t size, const std::string& fullPath);
 
-    // Creates a directory and its parents.
+    // Creates a directory and its parents, readable and writable by the user
+    // only (0700).
     static bool createDirectory(const std::string& path);
     static bool removeFile(const std::string& path);
     static bool renameFile(const std::string& from, const std::string& to);
@@ -57,6 +58,18 @@ public:
     // Joins the writable directory and a relative name that must be safe;
     // "" when the name would escape the writable directory.
     std::string writablePathFor(const std::string& relativeName) const;
+
+    // Names read from files (pictures, fonts and frame sheets named by
+    // layouts, sheets and bitmap fonts, all of which the server can place in
+    // the writable directory) may only lead inside the search paths and the
+    // writable directory. isContainedName: the name holds no ".." segment and,
+    // when absolute, lies below one of them. isContainedFile: the existing file
+    // a name resolved to lies below one of them once links are followed.
+    bool isContainedName(const std::string& name) const;
+    bool isContainedFile(const std::string& fullPath) const;
+    // fullPathForFilename for such a name: "" with `refused` set when either
+    // check fails, "" alone when the file is missing.
+    std::string fullPathForContainedName(const std::string& name, bool& refused) const;
 
 private:
     FileUtils();

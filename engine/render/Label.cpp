@@ -206,7 +206,14 @@ float num(const std::map<std::string, std::string>& f, const char* key) {
 std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fnt) {
     static auto* cache = new std::map<std::string, std::shared_ptr<BMFontData>>(); // process lifetime
     if (auto it = cache->find(fnt); it != cache->end()) return it->second;
-    std::string text = FileUtils::getInstance().getStringFromFile(fnt);
+    const FileUtils& files = FileUtils::getInstance();
+    bool refused = false;
+    std::string full = files.fullPathForContainedName(fnt, refused);
+    if (refused) {
+        log("bitmap font %s refused (outside the resource and data folders)", fnt.c_str());
+        return nullptr;
+    }
+    std::string text = full.empty() ? std::string() : files.getStringFromFile(full);
     if (text.empty()) {
         log("bitmap font %s not found", fnt.c_str());
         return nullptr;
@@ -268,7 +275,14 @@ void Label::setFontAlias(const std::string& name, const std::string& path) { ali
 std::string Label::resolveFontPath(const std::string& name) {
     if (name.empty()) return "";
     auto& files = FileUtils::getInstance();
-    std::string full = files.fullPathForFilename(name);
+    // Font names come from layout files: they may only lead inside the
+    // resource and data folders. The stand-in CJK font is the code's own.
+    bool refused = false;
+    std::string full = files.fullPathForContainedName(name, refused);
+    if (refused) {
+        log("font name %s refused (outside the resource and data folders)", name.c_str());
+        return "";
+    }
     if (!full.empty()) return full;
     auto& a = aliases();
     auto it = a.find(name);

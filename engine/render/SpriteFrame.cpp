@@ -62,7 +62,14 @@ int SpriteFrameCache::addSpriteFramesWithText(const std::string& text, Texture2D
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetFile) {
-    std::string text = FileUtils::getInstance().getStringFromFile(sheetFile);
+    const FileUtils& files = FileUtils::getInstance();
+    bool refused = false;
+    std::string full = files.fullPathForContainedName(sheetFile, refused);
+    if (refused) {
+        log("frame sheet: %s refused (outside the resource and data folders)", sheetFile.c_str());
+        return false;
+    }
+    std::string text = full.empty() ? std::string() : files.getStringFromFile(full);
     if (text.empty()) {
         log("frame sheet: %s not found", sheetFile.c_str());
         return false;
@@ -89,6 +96,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
             frames_[name] = f;
             return f.get();
         }
+        return nullptr; // refused or undecodable: the texture cache has said so
     }
     if (!reportedMissing_[name]) {
         reportedMissing_[name] = true;

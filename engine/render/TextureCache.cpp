@@ -18,9 +18,19 @@ std::string TextureCache::keyFor(const std::string& file) const {
     return full.empty() ? file : full;
 }
 
+bool TextureCache::refuse(const std::string& file) {
+    if (!reportedMissing_[file]) {
+        reportedMissing_[file] = true;
+        log("texture cache: refused picture name %s (outside the resource and data folders)", file.c_str());
+    }
+    return false;
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
-    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    FileUtils& files = FileUtils::getInstance();
+    if (!files.isContainedName(file)) return refuse(file), nullptr;
+    std::string full = files.fullPathForFilename(file);
     if (full.empty()) {
         if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
         if (!reportedMissing_[file]) {
@@ -30,6 +40,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();
+    // Checked once, before the first read: a link must not lead outside.
+    if (!files.isContainedFile(full)) return refuse(file), nullptr;
     Failed now = stamp(full);
     if (auto it = undecodable_.find(full);
         it != undecodable_.end() && it->second.size == now.size && it->second.mtime == now.mtime)

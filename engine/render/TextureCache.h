@@ -19,7 +19,10 @@ public:
     // Finds the file through the search path; loads and keeps it on first use.
     // Null (with one log line per missing name) when the file is missing or
     // does not decode; a file that did not decode is read again only once it
-    // has changed (a download may replace it).
+    // has changed (a download may replace it). Names come from layouts,
+    // sheets and fonts, so a name with a ".." segment, an absolute name
+    // outside the search paths and the writable directory, or a file reached
+    // through a link that leads outside them is refused the same way.
     Texture2D* addImage(const std::string& file);
     // Makes a texture from a decoded image and keeps it under `key`.
     Texture2D* addImage(Image* image, const std::string& key);
@@ -32,6 +35,8 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& file) const;
+    // Logs a refused name once; false.
+    bool refuse(const std::string& file);
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_map<std::string, bool> reportedMissing_;
     // Full paths that did not decode, with the size and time of the file then.

@@ -1,7 +1,11 @@
 // Pictures, textures, the texture cache and sprite frames.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <thread>
 
@@ -9,9 +13,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontDefinition.h"
 #include "engine/render/Image.h"
+#include "engine/render/Label.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "support/EngineFixture.h"
 #include "support/ResourceFixture.h"
 #include "support/Pictures.h"
 
@@ -244,4 +250,112 @@ TEST_F(PictureTest, SpriteFramesByNameFromSheetsAndPlainFiles) {
     EXPECT_EQ(cache.getSpriteFrameByName("Server/loading.png"), loading);
     EXPECT_EQ(cache.getSpriteFrameByName("Server/none.png"), nullptr);
     EXPECT_FALSE(cache.addSpriteFramesWithFile("none.frames"));
+}
+
+namespace {
+
+// Names read from layouts, sheets and fonts that would lead out of the
+// resource and data folders, for each reader that takes such a name.
+struct RefusedName {
+    const char* what;
+    // The name, given the private data folder and a folder outside every root.
+    std::function<std::string(const std::string& data, const std::string& outside)> name;
+};
+
+void PrintTo(const RefusedName& c, std::ostream* os) { *os << c.what; }
+
+class RefusedNames : public PictureTest, public ::testing::WithParamInterface<RefusedName> {
+protected:
+    void SetUp() override {
+        PictureTest::SetUp();
+        outside_ = testsupport::makeTempDir("halcyra-outside");
+        ASSERT_TRUE(testsupport::writePng(outside_ + "x.png", 4, 4, Color4B(255, 0, 0, 255)));
+        ASSERT_TRUE(FileUtils::writeStringToFile(
+            "info size=8\ncommon lineHeight=8\npage id=0 file=\"x.png\"\nchar id=65 x=0 y=0 width=4 height=4 xadvance=4\n",
+            outside_ + "x.fnt"));
+        ASSERT_TRUE(FileUtils::writeStringToFile("texture x.png\nframe 0 0 4 4\n", outside_ + "x.sheet"));
+        ASSERT_TRUE(FileUtils::writeStringToFile("not a font", outside_ + "x.ttf"));
+        FileUtils::createDirectory(dataDir_ + "sub");
+        // A link inside the data folder to each file outside it.
+        for (const char* f : {"x.png", "x.fnt", "x.sheet", "x.ttf"})
+            ASSERT_EQ(::symlink((outside_ + f).c_str(), (dataDir_ + "sub/link-" + f).c_str()), 0);
+        old_ = setLogSink([this](const std::string& l) { logs_.push_back(l); });
+    }
+    void TearDown() override {
+        setLogSink(old_);
+        testsupport::removeTree(outside_);
+        PictureTest::TearDown();
+    }
+    size_t refusals() const {
+        size_t n = 0;
+        for (auto& l : logs_) n += l.find("refused") != std::string::npos;
+        return n;
+    }
+    std::string outside_;
+    std::vector<std::string> logs_;
+    LogSink old_;
+};
+
+} // namespace
+
+TEST_P(RefusedNames, PicturesSheetsAndFontsOutsideTheRootsAreRefusedWithOneLine) {
+    const std::string base = GetParam().name(dataDir_, outside_);
+    // Outside ".." names reach the outside folder from the data folder.
+    for (const char* ext : {".png", ".sheet", ".fnt", ".ttf"}) {
+        SCOPED_TRACE(ext);
+        logs_.clear();
+        const std::string name = base + ext;
+        ASSERT_TRUE(FileUtils::exists(name[0] == '/' ? name : dataDir_ + name)) << name; // there to be taken
+        std::string e = ext;
+        for (int twice = 0; twice < 2; ++twice) {
+            if (e == ".png") {
+                EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr);
+                EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName(name), nullptr);
+            } else if (e == ".sheet") {
+                EXPECT_FALSE(SpriteFrameCache::getInstance().addSpriteFramesWithFile(name));
+            } else if (e == ".fnt") {
+                EXPECT_EQ(Label::createWithBMFont(name, "A"), nullptr);
+            } else {
+                EXPECT_EQ(Label::resolveFontPath(name), "");
+            }
+        }
+        if (e == ".png") EXPECT_EQ(refusals(), 1u); // once per name, however often asked
+        else EXPECT_GE(refusals(), 1u);
+        EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RefusedNames,
+    ::testing::Values(
+        RefusedName{"absolute", [](const std::string&, const std::string& out) { return out + "x"; }},
+        RefusedName{"dotdot",
+                    [](const std::string& data, const std::string& out) {
+                        // From the data folder up to the common parent, then down.
+                        std::string up;
+                        for (char c : data.substr(1)) up += c == '/' ? "../" : "";
+                        return "sub/../" + up + out.substr(1) + "x";
+                    }},
+        RefusedName{"link", [](const std::string&, const std::string&) { return std::string("sub/link-x"); }}),
+    [](const ::testing::TestParamInfo<RefusedName>& i) { return std::string(i.param.what); });
+
+TEST_F(PictureTest, NamesInsideTheDataFolderStillLoad) {
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "in.png", 4, 4, Color4B(0, 255, 0, 255)));
+    EXPECT_NE(TextureCache::getInstance().addImage("in.png"), nullptr);
+    // An absolute path the code builds from the writable directory.
+    EXPECT_NE(TextureCache::getInstance().addImage(FileUtils::getInstance().getWritablePath() + "in.png"), nullptr);
+    FileUtils::createDirectory(dataDir_ + "alias");
+    ASSERT_EQ(::symlink((dataDir_ + "in.png").c_str(), (dataDir_ + "alias/in.png").c_str()), 0);
+    EXPECT_NE(TextureCache::getInstance().addImage("alias/in.png"), nullptr); // a link that stays inside
+}
+
+TEST_F(PictureTest, FoldersOfTheWritableDirectoryAreTheUsersAlone) {
+    mode_t old = ::umask(0);
+    ASSERT_TRUE(FileUtils::createDirectory(dataDir_ + "a/b/c"));
+    ::umask(old);
+    for (const char* d : {"a", "a/b", "a/b/c"}) {
+        struct stat st{};
+        ASSERT_EQ(::stat((dataDir_ + d).c_str(), &st), 0) << d;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << d;
+    }
 }

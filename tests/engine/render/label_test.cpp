@@ -124,6 +124,14 @@ TEST(ShippedFonts, BitmapFontAndDigitMapLoadFromTheResourceFolder) {
     const char* res = std::getenv("HALCYRA_RES_DIR");
     if (!res) GTEST_SKIP() << "HALCYRA_RES_DIR not set";
     std::string dir = std::string(res) + "/";
+    // Read from the resource folder as the client does: through its search path.
+    auto& files = FileUtils::getInstance();
+    std::vector<std::string> saved = files.getSearchPaths();
+    files.setSearchPaths({dir});
+    struct Restore {
+        std::vector<std::string> paths;
+        ~Restore() { FileUtils::getInstance().setSearchPaths(paths); }
+    } restore{saved};
     auto font = Label::createWithBMFont(dir + "newfont32.fnt", "HP 1234");
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->getLetters().size(), 6u);
