@@ -50,3 +50,35 @@ int GetNextDirection(int sx, int sy, int tx, int ty) {
     static constexpr int kDirOf[3][3] = {{7, 6, 5}, {0, 4, 4}, {1, 2, 3}}; // [fx + 1][fy + 1]
     return kDirOf[fx + 1][fy + 1];
 }
+
+int GetFlyDirection(int sx, int sy, int tx, int ty) {
+    const int dx = tx - sx, dy = ty - sy;
+    if (dx == 0) return dy < 0 ? 0 : 4;
+    if (dy == 0) return dx < 0 ? 6 : 2;
+    const double a = std::abs(dx), b = std::abs(dy);
+    const int vertical = dy < 0 ? 0 : 4;
+    const int horizontal = dx < 0 ? 6 : 2;
+    if (b > 2.5 * a) return vertical;
+    if (b < a / 3) return horizontal;
+    if (dx > 0) return dy < 0 ? 1 : 3;
+    return dy < 0 ? 7 : 5;
+}
+
+int GetFlyDirection16(int sx, int sy, int tx, int ty) {
+    const int dx = tx - sx, dy = ty - sy;
+    if (dx == 0) return dy < 0 ? 0 : 8;
+    if (dy == 0) return dx < 0 ? 12 : 4;
+    const double a = std::abs(dx), b = std::abs(dy);
+    // Steps from the vertical of the quadrant toward its horizontal.
+    int steps = 4;
+    if (b > 4 * a)
+        steps = 0;
+    else if (b > 1.4 * a)
+        steps = 1;
+    else if (b > a / 1.9)
+        steps = 2;
+    else if (b > 0.25 * a)
+        steps = 3;
+    if (dy < 0) return dx > 0 ? steps : (16 - steps) % 16;
+    return dx > 0 ? 8 - steps : 8 + steps;
+}

@@ -21,3 +21,7 @@ int NextDir(int d);
 // above gives a horizontal step, one row below a diagonal one. A cell to
 // itself gives 4.
 int GetNextDirection(int sx, int sy, int tx, int ty);
+// The 8-direction of a straight flight from (sx, sy) to (tx, ty); 4 to itself.
+int GetFlyDirection(int sx, int sy, int tx, int ty);
+// The 16-direction variant (0 up, 4 right, 8 down, 12 left); 8 to itself.
+int GetFlyDirection16(int sx, int sy, int tx, int ty);

@@ -41,4 +41,23 @@ TEST(CellGeometry, StepsNeighboursAndDistances) {
     EXPECT_EQ(GetDistance(1, 1, 4, -1), 3);
 }
 
+TEST(CellGeometry, FlightDirections) {
+    EXPECT_EQ(GetFlyDirection(0, 0, 0, 0), 4);
+    EXPECT_EQ(GetFlyDirection(0, 0, 2, -5), 1) << "b = 2.5 a is not above it";
+    EXPECT_EQ(GetFlyDirection(0, 0, 2, -6), 0);
+    EXPECT_EQ(GetFlyDirection(0, 0, -7, 2), 6);
+    EXPECT_EQ(GetFlyDirection(0, 0, -3, 3), 5);
+    EXPECT_EQ(GetFlyDirection16(0, 0, 0, 0), 8);
+    // Up-right from vertical to horizontal, and the other quadrants.
+    const int upRight[5] = {0, 1, 2, 3, 4}, downRight[5] = {8, 7, 6, 5, 4};
+    const int downLeft[5] = {8, 9, 10, 11, 12}, upLeft[5] = {0, 15, 14, 13, 12};
+    const int b[5] = {50, 20, 10, 4, 1}; // a = 10: b > 4a, > 1.4a, > a/1.9, > a/4, else
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(GetFlyDirection16(0, 0, 10, -b[i]), upRight[i]) << i;
+        EXPECT_EQ(GetFlyDirection16(0, 0, 10, b[i]), downRight[i]) << i;
+        EXPECT_EQ(GetFlyDirection16(0, 0, -10, b[i]), downLeft[i]) << i;
+        EXPECT_EQ(GetFlyDirection16(0, 0, -10, -b[i]), upLeft[i]) << i;
+    }
+}
+
 } // namespace
