@@ -13,8 +13,12 @@
 #include "engine/platform/Downloader.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Scale9Sprite.h"
 #include "images/HttpReq.h"
 #include "images/ImageLibs.h"
+#include "images/ZipArchive.h"
 #include "scene/GameScene.h"
 
 LoadingScene::LoadingScene() : m_pHandle(std::make_shared<Handle>(Handle{this})) {
@@ -37,17 +41,40 @@ LoadingScene* LoadingScene::GetInstance() {
 }
 
 bool LoadingScene::init() {
+    const engine::Vec2 barPlace(float(WIDTHASYS / 2), 50);
+    if (engine::RefPtr<engine::ui::Scale9Sprite> bg = engine::ui::Scale9Sprite::create("res/jindutiao/bg.jpg")) {
+        bg->setContentSize({float(WIDTHASYS), float(HIGHTASYS)});
+        bg->setAnchorPoint({0, 0});
+        bg->setPosition(0, 0);
+        addChild(bg.get(), 1);
+        m_pBackground = bg;
+    }
+    m_pBarFrame = engine::Sprite::create("res/jindutiao/1.png");
+    if (!m_pBarFrame) m_pBarFrame = engine::Sprite::create();
+    m_pBarFrame->setPosition(barPlace);
+    m_pBarFrame->setVisible(false);
+    addChild(m_pBarFrame.get(), 2);
+    m_pProgress = engine::ui::LoadingBar::create("res/jindutiao/2.png", 0);
+    m_pProgress->setPosition(barPlace);
+    m_pProgress->setVisible(false);
+    addChild(m_pProgress.get(), 3);
+
     m_pStatusLabel = engine::Label::createWithTTF("正在加载游戏资源文件...", "msyh.ttf", 18, engine::Size(),
                                                   engine::TextHAlignment::CENTER);
     m_pStatusLabel->setTextColor({255, 255, 255, 255});
     m_pStatusLabel->enableOutline({0, 0, 0, 255}, 2);
-    m_pStatusLabel->setPosition(float(WIDTHASYS / 2), 50);
+    m_pStatusLabel->setPosition(barPlace);
     addChild(m_pStatusLabel.get(), 4);
     return true;
 }
 
+engine::Node* LoadingScene::GetBarFrame() const { return m_pBarFrame.get(); }
+
 void LoadingScene::onEnter() {
     engine::Layer::onEnter();
+    m_pProgress->setPercent(0);
+    m_pProgress->setVisible(false);
+    m_pBarFrame->setVisible(false);
     m_pStatusLabel->setString("");
     scheduleOnce([this](float dt) { complete(dt); }, 0.1f, "complete");
 }
@@ -136,10 +163,26 @@ void LoadingScene::StopWorker() {
 }
 
 bool LoadingScene::downdaixiaz(const std::string& name, int type, const std::string& /*text*/) {
-    if (DownloadBusy) return false;
+    if (DownloadBusy) {
+        // Fetched after the running download; a name already waiting waits once.
+        const bool running = name == m_strDownName && type == m_nDownType;
+        bool waiting = false;
+        for (const auto& q : m_DownloadQueue) waiting = waiting || (q.first == name && q.second == type);
+        if (!running && !waiting) m_DownloadQueue.emplace_back(name, type);
+        return false;
+    }
     DownloadBusy = true;
     weiduan(name, type);
     return true;
+}
+
+void LoadingScene::DownloadFinished() {
+    DownloadBusy = false;
+    m_nDownType = -1;
+    if (m_DownloadQueue.empty()) return;
+    auto [name, type] = m_DownloadQueue.front();
+    m_DownloadQueue.pop_front();
+    downdaixiaz(name, type);
 }
 
 void LoadingScene::weiduan(const std::string& name, int type) {
@@ -152,6 +195,7 @@ void LoadingScene::weiduan(const std::string& name, int type) {
     default: break;
     }
     m_strDownName = name;
+    m_nDownType = type;
     m_strDownEnding = ending;
     std::string relative = std::string(folder) + name + ending;
     // A name that would leave the writable directory gets no path; the
@@ -187,23 +231,21 @@ void LoadingScene::onProgress(int percent) {
 }
 
 void LoadingScene::onSuccess() {
-    DownloadBusy = false;
+    // The arrival code follows and ends the download: the next one must not
+    // start before it, or the code would be taken for the next file.
     SetDownloadText("", false);
 }
 
 void LoadingScene::onError(int code) {
     switch (code) {
     case engine::Downloader::kErrorCreateFile:
-        DownloadBusy = false;
         SetDownloadText("", m_bDownloadTextVisible);
         break;
     case engine::Downloader::kErrorNetwork:
-        DownloadBusy = false;
         SetDownloadText("资源" + CharsetConvert::a2u((m_strDownName + m_strDownEnding).c_str()) + "下载失败！！！", true);
         m_strDownEnding.clear();
         break;
     case engine::Downloader::kArrivedOther:
-        DownloadBusy = false;
         m_nProgressMark = 100;
         break;
     case engine::Downloader::kArrivedPsk: {
@@ -215,20 +257,52 @@ void LoadingScene::onError(int code) {
                               m_strDownName.find("tiles") != std::string::npos;
             game->M_maps(mapLibrary ? 0 : 1);
         }
-        DownloadBusy = false;
         break;
     }
     case engine::Downloader::kArrivedMap:
         SetDownloadText("", m_bDownloadTextVisible);
         // The play layer reloads the current map here once it holds one.
-        DownloadBusy = false;
         break;
     default:
+        // Any other code also ends the download, so that the next one can start.
         break;
     }
+    DownloadFinished();
 }
 
 void LoadingScene::SetDownloadText(const std::string& utf8, bool visible) {
     m_strDownloadText = utf8;
     m_bDownloadTextVisible = visible;
+}
+
+// ---- unpacking the resource archive
+
+namespace {
+
+const char* const kZipMarker = "zipOver";
+
+} // namespace
+
+bool LoadingScene::CheckZipComplete() {
+    return engine::FileUtils::exists(engine::FileUtils::getInstance().getWritablePath() + kZipMarker);
+}
+
+void LoadingScene::LoadingResources() {
+    if (CheckZipComplete() || (m_pZip && m_pZip->isRunning())) return;
+    const std::string archive = engine::FileUtils::getInstance().fullPathForFilename("res/res.zip");
+    if (archive.empty()) return;
+    m_pZip = std::make_unique<ZipArchive>();
+    m_pBarFrame->setVisible(true);
+    m_pProgress->setVisible(true);
+    m_pProgress->setPercent(0);
+    m_pZip->startDecompression(archive);
+    schedule([this](float dt) { updateProgress(dt); }, 0.1f, "updateProgress");
+}
+
+void LoadingScene::updateProgress(float /*dt*/) {
+    if (!m_pZip) return;
+    const int percent = m_pZip->getCurProgress();
+    m_pProgress->setPercent(float(percent));
+    ShowStatusText("正在释放压缩包资源文件(" + std::to_string(percent) + "%)");
+    if (!m_pZip->isRunning()) unschedule("updateProgress");
 }

@@ -74,6 +74,7 @@ void HttpReq::complete(engine::HttpClient*, engine::HttpResponse* response) {
             login->SetServerListData(bodyOf(response));
     } else {
         engine::log("server list request failed");
+        if (LoginScene* login = SceneManager::GetInstance()->getLoginLayer()) login->ServerListRequestFailed();
     }
     if (!NamelistURL.empty()) HttpGetRequest1(NamelistURL);
 }
@@ -98,6 +99,10 @@ void HttpReq::complete1(engine::HttpClient*, engine::HttpResponse* response) {
 }
 
 void HttpReq::complete3(engine::HttpClient*, engine::HttpResponse* response) {
-    if (!response || !response->succeed) return;
+    if (!response || !response->succeed) {
+        engine::log("notice request failed");
+        if (LoginScene* login = SceneManager::GetInstance()->getLoginLayer()) login->NoticeRequestFailed();
+        return;
+    }
     g_GaoggList = ParseNoticeList(bodyOf(response));
 }

@@ -1,6 +1,11 @@
 #pragma once
-// Replies on the road from the login server to the game server. The
-// handlers are MsgProcessManager operations (MsgProcessManager.h).
+// Replies on the road from the login server to the game server: login
+// refused or accepted, registration and password change, the character
+// server's address, the character list and the answers to creating,
+// deleting and choosing a character, and the game server's address. The
+// handlers are MsgProcessManager operations (MsgProcessManager.h); they
+// show their outcome in the prompt of the login or the character layer.
+#include <cstdint>
 #include <string>
 
 // One entry of the server-status list of the login reply.
@@ -12,3 +17,7 @@ struct TServerStatus {
     TServerStatus(const TServerStatus&) = default;
     TServerStatus& operator=(const TServerStatus&) = default;
 };
+
+// Number of characters of the account (whole groups of the last list).
+extern int g_nHaveRole;
+

@@ -17,6 +17,7 @@
 #include "images/HttpReq.h"
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
+#include "support/ResourcePaths.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -39,7 +40,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         root_ = testsupport::makeTempDir("halcyra-root-");
-        engine::FileUtils::getInstance().setSearchPaths({root_});
+        // The test's own configuration first; the layouts and pictures of
+        // the repository behind it (the layers are built once per process).
+        testsupport::useClientSearchPaths(dataDir_);
+        std::vector<std::string> paths = engine::FileUtils::getInstance().getSearchPaths();
+        paths.insert(paths.begin(), root_);
+        engine::FileUtils::getInstance().setSearchPaths(paths);
         SERVER_URL_LIST.clear();
         Notice.clear();
         NamelistURL.clear();
