@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "core/ServerList.h"
+#include "core/xmlManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/ui/Button.h"
@@ -92,6 +93,7 @@ protected:
     // The login layer as a fresh start leaves it: every panel closed.
     void ResetLayers() {
         login_->SetServerListData(""); // no rows left from an earlier test
+        xmlManager::GetInstance()->AccountMap.clear();
         for (const char* panel : {"LoginUI_3", "ServerList_BG", "Gongg", "TiShiUI", "ChangePasswordUI", "RegUI"})
             if (engine::Node* n = loginNode(panel)) n->setVisible(false);
         for (const char* field : {"Account_input", "Password_input", "Passmibao", "account", "password", "newPassword"})

@@ -1,0 +1,185 @@
+// The character-selection layer: choosing a slot, the creation panel with
+// its places, random names and name checks, entering the game, the notice,
+// the prompts and the way back to the login layer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontendTestFixture.h"
+#include "core/CharsetConvert.h"
+#include "engine/ui/CheckBox.h"
+
+namespace {
+
+using fronttest::FrontendFixture;
+using testsupport::ScriptedServer;
+
+class ChrSelTest : public FrontendFixture {
+protected:
+    // The list as message 520 gives it.
+    void list(const std::string& body) { inject(520, 0, 0, 0, 0, body); }
+    engine::ui::Widget* widget(const char* name) { return dynamic_cast<engine::ui::Widget*>(chrSelNode(name)); }
+    std::string prompt() const { return chrSel_->GetPrompt().IsShown() ? chrSel_->GetPrompt().GetText() : ""; }
+};
+
+TEST_F(ChrSelTest, SlotsAnswerOnlyWhenThereIsACharacterToChoose) {
+    chrSel_->ActivationButton();
+    chrSel_->ClickChoseRole(widget("Chose01"));
+    EXPECT_EQ(prompt(), "请先创建角色!");
+    chrSelNode("TiShiUI")->setVisible(false);
+    chrSel_->ClickEnterGame(nullptr);
+    EXPECT_EQ(prompt(), "请先创建角色!");
+
+    chrSelNode("TiShiUI")->setVisible(false);
+    list("Knight/0/x/12/0");
+    ASSERT_EQ(chrSel_->GetSelectedSlot(), 0);
+    chrSel_->ClickChoseRole(widget("Chose02")); // no second character
+    EXPECT_EQ(chrSel_->GetSelectedSlot(), 0);
+    list("Knight/0/x/12/0/Mage/1/x/30/1");
+    chrSel_->ClickChoseRole(widget("Chose02"));
+    EXPECT_EQ(chrSel_->GetSelectedSlot(), 1);
+    EXPECT_TRUE(chrSel_->GetModel(1)->getChildByName("animation")->isVisible());
+    EXPECT_TRUE(chrSel_->GetModel(0)->getChildByName("shihua")->isVisible());
+    chrSel_->ClickChoseRole(widget("Chose01"));
+    EXPECT_EQ(chrSel_->GetSelectedSlot(), 0);
+    EXPECT_EQ(prompt(), "");
+}
+
+TEST_F(ChrSelTest, TheCreationPanelStandsBesideTheFreeSlot) {
+    list("");
+    chrSel_->DeactivateButtons();
+    chrSel_->ClickCreateRole(nullptr); // inactive buttons: nothing
+    EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
+    chrSel_->ActivationButton();
+    g_NameList = {CharsetConvert::u2a("风清扬")};
+    chrSel_->ClickCreateRole(nullptr);
+    EXPECT_TRUE(chrSelNode("CrateRole")->isVisible());
+    EXPECT_EQ(chrSelNode("CrateRole")->getPosition().x, 860);
+    ASSERT_NE(chrSel_->GetPreview(), nullptr);
+    EXPECT_EQ(chrSel_->GetPreview()->getPosition().x, 410);
+    EXPECT_EQ(fieldText(chrSelNode("CrateRole/Name")), "风清扬");
+    chrSel_->ClickCloseCreateRoleUI(nullptr);
+    EXPECT_EQ(chrSel_->GetPreview(), nullptr);
+
+    list("Knight/0/x/12/0");
+    chrSel_->ClickCreateRole(nullptr);
+    EXPECT_EQ(chrSelNode("CrateRole")->getPosition().x, 450);
+    EXPECT_EQ(chrSel_->GetPreview()->getPosition().x, 810);
+    chrSel_->ClickCloseCreateRoleUI(nullptr);
+
+    list("Knight/0/x/12/0/Mage/1/x/30/1");
+    chrSel_->ClickCreateRole(nullptr);
+    EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
+    EXPECT_EQ(prompt(), "您的账号角色已满!");
+}
+
+TEST_F(ChrSelTest, JobAndSexPickTheFigureAndShortNamesAreIgnored) {
+    ScriptedServer server;
+    server.accept().expect("new character");
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    g_sAccount = "hero01";
+    list("");
+    chrSel_->ActivationButton();
+    chrSel_->ClickCreateRole(nullptr);
+    chrSel_->ClickJobBtn(widget("Btn_daoshi"));
+    chrSel_->ClickSexBtn(widget("Btn_nv"));
+    EXPECT_EQ(chrSel_->GetCreateJob(), 2);
+    EXPECT_EQ(chrSel_->GetCreateSex(), 1);
+    EXPECT_EQ(chrSel_->GetPreview()->getName(), "daoshi_nv");
+    EXPECT_FALSE(dynamic_cast<engine::ui::CheckBox*>(widget("Btn_zhanshi"))->isSelected());
+    EXPECT_TRUE(dynamic_cast<engine::ui::CheckBox*>(widget("Btn_daoshi"))->isSelected());
+
+    auto* name = dynamic_cast<engine::ui::TextField*>(chrSelNode("CrateRole/Name"));
+    for (const char* ignored : {"甲", "abcd"}) {
+        name->setString(ignored);
+        chrSel_->ClickSetupBtn(nullptr);
+        EXPECT_TRUE(chrSelNode("CrateRole")->isVisible()) << ignored;
+    }
+    name->setString("a/b/c");
+    chrSel_->ClickSetupBtn(nullptr);
+    EXPECT_EQ(prompt(), "输入字符只能包含大、小写字母或数字！");
+    name->setString("道长");
+    chrSel_->ClickSetupBtn(nullptr);
+    EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
+    EXPECT_EQ(chrSel_->GetPreview(), nullptr);
+    ASSERT_TRUE(server.waitDone(5000));
+    expectNoFailures(server);
+    ASSERT_EQ(server.frames().size(), 1u);
+    EXPECT_EQ(server.frames()[0].header().MsgCode, 101);
+    EXPECT_EQ(server.frames()[0].text(22), "hero01/" + CharsetConvert::u2a("道长") + "/1/2/1");
+}
+
+TEST_F(ChrSelTest, EnteringSendsTheChosenCharacterAndTheNoticeIsAccepted) {
+    ScriptedServer server;
+    server.accept().expect("character choice").expect("notice accepted");
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    g_sAccount = "hero01";
+    Certification = 77;
+    list("Knight/0/x/12/0/*" + CharsetConvert::u2a("法师甲") + "/1/x/30/1");
+    chrSel_->ClickEnterGame(nullptr);
+    EXPECT_EQ(g_sRoleName, CharsetConvert::u2a("法师甲"));
+    chrSel_->ShowNotice("欢迎");
+    EXPECT_TRUE(chrSelNode("Notice_BG")->isVisible());
+    chrSel_->ClickConfirmEnter(nullptr);
+    EXPECT_FALSE(chrSelNode("Notice_BG")->isVisible());
+    ASSERT_TRUE(server.waitDone(5000));
+    expectNoFailures(server);
+    const auto f = server.frames();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].header().MsgCode, 103);
+    EXPECT_EQ(f[0].text(22), "hero01/" + CharsetConvert::u2a("法师甲"));
+    EXPECT_EQ(f[1].header().MsgCode, 1018);
+    EXPECT_EQ(f[1].header().Extra, 77);
+}
+
+TEST_F(ChrSelTest, AKindTwoPromptReturnsToTheLoginLayerAndABackTapReconnects) {
+    ScriptedServer server;
+    server.accept().silent(100);
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(showLoginLayer("A|S|127.0.0.1|1|1\r\n"));
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    chrSel_->ShowTiShiUI("x", 0);
+    ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn")));
+    EXPECT_EQ(sm_->getSceneType(), SCENE_CHRSEL);
+    EXPECT_TRUE(client_->isConnected());
+    chrSel_->ShowTiShiUI("y", ChrSelScene::kPromptBackToLogin);
+    ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn")));
+    EXPECT_EQ(sm_->getSceneType(), SCENE_LOGIN);
+    EXPECT_FALSE(client_->isConnected());
+    EXPECT_EQ(chrSel_->GetPromptKind(), 0);
+
+    // The back button: the login layer connects at once to the remembered server.
+    ScriptedServer again;
+    again.accept().silent(100);
+    again.run();
+    login_->m_strServerName = "S";
+    login_->m_strServerAddr = "127.0.0.1";
+    login_->m_strServerPort = std::to_string(again.port());
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    ASSERT_TRUE(touch_.tap(chrSelNode("BackGround/Retorn_Btn")));
+    EXPECT_EQ(sm_->getSceneType(), SCENE_LOGIN);
+    ASSERT_TRUE(until([&] { return client_->isConnected() && shown("LoginUI_3"); }));
+    EXPECT_FALSE(shown("ServerList_BG"));
+    EXPECT_EQ(login_->m_nReturnFromChrSel, 0);
+}
+
+TEST_F(ChrSelTest, AfterALogoutTheCharacterListIsAskedForOnce) {
+    ScriptedServer server;
+    server.accept().expect("character-list query").silent(400);
+    server.run();
+    g_sAccount = "hero01";
+    g_sSelChrAddr = "127.0.0.1";
+    g_nSelChrPort = server.port();
+    g_boAppLogout = true;
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    advance(1000);
+    EXPECT_FALSE(g_boAppLogout);
+    ASSERT_TRUE(server.waitDone(5000));
+    expectNoFailures(server);
+    EXPECT_EQ(server.frames().size(), 1u);
+}
+
+} // namespace
