@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -14,6 +15,7 @@
 class DynamicTexture;
 class MainUILayer;
 class TActor;
+class JoyStick;
 
 // Wall-clock time stamp of the current play frame (ms).
 extern int64_t g_RunTime;
@@ -79,6 +81,37 @@ public:
     const engine::Rect* GetUiTextureRect(const std::string& name, unsigned key, engine::Image* image);
     engine::Texture2D* UiTexture() const { return m_UiPictures.Texture(); }
     UiPictureCache m_UiPictures;
+
+    // ---- player control: touches and the joystick (scene/PlayerTouch.cpp),
+    // attacks and targets (scene/Targeting.cpp), walks to a cell (scene/AutoWalk.cpp)
+    // Creates the three joystick objects (once) and takes the play screen's touches.
+    void InitJoySticks();
+    // The joystick step, first in every play step.
+    void UpdateRockerPos();
+    // true: the run and walk sticks; false: the single stick.
+    void m_yaogan(bool twoSticks);
+    // The map cell under a touch point (design coordinates, origin bottom-left).
+    void CXYfromMouseXY(int x, int y, int& cx, int& cy);
+    // The actor drawn under a touch point, or null.
+    TActor* GetPtInActor(engine::Vec2 point);
+    // A closed door at (x, y) is asked to open: true when the request was sent.
+    bool CheckDoorAction(int x, int y);
+    // Plans a path from the own cell and starts walking it.
+    bool StartFindMap(int x, int y);
+    void NormalAttack();
+    TActor* GetRecentTarget();
+    TActor* SwitchRecentTarget(bool monsters);
+    void StartAutoDig();
+    void DoButchSkill();
+    bool IsMineWeapon();
+    TActor* ButchAnimal(int x, int y);
+    // Single, run and walk stick (children of this layer); the stick a drag belongs to.
+    JoyStick* m_pJoyStick[3] = {};
+    int m_nActiveStick = 0;
+    // Actors already offered by SwitchRecentTarget.
+    std::unordered_set<int32_t> CycledMonsterIds, CycledPlayerIds;
+    int64_t LastFindMapTick = 0;
+    int32_t LastFindMapX = 0, LastFindMapY = 0;
 
     // The HUD layer; null until the HUD is built.
     MainUILayer* m_pMainUILayer = nullptr;

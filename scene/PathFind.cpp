@@ -81,6 +81,13 @@ void PathMap::GetPointOver() {
     m_Target = engine::Vec2();
 }
 
+bool PathMap::CanWalkOnMap(int x, int y) const {
+    if (x < 0 || y < 0 || x >= m_nCurMapWidth || y >= m_nCurMapHeight || !m_WalkFill) return false;
+    uint8_t walkable = 0;
+    m_WalkFill(x, y, 1, 1, &walkable);
+    return walkable != 0;
+}
+
 void PathMap::GetClientRect(int sx, int sy, int tx, int ty) {
     const int minX = std::min(sx, tx), maxX = std::max(sx, tx);
     const int minY = std::min(sy, ty), maxY = std::max(sy, ty);

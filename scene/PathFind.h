@@ -72,6 +72,19 @@ public:
 
     // Where the walkable cells come from; without one, no cell is walkable.
     void SetWalkFill(PathWalkFill fill) { m_WalkFill = std::move(fill); }
+    // The current map: its size and its walkable cells (the play layer sets
+    // it when a map is loaded; 0 x 0 when there is none).
+    void SetMap(int width, int height, PathWalkFill fill) {
+        m_nCurMapWidth = width;
+        m_nCurMapHeight = height;
+        m_WalkFill = std::move(fill);
+    }
+    // A path may enter the cell of the current map.
+    bool CanWalkOnMap(int x, int y) const;
+    // Points still to hand out.
+    size_t GetPointsLeft() const { return m_PathList.size() - m_nNextPoint; }
+    int GetMapWidth() const { return m_nCurMapWidth; }
+    int GetMapHeight() const { return m_nCurMapHeight; }
 
     // Computes the search window only (left, top inclusive; right, bottom exclusive).
     void GetClientRect(int sx, int sy, int tx, int ty);
@@ -123,4 +136,5 @@ private:
     size_t m_nNextPoint = 0;
 
     PathWalkFill m_WalkFill;
+    int m_nCurMapWidth = 0, m_nCurMapHeight = 0;
 };

@@ -1,0 +1,96 @@
+#include "scene/AutoWalk.h"
+
+#include <cstdlib>
+
+#include "actors/Actor.h"
+#include "engine/core/Clock.h"
+#include "scene/GameScene.h"
+#include "scene/PathFind.h"
+#include "scene/PlayerAction.h"
+#include "scene/SceneGlobals.h"
+
+bool g_boAutoWalk = false;
+int32_t g_nAutoWalkErrorCount = 0;
+bool g_AutoAttackMonster = false;
+int32_t g_To1X = 0;
+int32_t g_To1Y = 0;
+
+namespace {
+
+// A repeated request for the same cell during auto-battle waits this long (ms).
+constexpr int64_t kSameCellReplanMs = 349;
+
+void StopWalking() {
+    g_boAutoWalk = false;
+    g_nAutoWalkErrorCount = 0;
+}
+
+} // namespace
+
+bool GameScene::StartFindMap(int x, int y) {
+    PathMap* pm = PathMap::GetInstance();
+    if (!g_MySelf || pm->GetMapWidth() <= 0 || pm->GetMapHeight() <= 0) return false;
+    if (g_MySelf->CellX == x && g_MySelf->CellY == y) {
+        g_boAutoWalk = false;
+        return true;
+    }
+    const int64_t now = engine::nowMs();
+    if (g_AutoAttackMonster && x == LastFindMapX && y == LastFindMapY && now - LastFindMapTick <= kSameCellReplanMs)
+        return false;
+    g_nAutoWalkErrorCount = 0;
+    pm->FindPath(g_MySelf->CellX, g_MySelf->CellY, x, y, pm->GetMapWidth(), pm->GetMapHeight(), 0);
+    LastFindMapTick = now;
+    LastFindMapX = x;
+    LastFindMapY = y;
+    g_boAutoWalk = pm->IsPathReady();
+    return g_boAutoWalk;
+}
+
+void AutoFindPathTimer() {
+    TActor* me = g_MySelf;
+    if (!me || !g_boAutoWalk || me->Dead) return;
+    PathMap* pm = PathMap::GetInstance();
+    if (!pm->IsPathReady()) {
+        StopWalking();
+        return;
+    }
+    const engine::Vec2 end = pm->GetTarget();
+    const int endX = static_cast<int>(end.x), endY = static_cast<int>(end.y);
+    if (g_nAutoWalkErrorCount >= kAutoWalkMaxErrors) {
+        if (g_AutoAttackMonster) {
+            StopWalking();
+            pm->GetPointOver();
+            return;
+        }
+        g_nTargetX = me->CellX;
+        g_nTargetY = me->CellY;
+        pm->FindPath(me->CellX, me->CellY, endX, endY, pm->GetMapWidth(), pm->GetMapHeight(), 0);
+        g_boAutoWalk = true;
+        g_pathPoint = engine::Vec2();
+        g_nAutoWalkErrorCount = 0;
+        return;
+    }
+    if (!CanNextAction() || !ServerAcceptNextAction()) return;
+    if (me->CellX == endX && me->CellY == endY) {
+        pm->GetPointOver();
+        g_boAutoWalk = false;
+        g_To1X = g_To1Y = 0;
+        return;
+    }
+    const bool atPoint = static_cast<int>(g_pathPoint.x) == me->CellX && static_cast<int>(g_pathPoint.y) == me->CellY;
+    if (atPoint || (g_pathPoint.x == 0 && g_pathPoint.y == 0)) {
+        if (pm->GetPointsLeft() == 0) {
+            // Every point was handed out but the end is not reached (a step
+            // was refused and rolled back): plan again from here rather than
+            // walk toward (0, 0).
+            pm->FindPath(me->CellX, me->CellY, endX, endY, pm->GetMapWidth(), pm->GetMapHeight(), 0);
+            g_boAutoWalk = pm->IsPathReady();
+            if (!g_boAutoWalk) return;
+        }
+        g_pathPoint = pm->GetPathPoint();
+    }
+    const int px = static_cast<int>(g_pathPoint.x), py = static_cast<int>(g_pathPoint.y);
+    g_nTargetX = px;
+    g_nTargetY = py;
+    g_ChrAction = (std::abs(px - me->CellX) > 1 || std::abs(py - me->CellY) > 1) ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Walking a found path: GameScene::StartFindMap plans a path from the own
+// cell (a tap on a far cell, a world-map waypoint, a link) and the auto-walk
+// tick hands its points one by one to the action pipeline as movement
+// targets, walking single cells and running pairs. Main thread only.
+#include <cstdint>
+
+// A path is being walked.
+extern bool g_boAutoWalk;
+// Blocked steps on the current walk; 4 or more make the walk re-plan or stop.
+extern int32_t g_nAutoWalkErrorCount;
+// Auto-battle is on.
+extern bool g_AutoAttackMonster;
+// The walk-target marker's cell; cleared on arrival.
+extern int32_t g_To1X;
+extern int32_t g_To1Y;
+
+constexpr int kAutoWalkMaxErrors = 4;
+
+// The auto-walk tick, once a frame after the play step.
+void AutoFindPathTimer();
