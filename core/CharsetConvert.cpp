@@ -38,8 +38,10 @@ bool convertInto(const char* to, const char* from, const char* in, size_t inLen,
 }
 
 std::string convertGrown(const char* to, const char* from, const char* in, size_t inLen) {
-    std::vector<char> out(2 * inLen + 2, 0);
-    convertInto(to, from, in, inLen, out.data(), out.size());
+    // One input byte can become three output bytes (0x80 is the euro sign in
+    // GBK); the last byte stays the terminator.
+    std::vector<char> out(4 * inLen + 4, 0);
+    convertInto(to, from, in, inLen, out.data(), out.size() - 1);
     return std::string(out.data());
 }
 

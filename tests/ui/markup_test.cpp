@@ -142,6 +142,16 @@ TEST_F(MarkupLayout, EmptyTextsDrawNothing) {
     EXPECT_EQ(text_->GetContentHeight(), 0);
 }
 
+TEST_F(MarkupLayout, ServerBytesThatGrowThreefoldAreShownWhole) {
+    // 0x80 is the euro sign in GBK: one byte becomes three in UTF-8.
+    text_->SetTextNpc(std::string(40, '\x80'));
+    auto l = labels();
+    ASSERT_EQ(l.size(), 1u);
+    std::string euros;
+    for (int i = 0; i < 40; ++i) euros += "\xE2\x82\xAC";
+    EXPECT_EQ(l[0]->getString(), euros);
+}
+
 TEST_F(MarkupLayout, GeneralTextColoursRunsAndMeasuresItsLines) {
     text_->SetText("ab\\<cde/FCOLOR=250><red>\\f");
     EXPECT_EQ(text_->GetContentHeight(), 66);
