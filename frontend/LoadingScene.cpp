@@ -43,6 +43,9 @@ LoadingScene* LoadingScene::GetInstance() {
 bool LoadingScene::init() {
     const engine::Vec2 barPlace(float(WIDTHASYS / 2), 50);
     if (engine::RefPtr<engine::ui::Scale9Sprite> bg = engine::ui::Scale9Sprite::create("res/jindutiao/bg.jpg")) {
+        // Whole-texel slices: a third of the picture would cut between texels.
+        const engine::Size own = bg->getContentSize();
+        if (own.width > 8 && own.height > 8) bg->setCapInsets(engine::Rect(4, 4, own.width - 8, own.height - 8));
         bg->setContentSize({float(WIDTHASYS), float(HIGHTASYS)});
         bg->setAnchorPoint({0, 0});
         bg->setPosition(0, 0);

@@ -49,7 +49,49 @@ inline void ResetLoginRoadState() {
     g_NameList.clear();
     g_GaoggList.clear();
     MsgProcessManager::GetInstance()->m_ServerStatus.clear();
+    xmlManager::GetInstance()->AccountMap.clear();
     code = 1;
+}
+
+// "Panel/child" or a bare name found anywhere below the root.
+inline engine::Node* Find(engine::Node* root, const std::string& path) {
+    if (!root) return nullptr;
+    engine::Node* n = root;
+    size_t start = 0;
+    while (n && start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        n = n->getName() == part ? n : n->findDescendantByName(part);
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return n;
+}
+
+inline void ClearFields(engine::Node* root, const std::string& name) {
+    if (!root) return;
+    for (const auto& child : root->getChildren()) {
+        if (auto* f = dynamic_cast<engine::ui::TextField*>(child.get()); f && f->getName() == name) f->setString("");
+        ClearFields(child.get(), name);
+    }
+}
+
+// The login and character layers as a fresh start leaves them: every panel
+// closed, no rows, no remembered server, empty fields and slots.
+inline void ResetLayers(LoginScene* login, ChrSelScene* chrSel) {
+    login->SetServerListData(""); // no rows left from an earlier test
+    for (const char* panel : {"LoginUI_3", "ServerList_BG", "Gongg", "TiShiUI", "ChangePasswordUI", "RegUI"})
+        if (engine::Node* n = Find(login->GetRoot(), panel)) n->setVisible(false);
+    for (const char* field : {"Account_input", "Password_input", "Passmibao", "account", "password", "newPassword"})
+        ClearFields(login->GetRoot(), field);
+    login->m_strServerName.clear();
+    login->m_strServerAddr.clear();
+    login->m_strServerPort.clear();
+    login->m_nReturnFromChrSel = 0;
+    chrSel->ResetChrSelUI();
+    chrSel->DeactivateButtons();
+    for (const char* panel : {"Notice_BG", "CrateRole", "TiShiUI"})
+        if (engine::Node* n = Find(chrSel->GetRoot(), panel)) n->setVisible(false);
 }
 
 // The scene manager's layers, built once for the process with the client's
@@ -90,47 +132,9 @@ protected:
         SERVER_URL_LIST.clear();
         EngineFixture::TearDown();
     }
-    // The login layer as a fresh start leaves it: every panel closed.
-    void ResetLayers() {
-        login_->SetServerListData(""); // no rows left from an earlier test
-        xmlManager::GetInstance()->AccountMap.clear();
-        for (const char* panel : {"LoginUI_3", "ServerList_BG", "Gongg", "TiShiUI", "ChangePasswordUI", "RegUI"})
-            if (engine::Node* n = loginNode(panel)) n->setVisible(false);
-        for (const char* field : {"Account_input", "Password_input", "Passmibao", "account", "password", "newPassword"})
-            clearFields(login_->GetRoot(), field);
-        login_->m_strServerName.clear();
-        login_->m_strServerAddr.clear();
-        login_->m_strServerPort.clear();
-        login_->m_nReturnFromChrSel = 0;
-        chrSel_->ResetChrSelUI();
-        chrSel_->DeactivateButtons();
-        for (const char* panel : {"Notice_BG", "CrateRole", "TiShiUI"})
-            if (engine::Node* n = chrSelNode(panel)) n->setVisible(false);
-    }
-    static void clearFields(engine::Node* root, const std::string& name) {
-        if (!root) return;
-        for (const auto& child : root->getChildren()) {
-            if (auto* f = dynamic_cast<engine::ui::TextField*>(child.get()); f && f->getName() == name) f->setString("");
-            clearFields(child.get(), name);
-        }
-    }
-
-    engine::Node* loginNode(const std::string& path) const { return find(login_->GetRoot(), path); }
-    engine::Node* chrSelNode(const std::string& path) const { return find(chrSel_->GetRoot(), path); }
-    // "Panel/child" or a bare name found anywhere below the root.
-    static engine::Node* find(engine::Node* root, const std::string& path) {
-        if (!root) return nullptr;
-        engine::Node* n = root;
-        size_t start = 0;
-        while (n && start <= path.size()) {
-            size_t slash = path.find('/', start);
-            std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-            n = n->getName() == part ? n : n->findDescendantByName(part);
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
-        return n;
-    }
+    void ResetLayers() { fronttest::ResetLayers(login_, chrSel_); }
+    engine::Node* loginNode(const std::string& path) const { return Find(login_->GetRoot(), path); }
+    engine::Node* chrSelNode(const std::string& path) const { return Find(chrSel_->GetRoot(), path); }
     bool shown(const std::string& loginPath) const { return testsupport::TouchDriver::isShown(loginNode(loginPath)); }
     std::string fieldText(engine::Node* n) const {
         auto* f = dynamic_cast<engine::ui::TextField*>(n);

@@ -150,6 +150,8 @@ TEST_F(ChrSelTest, AKindTwoPromptReturnsToTheLoginLayerAndABackTapReconnects) {
     EXPECT_EQ(sm_->getSceneType(), SCENE_LOGIN);
     EXPECT_FALSE(client_->isConnected());
     EXPECT_EQ(chrSel_->GetPromptKind(), 0);
+    // The login layer fetched its list again; let that answer come first.
+    ASSERT_TRUE(until([&] { return http_.requestCount() == 2 && engine::HttpClient::getInstance()->pendingRequests() == 0; }));
 
     // The back button: the login layer connects at once to the remembered server.
     ScriptedServer again;

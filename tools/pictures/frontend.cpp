@@ -45,7 +45,7 @@ Canvas Landscape(Rgba skyTop, Rgba skyBottom, Rgba hills, const std::string& tit
         c.rect(x, h1, 2, 720 - h1, mix(hills, skyBottom, 0.35f));
         c.rect(x, h2, 2, 720 - h2, hills);
     }
-    if (!title.empty()) c.text(title, 640, 150, 72, colour::FrameGoldLight);
+    if (!title.empty()) c.text(title, 640, subtitle.empty() ? 90 : 150, 72, colour::FrameGoldLight);
     if (!subtitle.empty()) c.text(subtitle, 640, 222, 30, colour::Text);
     return c;
 }
@@ -234,10 +234,9 @@ HALCYRA_PICTURE("res/Server/Notice_01.png") { return Button(210, 52, "", ButtonS
 // ---- character layer
 HALCYRA_PICTURE("res/ChrSel/bg.png") {
     Canvas c = Landscape({16, 14, 30, 255}, {58, 40, 50, 255}, {28, 20, 26, 255}, "", "");
-    for (int x : {410, 810}) {
-        c.disc(x, 600, 120, Rgba{0, 0, 0, 60});
-        c.roundRect(x - 110, 560, 220, 40, 18, Rgba{70, 62, 56, 255});
-        c.roundRect(x - 96, 552, 192, 22, 10, Rgba{104, 92, 80, 255});
+    for (int x : {410, 810}) { // the pedestals the figures stand on
+        c.roundRect(x - 110, 404, 220, 40, 18, Rgba{70, 62, 56, 255});
+        c.roundRect(x - 96, 396, 192, 22, 10, Rgba{104, 92, 80, 255});
     }
     return c;
 }
