@@ -1,12 +1,23 @@
 #include "hud/MainUILayer.h"
 
+#include <cstdlib>
+
 #include "core/CharsetConvert.h"
+#include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "core/xmlManager.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "hud/HudPictures.h"
+#include "hud/MainUIExpProgress.h"
+#include "images/Palette.h"
 #include "scene/GameScene.h"
+#include "ui/DollyTextManager.h"
+#include "ui/PromptManager.h"
+#include "ui/UIManagerEx.h"
 
 namespace {
 
@@ -14,6 +25,16 @@ namespace {
 const std::string& reconnectingText() {
     static const std::string text = CharsetConvert::u2a("<网络断开，正在与服务器重新连接.../F249>");
     return text;
+}
+
+engine::RefPtr<engine::Label> PromptLabel(const std::string& gbk) {
+    auto label = engine::Label::createWithTTF(CharsetConvert::a2u(gbk.c_str(), -1), "msyh.ttf", 32);
+    label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::BOTTOM);
+    label->setAnchorPoint({0, 0});
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->setAdditionalKerning(1);
+    label->setTextColor({255, 255, 255, 255});
+    return label;
 }
 
 } // namespace
@@ -25,9 +46,153 @@ MainUILayer* CurrentMainUILayer() {
 
 MainUILayer::MainUILayer() {
     setName("MainUILayer");
+    m_VisibleSize = engine::Director::getInstance().getVisibleSize();
+    for (int i = 0; i < 24; ++i) {
+        m_Slots[i].number = i;
+        m_Slots[i].x = m_VisibleSize.width - 10 - 80.0f * float((i % 4) + 1);
+        m_Slots[i].y = 16 + 80.0f * float(i / 4);
+    }
 }
 
 MainUILayer::~MainUILayer() = default;
+
+engine::RefPtr<MainUILayer> MainUILayer::createLayer() {
+    auto layer = engine::make<MainUILayer>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+bool MainUILayer::init() {
+    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
+    const int b = hud::HudOffset();
+    xmlManager::GetInstance()->ReadDisplayConfig("config/uiDisplayConfig.xml");
+
+    auto bottom = MainUIExpProgress::createNode();
+    auto prompt = PromptUI::createNode();
+    if (!bottom) return false;
+    m_pExpProgress = bottom.get();
+    bottom->setName("经验框");
+    bottom->setPosition(float(b), 0);
+    bottom->setTag(kPanelTag);
+    if (prompt) {
+        m_pPromptNode = prompt.get();
+        prompt->setName("公屏消息");
+        prompt->setPosition(0, 0);
+        prompt->setTag(kPanelTag);
+        addChild(prompt.get());
+    }
+    (void)visible;
+    addChild(bottom.get());
+
+    UIManagerEx::GetInstance()->Init(this);
+    DollyTextManager::GetInstance()->Init(this);
+    PromptManager::GetInstance()->Init(this);
+    return true;
+}
+
+// ---------------------------------------------------------------- touches
+
+bool MainUILayer::TouchDown(engine::Touch* touch) {
+    PromptManager* prompt = PromptManager::GetInstance();
+    if (prompt->IsPresence()) {
+        prompt->TouchDown(touch);
+        return true;
+    }
+    if (m_pExpProgress && m_pExpProgress->IsKeypadEditMode()) {
+        m_pExpProgress->TouchDown(touch);
+        return true;
+    }
+    if (UIManagerEx::GetInstance()->TouchDown(touch)) return true;
+    // Only a panel that takes the touch-down keeps it; an untaken touch is
+    // left to the play layer and leaves an earlier capture alone.
+    engine::Node* taker = nullptr;
+    if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
+    if (!taker) return false;
+    m_pCaptured = taker;
+    m_nCapturedTouchId = touch->getId();
+    return true;
+}
+
+void MainUILayer::TouchMove(engine::Touch* touch) {
+    PromptManager* prompt = PromptManager::GetInstance();
+    if (prompt->IsPresence()) {
+        prompt->TouchMove(touch);
+        return;
+    }
+    if (m_pExpProgress && m_pExpProgress->IsKeypadEditMode()) {
+        m_pExpProgress->TouchMove(touch);
+        return;
+    }
+    UIManagerEx::GetInstance()->TouchMove(touch);
+    if (m_pCaptured == m_pExpProgress && m_pExpProgress) m_pExpProgress->TouchMove(touch);
+}
+
+bool MainUILayer::TouchUp(engine::Touch* touch) {
+    PromptManager* prompt = PromptManager::GetInstance();
+    if (prompt->IsPresence()) {
+        prompt->TouchUp(touch);
+        return true;
+    }
+    if (m_pExpProgress && m_pExpProgress->IsKeypadEditMode()) {
+        m_pExpProgress->TouchUp(touch);
+        m_pCaptured = nullptr;
+        m_nCapturedTouchId = -1;
+        return true;
+    }
+    if (UIManagerEx::GetInstance()->TouchUp(touch)) {
+        if (m_pCaptured) m_pCaptured->setScale(1.0f);
+        m_pCaptured = nullptr;
+        m_nCapturedTouchId = -1;
+        return true;
+    }
+    if (!m_pCaptured || touch->getId() != m_nCapturedTouchId) return false;
+    bool taken = false;
+    if (m_pCaptured == m_pExpProgress && m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
+    if (!taken) {
+        m_pCaptured = nullptr;
+        m_nCapturedTouchId = -1;
+        return false;
+    }
+    if (m_pCaptured) {
+        PlayClickEffect(convertToNodeSpace(touch->getLocation()));
+        m_pCaptured->setScale(1.0f);
+        m_pCaptured = nullptr;
+        m_nCapturedTouchId = -1;
+    }
+    return true;
+}
+
+void MainUILayer::PlayClickEffect(engine::Vec2 at) {
+    auto sprite = engine::Sprite::create();
+    sprite->setPosition(at);
+    sprite->setBlendFunc(hud::ScreenBlend());
+    addChild(sprite.get());
+    std::vector<engine::ActionPtr> steps;
+    if (auto anim = hud::FrameAnimation("res/clickeff/autoeffct/4/%d.png", 0, 5, 0.05f)) steps.push_back(anim);
+    steps.push_back(engine::RemoveSelf::create());
+    sprite->runAction(engine::Sequence::create(std::move(steps)).get());
+}
+
+// ---------------------------------------------------------------- tick
+
+void MainUILayer::Update(float dt) {
+    if (m_pExpProgress) m_pExpProgress->Update(dt);
+    UIManagerEx::GetInstance()->UpData();
+    if (UIBase* map = UIManagerEx::GetInstance()->GetUI(UI_BIGMAP)) map->RefreshData();
+    if (UIBase* trade = UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)) trade->RefreshData();
+    const int64_t now = hud::NowMs();
+    if (now - m_nLastPromptStep >= 150) {
+        m_nLastPromptStep = now;
+        PromptUp(0);
+    }
+}
+
+void MainUILayer::RefreshMainUI() {
+    if (m_pExpProgress) m_pExpProgress->RefreshData();
+    UIManagerEx::GetInstance()->UpData();
+}
+
+// ---------------------------------------------------------------- prompt lines
 
 engine::Node* MainUILayer::GetSpinner() {
     if (engine::Node* spinner = getChildByTag(kSpinnerTag)) return spinner;
@@ -38,7 +203,7 @@ engine::Node* MainUILayer::GetSpinner() {
     return sprite.get();
 }
 
-void MainUILayer::SetPromptUp(int kind, int flag, std::string text) {
+void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
     if (!SceneManager::GetInstance()->getGameLayer()) return;
     if (kind == kPromptReconnected) {
         if (engine::Node* spinner = getChildByTag(kSpinnerTag)) {
@@ -60,8 +225,122 @@ void MainUILayer::SetPromptUp(int kind, int flag, std::string text) {
         return;
     }
     if (text.empty()) return;
-    if (flag == 1)
+    if (mode == 1)
         m_CenterPrompts.push_back(std::move(text));
     else
         m_LeftPrompts.push_back(std::move(text));
+}
+
+engine::RefPtr<engine::Node> MainUILayer::BuildPromptLine(const std::string& text, int& width) {
+    auto line = engine::Node::create();
+    int x = 0;
+    size_t pos = 0;
+    auto add = [&](const std::string& gbk, const engine::Color3B* tint, bool advance) {
+        auto label = PromptLabel(gbk);
+        label->setPosition(float(x), 0);
+        if (tint) label->setColor(*tint);
+        line->addChild(label.get());
+        if (advance) x = int(float(x) + label->getContentSize().width + 1);
+    };
+    while (pos < text.size()) {
+        size_t open = text.find('<', pos);
+        if (open == std::string::npos) {
+            add(text.substr(pos), nullptr, true);
+            break;
+        }
+        if (open > pos) {
+            add(text.substr(pos, open - pos), nullptr, true);
+            pos = open;
+            continue;
+        }
+        size_t close = text.find('>', pos);
+        if (close == std::string::npos) { // no closing bracket: the rest is plain text
+            add(text.substr(pos), nullptr, true);
+            break;
+        }
+        std::string run = text.substr(pos + 1, close - pos - 1); // between "<" and ">"
+        size_t slash = run.find('/');
+        std::string shown, number;
+        if (slash == std::string::npos) {
+            shown = text.substr(pos + 1, close - pos);
+            number = run;
+        } else {
+            shown = run.substr(0, slash);
+            number = slash + 2 <= run.size() ? run.substr(slash + 2) : "";
+        }
+        const engine::Color3B colour = ColorToColor3B(unsigned(std::atoi(number.c_str())));
+        add(shown, &colour, true);
+        pos = close + 1;
+    }
+    width = x;
+    return line;
+}
+
+void MainUILayer::ShowPromptLine(const std::string& text, bool centred) {
+    int width = 0;
+    auto line = BuildPromptLine(text, width);
+    line->setScale(0.5f);
+    if (centred) {
+        line->setAnchorPoint({0.5f, 0.5f});
+        line->setPosition(float(int(m_VisibleSize.width * 0.5f - float(width / 4))), 200);
+    } else {
+        line->setAnchorPoint({0, 0});
+        line->setPosition(20, 300);
+    }
+    addChild(line.get(), 1000, kPromptLineTag);
+    line->runAction(engine::Sequence::create({engine::DelayTime::create(0.15f),
+                                              engine::MoveBy::create(2.0f, {0, centred ? 250.0f : 200.0f}),
+                                              engine::RemoveSelf::create()})
+                        .get());
+}
+
+void MainUILayer::PromptUp(float) {
+    if (!m_LeftPrompts.empty()) {
+        std::string text = std::move(m_LeftPrompts.front());
+        m_LeftPrompts.pop_front();
+        ShowPromptLine(text, false);
+    }
+    if (!m_CenterPrompts.empty()) {
+        std::string text = std::move(m_CenterPrompts.front());
+        m_CenterPrompts.pop_front();
+        ShowPromptLine(text, true);
+    }
+}
+
+// ---------------------------------------------------------------- notices and placed buttons
+
+void MainUILayer::ShowAutoPKSprite(int kind) {
+    if (kind != 0 && kind != 1) return;
+    auto sprite = engine::Sprite::create(kind == 1 ? "res/clickeff/autoeffct/7/001.png" : "res/clickeff/autoeffct/7/002.png");
+    if (!sprite || !sprite->getTexture()) return;
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(float(640 + (WIDTHASYS - 1280) / 2), 360);
+    sprite->setScale(2);
+    sprite->setOpacity(0);
+    addChild(sprite.get());
+    auto blink = [] {
+        return std::vector<engine::ActionPtr>{engine::FadeIn::create(0.15f), engine::DelayTime::create(0.15f),
+                                              engine::FadeOut::create(0.15f)};
+    };
+    std::vector<engine::ActionPtr> steps = blink();
+    for (auto& s : blink()) steps.push_back(s);
+    steps.push_back(engine::RemoveSelf::create());
+    sprite->runAction(engine::Sequence::create(std::move(steps)).get());
+}
+
+void MainUILayer::ClickCall_Close(engine::Node* sender) {
+    if (sender) sender->setVisible(false);
+}
+
+void MainUILayer::ClearListNode() {
+    for (auto it = m_FunctionButtons.rbegin(); it != m_FunctionButtons.rend(); ++it)
+        if ((*it)->getTag() == kMenuTag) (*it)->removeFromParent();
+    std::erase_if(m_FunctionButtons, [](const engine::RefPtr<engine::Node>& n) { return n->getTag() == kMenuTag; });
+    for (auto& slot : m_Slots) slot.occupant = nullptr;
+}
+
+const HudButtonSlot* MainUILayer::GetNullPoint() const {
+    for (const auto& slot : m_Slots)
+        if (!slot.occupant) return &slot;
+    return nullptr;
 }

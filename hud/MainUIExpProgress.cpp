@@ -1,0 +1,318 @@
+#include "hud/MainUIExpProgress.h"
+
+#include <cmath>
+
+#include "core/CharsetConvert.h"
+#include "core/Globals.h"
+#include "core/TextSplit.h"
+#include "engine/core/Action.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/Label.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "hud/HudPictures.h"
+#include "images/Palette.h"
+
+namespace {
+
+constexpr engine::Color3B kWhite{255, 255, 255};
+constexpr engine::Color3B kGrey{166, 166, 166};
+constexpr size_t kChatStripLines = 4;
+
+void ScrollBarOff(engine::Node* node) {
+    if (auto* list = dynamic_cast<engine::ui::ScrollView*>(node)) list->setScrollBarEnabled(false);
+}
+
+float Whole(float v) { return std::trunc(v); }
+
+} // namespace
+
+MainUIExpProgress::MainUIExpProgress() : m_ToggleSkills{14, 15, 16, 19, 29, 38} { setName("MainUIExpProgress"); }
+
+MainUIExpProgress::~MainUIExpProgress() = default;
+
+engine::RefPtr<MainUIExpProgress> MainUIExpProgress::createNode() {
+    auto panel = engine::make<MainUIExpProgress>();
+    if (!panel->init()) return nullptr;
+    return panel;
+}
+
+engine::Node* MainUIExpProgress::Child(const std::string& path) const {
+    return m_pRoot ? m_pRoot->getChildByPath(path) : nullptr;
+}
+
+void MainUIExpProgress::AppendTouch(engine::Node* node) {
+    if (node) m_TouchList.emplace_back(node);
+}
+
+engine::Node* MainUIExpProgress::FirstTouchWithTag(int tag) const {
+    for (auto& n : m_TouchList)
+        if (n->getTag() == tag) return n.get();
+    return nullptr;
+}
+
+engine::Node* MainUIExpProgress::SkillButton(int index) const {
+    return m_pKeypad ? m_pKeypad->getChildByName(std::to_string(index)) : nullptr;
+}
+
+bool MainUIExpProgress::init() {
+    const int W = WIDTHASYS;
+    const int b = hud::HudOffset();
+    const int shift = (W - 1280) / 2; // made for any width, also below 1280
+    auto root = engine::ui::LayoutLoader::createNode("ExpProgressBar.csb");
+    m_pRoot = root.get();
+
+    if ((m_pPublicMessage = Child("PublicMessage"))) {
+        m_pPublicMessage->setPosition(640, 610);
+        m_pPublicMessage->setVisible(false);
+    }
+    m_pBg = Child("Bg");
+    m_pExpBar = Child("Bg/LoadingBar");
+
+    auto walkRun = engine::Sprite::create();
+    if (engine::SpriteFrame* f = hud::Frame("vemoUI/joystick/pao.png")) walkRun->setSpriteFrame(f);
+    m_pWalkRun = walkRun.get();
+    addChild(walkRun.get());
+
+    if ((m_pChatList = Child("ChatListView"))) {
+        ScrollBarOff(m_pChatList);
+        m_pChatList->setTag(TagChatStrip);
+        AppendTouch(m_pChatList);
+    }
+    m_pNearby = Child("NodeBOSS");
+    m_pPlayersTab = Child("NodeBOSS/renwu");
+    m_pMonstersTab = Child("NodeBOSS/guaiwu");
+    if ((m_pNearbyList = Child("NodeBOSS/ListView"))) {
+        ScrollBarOff(m_pNearbyList);
+        AppendTouch(m_pNearbyList);
+        m_pNearbyList->setTag(TagNearbyList);
+    }
+    if ((m_pEditBar = Child("setnode"))) {
+        m_pEditBar->setVisible(false);
+        m_pEditBar->setPosition(640, 360);
+        engine::Node* save = m_pEditBar->getChildByName("baocun");
+        engine::Node* cancel = m_pEditBar->getChildByName("quxiao");
+        if (save) save->setTag(TagEditSave);
+        if (cancel) cancel->setTag(TagEditCancel);
+        AppendTouch(save);
+        AppendTouch(cancel);
+    }
+    if ((m_pBossImage = Child("NodeBOSS/BossImage"))) m_pBossImage->setVisible(false);
+    if (m_pPlayersTab) {
+        m_pPlayersTab->setTag(TagPlayersTab);
+        m_pPlayersTab->setColor(kWhite);
+    }
+    if (m_pMonstersTab) {
+        m_pMonstersTab->setTag(TagMonstersTab);
+        m_pMonstersTab->setColor(kGrey);
+    }
+    AppendTouch(m_pPlayersTab);
+    AppendTouch(m_pMonstersTab);
+    if (m_pNearby) {
+        m_pNearby->setTag(TagNearbyPanel);
+        m_pNearby->setVisible(false);
+    }
+
+    m_pDaySprite = Child("Sprite0000");
+    engine::Node* setup = Child("shezhi");
+    if (setup) setup->setTag(TagSetup);
+    engine::Node* hpmp = Child("hpmpditu");
+
+    if ((m_pMap = Child("uimap"))) {
+        m_pMap->setPosition(float(W) - m_pMap->getContentSize().width - float(b), 576);
+        m_pMiniMap = Child("uimap/Panel/minimap");
+        m_pMapArea = Child("uimap/iocn");
+        m_pMapName = Child("uimap/name");
+        m_pMapXY = Child("uimap/xy");
+        m_pMap->setTag(TagMinimap);
+        AppendTouch(m_pMap);
+    }
+    if (hpmp) {
+        m_pMpBar = hpmp->getChildByName("LoadingBar_mp");
+        m_pHpBar = hpmp->getChildByName("LoadingBar_hp");
+    }
+
+    m_pWalkRun->setPosition(float(35 - b), 65);
+    m_pWalkRun->setTag(TagWalkRun);
+    m_pWalkRun->setVisible(false);
+    AppendTouch(m_pWalkRun);
+
+    if ((m_pLock = Child("NodeLock"))) {
+        m_pLock->setVisible(false);
+        m_pLockBg = m_pLock->getChildByName("bg");
+        if (m_pLockBg) {
+            m_pLockBg->setTag(TagLockPanel);
+            m_pLockBg->setVisible(false);
+            m_pLock->setContentSize(m_pLockBg->getContentSize());
+            m_pLock->setPosition(500, 550);
+            m_pLockBar = m_pLockBg->getChildByName("LoadingBar");
+            m_pLockIcon = m_pLockBg->getChildByName("iocn");
+            if (m_pLockIcon) m_pLockIcon->setTag(TagLockIcon);
+            engine::Node* chk = m_pLockBg->getChildByName("chk");
+            if (chk) chk->setTag(TagLockClear);
+            AppendTouch(chk);
+            m_pLockName = m_pLockBg->getChildByName("Text");
+            m_pLockHp = m_pLockBg->getChildByName("Exp");
+            m_pLockLevel = m_pLockBg->getChildByName("leve");
+            AppendTouch(m_pLockIcon);
+            AppendTouch(m_pLockBg);
+        }
+    }
+
+    if ((m_pResurrection = Child("Resurrection"))) {
+        const std::pair<const char*, int> buttons[] = {{"Freetouse", TagFreeRevive}, {"Paidtouse", TagPaidRevive},
+                                                       {"colse", TagDeathClose}};
+        for (auto& [name, tag] : buttons) {
+            engine::Node* n = m_pResurrection->getChildByName(name);
+            if (n) n->setTag(tag);
+            AppendTouch(n);
+        }
+        m_pResurrection->setVisible(false);
+    }
+
+    if ((m_pQuickBar = Child("ImageCkey"))) {
+        m_pQuickBar->setVisible(true);
+        for (int i = 0; i < kQuickSlots; ++i) {
+            std::string name = "iocn" + std::to_string(i);
+            engine::Node* icon = m_pQuickBar->getChildByName(name);
+            if (!icon) continue;
+            icon->setTag(TagQuickSlot);
+            icon->setName(name);
+            AppendTouch(icon);
+        }
+    }
+
+    if ((m_pNpcPlate = Child("NpcnIocn"))) {
+        m_pNpcText = m_pNpcPlate->getChildByName("Text");
+        m_pNpcPlate->setTag(TagNpcPlate);
+        AppendTouch(m_pNpcPlate);
+        m_pNpcPlate->setVisible(false);
+    }
+
+    m_pModeNode = Child("ModeNode");
+    if (engine::Node* download = Child("download")) download->setVisible(false);
+    if (m_pModeNode) {
+        for (int j = 0; j < 7; ++j) {
+            engine::Node* mode = m_pModeNode->getChildByName("moshi" + std::to_string(j));
+            m_pModes[j] = mode;
+            if (!mode) continue;
+            mode->setTag(TagModeFirst + j);
+            mode->setColor(kGrey);
+            mode->setVisible(true);
+            AppendTouch(mode);
+        }
+        m_pModeNode->setVisible(false);
+    }
+
+    engine::Node* ranking = Child("Sprite_caidan");
+    if (ranking) ranking->setTag(TagRanking);
+    AppendTouch(ranking);
+    if ((m_pModeIcon = Child("Sprite_biaoji"))) m_pModeIcon->setTag(TagModeIcon);
+    AppendTouch(m_pModeIcon);
+    AppendTouch(setup);
+
+    if ((m_pNodeList = Child("Nodelist"))) m_pNodeList->setPosition(0, 0);
+    if ((m_pNodeList2 = Child("Nodelist2"))) m_pNodeList2->setPosition(float(-shift), 0);
+    if ((m_pFunList = Child("NodeFunlist"))) m_pFunList->setPosition(0, 0);
+
+    auto& store = engine::UserDefault::getInstance();
+    if ((m_pKeypad = Child("MagaciBnt"))) {
+        m_pKeypad->setTag(TagKeypad);
+        for (int k = 0; k < kSkillButtons; ++k) {
+            engine::Node* button = m_pKeypad->getChildByName("iocn" + std::to_string(k));
+            if (!button) continue;
+            button->setTag(TagSkillButton);
+            button->setName(std::to_string(k));
+            button->setVisible(true);
+            engine::Vec2 p{Whole(button->getPositionX()), Whole(button->getPositionY())};
+            button->setPosition(p);
+            AppendTouch(button);
+            auto cd = engine::Sprite::create();
+            if (engine::SpriteFrame* f = hud::Frame(k == 0 ? "magci/cd1.png" : "magci/cd2.png")) cd->setSpriteFrame(f);
+            cd->setName("cd");
+            const engine::Size& s = button->getContentSize();
+            cd->setPosition(s.width / 2, s.height / 2);
+            button->addChild(cd.get());
+            store.setFloatForKey("icon" + std::to_string(k) + "_x", p.x);
+            store.setFloatForKey("icon" + std::to_string(k) + "_y", p.y);
+        }
+        engine::Node* rw = m_pKeypad->getChildByName("rw");
+        engine::Node* gw = m_pKeypad->getChildByName("gw");
+        if (rw) {
+            rw->setTag(TagTargetPlayer);
+            store.setFloatForKey("R_x", Whole(rw->getPositionX()));
+            store.setFloatForKey("R_y", Whole(rw->getPositionY()));
+        }
+        if (gw) {
+            gw->setTag(TagTargetMonster);
+            store.setFloatForKey("G_x", Whole(gw->getPositionX()));
+            store.setFloatForKey("G_y", Whole(gw->getPositionY()));
+        }
+        AppendTouch(rw);
+        AppendTouch(gw);
+        m_pKeypad->setPosition(float(W - shift - 350), 33);
+        m_pKeypad->setUserObject(engine::make<hud::PositionData>(m_pKeypad->getPosition()).get());
+        AppendTouch(m_pKeypad);
+    }
+
+    // Monster portraits: "appearance,picture" lines.
+    std::string table = engine::FileUtils::getInstance().getStringFromFile("res/config/monsicon.txt");
+    for (const std::string& line : SplitLines(table)) {
+        std::vector<std::string> pieces = SplitString(line, ",");
+        if (pieces.size() == 2) m_MonsterIcons[pieces[0]] = pieces[1];
+    }
+
+    addChild(root.get());
+    return true;
+}
+
+engine::Vec2 MainUIExpProgress::HomePosition(engine::Node* node) const {
+    if (auto* home = dynamic_cast<hud::PositionData*>(node->getUserObject())) return home->position;
+    return node->getPosition();
+}
+
+void MainUIExpProgress::RemoveTouchEntriesUnder(engine::Node* holder) {
+    auto under = [holder](const engine::Node* n) {
+        for (const engine::Node* p = n->getParent(); p; p = p->getParent())
+            if (p == holder) return true;
+        return false;
+    };
+    for (auto it = m_TouchList.begin(); it != m_TouchList.end();) {
+        if (!under(it->get())) {
+            ++it;
+            continue;
+        }
+        if (m_pPressed == it->get()) m_pPressed = nullptr;
+        it = m_TouchList.erase(it);
+    }
+}
+
+void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&, int, int textColour, int,
+                                    bool outline, int) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pChatList);
+    if (!list || text.empty()) return;
+    auto line = engine::ui::Text::create(CharsetConvert::a2u(text.c_str(), -1), "msyh.ttf", 18);
+    engine::Color3B c = ColorToColor3B(unsigned(textColour));
+    line->setTextColor({c.r, c.g, c.b, 255});
+    if (outline) line->enableOutline({0, 0, 0, 255}, 1);
+    line->setAnchorPoint({0, 0.5f});
+    while (list->getItemCount() >= kChatStripLines) list->removeItem(0);
+    list->pushBackItem(line.get());
+    list->jumpToBottom();
+}
+
+void MainUIExpProgress::AddSenStr(const std::string& text) {
+    if (!m_pPublicMessage || text.empty()) return;
+    auto label = engine::Label::createWithTTF(CharsetConvert::a2u(text.c_str(), -1), "msyh.ttf", 22);
+    label->setAnchorPoint({0, 0.5f});
+    label->enableOutline({0, 0, 0, 255}, 1);
+    float width = label->getContentSize().width;
+    label->setPosition(640, 0);
+    float distance = 1280 + width;
+    auto run = engine::Sequence::create({engine::MoveBy::create(distance / 120.0f, {-distance, 0}),
+                                         engine::RemoveSelf::create()});
+    m_pPublicMessage->addChild(label.get());
+    label->runAction(run.get());
+}

@@ -1,0 +1,107 @@
+#pragma once
+// HUD tests: the client's search paths and in-memory settings, the play
+// layer (so that the HUD reaches it as every caller does), a fresh HUD
+// layer in the running scene, an own actor, and touches handed to the HUD's
+// routing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/Actor.h"
+#include "core/Globals.h"
+#include "core/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/UserDefault.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
+#include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
+#include "support/EngineFixture.h"
+#include "support/ResourcePaths.h"
+#include "ui/PromptManager.h"
+#include "ui/UIManagerEx.h"
+
+namespace hudtest {
+
+class HudFixture : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        testsupport::useClientSearchPaths(dataDir_);
+        oldSink_ = engine::setLogSink([this](const std::string& l) { logs_.push_back(l); });
+        WIDTHASYS = 1280;
+        HIGHTASYS = 720;
+        engine::UserDefault::getInstance().setStorePath("");
+        engine::UserDefault::getInstance().clear();
+        SceneManager::GetInstance()->initScene();
+        SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+        UIManagerEx::GetInstance()->ClearWindowMakers();
+        makeHud();
+    }
+    void TearDown() override {
+        if (hud_) hud_->removeFromParent();
+        hud_ = nullptr;
+        PromptManager::GetInstance()->Close();
+        g_MySelf = nullptr;
+        g_FocusCret = g_TargetCret = nullptr;
+        me_.reset();
+        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
+        engine::setLogSink(oldSink_);
+        EngineFixture::TearDown();
+    }
+    // A new HUD layer in the running scene (the old one is removed).
+    void makeHud() {
+        if (hud_) hud_->removeFromParent();
+        hud_ = MainUILayer::createLayer();
+        ASSERT_TRUE(hud_);
+        scene()->addChild(hud_.get(), 1);
+        panel_ = hud_->GetBottomPanel();
+        ASSERT_TRUE(panel_);
+    }
+    // An own actor at (x, y) with the given ability values.
+    TActor* makeMe(int x = 100, int y = 100) {
+        me_ = std::make_unique<TActor>();
+        me_->CellX = x;
+        me_->CellY = y;
+        me_->ObjectId = 1;
+        g_MySelf = me_.get();
+        return g_MySelf;
+    }
+
+    engine::Node* node(const std::string& path) const { return panel_->GetRoot()->getChildByPath(path); }
+    // The world centre of a node's content rectangle.
+    static engine::Vec2 centre(const engine::Node* n) {
+        const engine::Size& s = n->getContentSize();
+        return n->convertToWorldSpace({s.width / 2, s.height / 2});
+    }
+    // One touch through the HUD's routing.
+    bool down(engine::Vec2 at, int id = 0) {
+        touches_[id] = engine::make<engine::Touch>(id);
+        touches_[id]->begin(at);
+        return hud_->TouchDown(touches_[id].get());
+    }
+    void moveTo(engine::Vec2 at, int id = 0) {
+        touches_[id]->moveTo(at);
+        hud_->TouchMove(touches_[id].get());
+    }
+    bool up(int id = 0) { return hud_->TouchUp(touches_[id].get()); }
+    bool tap(const engine::Node* n, int id = 0) {
+        down(centre(n), id);
+        return up(id);
+    }
+    size_t logged(const std::string& part) const {
+        size_t n = 0;
+        for (auto& l : logs_) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
+    engine::RefPtr<MainUILayer> hud_;
+    MainUIExpProgress* panel_ = nullptr;
+    std::unique_ptr<TActor> me_;
+    engine::RefPtr<engine::Touch> touches_[4];
+    std::vector<std::string> logs_;
+    engine::LogSink oldSink_;
+};
+
+} // namespace hudtest
