@@ -73,11 +73,26 @@ struct TIconEffects {
     TIconEffectEntry Entries[8];
 };
 
-// The ability record of an actor (70 bytes from the server).
+// The ability record of an actor (70 bytes from the server, little-endian);
+// other actors than the own one get only CharLevel and the hit points.
+#pragma pack(push, 1)
 struct TAbilityRecord {
-    uint8_t Bytes[70] = {};
+    int32_t CharLevel = 0;
+    uint16_t DefenseLo = 0, DefenseHi = 0;
+    uint16_t MagicDefenseLo = 0, MagicDefenseHi = 0;
+    uint16_t AttackLo = 0, AttackHi = 0;
+    uint16_t MagicLo = 0, MagicHi = 0;
+    uint16_t TaoLo = 0, TaoHi = 0;
+    int32_t HP = 0, MP = 0, MaxHP = 0, MaxMP = 0;
+    int32_t Experience = 0, ExpToLevel = 0;
+    uint16_t BagWeight = 0, BagWeightMax = 0;
+    uint16_t WornWeight = 0, WornWeightMax = 0;
+    uint16_t WristWeight = 0, WristWeightMax = 0;
+    uint8_t Unused[10] = {};
     int32_t Int32At(int offset) const;
 };
+#pragma pack(pop)
+static_assert(sizeof(TAbilityRecord) == 70, "TAbilityRecord is 70 bytes on the wire");
 
 // An empty polymorphic base.
 class ActorBase {
@@ -152,6 +167,8 @@ public:
     void PomihmpDrawOut(engine::Node* node, int x, int y, int kind, const std::string& digits, int style);
 
     bool IsMyself() const;
+    // The blow and weapon sounds of a struck action, by the attacker (null: unknown).
+    void ChooseStruckSounds(const TActor* attacker);
     bool IsHuman() const { return Race == 0 || Race == 1 || Race == 150; }
 
     // ---- identity and place
@@ -265,6 +282,13 @@ public:
     // Set and read by the play scene and its automatic battle only.
     int32_t SceneValues[4] = {};
     int64_t RemovedTick = 0; // when the play scene took it off its list (0 in the list)
+    uint8_t Visible = 1;     // drawn in the last frame (the scene renderer writes it)
+    uint8_t StallOpen = 0;   // runs a player stall
+    int8_t HitSpeed = 0;     // attack speed (message 657)
+    int32_t MasterId = 0;    // the owner's object id for a pet, else 0
+    int32_t NameColor = 0;   // palette index of the drawn name
+    // The own actor's currencies.
+    int32_t GoldCoins = 0, Ingots = 0, GameCoins = 0, Diamonds = 0, Talismans = 0;
 
     // ---- speech and numbers
     std::string SayText;
@@ -273,6 +297,22 @@ public:
     int32_t SayColor = 0;
     uint8_t SayColorSet = 0;
     std::list<HPChangeRecord> HPChangeList;
+
+    // ---- set by the play layer's receiver and the actor messages
+    int32_t ExtraWord = 0;        // a server value kept for the actor
+    int32_t Luck = 0;
+    std::string StallTitle;       // GBK
+    uint8_t TransformKind = 0;    // a monster shape taken (message 9802)
+    int32_t TransformRace = 0;
+    int64_t TransformTime = 0;
+    uint8_t TransformPending = 0;
+    int32_t ExtraLookWord = 0;
+    std::string FHmdoeText;       // GBK
+    uint8_t FHmdoeByte = 0;
+    uint8_t DisplayRace = 0;
+    std::string NameLines;        // extra name lines, joined by "\n" (GBK)
+    std::string GuildName;        // GBK
+    uint8_t ConfigLoaded = 0;     // own actor: the character's settings files are read
 
     // ---- queue
     std::deque<TChrMsg> MsgQueue; // oldest first
@@ -290,7 +330,19 @@ protected:
     // Fires the spell's magic and plays its fire or target sound.
     void FireSpell();
     void SetHurry();
-    void IdleStep(int64_t now, int64_t sinceMove, int64_t interval);
+    // Advances the idle loop by one step (back to 0 at IdleFrameCount).
+    void NextIdleFrame();
+    // The idle posture once `afterMove` ms have passed since the last step,
+    // its loop stepping every `every` ms.
+    void IdlePosture(int64_t now, int64_t afterMove, int64_t every);
+    // Images are fetched again when the frame changed since `before`.
+    void ReloadIfChanged(int before, int64_t now);
+    // Unpacks a human's feature words into its appearance and layer offsets;
+    // false when the human has taken a monster's shape (nothing more is set).
+    bool UnpackHumanFeatures(bool fullHairTable);
+    // Plays a sound of the sound list / a named sound file (nothing while sound is off).
+    static void Play(int id);
+    static void PlayFile(const char* name);
 };
 
 // The footstep kind of a map cell's ground, middle and object tiles;

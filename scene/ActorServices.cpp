@@ -28,3 +28,14 @@ HALCYRA_WEAK void GameScene::ScreenXYfromMCXY(int x, int y, int& sx, int& sy) {
     sx = (x - g_MySelf->DrawCellX) * 48 - g_MySelf->ShiftX;
     sy = (y - g_MySelf->DrawCellY) * 32 - g_MySelf->ShiftY;
 }
+
+HALCYRA_WEAK bool GameScene::GetCellTiles(int, int, int& ground, int& middle, int& object, int& objectLib) {
+    ground = middle = object = objectLib = 0;
+    return false;
+}
+
+HALCYRA_WEAK bool ServerAcceptNextAction() { return true; }
+
+HALCYRA_WEAK void AuToUseSerieMagic(int) {}
+
+HALCYRA_WEAK int GetBack(int dir) { return dir >= 0 && dir <= 7 ? (dir + 4) % 8 : 0; }

@@ -1,77 +1,363 @@
 #include "scene/MagicEffects.h"
 
+#include <cstdlib>
+
 #include "actors/Actor.h"
+#include "actors/ActorOptions.h"
+#include "core/SceneManager.h"
 #include "engine/core/Clock.h"
+#include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
+#include "scene/CellGeometry.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
+
+namespace {
+
+GameScene* Scene() { return SceneManager::GetInstance()->getGameLayer(); }
+
+TActor* Lookup(int id) {
+    if (id == 0) return nullptr;
+    GameScene* scene = Scene();
+    return scene ? scene->FindActor(id) : nullptr;
+}
+
+// The frame window of a magic type: in place, frames in flight, frames of the burst.
+void FrameWindow(TMagicEff& e, TMagicType type) {
+    switch (type) {
+    case 0: e.InPlace = 1; e.FrameCount = -1; e.BurstFrames = 20; break;
+    case 1: case 8: case 9: e.FrameCount = 6; e.BurstFrames = 10; break;
+    case 2: case 6: case 7: case 19: case 20: e.InPlace = 1; e.FrameCount = -1; e.BurstFrames = 10; break;
+    case 3: case 30: e.FrameCount = 3; e.BurstFrames = 3; break;
+    case 11: case 18: case 28: e.FrameCount = 1; e.BurstFrames = 1; break;
+    case 12: case 13: case 15: e.InPlace = 1; e.FrameCount = 20; e.BurstFrames = 20; break;
+    case 14: e.FrameCount = 6; e.BurstFrames = 1; break;
+    case 16: e.InPlace = 1; e.FrameCount = -1; e.BurstFrames = 0; break;
+    case 17: e.FrameCount = 6; e.BurstFrames = 2; break;
+    case 21: e.FrameCount = 3; e.BurstFrames = 10; break;
+    case 22: e.FrameCount = -1; e.BurstFrames = 10; break;
+    case 23: e.FrameCount = -1; e.BurstFrames = 20; break;
+    case 24: e.FrameCount = 10; e.BurstFrames = 12; break;
+    case 25: e.FrameCount = 3; e.BurstFrames = -1; break;
+    case 26: e.FrameCount = 6; e.BurstFrames = -1; break;
+    case 27: e.FrameCount = 8; e.BurstFrames = -1; break;
+    case 29: e.FrameCount = 10; e.BurstFrames = -1; break;
+    default: e.FrameCount = 0; e.BurstFrames = 0; break; // 4, 5, 10 and above 30
+    }
+    if (e.InPlace) e.Looping = 0;
+}
+
+int Heading16(int sx, int sy, int tx, int ty) { return GetFlyDirection16(sx, sy, tx, ty) & 15; }
+
+} // namespace
 
 TMagicEff::TMagicEff(int magicId, int flightBase, int originX, int originY, int aimX, int aimY, TMagicType type,
                      bool looping, int)
     : MagicId(magicId), FlightBase(flightBase), AimX(aimX), AimY(aimY), Looping(looping ? 1 : 0),
-      OriginX(originX), OriginY(originY), Type(type) {}
-TActor* TMagicEff::CasterActor() const { return nullptr; }
-TActor* TMagicEff::TargetActor() const { return nullptr; }
-bool TMagicEff::Run() { return false; }
-bool TMagicEff::Shift() { return false; }
-void TMagicEff::DrawEff(engine::Node*) {}
-bool TMagicEff::FrameDue() { return false; }
-void TMagicEff::DrawFrameAt(engine::Node*, int, int, int, int) {}
+      OriginX(originX), OriginY(originY), Type(type) {
+    Images = g_WMagicImages;
+    FrameWindow(*this, type);
+    PosX = originX;
+    PosY = originY;
+    BurstBase = FlightBase + 170;
+    int dx = aimX - originX, dy = aimY - originY;
+    int div = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
+    if (div == 0) div = 1;
+    VelX = RoundHalfAway(500.0 * dx / div);
+    VelY = RoundHalfAway(500.0 * dy / div);
+    FrameMs = 50;
+    MoveTick = BornTick = FrameTick = engine::nowMs();
+    Heading = PrevHeading = uint8_t(Heading16(originX, originY, aimX, aimY));
+    Alive = 1;
+}
+
+TActor* TMagicEff::CasterActor() const { return Lookup(CasterId); }
+TActor* TMagicEff::TargetActor() const { return Lookup(TargetId); }
+
+bool TMagicEff::FrameDue() {
+    int64_t now = engine::nowMs();
+    if (now - FrameTick <= FrameMs) return false;
+    FrameTick = now;
+    return true;
+}
+
+bool TMagicEff::Shift() {
+    int64_t now = engine::nowMs();
+    bool going = true;
+    if (Looping) {
+        if (FrameDue() && FrameCount > 0 && ++Frame > FirstFrame + FrameCount - 1) Frame = FirstFrame;
+    } else if (FrameCount >= 1 && FrameDue()) {
+        if (++Frame >= FirstFrame + FrameCount) {
+            Frame = FirstFrame + FrameCount - 1;
+            going = false;
+        }
+    }
+    if (!InPlace) {
+        int64_t elapsed = now - MoveTick;
+        PosX = OriginX + RoundHalfAway(VelX / 900.0 * double(elapsed));
+        PosY = OriginY + RoundHalfAway(VelY / 900.0 * double(elapsed));
+        if (std::abs(AimX - PosX) <= 15 && std::abs(AimY - PosY) <= 15) {
+            InPlace = 1;
+            Looping = 0;
+            FirstFrame = Frame = 0;
+            FrameCount = BurstFrames;
+            PosX = AimX;
+            PosY = AimY;
+            going = true;
+        }
+    } else {
+        if (FrameCount == -1) FrameCount = BurstFrames;
+        if (TActor* target = TargetActor()) {
+            MapX = target->DrawCellX;
+            MapY = target->DrawCellY;
+        }
+    }
+    return going;
+}
+
+bool TMagicEff::Run() {
+    if (!Shift()) return false;
+    return engine::nowMs() - BornTick <= 10000;
+}
+
+void TMagicEff::DrawFrameAt(engine::Node* node, int index, int x, int y, int blend) {
+    TKXBaseImages* lib = AltImages ? AltImages : Images;
+    if (!lib || !node || index < 0) return;
+    TDXTextureSurface* s = lib->GetCachedImage(index, &FrameDX, &FrameDY);
+    if (s && s->isLoaded()) DrawBlend(node, x + FrameDX, y + FrameDY, s, blend, nullptr, 0);
+}
+
+void TMagicEff::DrawEff(engine::Node* node) {
+    if (!Alive) return;
+    if (!InPlace && std::abs(PosX - OriginX) <= 15 && std::abs(PosY - OriginY) <= 15) return;
+    int shiftX = g_MySelf ? g_MySelf->ShiftX : 0, shiftY = g_MySelf ? g_MySelf->ShiftY : 0;
+    int index = InPlace ? BurstBase + Frame : FlightBase + 10 + 10 * Heading + Frame;
+    DrawFrameAt(node, index, PosX + shiftX + 72, PosY + shiftY - 48, 2);
+}
 
 TMapEffect::TMapEffect(int firstFrame, int frameCount, int x, int y)
     : TMagicEff(111, firstFrame, x, y, x, y, 2, false, 0) {
+    MapX = x;
+    MapY = y;
+    FirstFrame = Frame = 0;
     FrameCount = frameCount;
+    BurstBase = firstFrame;
+    FrameMs = 30;
 }
-bool TMapEffect::Run() { return false; }
-void TMapEffect::DrawEff(engine::Node*) {}
-TScrollHideEffect::TScrollHideEffect(int firstFrame, int frameCount, int x, int y, TActor*)
-    : TMapEffect(firstFrame, frameCount, x, y) {}
+
+bool TMapEffect::Run() {
+    if (!FrameDue()) return true;
+    if (++Frame >= FirstFrame + FrameCount) {
+        if (RepeatsLeft > 0) {
+            --RepeatsLeft;
+            Frame = FirstFrame;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TMapEffect::DrawEff(engine::Node* node) {
+    GameScene* scene = Scene();
+    if (!scene || !Alive) return;
+    int sx = 0, sy = 0;
+    scene->ScreenXYfromMCXY(MapX, MapY, sx, sy);
+    DrawFrameAt(node, BurstBase + Frame, sx, sy, 2);
+}
+
+TScrollHideEffect::TScrollHideEffect(int firstFrame, int frameCount, int x, int y, TActor* actor)
+    : TMapEffect(firstFrame, frameCount, x, y) {
+    TargetId = actor ? actor->ObjectId : 0;
+}
+
 TNormalDrawEffect::TNormalDrawEffect(int x, int y, TKXBaseImages* library, int firstFrame, int frameCount,
                                      int frameTime, bool additive)
     : TMagicEff(111, firstFrame, x, y, x, y, 2, false, 0) {
+    MapX = x;
+    MapY = y;
     Images = library;
+    BurstBase = firstFrame;
+    FirstFrame = Frame = 0;
     FrameCount = frameCount;
     FrameMs = frameTime;
     Blend = additive ? 2 : 1;
 }
-bool TNormalDrawEffect::Run() { return false; }
-void TNormalDrawEffect::DrawEff(engine::Node*) {}
+
+bool TNormalDrawEffect::Run() {
+    if (!Alive || !FrameDue()) return true;
+    if (++Frame >= FirstFrame + FrameCount) {
+        Frame = FirstFrame;
+        return false;
+    }
+    return true;
+}
+
+void TNormalDrawEffect::DrawEff(engine::Node* node) {
+    GameScene* scene = Scene();
+    if (!scene || !Alive) return;
+    int sx = 0, sy = 0;
+    scene->ScreenXYfromMCXY(MapX, MapY, sx, sy);
+    DrawFrameAt(node, BurstBase + Frame, sx, sy, Blend);
+}
+
 TObjectEffects::TObjectEffects(TActor* actor, TKXBaseImages* library, int firstFrame, int frameCount,
                                int frameTime, bool additive)
     : TMagicEff(111, firstFrame, 0, 0, 0, 0, 2, false, 0) {
     OwnerId = actor ? actor->ObjectId : 0;
     Images = library;
+    BurstBase = firstFrame;
+    FirstFrame = Frame = 0;
     FrameCount = frameCount;
     FrameMs = frameTime;
     Blend = additive ? 2 : 1;
 }
-bool TObjectEffects::Run() { return false; }
-void TObjectEffects::DrawEff(engine::Node*) {}
+
+bool TObjectEffects::Run() {
+    if (!Alive || !FrameDue()) return true;
+    if (++Frame >= FirstFrame + FrameCount) {
+        Frame = FirstFrame;
+        return false;
+    }
+    return true;
+}
+
+void TObjectEffects::DrawEff(engine::Node* node) {
+    TActor* owner = Lookup(OwnerId);
+    if (!owner || !Alive) return;
+    DrawFrameAt(node, BurstBase + Frame, owner->ScreenX + owner->ShiftX, owner->ScreenY + owner->ShiftY, Blend);
+}
+
 TCharEffect::TCharEffect(int firstFrame, int frameCount, TActor* actor)
     : TMagicEff(111, firstFrame, 0, 0, 0, 0, 2, false, 0) {
+    BurstBase = firstFrame;
+    FirstFrame = Frame = 0;
     FrameCount = frameCount;
     TargetId = actor ? actor->ObjectId : 0;
 }
-bool TCharEffect::Run() { return false; }
-void TCharEffect::DrawEff(engine::Node*) {}
+
+bool TCharEffect::Run() {
+    if (!FrameDue()) return true;
+    return ++Frame < FirstFrame + FrameCount;
+}
+
+void TCharEffect::DrawEff(engine::Node* node) {
+    TActor* target = TargetActor();
+    if (!target || !Alive) return;
+    DrawFrameAt(node, BurstBase + Frame, target->ScreenX + target->ShiftX, target->ScreenY + target->ShiftY, 2);
+}
+
 TFlyingAxe::TFlyingAxe(int magicId, int flightBase, int originX, int originY, int aimX, int aimY, TMagicType type,
                        bool looping, int extra)
     : TMagicEff(magicId, flightBase, originX, originY, aimX, aimY, type, looping, extra) {}
-void TFlyingAxe::DrawEff(engine::Node*) {}
 
-void GetEffectBase(int, int, TKXBaseImages** images, TKXBaseImages** second, int& firstFrame) {
-    if (images) *images = nullptr;
-    if (second) *second = nullptr;
-    firstFrame = -1;
+void TFlyingAxe::DrawEff(engine::Node* node) {
+    if (!Alive || InPlace) return;
+    if (std::abs(PosX - OriginX) <= ReadyDistance && std::abs(PosY - OriginY) <= ReadyDistance) return;
+    DrawFrameAt(node, ProjectileBase + 10 * Heading + Frame, PosX + 72, PosY - 91, 1);
 }
 
-void GameScene::NewMagic(TActor*, int, int, int, int, int, int, int, TMagicType, bool, int, bool& flying) {
+void GetEffectBase(int n, int kind, TKXBaseImages** images, TKXBaseImages** second, int& firstFrame) {
+    TKXBaseImages* lib = nullptr;
+    TKXBaseImages* lib2 = nullptr;
+    firstFrame = -1;
+    if (kind == 0) {
+        static const int kFirst[142] = {
+            0,    200,  400,  600,  0,    900,  920,  940,  20,   940,  940,  940,  0,    1380, 1500,
+            1520, 940,  1560, 1590, 1620, 1650, 1680, 0,    0,    0,    3960, 1790, 0,    3880, 3920,
+            3840, 0,    40,   130,  160,  190,  0,    210,  400,  600,  1260, 0,    710,  740,  910,
+            940,  990,  1040, 1110, 0,    630,  710,  0,    0,    0,    0,    0,    0,    0,    10,
+            440,  270,  610,  210,  540,  690,  0,    0,    0,    0,    0,    0,    0,    0,    0,
+            0,    0,    60,   200,  0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+            790,  0,    0,    0,    0,    0,    0,    0,    0,    120,  80,   0,    0,    1040, 640,
+            4210, 800,  1200, 1440, 1600, 1760, 0,    0,    0,    0,    0,    0,    0,    0,    110,
+            0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    200,  0,    440,  1430,
+            1530, 0,    1580, 0,    1110, 1390, 1330,
+        };
+        int table = (n >= 0 && n <= 141) ? kFirst[n] : -1;
+        auto mon = [](int k) { return GetMonImagesByIndex(k); };
+        if (n == 8 || n == 27 || (n >= 33 && n <= 35) || (n >= 37 && n <= 39) || (n >= 42 && n <= 48)) {
+            lib = g_WMagic2Images; firstFrame = table;
+        } else if (n == 31) { lib = mon(20); firstFrame = 0; }
+        else if (n == 36) { lib = mon(21); firstFrame = 0; }
+        else if (n == 40) { lib = mon(17); firstFrame = 1260; }
+        else if (n == 41) { lib = g_WMagic5Images; firstFrame = 0; }
+        else if (n == 50 || n == 51) { lib = g_WMagic6Images; firstFrame = table; }
+        else if (n == 59) { lib = g_WMagic4Images; firstFrame = -1; }
+        else if (n >= 60 && n <= 64) { lib = g_WMagic4Images; firstFrame = table; }
+        else if (n == 65) { lib = g_WMain2Images; firstFrame = 690; }
+        else if ((n >= 76 && n <= 78) || n == 119) { lib = g_WMagic10Images; firstFrame = table; }
+        else if (n == 80 || n == 81 || n == 82 || n == 89) {
+            if (g_WDragonImages) {
+                lib = g_WDragonImages;
+                int cx = g_MySelf ? g_MySelf->CellX : 0, cy = g_MySelf ? g_MySelf->CellY : 0;
+                firstFrame = n == 80 ? (cx < 84 ? 140 : 130) : n == 81 ? ((cx >= 78 && cy >= 48) ? 150 : 160)
+                             : n == 82 ? 180 : 350;
+            }
+        }
+        else if (n == 90) { lib = g_WMagic5Images; firstFrame = 790; }
+        else if (n == 99) { lib = g_WMagic6Images; firstFrame = 120; }
+        else if (n == 100) { lib = g_WMagic6Images; firstFrame = 80; }
+        else if (n >= 103 && n <= 110) { lib2 = g_WisEffectImg; firstFrame = table; }
+        else if (n == 131 || (n >= 133 && n <= 135) || n == 137 || (n >= 139 && n <= 141)) {
+            lib = g_WasseMagicImages; firstFrame = table;
+        } else if (n == 28 && g_boNewMofadun) { lib = g_WMagicImages; firstFrame = 3880; }
+        else { lib = g_WMagicImages; firstFrame = table; }
+    } else if (kind == 1) {
+        static const int kSkill[21] = {800, 1410, 1700, 3480, 3390, 40,  470, 740,  0,   630, 510,
+                                       310, 160,  80,   1920, 560,  0,   0,   0,    850, 930};
+        if (n >= 12 && n <= 15) {
+            lib2 = g_WisEffectImg;
+            firstFrame = kSkill[n];
+        } else {
+            lib = g_WMagicImages;
+            firstFrame = (n >= 0 && n <= 20) ? kSkill[n] : -1;
+            if (n == 5 || n == 7) lib = g_WMagic2Images;
+            else if (n == 6 || n == 9) lib = g_WMagic5Images;
+            else if (n == 8 || n == 10) lib = g_WMagic6Images;
+            else if (n == 11) lib = g_WMagic4Images;
+            else if (n == 19 || n == 20) lib = g_WasseMagicImages;
+        }
+    }
+    if (images) *images = lib;
+    if (second) *second = lib2;
+}
+
+void GameScene::NewMagic(TActor* caster, int magicId, int effectNumber, int x, int y, int targetX, int targetY,
+                         int targetId, TMagicType type, bool flag, int value, bool& flying) {
+    if (g_AutoPut1 && caster != g_MySelf) return;
     flying = false;
+    if (magicId != 111)
+        for (const auto& e : MagicEffList)
+            if (e->MagicId == magicId) return;
+    if (type > 20) return;
+    TKXBaseImages* lib = nullptr;
+    TKXBaseImages* lib2 = nullptr;
+    int base = -effectNumber;
+    if (effectNumber >= 1) GetEffectBase(effectNumber - 1, 0, &lib, &lib2, base);
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    ScreenXYfromMCXY(x, y, sx, sy);
+    ScreenXYfromMCXY(targetX, targetY, tx, ty);
+    auto* e = new TMagicEff(magicId, base, sx, sy, tx, ty, type, flag, value);
+    if (lib) e->Images = lib;
+    e->AltImages = lib2;
+    e->MapX = targetX;
+    e->MapY = targetY;
+    e->TargetId = FindActor(targetId) ? targetId : 0;
+    e->CasterId = caster ? caster->ObjectId : 0;
+    if (type == 0 || type == 1 || type == 3) flying = true;
+    MagicEffList.emplace_back(e);
 }
 
 TMagicEff* GameScene::NewFlyObject(TActor* caster, int x, int y, int tx, int ty, int targetId, TMagicType type) {
-    auto* e = new TFlyingAxe(0, 0, x, y, tx, ty, type, false, 0);
+    int sx = 0, sy = 0, ax = 0, ay = 0;
+    ScreenXYfromMCXY(x, y, sx, sy);
+    ScreenXYfromMCXY(tx, ty, ax, ay);
+    auto* e = new TFlyingAxe(0, 0, sx, sy, ax, ay, type, false, 0);
+    e->MapX = tx;
+    e->MapY = ty;
     e->CasterId = caster ? caster->ObjectId : 0;
-    e->TargetId = targetId;
+    e->TargetId = FindActor(targetId) ? targetId : 0;
     FlyObjectList.emplace_back(e);
     return e;
 }

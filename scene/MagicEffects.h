@@ -56,7 +56,10 @@ public:
     int32_t FirstFrame = 0, Frame = 0, FrameCount = 0;
     int64_t MoveTick = 0, BornTick = 0, FrameTick = 0;
     int32_t OriginX = 0, OriginY = 0;
+    int32_t VelX = 0, VelY = 0;
     TMagicType Type = 0;
+    // How many times the arrival animation plays (1 unless its creator sets more).
+    int32_t RepeatCount = 1;
 
 protected:
     // Waits for the frame time; true when the next frame is due.

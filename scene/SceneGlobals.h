@@ -43,3 +43,11 @@ extern bool g_boCanQTwnHit;
 // A map change (633 until 634) or a server change is under way.
 extern bool g_boMapMoving;
 extern bool g_boServerChanging;
+
+// True when no action of the own player awaits the server's answer; an
+// action lock older than 10,000 ms is released (that call still answers false).
+bool ServerAcceptNextAction();
+// The automatic combo-skill chain may go on until now + ms.
+void AuToUseSerieMagic(int ms);
+// The opposite direction (0 for values outside 0..7).
+int GetBack(int dir);
