@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
+#include "scene/BatchLable.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
 
@@ -239,7 +241,7 @@ void DrawDrop(Node* node, int x, int y, TDXTextureSurface* surface, unsigned loo
     DynamicTexture* dt = game ? game->m_pDynamicTexture : nullptr;
     Node* items = game ? game->GetNodeLocks() : nullptr;
     if (!dt || !items) return;
-    const engine::Vec2 p(float(x + xOffset), float(720 - y - yOffset));
+    const engine::Vec2 p(float(x + xOffset), float(HIGHTASYS - y - yOffset));
     if (Node* shown = items->getChildByTag(tag)) {
         shown->setPosition(p);
         shown->setVisible(true);
@@ -385,3 +387,11 @@ engine::GLProgramState* getStrokeProgramState(float outlineSize, Color3B outline
 }
 
 } // namespace utilShader
+
+void BoldTextOut(Node* node, int x, int y, int colour, int b, const std::string& text, int, int) {
+    if (!text.empty()) BoldTextOut2(node, x, y, colour, b, CharsetConvert::a2u(text.c_str(), int(text.size())));
+}
+
+void BoldTextOut2(Node*, int x, int y, int colour, int b, const std::string& utf8) {
+    if (!utf8.empty()) BatchLable::GetInstance()->DrawSubLable(x, HIGHTASYS - y, colour, b, utf8, 0, 0);
+}

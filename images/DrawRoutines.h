@@ -39,9 +39,15 @@ void DrawBlendHPMP(engine::Node* node, int x, int y, TDXTextureSurface* surface,
 // Type 1: a hit marker; type 2: a rising damage number showing `value`.
 // The position is used as given.
 void DrawBlendEff(engine::Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value);
-// A ground item with its pulsing highlight, at (x + xOffset, 720 - y - yOffset).
+// A ground item with its pulsing highlight, at (x + xOffset, HIGHTASYS - y - yOffset).
 void DrawDrop(engine::Node* node, int x, int y, TDXTextureSurface* surface, unsigned lookKey, int tag,
               int xOffset, int yOffset);
+
+// A GBK text (BoldTextOut) or a UTF-8 text (BoldTextOut2) added to the play
+// scene's batched label for this frame at (x, HIGHTASYS - y), in palette
+// colour `colour`; `b` is passed on. The node and the last two ints are not read.
+void BoldTextOut(engine::Node* node, int x, int y, int colour, int b, const std::string& text, int, int);
+void BoldTextOut2(engine::Node* node, int x, int y, int colour, int b, const std::string& utf8);
 
 class MyClass {
 public:

@@ -78,6 +78,7 @@ DynamicTexture::DynamicTexture(engine::Node* contentLayer) {
 }
 
 DynamicTexture::~DynamicTexture() {
+    DetachPoolSprites();
     if (tileLayer_) tileLayer_->removeFromParentAndCleanup(true);
 }
 
@@ -129,8 +130,8 @@ void DynamicTexture::WritePixels(Texture2D* texture, const engine::Image* img, i
     texture->updateSubRect(x, y, w, h, px.data());
 }
 
-void DynamicTexture::Begin() {
-    // Detach every pool sprite, one pass per layer they were drawn into.
+void DynamicTexture::DetachPoolSprites() {
+    // One pass per layer the pool sprites were drawn into.
     std::vector<engine::Node*> parents;
     auto collect = [&parents](const Pool& pool) {
         for (auto& s : pool.sprites)
@@ -146,7 +147,10 @@ void DynamicTexture::Begin() {
                 return s && s->owner() == this;
             },
             false);
+}
 
+void DynamicTexture::Begin() {
+    DetachPoolSprites();
     ownPool_.next = 0;
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];

@@ -141,6 +141,8 @@ private:
     static bool IsDrawable(const TDXTextureSurface* surface);
     // Copies an image to (x, y) of the texture, premultiplied when the texture is.
     static void WritePixels(engine::Texture2D* texture, const engine::Image* image, int x, int y);
+    // Takes every sprite of the atlas pools off the layer it was drawn into.
+    void DetachPoolSprites();
     Pool& PoolOf(int atlas) { return atlas < 0 ? ownPool_ : atlases_[atlas].pool; }
     engine::RefPtr<engine::Sprite> MakeTileSprite();
 

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "scene/MagicEffects.h"
 #include "scene/UiPictureCache.h"
+#include "scene/StringList.h"
 
 class DynamicTexture;
 class MainUILayer;
@@ -57,9 +58,6 @@ public:
     void SetActorDrawLevel(TActor* actor, int level);
     // The screen point of a map cell relative to the own actor.
     void ScreenXYfromMCXY(int x, int y, int& sx, int& sy);
-    // The tiles of the loaded map's cell (x, y): ground, middle and object
-    // tile (flag bit 15 cleared) and object library; false outside the map.
-    bool GetCellTiles(int x, int y, int& ground, int& middle, int& object, int& objectLib);
 
     // ---- magic and projectile effects (owned; each deleted when its Run answers false)
     std::vector<std::unique_ptr<TMagicEff>> MagicEffList;
@@ -84,6 +82,15 @@ public:
     const engine::Rect* GetUiTextureRect(const std::string& name, unsigned key, engine::Image* image);
     engine::Texture2D* UiTexture() const { return m_UiPictures.Texture(); }
     UiPictureCache m_UiPictures;
+
+    // ---- scene drawing and texts (scene/SceneRender.cpp, scene/SceneTexts.cpp)
+    // Makes the batched label and adds it and the scene-text layer to the
+    // content layer, after the effect layer; part of GameInitialize.
+    void InitSceneDrawing();
+    // A GBK text of the scene-text layer under `key` at top-down (x, y), in a
+    // palette colour, at z-order z; (0, 0) hides it (see scene/StringList.h).
+    void setStringList(const std::string& text, int x, int y, int colour, const std::string& key, int z, int mode);
+    StringList m_StringList;
 
     // ---- player control: touches and the joystick (scene/PlayerTouch.cpp),
     // attacks and targets (scene/Targeting.cpp), walks to a cell (scene/AutoWalk.cpp)

@@ -1,0 +1,182 @@
+// The keyed string list and the batched label of the play scene.
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "engine/render/NullRenderer.h"
+#include "images/DrawRoutines.h"
+#include "images/Palette.h"
+#include "scene/BatchLable.h"
+#include "scene/SceneOptions.h"
+#include "scene/StringList.h"
+#include "support/EngineFixture.h"
+#include "support/ResourcePaths.h"
+
+namespace {
+
+class StringListTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        testsupport::useClientSearchPaths(dataDir_);
+        HIGHTASYS = 700;
+        layer_ = engine::Layer::create();
+        list_.Attach(layer_.get());
+    }
+    void TearDown() override {
+        g_nEditShiYe = 14;
+        g_ScaleValue = 1;
+        EngineFixture::TearDown();
+    }
+    engine::RefPtr<engine::Layer> layer_;
+    StringList list_;
+};
+
+} // namespace
+
+TEST_F(StringListTest, ALabelPerKeyIsMadeMovedAndFreedForTheNextKey) {
+    list_.Set("abc", 100, 200, 251, "77", 200, 0);
+    engine::Label* l = list_.Find("77");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getParent(), layer_.get());
+    EXPECT_EQ(l->getName(), "77");
+    EXPECT_EQ(l->getString(), "abc");
+    EXPECT_EQ(l->getColor(), ColorToColor3B(251));
+    EXPECT_EQ(l->getPosition(), engine::Vec2(100, 500)); // top-down y against the design height
+    EXPECT_EQ(l->getLocalZOrder(), 200);
+    EXPECT_FLOAT_EQ(l->getScale(), 0.32f);
+    EXPECT_EQ(l->getAnchorPoint(), engine::Vec2(0.5f, 1));
+
+    // The same key moves the same label.
+    list_.Set("abd", 5, 0, 255, "77", 300, 0); // (5, 0) is not the clearing point
+    EXPECT_EQ(list_.Find("77"), l);
+    EXPECT_EQ(l->getString(), "abd");
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(list_.LabelCount(), 1u);
+
+    // Clearing a key without a label does nothing; clearing frees the label.
+    list_.Set("", 0, 0, 0, "none", 0, 0);
+    EXPECT_EQ(list_.LabelCount(), 1u);
+    list_.Set("", 0, 0, 0, "77", 0, 0);
+    EXPECT_EQ(list_.Find("77"), nullptr);
+    EXPECT_FALSE(l->isVisible());
+    EXPECT_EQ(l->getName(), "0");
+    list_.Set("x", 0, 5, 255, "hp9", 0, 0);
+    EXPECT_EQ(list_.Find("hp9"), l); // taken over, no new label
+    EXPECT_EQ(list_.LabelCount(), 1u);
+    EXPECT_EQ(layer_->getChildrenCount(), 1u);
+    EXPECT_TRUE(l->isVisible());
+}
+
+TEST_F(StringListTest, KeysOfNumbersTitlesAndSayLinesStandOnTheirPointFromTheSecondCall) {
+    struct Case {
+        const char* key;
+        int mode;
+        engine::Vec2 first, second;
+    };
+    const engine::Vec2 top(0.5f, 1), bottom(0.5f, 0);
+    const Case cases[] = {
+        {"hp12", 0, top, bottom}, {"sh12", 0, top, bottom}, {"sy-4", 0, top, bottom},
+        {"12", 0, top, top},      {"h", 0, top, top},       {"12", 1, bottom, top},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " mode " + std::to_string(c.mode));
+        StringList list;
+        list.Attach(layer_.get());
+        list.Set("t", 1, 1, 255, c.key, 0, c.mode);
+        ASSERT_NE(list.Find(c.key), nullptr);
+        EXPECT_EQ(list.Find(c.key)->getAnchorPoint(), c.first);
+        list.Set("t", 1, 1, 255, c.key, 0, 0);
+        EXPECT_EQ(list.Find(c.key)->getAnchorPoint(), c.second);
+    }
+    // A reused label keeps its anchor for the call that takes it.
+    list_.Set("a", 1, 1, 255, "hp1", 0, 0);
+    list_.Set("a", 1, 1, 255, "hp1", 0, 0);
+    list_.Set("", 0, 0, 0, "hp1", 0, 0);
+    list_.Set("b", 1, 1, 255, "5", 0, 0);
+    EXPECT_EQ(list_.Find("5")->getAnchorPoint(), bottom);
+}
+
+TEST_F(StringListTest, TextsAreShownInUtf8AndScaledAgainstTheViewScale) {
+    list_.Set("\xC4\xE3\xBA\xC3", 10, 10, 255, "1", 0, 0); // GBK
+    EXPECT_EQ(list_.Find("1")->getString(), "你好");
+    g_nEditShiYe = 14;
+    g_ScaleValue = 2;
+    list_.Set("a", 10, 10, 255, "1", 0, 0);
+    EXPECT_FLOAT_EQ(list_.Find("1")->getScale(), 0.16f);
+    g_nEditShiYe = 54; // 54 / 5 = 10 steps
+    g_ScaleValue = 1;
+    EXPECT_FLOAT_EQ(StringList::TextScale(), 0.4f);
+}
+
+namespace {
+
+class BatchedLabel : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        HIGHTASYS = 720;
+        label_ = engine::make<BatchLable>();
+        ASSERT_NE(label_->InitializeWithTTF("msyh.ttf", 12), nullptr);
+        scene()->addChild(label_.get());
+        director().setRenderer(&renderer_);
+    }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        BatchLable::GetInstance()->ClearAllSubLable();
+        EngineFixture::TearDown();
+    }
+    std::vector<const engine::DrawRecord*> Records() { return renderer_.recordsOf(label_.get()); }
+    engine::RefPtr<BatchLable> label_;
+    engine::NullRenderer renderer_;
+};
+
+} // namespace
+
+TEST_F(BatchedLabel, TextsBecomeQuadsOfOneFrameDrawnTogether) {
+    EXPECT_EQ(g_nAutoFots1, 26);
+    EXPECT_EQ(label_->getTTFConfig().fontSize, 26);
+    frame();
+    EXPECT_TRUE(Records().empty()); // its own text is not drawn
+    label_->DrawSubLable(200, 300, 251, 0, "ab", 0, 0);
+    label_->DrawSubLable(400, 300, 250, 0, "c d", 0, 0);
+    EXPECT_TRUE(label_->getString().empty());
+    frame();
+    auto records = Records();
+    ASSERT_FALSE(records.empty());
+    size_t quads = 0;
+    for (auto* r : records) quads += r->count;
+    // Each visible letter with its outline: a, b, c, d.
+    EXPECT_EQ(quads, 8u);
+    EXPECT_EQ(label_->QuadCount(), 8u);
+    EXPECT_LE(records.size(), label_->BatchCount());
+
+    // Centred on the point, at half scale.
+    const engine::Quad* q = renderer_.quadsOf(*records.back());
+    const engine::Quad& last = q[records.back()->count - 1];
+    EXPECT_GT(last.tr.pos.x, 400);
+    EXPECT_LT(last.tr.pos.x, 400 + 26);
+    EXPECT_EQ(last.tl.color, engine::Color4B(0, 255, 0, 255));
+
+    label_->ClearAllSubLable();
+    frame();
+    EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(BatchedLabel, WhatIsNotAddedAndTheDrawingRoutinesThatAdd) {
+    label_->DrawSubLable(1, 1, 256, 0, "a", 0, 0);
+    label_->DrawSubLable(1, 1, 255, 0, "\xFF\xFE", 0, 0); // not UTF-8
+    label_->DrawSubLable(1, 1, 255, 0, "", 0, 0);
+    EXPECT_EQ(label_->QuadCount(), 0u);
+
+    BatchLable* shared = BatchLable::GetInstance();
+    EXPECT_EQ(shared, BatchLable::GetInstance());
+    shared->ClearAllSubLable();
+    BoldTextOut(nullptr, 10, 20, 255, 0, "", 0, 0);
+    EXPECT_EQ(shared->QuadCount(), 0u);
+    BoldTextOut(nullptr, 10, 20, 255, 0, "\xC4\xE3", 0, 0); // GBK
+    BoldTextOut2(nullptr, 10, 20, 255, 0, "x");
+    EXPECT_GT(shared->QuadCount(), 0u);
+    // Top-down y 20 stands at engine y 700.
+    const engine::Quad& q = shared->Batches().front()->getQuads().front();
+    EXPECT_NEAR(q.bl.pos.y, 700, 13);
+}
