@@ -58,6 +58,9 @@ public:
     void SetActorDrawLevel(TActor* actor, int level);
     // The screen point of a map cell relative to the own actor.
     void ScreenXYfromMCXY(int x, int y, int& sx, int& sy);
+    // The tiles of the loaded map's cell (x, y): ground, middle and object
+    // tile (flag bit 15 cleared) and object library; false outside the map.
+    bool GetCellTiles(int x, int y, int& ground, int& middle, int& object, int& objectLib);
 
     // ---- magic and projectile effects (owned; each deleted when its Run answers false)
     std::vector<std::unique_ptr<TMagicEff>> MagicEffList;
