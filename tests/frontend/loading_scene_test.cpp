@@ -3,6 +3,7 @@
 // asks for the server list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "support/HttpTestServer.h"
 #include "support/ResourcePaths.h"
 #include "support/WaitFor.h"
+#include "support/ZipBuilder.h"
+#include "engine/ui/LoadingBar.h"
 
 namespace {
 
@@ -87,6 +90,35 @@ protected:
 
     engine::RefPtr<RecordingLoadingScene> layer_;
 };
+
+TEST_F(LoadingSceneTest, ShowsItsBackgroundWithTheBarPutAway) {
+    writeServerList("ServerList=http://127.0.0.1:1/list.txt\r\n");
+    scene()->addChild(layer_.get());
+    ASSERT_NE(layer_->GetBackground(), nullptr);
+    EXPECT_EQ(layer_->GetBackground()->getContentSize().width, 1280);
+    EXPECT_EQ(layer_->GetBackground()->getContentSize().height, 720);
+    EXPECT_EQ(layer_->GetBackground()->getLocalZOrder(), 1);
+    EXPECT_FALSE(layer_->GetBarFrame()->isVisible());
+    EXPECT_FALSE(layer_->GetProgressBar()->isVisible());
+    EXPECT_EQ(layer_->GetProgressBar()->getPercent(), 0);
+    EXPECT_EQ(layer_->GetStatusLabel()->getPosition().y, 50);
+}
+
+TEST_F(LoadingSceneTest, TheResourceArchiveUnpacksWithItsProgressAndMarker) {
+    ASSERT_TRUE(engine::FileUtils::createDirectory(dataDir_ + "res"));
+    ASSERT_TRUE(testsupport::writeZip(dataDir_ + "res/res.zip", {{"data/a.txt", "alpha"}, {"map/b.txt", "beta"}}));
+    writeServerList("WebUrl=http://127.0.0.1:1/\r\n"); // the worker stays put
+    scene()->addChild(layer_.get());
+    EXPECT_FALSE(layer_->CheckZipComplete());
+    layer_->LoadingResources();
+    EXPECT_TRUE(layer_->GetProgressBar()->isVisible());
+    EXPECT_TRUE(layer_->GetBarFrame()->isVisible());
+    ASSERT_TRUE(testsupport::waitFor([&] { return layer_->CheckZipComplete(); }, [this] { frame(100); }));
+    advance(200, 100);
+    EXPECT_EQ(layer_->GetProgressBar()->getPercent(), 100);
+    EXPECT_NE(std::find(layer_->texts.begin(), layer_->texts.end(), "正在释放压缩包资源文件(100%)"), layer_->texts.end());
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(dataDir_ + "map/b.txt"), "beta");
+}
 
 TEST_F(LoadingSceneTest, StartsNothingBeforeATenthOfASecond) {
     writeServerList("ServerList=http://127.0.0.1:1/list.txt\r\n");
