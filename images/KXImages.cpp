@@ -392,6 +392,12 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
     }
     if (unsigned(index) >= unsigned(psk::kFramesPerKeyBlock)) return nullptr;
 
+    // While the downloader still fetches the header and index, the local
+    // file is not there to open: no file check on every lookup.
+    if (!Opened && IsPskName() && PskFrameDownloader::GetInstance()->IsFetching(FileName)) {
+        PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
+        return nullptr;
+    }
     if (!Opened && !Initialize()) {
         if (IsPskName()) {
             PskFrameDownloader::GetInstance()->EnsureIndex(FileName);

@@ -31,7 +31,7 @@ PskFrameDownloader* PskFrameDownloader::GetInstance() {
     return instance;
 }
 
-std::string PskFrameDownloader::GetWebUrl() { return WebUrl; }
+const std::string& PskFrameDownloader::GetWebUrl() { return WebUrl; }
 
 std::string EscapeUrlPath(const std::string& name) {
     static const char* hex = "0123456789ABCDEF";
@@ -189,6 +189,13 @@ bool PskFrameDownloader::IsFrameReady(const std::string& name, int f) {
     return GetFrameReady(it->second, f);
 }
 
+bool PskFrameDownloader::IsFetching(const std::string& name) {
+    std::lock_guard<std::mutex> g(StateLock);
+    auto it = Libs.find(name);
+    return it != Libs.end() && (it->second.Status == LibFetchHeader || it->second.Status == LibFetchIndex ||
+                                it->second.Status == LibFailed);
+}
+
 bool PskFrameDownloader::IsCompleteFile(const std::string& name) {
     std::lock_guard<std::mutex> g(StateLock);
     auto it = Libs.find(name);
@@ -224,10 +231,17 @@ int32_t PskFrameDownloader::InFlightCount() {
 }
 
 void PskFrameDownloader::Reset() {
+    WaitForWrites(5000);
     {
         std::lock_guard<std::mutex> g(StateLock);
         Libs.clear();
         InFlight = 0;
+        ++Epoch; // writes handed over before are dropped
+        {
+            std::lock_guard<std::mutex> f(FileLock);
+            FileEpoch = Epoch;
+            FileGenerations.clear();
+        }
         std::lock_guard<std::mutex> e(EventLock);
         ReadyEvents.clear();
     }
@@ -243,7 +257,9 @@ void PskFrameDownloader::RequestFrame(const std::string& name, int f) {
     LibState& lib = it->second;
     if (size_t(f) >= lib.FrameOffsets.size() || lib.FrameOffsets[size_t(f)] < 1 || psk::PartsBit(lib.ReadyBits, f))
         return;
-    lib.Queued.insert(f);
+    // Queued holds only frames waiting to be sent: one asked for while its
+    // run is out (or being written), or asked again, changes nothing.
+    if (lib.InFlightFrames.count(f) || !lib.Queued.insert(f).second) return;
     PumpQueue();
 }
 

@@ -4,11 +4,19 @@
 // in runs of neighbouring frames, with HTTP Range requests. The bytes land in
 // a sparse local copy of the ".psk" file with a ".parts" bit file beside it.
 //
+// Frame bytes and ".parts" bits are written by a writer thread, in the
+// order the replies came, so that arriving frames never make the main thread
+// wait for the disk; a frame counts as ready once its bytes are written.
+//
 // Locks: StateLock guards the libraries and the request count; EventLock the
-// ready events; ListenerLock the listeners. StateLock is taken before
-// EventLock, ListenerLock is never held with either, and listener callbacks
-// run with no lock held.
+// ready events; ListenerLock the listeners; WriteLock the writer's queue;
+// FileLock the library files while one is written. StateLock is taken before
+// EventLock and before FileLock; the writer holds FileLock only while it
+// writes and takes StateLock only after releasing it; ListenerLock is never
+// held with another, and listener callbacks run with no lock held.
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -96,14 +104,18 @@ public:
     int32_t GetFileGeneration(const std::string& name);
     void RequestFrame(const std::string& name, int frame);
     bool IsCompleteFile(const std::string& name);
+    // The header or index of a library met before is still being fetched (or
+    // waits for its next try): its local file cannot be opened yet.
+    bool IsFetching(const std::string& name);
     LibState* Find(const std::string& name);
 
     // ---- replies and notifications
     // Completion of every request sent by SendRange (main thread).
     void OnHttp(engine::HttpClient* client, engine::HttpResponse* response);
     // The same with the response taken apart; a null reply stands for a
-    // request that produced no response at all.
-    void HandleReply(const Reply* reply);
+    // request that produced no response at all. A frame run's body is taken
+    // (moved to the writer).
+    void HandleReply(Reply* reply);
     // Once per rendered frame on the main thread: drops the reader's copies of
     // frames that arrived and tells the listeners which kind of library changed.
     void Update();
@@ -112,9 +124,12 @@ public:
     void NotifyIndexOrFrameReady(const std::string& name, int frame);
 
     // The library server's base address from the server-list configuration.
-    static std::string GetWebUrl();
+    static const std::string& GetWebUrl();
 
     int32_t InFlightCount();
+    // Waits (at most timeoutMs) until the writer has written and published
+    // every reply handed to it. True when nothing is left.
+    bool WaitForWrites(int timeoutMs);
     // Forgets every library, queued event and request count. The writable
     // directory and the server address are read again for libraries met later.
     void Reset();
@@ -149,9 +164,39 @@ private:
                           size_t indexLen);
     bool WriteWholeLibraryFile(LibState& lib, const std::vector<uint8_t>& body);
 
+    // One write for the writer thread: a frame run's bytes, or the ready
+    // bits of a library, for the library file of one generation.
+    struct WriteJob {
+        bool Parts = false;
+        std::string Name, Path;
+        int32_t Generation = 0;
+        uint64_t Epoch = 0;
+        int64_t Offset = 0;
+        std::vector<uint8_t> Bytes;
+        int First = -1, Last = -1;
+    };
+    void PostWrite(WriteJob job);
+    void WriterLoop();
+    void RunWrite(WriteJob& job);
+    // Publishes a written run (StateLock held).
+    void FramesWritten(LibState& lib, const WriteJob& job, bool ok);
+    // The local file of `lib` was created or replaced (StateLock held).
+    void FileReplaced(LibState& lib);
+
     std::mutex StateLock;
     std::map<std::string, LibState> Libs;
     int32_t InFlight = 0;
+    // Raised by Reset: writes handed over before it are dropped.
+    uint64_t Epoch = 0;
+
+    std::mutex WriteLock;
+    std::condition_variable WriteWake, WriteIdle;
+    std::deque<WriteJob> WriteQueue;
+    bool Writing = false, WriterStarted = false;
+    std::mutex FileLock;
+    // FileGeneration of each library as the writer must see it (FileLock).
+    std::map<std::string, int32_t> FileGenerations;
+    uint64_t FileEpoch = 0; // Epoch as the writer must see it (FileLock)
 
     std::mutex ListenerLock;
     std::map<void*, std::function<void(int)>> Listeners;

@@ -1,6 +1,8 @@
 // Frame downloader: replies, the local sparse file, the ".parts" file and
 // the ready notifications.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -43,8 +45,112 @@ void PskFrameDownloader::SetFrameReady(LibState& lib, int f) {
 
 void PskFrameDownloader::SavePartsBits(LibState& lib) {
     if (lib.ReadyBits.empty() || lib.PartsPath.empty()) return;
-    if (engine::FileUtils::writeDataToFile(lib.ReadyBits.data(), lib.ReadyBits.size(), lib.PartsPath))
-        lib.HasPartsFile = true;
+    WriteJob job;
+    job.Parts = true;
+    job.Name = lib.Name;
+    job.Path = lib.PartsPath;
+    job.Generation = lib.FileGeneration;
+    job.Epoch = Epoch;
+    job.Bytes = lib.ReadyBits;
+    PostWrite(std::move(job));
+}
+
+void PskFrameDownloader::FileReplaced(LibState& lib) {
+    ++lib.WriteGeneration;
+    ++lib.FileGeneration;
+    FileGenerations[lib.Name] = lib.FileGeneration; // FileLock is held
+}
+
+void PskFrameDownloader::PostWrite(WriteJob job) {
+    {
+        std::lock_guard<std::mutex> g(WriteLock);
+        // Bits still waiting to be written are replaced by the newer copy.
+        if (job.Parts && !WriteQueue.empty() && WriteQueue.back().Parts && WriteQueue.back().Name == job.Name &&
+            WriteQueue.back().Generation == job.Generation && WriteQueue.back().Epoch == job.Epoch) {
+            WriteQueue.back().Bytes = std::move(job.Bytes);
+            return;
+        }
+        WriteQueue.push_back(std::move(job));
+        if (!WriterStarted) {
+            WriterStarted = true;
+            std::thread([this] { WriterLoop(); }).detach();
+        }
+    }
+    WriteWake.notify_one();
+}
+
+void PskFrameDownloader::WriterLoop() {
+    for (;;) {
+        WriteJob job;
+        {
+            std::unique_lock<std::mutex> g(WriteLock);
+            WriteWake.wait(g, [this] { return !WriteQueue.empty(); });
+            job = std::move(WriteQueue.front());
+            WriteQueue.pop_front();
+            Writing = true;
+        }
+        RunWrite(job);
+        {
+            std::lock_guard<std::mutex> g(WriteLock);
+            Writing = false;
+        }
+        WriteIdle.notify_all();
+    }
+}
+
+void PskFrameDownloader::RunWrite(WriteJob& job) {
+    bool ok = false, current = false;
+    {
+        // Only into the file the job was made for: a library file created or
+        // replaced since (or a reset) makes the job stale.
+        std::lock_guard<std::mutex> f(FileLock);
+        auto it = FileGenerations.find(job.Name);
+        current = job.Epoch == FileEpoch && (it == FileGenerations.end() ? 0 : it->second) == job.Generation;
+        if (current && job.Parts) ok = engine::FileUtils::writeDataToFile(job.Bytes.data(), job.Bytes.size(), job.Path);
+        else if (current) ok = WriteLocalBytes(job.Path, job.Offset, job.Bytes.data(), job.Bytes.size());
+    }
+    job.Bytes = {};
+    std::lock_guard<std::mutex> g(StateLock);
+    if (job.Epoch != Epoch) return;
+    auto it = Libs.find(job.Name);
+    if (it == Libs.end()) return;
+    LibState& lib = it->second;
+    if (job.Parts) {
+        if (ok && lib.FileGeneration == job.Generation) lib.HasPartsFile = true;
+        return;
+    }
+    if (!current || lib.FileGeneration != job.Generation) {
+        ClearFrameRangeInFlight(lib, job.First, job.Last);
+        return;
+    }
+    FramesWritten(lib, job, ok);
+}
+
+void PskFrameDownloader::FramesWritten(LibState& lib, const WriteJob& job, bool ok) {
+    ClearFrameRangeInFlight(lib, job.First, job.Last);
+    if (!ok) {
+        // Not counted as a failure of the server, but not written again at
+        // once either.
+        BackOffFrames(lib, job.First, job.Last);
+        RequeueFrameRange(lib, job.First, job.Last);
+        return;
+    }
+    const auto& offs = lib.FrameOffsets;
+    for (int k = job.First; k <= job.Last; ++k) {
+        if (k < 0 || size_t(k) >= offs.size() || offs[size_t(k)] < 1) continue;
+        lib.Queued.erase(k);
+        if (!lib.FrameRetry.empty()) lib.FrameRetry.erase(k);
+        psk::SetPartsBit(lib.ReadyBits, k);
+        NotifyIndexOrFrameReady(lib.Name, k);
+    }
+    SavePartsBits(lib);
+    ++lib.WriteGeneration;
+}
+
+bool PskFrameDownloader::WaitForWrites(int timeoutMs) {
+    std::unique_lock<std::mutex> g(WriteLock);
+    return WriteIdle.wait_for(g, std::chrono::milliseconds(timeoutMs),
+                              [this] { return WriteQueue.empty() && !Writing; });
 }
 
 bool PskFrameDownloader::WriteLocalBytes(const std::string& path, int64_t offset, const uint8_t* data,
@@ -65,6 +171,7 @@ bool PskFrameDownloader::WriteLocalBytes(const std::string& path, int64_t offset
 bool PskFrameDownloader::CreateSparseFile(LibState& lib, const uint8_t* header, size_t headerLen,
                                           const uint8_t* index, size_t indexLen) {
     if (lib.LocalPath.empty()) return false;
+    std::lock_guard<std::mutex> f(FileLock);
     std::string dir = DirectoryOf(lib.LocalPath);
     if (!dir.empty()) engine::FileUtils::createDirectory(dir);
     FILE* fp = std::fopen(lib.LocalPath.c_str(), "wb");
@@ -74,11 +181,12 @@ bool PskFrameDownloader::CreateSparseFile(LibState& lib, const uint8_t* header, 
               fseeko(fp, off_t(lib.IndexOffset()), SEEK_SET) == 0 &&
               std::fwrite(index, 1, indexLen, fp) == indexLen && std::fflush(fp) == 0;
     ok = std::fclose(fp) == 0 && ok;
+    FileReplaced(lib); // whatever was written before belongs to the old file
     if (!ok) return false;
     lib.ReadyBits.assign(psk::PartsBytesFor(lib.FrameCount()), 0);
-    SavePartsBits(lib);
-    ++lib.WriteGeneration;
-    ++lib.FileGeneration;
+    // Written at once: the library is ready only with its bits on disk.
+    lib.HasPartsFile = !lib.PartsPath.empty() &&
+                       engine::FileUtils::writeDataToFile(lib.ReadyBits.data(), lib.ReadyBits.size(), lib.PartsPath);
     return true;
 }
 
@@ -89,18 +197,18 @@ bool PskFrameDownloader::WriteWholeLibraryFile(LibState& lib, const std::vector<
     if (lib.LocalPath.empty() || !psk::ParseDownloadHeader(body.data(), body.size(), h) ||
         int64_t(body.size()) < h.IndexEnd())
         return false;
+    std::lock_guard<std::mutex> f(FileLock);
     std::string dir = DirectoryOf(lib.LocalPath);
     if (!dir.empty()) engine::FileUtils::createDirectory(dir);
     // Written to a temporary file and renamed into place, so a partial
     // download stays intact until the new file is complete.
     if (!engine::FileUtils::writeDataToFile(body.data(), body.size(), lib.LocalPath)) return false;
     engine::FileUtils::removeFile(lib.PartsPath);
+    FileReplaced(lib);
     lib.HasPartsFile = false;
     lib.Queued.clear();
     lib.InFlightFrames.clear();
     if (!TryOpenExisting(lib)) return false;
-    ++lib.WriteGeneration;
-    ++lib.FileGeneration;
     NotifyIndexOrFrameReady(lib.Name, -1);
     return true;
 }
@@ -142,7 +250,7 @@ void PskFrameDownloader::OnHttp(engine::HttpClient*, engine::HttpResponse* respo
     HandleReply(&r);
 }
 
-void PskFrameDownloader::HandleReply(const Reply* reply) {
+void PskFrameDownloader::HandleReply(Reply* reply) {
     std::lock_guard<std::mutex> g(StateLock);
     if (InFlight > 0) --InFlight;
     if (!reply) return PumpQueue();
@@ -174,7 +282,7 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
     bool isFrame = first >= 0;
     if (kind != "index" && kind != "header" && !isFrame) return PumpQueue();
 
-    const std::vector<uint8_t>& body = reply->Body;
+    std::vector<uint8_t>& body = reply->Body;
     const size_t n = body.size();
     // The HTTP client stops bodies above its cap; this one refuses what a
     // file offset cannot hold.
@@ -237,21 +345,21 @@ void PskFrameDownloader::HandleReply(const Reply* reply) {
             // A reply of the wrong length counts as a failure, so that a
             // server that never sends the right bytes is not asked forever.
             HandleFailure(lib, kind, first, last);
-        } else if (!WriteLocalBytes(lib.LocalPath, start, body.data(), n)) {
-            // Not counted as a failure of the server, but not written again
-            // at once either.
-            BackOffFrames(lib, first, last);
-            RequeueFrameRange(lib, first, last);
         } else {
-            for (int k = first; k <= last; ++k) {
-                if (offs[size_t(k)] < 1) continue;
-                lib.Queued.erase(k);
-                if (!lib.FrameRetry.empty()) lib.FrameRetry.erase(k);
-                psk::SetPartsBit(lib.ReadyBits, k);
-                NotifyIndexOrFrameReady(name, k);
-            }
-            SavePartsBits(lib);
-            ++lib.WriteGeneration;
+            // The writer thread writes the run; its frames stay in flight
+            // (not asked for again, not ready) until their bytes are on disk.
+            for (int k = first; k <= last; ++k)
+                if (offs[size_t(k)] >= 1) lib.InFlightFrames.insert(k);
+            WriteJob job;
+            job.Name = name;
+            job.Path = lib.LocalPath;
+            job.Generation = lib.FileGeneration;
+            job.Epoch = Epoch;
+            job.Offset = start;
+            job.Bytes = std::move(reply->Body);
+            job.First = first;
+            job.Last = last;
+            PostWrite(std::move(job));
         }
     }
     PumpQueue();

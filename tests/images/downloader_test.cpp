@@ -49,7 +49,10 @@ protected:
     }
     // Runs frames until no request is outstanding.
     bool Settle() {
-        return Until([this] { return D()->InFlightCount() == 0 && engine::HttpClient::getInstance()->pendingRequests() == 0; });
+        return Until([this] {
+            return D()->InFlightCount() == 0 && engine::HttpClient::getInstance()->pendingRequests() == 0 &&
+                   D()->WaitForWrites(0);
+        });
     }
     // Serves the library, asks the reader for frame 0's library, and waits
     // until the header and index have arrived and the sparse file stands.
@@ -252,6 +255,7 @@ protected:
     void Reply(const std::string& tag, int status, std::vector<uint8_t> body, bool ok = true) {
         PskFrameDownloader::Reply r{tag, ok, status, std::move(body)};
         D()->HandleReply(&r);
+        ASSERT_TRUE(D()->WaitForWrites(5000)); // frame bytes are written by the writer thread
     }
     // A library whose header and index arrived: a sparse local copy, no frames.
     LibState& Ready(const std::string& name, PskBuilder& b) {
@@ -305,28 +309,33 @@ TEST_F(DownloaderReplies, AFailedFrameRunWaitsBeforeItIsAskedAgain) {
     LibState& lib = Ready("data/hum.psk", b);
     std::vector<uint8_t> bytes = b.Build();
     const auto& offs = b.Offsets();
-    D()->RequestFrame("data/hum.psk", 1);
+    // What a lookup of a missing frame asks of the downloader.
+    auto lookup = [this](int f) {
+        D()->EnsureIndex("data/hum.psk");
+        D()->RequestFrame("data/hum.psk", f);
+    };
+    lookup(1);
     ASSERT_EQ(lib.InFlightFrames.count(1), 1u);
     Reply("pskframe|data/hum.psk|frame|1|3", 500, {}, false);
     EXPECT_EQ(lib.InFlightFrames.count(1), 0u);
     // Asked for at every lookup, sent again only after the wait.
     for (int64_t wait : {1000, 2000, 4000}) {
         clock_.advance(wait - 100);
-        D()->RequestFrame("data/hum.psk", 1);
+        lookup(1);
         EXPECT_EQ(lib.InFlightFrames.count(1), 0u) << wait;
         clock_.advance(100);
-        D()->RequestFrame("data/hum.psk", 1);
+        lookup(1);
         ASSERT_EQ(lib.InFlightFrames.count(1), 1u) << wait;
         Reply("pskframe|data/hum.psk|frame|1|3", 500, {}, false);
     }
     // Other frames are not held back by frame 1's failures.
-    D()->RequestFrame("data/hum.psk", 0);
+    lookup(0);
     EXPECT_EQ(lib.InFlightFrames.count(0), 1u);
     Reply("pskframe|data/hum.psk|frame|0|0", 206, Slice(bytes, offs[0], offs[1]));
     EXPECT_TRUE(D()->IsFrameReady("data/hum.psk", 0));
     // After the wait the right bytes are taken and the back-off is over.
     clock_.advance(8000);
-    D()->RequestFrame("data/hum.psk", 1);
+    lookup(1);
     ASSERT_EQ(lib.InFlightFrames.count(1), 1u);
     Reply("pskframe|data/hum.psk|frame|1|3", 206, Slice(bytes, offs[1], b.IndexOffset()));
     EXPECT_TRUE(D()->IsFrameReady("data/hum.psk", 1));
