@@ -252,15 +252,17 @@ void LoginScene::CreateAreaBtn(const std::string& /*text*/) {
     }
     m_nSelectedArea = 1;
 
-    if (m_nReturnFromChrSel == 1 && !m_strServerAddr.empty() && !m_strServerPort.empty()) {
+    const bool autoConnect = m_nReturnFromChrSel == 1 && !m_strServerAddr.empty() && !m_strServerPort.empty();
+    m_nReturnFromChrSel = 0;
+    if (autoConnect) {
         if (ConnectTo(m_strServerAddr, m_strServerPort)) {
             frontend::SetVisible(m_pServerPanel, false);
             OpenLoginPanel(m_strServerName);
+            return;
         }
-        m_nReturnFromChrSel = 0;
-        return;
+        // The remembered server is down: the list, so that another can be chosen.
+        ShowServerPanel();
     }
-    m_nReturnFromChrSel = 0;
     ShowServerList();
 }
 
@@ -356,10 +358,8 @@ bool LoginScene::ConnectToButton(engine::ui::Widget* button) {
 }
 
 void LoginScene::ClickServerBtnEX(engine::ui::Widget* /*button*/) {
-    ODClient* client = ODClient::GetInstance();
-    client->clean();
-    client->connect(m_strServerAddr.c_str(), static_cast<unsigned short>(LeadingInt(m_strServerPort)));
-    client->listen();
+    // A remembered server that is down is told like any other.
+    if (!ConnectTo(m_strServerAddr, m_strServerPort)) return;
     frontend::SetVisible(m_pServerPanel, false);
     OpenLoginPanel(m_strServerName);
 }

@@ -194,6 +194,25 @@ TEST_F(LoginLayerTest, AServerThatRefusesTellsThePlayerAndKeepsTheRememberedOne)
     EXPECT_FALSE(shown("LoginUI_3"));
 }
 
+TEST_F(LoginLayerTest, ARememberedServerThatIsDownLeavesTheListOpenWithThePrompt) {
+    login_->m_strServerName = "old";
+    login_->m_strServerAddr = "127.0.0.1";
+    login_->m_strServerPort = "1"; // nothing listens on port 1
+    // Back from character selection: the automatic connect fails.
+    login_->m_nReturnFromChrSel = 1;
+    login_->SetServerListData("A|old|127.0.0.1|1|1\r\n");
+    EXPECT_EQ(promptText(), "警告：服务器列表连接错误或已关闭！");
+    EXPECT_TRUE(shown("ServerList_BG"));
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(login_->m_nReturnFromChrSel, 0);
+    // The remembered-server button.
+    loginNode("TiShiUI")->setVisible(false);
+    login_->ClickServerBtnEX(nullptr);
+    EXPECT_TRUE(promptShown());
+    EXPECT_TRUE(shown("ServerList_BG"));
+    EXPECT_FALSE(shown("LoginUI_3"));
+}
+
 TEST_F(LoginLayerTest, TheFormSendsTheTypedLoginAndRefusesASeparator) {
     ScriptedServer server;
     server.accept().expect("login");
