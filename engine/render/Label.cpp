@@ -165,6 +165,11 @@ struct Label::BMFontData {
     std::unordered_map<char32_t, Char> chars;
 
     static std::shared_ptr<BMFontData> load(const std::string& fnt);
+    // Fonts read so far, by file name (process lifetime).
+    static std::map<std::string, std::shared_ptr<BMFontData>>& cache() {
+        static auto* fonts = new std::map<std::string, std::shared_ptr<BMFontData>>();
+        return *fonts;
+    }
 };
 
 namespace {
@@ -203,9 +208,11 @@ float num(const std::map<std::string, std::string>& f, const char* key) {
 
 } // namespace
 
+void Label::purgeCachedBitmapFonts() { BMFontData::cache().clear(); }
+
 std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fnt) {
-    static auto* cache = new std::map<std::string, std::shared_ptr<BMFontData>>(); // process lifetime
-    if (auto it = cache->find(fnt); it != cache->end()) return it->second;
+    auto* fonts = &cache();
+    if (auto it = fonts->find(fnt); it != fonts->end()) return it->second;
     const FileUtils& files = FileUtils::getInstance();
     bool refused = false;
     std::string full = files.fullPathForContainedName(fnt, refused);
@@ -261,7 +268,7 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
         log("bitmap font %s: no page or line height", fnt.c_str());
         return nullptr;
     }
-    (*cache)[fnt] = d;
+    (*fonts)[fnt] = d;
     return d;
 }
 

@@ -78,6 +78,9 @@ public:
     static RefPtr<Label> createWithTTF(const TTFConfig& config, const std::string& text,
                                        TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0);
     // Null when the font file or its picture cannot be read.
+    // Forgets the bitmap fonts read so far (labels keep theirs); the next
+    // label of a font reads its file again.
+    static void purgeCachedBitmapFonts();
     static RefPtr<Label> createWithBMFont(const std::string& fntFile, const std::string& text,
                                           TextHAlignment h = TextHAlignment::LEFT, int maxLineWidth = 0);
     // Null when the picture cannot be read or the glyph size is not positive.
