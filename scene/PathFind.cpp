@@ -1,6 +1,7 @@
 #include "scene/PathFind.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Clock.h"
 #include "scene/CellGeometry.h"
@@ -9,15 +10,6 @@ engine::Vec2 g_pathPoint;
 int64_t Time = 0;
 
 // ---- TWave
-
-void TWave::Add(int x, int y, int cost, int dir) {
-    if (count_ < static_cast<int>(items_.size()))
-        items_[count_] = Item{x, y, cost, dir};
-    else
-        items_.push_back(Item{x, y, cost, dir});
-    if (cost < minCost_) minCost_ = cost;
-    ++count_;
-}
 
 void TWave::Clear() {
     cursor_ = 0;
@@ -81,13 +73,6 @@ void PathMap::GetPointOver() {
     m_Target = engine::Vec2();
 }
 
-bool PathMap::CanWalkOnMap(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_nCurMapWidth || y >= m_nCurMapHeight || !m_WalkFill) return false;
-    uint8_t walkable = 0;
-    m_WalkFill(x, y, 1, 1, &walkable);
-    return walkable != 0;
-}
-
 void PathMap::GetClientRect(int sx, int sy, int tx, int ty) {
     const int minX = std::min(sx, tx), maxX = std::max(sx, tx);
     const int minY = std::min(sy, ty), maxY = std::max(sy, ty);
@@ -102,22 +87,32 @@ void PathMap::GetClientRect(int sx, int sy, int tx, int ty) {
 }
 
 void PathMap::PreparePathMap() {
+    m_nStride = m_nWidth + 2;
     const size_t cells = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
-    m_Grid.assign(2 * cells, 0);
-    for (size_t i = 0; i < cells; ++i) m_Grid[2 * i] = -1;
+    m_Grid.assign(static_cast<size_t>(m_nStride) * static_cast<size_t>(m_nHeight + 2), Cell{kWall, INT32_MAX});
+    for (int d = 0; d < 8; ++d) m_Offset[d] = kDY[d] * m_nStride + kDX[d];
     m_Walkable.assign(cells, 0);
     if (m_WalkFill && cells > 0) m_WalkFill(m_nLeft, m_nTop, m_nWidth, m_nHeight, m_Walkable.data());
+    for (int y = 0; y < m_nHeight; ++y) {
+        const uint8_t* row = &m_Walkable[static_cast<size_t>(y) * m_nWidth];
+        Cell* cell = &At(0, y);
+        for (int x = 0; x < m_nWidth; ++x) cell[x].dist = row[x] ? kOpen : kWall;
+    }
 }
 
 void PathMap::ClearPreparePath() {
+    // A small grid keeps its storage for the next search.
+    constexpr size_t kKeepCells = 1 << 20;
     m_Grid.clear();
-    m_Grid.shrink_to_fit();
     m_Walkable.clear();
-    m_Walkable.shrink_to_fit();
+    if (m_Grid.capacity() > kKeepCells) {
+        m_Grid.shrink_to_fit();
+        m_Walkable.shrink_to_fit();
+    }
 }
 
 int PathMap::GetCost(int x, int y, int d) const {
-    if (!InWindow(x, y) || !m_Walkable[static_cast<size_t>(y) * m_nWidth + x]) return -1;
+    if (!InWindow(x, y) || m_Grid[static_cast<size_t>((y + 1) * m_nStride + x + 1)].dist == kWall) return -1;
     return (d & 1) ? 6 : 4;
 }
 
@@ -128,12 +123,29 @@ void PathMap::ExchangeWaves(TWave*& a, TWave*& b) {
 
 void PathMap::TestNeighbours(TWave& current, TWave& next) {
     const TWave::Item item = *current.GetItem();
+    Cell* const here = &At(item.x, item.y);
+    next.Reserve(8);
+    // Locals, so that the cell writes cannot make the compiler reload them.
+    TWave::Item* out = next.End();
+    int added = 0;
+    int minCost = next.MinCost();
+    const int base = m_nBase;
+    int offset[8];
+    std::copy(m_Offset, m_Offset + 8, offset);
     for (int d = 0; d < 8; ++d) {
-        const int x = item.x + kDX[d], y = item.y + kDY[d];
-        const int cost = GetCost(x, y, d);
-        if (cost < 0 || Dist(x, y) != -1) continue;
-        next.Add(x, y, cost, d);
+        Cell& c = here[offset[d]];
+        const int cost = (d & 1) ? 6 : 4;
+        const int total = base + cost;
+        // Walkable, not settled, and no cheaper entry for it waits (a dearer
+        // entry could never be the first to settle it; one of equal cost
+        // may, by its place in the wave). Branch-free: the walk grid is random.
+        const bool take = (c.dist == kOpen) & (c.aux >= total);
+        c.aux = take ? total : c.aux;
+        out[added] = TWave::Item{item.x + kDX[d], item.y + kDY[d], cost, d};
+        minCost = take && cost < minCost ? cost : minCost;
+        added += take;
     }
+    next.Commit(next.Count() + added, minCost);
 }
 
 void PathMap::FillPathMap(int sx, int sy, int tx, int ty) {
@@ -154,8 +166,9 @@ void PathMap::FillPathMap(int sx, int sy, int tx, int ty) {
     n->Clear();
     PreparePathMap();
 
-    Dist(lsx, lsy) = 0;
-    DirAt(lsx, lsy) = 0;
+    m_nBase = 0;
+    At(lsx, lsy).dist = 0;
+    At(lsx, lsy).aux = 0;
     w->Add(lsx, lsy, 0, 0);
     w->Start();
     TestNeighbours(*w, *n);
@@ -166,16 +179,18 @@ void PathMap::FillPathMap(int sx, int sy, int tx, int ty) {
             ExchangeWaves(w, n);
             if (!m_boSearching.load() || !w->Start()) break;
             const int minCost = w->MinCost();
+            m_nBase += minCost;
             do {
-                TWave::Item& r = *w->GetItem();
+                const TWave::Item r = *w->GetItem();
                 const int cost = r.cost - minCost;
                 if (cost >= 1) {
                     n->Add(r.x, r.y, cost, r.dir);
                     continue;
                 }
-                if (Dist(r.x, r.y) != -1) continue;
-                Dist(r.x, r.y) = Dist(r.x - kDX[r.dir], r.y - kDY[r.dir]) + 1;
-                DirAt(r.x, r.y) = r.dir;
+                Cell& c = At(r.x, r.y);
+                if (c.dist != kOpen) continue;
+                c.dist = (&c)[-m_Offset[r.dir]].dist + 1;
+                c.aux = r.dir;
                 if (r.x == ltx && r.y == lty) {
                     found = true;
                     break;
@@ -199,7 +214,7 @@ void PathMap::FindPathOnMap(int tx, int ty) {
     m_Path.assign(static_cast<size_t>(length), engine::Vec2());
     int x = x0, y = y0;
     while (Dist(x, y) >= 1) {
-        const int d = DirAt(x, y);
+        const int d = At(x, y).aux;
         m_Path[static_cast<size_t>(Dist(x, y))] = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
         x -= kDX[d];
         y -= kDY[d];

@@ -24,7 +24,27 @@ public:
         int32_t dir;   // 0-7
     };
 
-    void Add(int x, int y, int cost, int dir);
+    void Add(int x, int y, int cost, int dir) {
+        Reserve(1);
+        AddIf(true, x, y, cost, dir);
+    }
+    // Room for `n` more items without growing.
+    void Reserve(int n) {
+        if (count_ + n > static_cast<int>(items_.size())) items_.resize(static_cast<size_t>(count_ + n) * 2);
+    }
+    // Appends when `take` holds, without a branch (room reserved first).
+    void AddIf(bool take, int x, int y, int cost, int dir) {
+        items_[static_cast<size_t>(count_)] = Item{x, y, cost, dir};
+        minCost_ = take && cost < minCost_ ? cost : minCost_;
+        count_ += take;
+    }
+    // For a batch of AddIf without reloading the wave's fields: the next
+    // free item (room reserved first), then the new count and minimum.
+    Item* End() { return items_.data() + count_; }
+    void Commit(int count, int minCost) {
+        count_ = count;
+        minCost_ = minCost;
+    }
     // Empties the wave; the storage is kept for the next wave.
     void Clear();
     bool Start();
@@ -79,8 +99,6 @@ public:
         m_nCurMapHeight = height;
         m_WalkFill = std::move(fill);
     }
-    // A path may enter the cell of the current map.
-    bool CanWalkOnMap(int x, int y) const;
     // Points still to hand out.
     size_t GetPointsLeft() const { return m_PathList.size() - m_nNextPoint; }
     int GetMapWidth() const { return m_nCurMapWidth; }
@@ -113,8 +131,17 @@ private:
     int LoaclX(int x) const { return x - m_nLeft; }
     int LoaclY(int y) const { return y - m_nTop; }
     bool InWindow(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
-    int32_t& Dist(int x, int y) { return m_Grid[2 * (y * m_nWidth + x)]; }
-    int32_t& DirAt(int x, int y) { return m_Grid[2 * (y * m_nWidth + x) + 1]; }
+    // One cell of the distance grid. The grid has a border of one cell that
+    // is never walkable, so neighbours need no bounds test.
+    struct Cell {
+        int32_t dist; // steps from the start; kOpen not reached; kWall never entered
+        // Before the cell settles: the least total cost of an entry waiting
+        // for it. After: the direction by which it was reached.
+        int32_t aux;
+    };
+    static constexpr int32_t kOpen = -1, kWall = -2;
+    Cell& At(int x, int y) { return m_Grid[static_cast<size_t>((y + 1) * m_nStride + x + 1)]; }
+    int32_t& Dist(int x, int y) { return At(x, y).dist; }
 
     engine::Vec2 m_Target, m_TargetCopy, m_Start;
     std::atomic<bool> m_boSearching{false};
@@ -124,12 +151,15 @@ private:
     int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
     int m_nWidth = 0, m_nHeight = 0;
 
-    // Per window cell: steps from the start (-1 not reached) and the direction
-    // by which it was reached. Exists only during a search.
-    std::vector<int32_t> m_Grid;
-    // Per window cell: 1 when a path may enter it (filled once per search).
+    // The distance grid of the window with its border; in use only during a
+    // search (its storage is kept for the next one unless it was large).
+    std::vector<Cell> m_Grid;
+    int m_nStride = 0;
+    int m_Offset[8] = {}; // index step of each direction
+    // The walkable cells of the window as the fill gives them.
     std::vector<uint8_t> m_Walkable;
     TWave m_Waves[2];
+    int m_nBase = 0; // total cost of the current pass
 
     std::vector<engine::Vec2> m_Path;     // traced, start first
     std::vector<engine::Vec2> m_PathList; // after the run merge, handed out from the front
