@@ -433,20 +433,26 @@ int MainUIExpProgress::ToBossClick(int objectId) {
     auto* list = dynamic_cast<engine::ui::ListView*>(m_pNearbyList);
     if (!list) return -1;
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
-    int found = -1;
-    for (size_t i = 0; i < list->getItemCount(); ++i) {
-        engine::ui::Widget* entry = list->getItem(i);
-        if (!entry) continue;
+    // One look at the entries, then the removals: the index returned is the
+    // found entry's place once the others are gone.
+    int found = -1, droppedBefore = 0;
+    std::vector<engine::ui::Widget*> drop;
+    std::vector<engine::ui::Widget*> items = list->getItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        engine::ui::Widget* entry = items[i];
         if (entry->getTag() == objectId) {
             found = int(i);
+            droppedBefore = int(drop.size());
             continue;
         }
         TActor* actor = game ? game->FindActor(entry->getTag()) : nullptr;
         bool far = actor && g_MySelf && std::abs(actor->CellX - g_MySelf->CellX) >= 5 &&
                    std::abs(actor->CellY - g_MySelf->CellY) >= 5;
-        if (!actor || actor->Dead || far) list->removeItem(i);
+        if (!actor || actor->Dead || far) drop.push_back(entry);
     }
-    return found;
+    for (engine::ui::Widget* entry : drop)
+        if (long index = list->getIndex(entry); index >= 0) list->removeItem(size_t(index));
+    return found < 0 ? -1 : found - droppedBefore;
 }
 
 void MainUIExpProgress::NpcActor(int npcId, const std::string& name) {

@@ -3,6 +3,7 @@
 // level, day picture and attack-mode display when the values change.
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
@@ -89,14 +90,22 @@ void MainUIExpProgress::RefreshNearbyList() {
     const int64_t now = hud::NowMs();
     if (now - m_nLastNearby < 501) return;
     m_nLastNearby = now;
+    auto* model = dynamic_cast<engine::ui::Widget*>(m_pBossImage);
+    if (!model) return;
     const int kind = m_pNearby->getTag();
-    bool appended = false;
+    // Entries of vanished, dead or far actors go first (ToBossClick's
+    // pruning); then each actor is looked up by its entry's tag once, so the
+    // step is linear in the actors and the entries.
+    ToBossClick(0);
+    std::unordered_map<int, engine::ui::Widget*> entries;
+    for (engine::ui::Widget* entry : list->getItems()) entries.emplace(entry->getTag(), entry);
+    std::vector<engine::ui::Widget*> gone;
+    std::vector<engine::RefPtr<engine::ui::Widget>> added;
     for (TActor* actor : game->ActorList) {
         if (!actor) continue;
-        const int idx = ToBossClick(actor->ObjectId);
         const bool far = std::abs(g_MySelf->CellX - actor->CellX) > 8 || std::abs(g_MySelf->CellY - actor->CellY) > 8;
-        if (idx >= 0) {
-            if (actor->Dead || far) list->removeItem(size_t(idx));
+        if (auto it = entries.find(actor->ObjectId); it != entries.end()) {
+            if (actor->Dead || far) gone.push_back(it->second);
             continue;
         }
         if (actor == g_MySelf) continue;
@@ -105,8 +114,6 @@ void MainUIExpProgress::RefreshNearbyList() {
         if (kind != 1 && kind != 2) continue;
         const int hp = actor->Ability.Int32At(24), maxHp = actor->Ability.Int32At(32);
         if (actor->Dead || maxHp < 1 || actor->Name.empty() || far) continue;
-        auto* model = dynamic_cast<engine::ui::Widget*>(m_pBossImage);
-        if (!model) return;
         engine::RefPtr<engine::ui::Widget> item = model->clone();
         item->setVisible(true);
         SetText(item->getChildByName("Text"), CharsetConvert::a2u(actor->Name.c_str(), -1));
@@ -123,10 +130,15 @@ void MainUIExpProgress::RefreshNearbyList() {
                 item->addChild(sprite.get());
             }
         item->setTag(actor->ObjectId);
-        list->pushBackItem(item.get());
-        appended = true;
+        entries.emplace(actor->ObjectId, item.get());
+        added.push_back(item);
     }
-    if (appended) list->jumpToBottom();
+    for (engine::ui::Widget* entry : gone) {
+        long index = list->getIndex(entry);
+        if (index >= 0) list->removeItem(size_t(index));
+    }
+    for (auto& item : added) list->pushBackItem(item.get());
+    if (!added.empty()) list->jumpToBottom();
 }
 
 void MainUIExpProgress::Updata() {

@@ -17,6 +17,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
+#include "scene/Targeting.h"
 
 namespace {
 
@@ -48,17 +49,6 @@ bool RemoveMarker(engine::Node* button) {
     button->removeChild(marker);
     return true;
 }
-
-// The known skill with that id, or null.
-TClientMagic* MagicById(int id) {
-    for (TClientMagic* magic : g_MagicList)
-        if (magic && magic->MagicId == id) return magic;
-    return nullptr;
-}
-
-// The own character may hit now: idle, not held, not paused and no request
-// awaiting the server.
-bool CanHitNow() { return CanNextAction() && ServerAcceptNextAction(); }
 
 float Stored(const std::string& key) { return std::trunc(engine::UserDefault::getInstance().getFloatForKey(key)); }
 
@@ -118,7 +108,7 @@ void MainUIExpProgress::SkillUp() {
     if (PendingCastSkill < 1 || PendingCastSkill > 254) return;
     const int id = PendingCastSkill;
     ClearSkill();
-    TClientMagic* magic = MagicById(id);
+    TClientMagic* magic = GetMagicBySkillID(id);
     if (!magic || (id >= 150 && id <= 156)) {
         SetMagciBnt1(id, 0);
     } else {
@@ -158,11 +148,11 @@ void MainUIExpProgress::SetMagciBnt1(int id, int mode) {
         return;
     }
     if (button && (mode == 0 || mode == 1))
-        if (TClientMagic* magic = MagicById(id)) SkillAttack(magic, 0);
+        if (TClientMagic* magic = GetMagicBySkillID(id)) SkillAttack(magic, 0);
 }
 
 void MainUIExpProgress::SetMagciBnt2(int id, int) {
-    if (!MagicById(id) || m_TouchList.empty()) return;
+    if (!GetMagicBySkillID(id) || m_TouchList.empty()) return;
     engine::Node* target = nullptr;
     for (auto& n : m_TouchList) {
         if (n->getTag() != TagSkillButton) continue;
@@ -206,7 +196,7 @@ void MainUIExpProgress::ClearSkill() {
 bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
     if (!magic) return false;
     if (skillId > 0)
-        if (TClientMagic* named = MagicById(skillId)) magic = named;
+        if (TClientMagic* named = GetMagicBySkillID(skillId)) magic = named;
     if (!g_MySelf) return false;
     const int id = magic->MagicId;
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
@@ -222,14 +212,14 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         g_TargetCret = g_FocusCret;
         return true;
     case 151:
-        if (!CanHitNow()) return false;
+        if (!CanDoActionHit()) return false;
         g_MySelf->SendMsg(g_MySelf->Job == 0 && g_boLongHit && g_boCanLongHit ? 3019 : 3014, g_MySelf->CellX,
                           g_MySelf->CellY, g_MySelf->Dir, 0, 0, 0, "", 0);
         return true;
     case 152: // automatic digging starts through the play layer once it offers it
         return true;
     case 153:
-        if (!CanHitNow()) return false;
+        if (!CanDoActionHit()) return false;
         if (game) game->DoButchSkill();
         return true;
     case 154: // picking up belongs to auto-play, which serves it from the ground items

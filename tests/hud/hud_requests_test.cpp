@@ -1,0 +1,118 @@
+// What the bottom panel's controls and commands send to the server, each
+// request decoded from the frames a scripted server received.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/CharsetConvert.h"
+#include "net/ODClient.h"
+#include "support/WaitFor.h"
+#include "tests/hud/HudFixture.h"
+#include "tests/net/RequestGroups.h"
+
+namespace {
+
+constexpr int kCert = 777;
+
+struct Sent {
+    int code, object, p1, p2, p3;
+    std::string body;
+};
+struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<Sent> frames; // empty: nothing is sent
+};
+
+class HudRequests : public hudtest::HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        ODClient::GetInstance()->init();
+        Certification = kCert;
+    }
+    void TearDown() override {
+        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
+        g_ReconnectNetwork = false;
+        ODClient::GetInstance()->disConnect();
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
+        ODClient::GetInstance()->clearMessageQueue();
+        Certification = 0;
+        HudFixture::TearDown();
+    }
+    void check(const std::vector<Case>& cases) {
+        size_t total = 0;
+        std::vector<std::function<void()>> actions;
+        for (const Case& c : cases) {
+            total += c.frames.size();
+            actions.push_back(c.act);
+        }
+        const auto got = nettest::captureGroups(actions, total);
+        ASSERT_EQ(got.size(), cases.size());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            ASSERT_EQ(got[i].size(), cases[i].frames.size());
+            for (size_t k = 0; k < got[i].size(); ++k) {
+                const Sent& e = cases[i].frames[k];
+                const TDefaultMessage h = got[i][k].header();
+                EXPECT_EQ(h.MsgCode, e.code);
+                EXPECT_EQ(h.Object, e.object);
+                EXPECT_EQ(h.P1, e.p1);
+                EXPECT_EQ(h.P2, e.p2);
+                EXPECT_EQ(h.P3, e.p3);
+                EXPECT_EQ(h.Extra, kCert);
+                EXPECT_EQ(got[i][k].text(22), e.body);
+            }
+        }
+    }
+};
+
+TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
+    TActor player;
+    player.ObjectId = 4321;
+    player.CellX = 55;
+    player.CellY = 66;
+    player.Race = 0;
+    TActor monster;
+    monster.Race = 1;
+    panel_->NpcActor(20001, CharsetConvert::u2a("铁匠"));
+    check({
+        {"attack mode choice 1", [&] { tap(node("ModeNode/moshi0")); }, {}}, // hidden menu: not taken
+        {"SendSaya(1)", [&] { panel_->SendSaya(1); }, {{3030, 0, 0, 0, 0, "@AttackMode3"}}},
+        {"SendSaya(7)", [&] { panel_->SendSaya(7); }, {{3030, 0, 0, 0, 0, "@AttackMode0"}}},
+        {"SendSaya(8)", [&] { panel_->SendSaya(8); }, {}},
+        {"unknown command with @", [&] { panel_->SetBtn("@gohome"); }, {{3030, 0, 0, 0, 0, "@gohome"}}},
+        {"text without @", [&] { panel_->SetBtn("gohome"); }, {}},
+        {"empty command", [&] { panel_->SetBtn(""); }, {}},
+        {"@jycz trade", [&] { panel_->SetBtn("@jycz"); }, {{1025, 0, 0, 0, 0, ""}}},
+        {"@hanghui asks for the guild", [&] { panel_->SetBtn("@hanghui"); }, {{1035, 0, 0, 0, 0, ""}}},
+        {"view a focused player",
+         [&] {
+             g_FocusCret = &player;
+             panel_->RefreshData();
+             node("NodeLock")->setVisible(true);
+             node("NodeLock/bg")->setVisible(true);
+             tap(node("NodeLock/bg/iocn"));
+         },
+         {{82, 4321, 55, 66, 0, ""}}},
+        {"a focused monster is not viewed",
+         [&] {
+             g_FocusCret = &monster;
+             tap(node("NodeLock/bg/iocn"));
+             g_FocusCret = nullptr;
+         },
+         {}},
+        {"NPC plate opens the dialogue", [&] { tap(node("NpcnIocn")); }, {{1010, 20001, 0, 0, 1, ""}}},
+        {"rest button",
+         [&] {
+             panel_->ResetBtn("vemoUI/btn#a,b\nc#10001,1,1,switch,arrow,0,0,1\n10002,1,1,autoput1,autoput2,1\n"
+                              "10003,1,1,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,1,1,nearby,1#x\ny#z#18,20");
+             for (auto& n : panel_->GetTouchList())
+                 if (n->getTag() == MainUIExpProgress::TagRest) tap(n.get());
+         },
+         {{3030, 0, 0, 0, 0, "@Rest2"}}},
+    });
+    EXPECT_FALSE(node("NpcnIocn")->isVisible());
+}
+
+} // namespace
