@@ -6,7 +6,13 @@
 #include "core/CharsetConvert.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "images/AsyncLoader.h"
+#include "images/ImageLibs.h"
+#include "images/KXImages.h"
 #include "images/Palette.h"
+#include "images/PskFrameDownloader.h"
+#include "support/PskBuilder.h"
 #include "tests/ui/UiWindowFixture.h"
 #include "ui/MarkupText.h"
 #include "ui/RichTextEx.h"
@@ -369,6 +375,64 @@ TEST_F(MarkupLayout, AnnouncementsMeasureTheirLine) {
     EXPECT_EQ(text_->GetContentWidth(), 28 * 10 + 2 + 10 + 2);
     EXPECT_EQ(text_->GetContentHeight(), 27);
     EXPECT_EQ(textColour(l[1]), ColorToColor3B(249));
+}
+
+// Pictures of a real image library: frame 0 is 30 x 20.
+class MarkupPictures : public MarkupLayout {
+protected:
+    void SetUp() override {
+        MarkupLayout::SetUp();
+        PskFrameDownloader::GetInstance()->Reset();
+        engine::FileUtils::createDirectory(dataDir_ + "data");
+        testsupport::PskBuilder b;
+        b.Picture(30, 20).Picture(8, 8);
+        ASSERT_TRUE(b.WriteTo(dataDir_ + "data/markuptest.psk"));
+        lib_.reset(CreateImages("data/markuptest.psk"));
+        lib_->SyncDecode = true;
+        saved_ = g_WBagItemImages;
+        g_WBagItemImages = lib_.get();
+    }
+    void TearDown() override {
+        g_WBagItemImages = saved_;
+        text_->Reset();
+        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        lib_.reset();
+        PskFrameDownloader::GetInstance()->Reset();
+        MarkupLayout::TearDown();
+    }
+    std::unique_ptr<TKXBaseImages> lib_;
+    TKXBaseImages* saved_ = nullptr;
+};
+
+TEST_F(MarkupPictures, ReadyFramesAreDrawnAndSizeTheNpcText) {
+    ASSERT_EQ(RichTextEx::LibraryByNumber(1), lib_.get());
+    // NPC dialogue: frame index first, then the library number.
+    text_->SetTextNpc("ab\\<Img:0:1:50:60/@pic>");
+    ASSERT_EQ(text_->GetLinkLabels().size(), 1u);
+    engine::Node* pic = text_->GetLinkLabels()[0].get();
+    EXPECT_EQ(pic->getContentSize(), engine::Size(30, 20)) << "the frame, not the stand-in";
+    EXPECT_EQ(pic->getPosition(), engine::Vec2(50, -60));
+    EXPECT_EQ(pic->getAnchorPoint(), engine::Vec2(0, 1));
+    EXPECT_EQ(text_->GetContentWidth(), 80);
+    EXPECT_EQ(text_->GetContentHeight(), 80);
+
+    // The quest tracker centres the frame's picture in its frame sprite.
+    text_->SetTextTop("<Img:1:0:0:0/@pic>");
+    ASSERT_EQ(text_->GetLinkLabels().size(), 1u);
+    engine::Node* frame = text_->GetLinkLabels()[0].get();
+    ASSERT_EQ(frame->getChildrenCount(), 1u);
+    engine::Node* inner = frame->getChildren()[0].get();
+    EXPECT_EQ(inner->getContentSize(), engine::Size(30, 20));
+    EXPECT_EQ(inner->getPosition(), engine::Vec2(7, 12));
+    EXPECT_EQ(inner->getTag(), RichTextEx::kPictureTag);
+
+    // The general text draws a ready frame where the stand-in would be.
+    text_->SetText("<Img:1:1:10:10/@pic>");
+    ASSERT_EQ(text_->GetLinkLabels().size(), 1u);
+    EXPECT_EQ(text_->GetLinkLabels()[0]->getContentSize(), engine::Size(8, 8));
+    // A frame the library does not have shows the stand-in.
+    text_->SetTextNpc("<Img:9:1:0:0/@pic>");
+    EXPECT_EQ(text_->GetLinkLabels()[0]->getContentSize(), engine::Size(40, 40));
 }
 
 } // namespace
