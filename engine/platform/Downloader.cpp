@@ -245,7 +245,8 @@ bool Downloader::validate(int& code) const {
     }
     std::string base = FileUtils::getInstance().getWritablePath();
     if (path_.size() <= base.size() || path_.compare(0, base.size(), base) != 0 ||
-        !FileUtils::isSafeRelativePath(path_.substr(base.size()))) {
+        !FileUtils::isSafeRelativePath(path_.substr(base.size())) ||
+        !FileUtils::getInstance().isWritableTarget(path_)) {
         log("download: refused target %s: not inside the writable directory", path_.c_str());
         code = kErrorCreateFile;
         return false;

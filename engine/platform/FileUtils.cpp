@@ -198,6 +198,19 @@ std::string FileUtils::fullPathForContainedName(const std::string& name, bool& r
     return refused ? std::string() : full;
 }
 
+bool FileUtils::isWritableTarget(const std::string& path) const {
+    std::error_code ec;
+    fs::path root = fs::canonical(writable_, ec);
+    if (ec) return false;
+    // The deepest folder of the path that exists, with its links followed.
+    fs::path dir = fs::path(path).parent_path();
+    while (!dir.empty() && !fs::exists(dir, ec)) dir = dir.parent_path();
+    fs::path real = fs::canonical(dir.empty() ? fs::path(".") : dir, ec);
+    if (ec) return false;
+    std::string r = real.string(), w = root.string();
+    return r == w || isBelow(r, w);
+}
+
 bool FileUtils::isContainedFile(const std::string& fullPath) const {
     std::error_code ec;
     fs::path real = fs::canonical(fullPath, ec);

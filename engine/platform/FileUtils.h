@@ -70,6 +70,9 @@ public:
     // fullPathForFilename for such a name: "" with `refused` set when either
     // check fails, "" alone when the file is missing.
     std::string fullPathForContainedName(const std::string& name, bool& refused) const;
+    // Whether a file written at `path` lands inside the writable directory
+    // once the links among its existing folders are followed.
+    bool isWritableTarget(const std::string& path) const;
 
 private:
     FileUtils();

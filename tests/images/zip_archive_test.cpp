@@ -87,9 +87,15 @@ TEST_F(ZipExtraction, FileEntryCreatesItsFolder) {
 }
 
 TEST_F(ZipExtraction, HostileEntriesAreRefusedAndNothingEscapes) {
+    // The data folder sits in a private folder of its own, so whatever an
+    // escape would write lands there, is seen, and goes with the folder.
+    const std::string box = testsupport::makeTempDir("halcyra-zipbox-");
+    const std::string data = box + "data/";
+    ASSERT_TRUE(FileUtils::createDirectory(data));
+    FileUtils::getInstance().setWritablePath(data);
     const std::vector<ZipEntry> hostile[] = {
         {{"../escape.txt", "x"}},
-        {{"/tmp/halcyra-abs.txt", "x"}},
+        {{box + "abs.txt", "x"}},
         {{"a\\..\\..\\win.txt", "x"}},
         {{"ok.txt", "fine"}, {"sub/../../up.txt", "x"}},
         {{"link", "/etc/passwd", S_IFLNK | 0777}},
@@ -102,12 +108,13 @@ TEST_F(ZipExtraction, HostileEntriesAreRefusedAndNothingEscapes) {
         runToEnd(zip, archive(entries));
         EXPECT_TRUE(zip.hasFailed());
         EXPECT_LT(zip.getCurProgress(), 100);
-        EXPECT_FALSE(FileUtils::exists(dataDir_ + "zipOver"));
+        EXPECT_FALSE(FileUtils::exists(data + "zipOver"));
     }
-    EXPECT_FALSE(FileUtils::exists(dataDir_ + "../escape.txt"));
-    EXPECT_FALSE(FileUtils::exists("/tmp/halcyra-abs.txt"));
+    EXPECT_EQ(FileUtils::listFiles(box), std::vector<std::string>{"data"}); // nothing beside the data folder
     struct stat st{};
-    EXPECT_NE(lstat((dataDir_ + "link").c_str(), &st), 0);
+    EXPECT_NE(lstat((data + "link").c_str(), &st), 0);
+    FileUtils::getInstance().setWritablePath(dataDir_);
+    testsupport::removeTree(box);
 }
 
 TEST_F(ZipExtraction, FailuresAreReportedAndTheExtractorRunsAgain) {

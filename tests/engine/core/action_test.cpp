@@ -62,6 +62,17 @@ TEST_F(ActionTest, SequenceRunsStepsInOrderAndCallsFunctions) {
     EXPECT_FALSE(n->isVisible());
 }
 
+TEST_F(ActionTest, AStageEndingPartwayThroughAFrameGivesTheNextOnlyTheRest) {
+    auto n = node();
+    n->runAction(Sequence::create({MoveBy::create(1.0f, {100, 0}), MoveBy::create(1.0f, {0, 100})}));
+    for (int i = 0; i < 4; ++i) director().stepFrame(0.3f); // the first move ends 0.2 s into the 4th step
+    EXPECT_NEAR(n->getPositionX(), 100, 0.01);
+    EXPECT_NEAR(n->getPositionY(), 20, 0.5);
+    director().stepFrame(0.8f);
+    EXPECT_NEAR(n->getPositionY(), 100, 0.01);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionTest, SpawnRepeatAndCloneCompose) {
     auto n = node();
     int calls = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <memory>
 #include <thread>
 
@@ -158,12 +160,24 @@ TEST_F(DownloaderTest, FailedTransferLeavesNoPartialFileAndKeepsTheOlderCopy) {
 }
 
 TEST_F(DownloaderTest, TargetsOutsideTheWritableDirectoryAndOtherSchemesAreRefused) {
+    // A folder outside whose path is longer than the data folder's, a sibling
+    // whose name starts with the data folder's, and a link inside pointing out.
+    const std::string outside = testsupport::makeTempDir("halcyra-download-outside-" + std::string(40, 'o'));
+    const std::string data = dataDir_.substr(0, dataDir_.size() - 1); // without the slash
+    const std::string sibling = data + "2/";
+    ASSERT_TRUE(FileUtils::createDirectory(sibling));
+    ASSERT_EQ(::symlink(outside.c_str(), (dataDir_ + "out").c_str()), 0);
+    ASSERT_GT(outside.size(), dataDir_.size());
     struct Case {
         std::string url, path;
         int code;
     } cases[] = {
         {server_.url("/x.map"), dataDir_ + "../escape.map", 0},
         {server_.url("/x.map"), "/tmp/elsewhere.map", 0},
+        {server_.url("/x.map"), outside + "x.map", 0},
+        {server_.url("/x.map"), sibling + "x.map", 0},
+        {server_.url("/x.map"), dataDir_ + "out/x.map", 0},
+        {server_.url("/x.map"), dataDir_ + "out/deeper/x.map", 0},
         {server_.url("/x.map"), dataDir_, 0},
         {"file:///etc/passwd", dataDir_ + "map/x.map", 1},
         {"ftp://127.0.0.1/x.map", dataDir_ + "map/x.map", 1},
@@ -178,6 +192,10 @@ TEST_F(DownloaderTest, TargetsOutsideTheWritableDirectoryAndOtherSchemesAreRefus
     }
     EXPECT_EQ(server_.requestCount(), 0u);
     EXPECT_FALSE(FileUtils::exists(dataDir_ + "../escape.map"));
+    EXPECT_TRUE(FileUtils::listFiles(outside).empty());
+    EXPECT_TRUE(FileUtils::listFiles(sibling).empty());
+    testsupport::removeTree(sibling);
+    testsupport::removeTree(outside);
 }
 
 TEST_F(DownloaderTest, DownloadsRunOneAtATimeInOrder) {
