@@ -49,7 +49,11 @@ void UIManagerEx::Init(engine::Node* hud) {
     for (int id = UI_BACKPACK; id < UINAME_COUNT; ++id) {
         if (id == UI_UNUSED17) continue;
         const WindowMaker& maker = m_Makers[static_cast<size_t>(id)];
-        engine::RefPtr<UIBase> window = maker ? maker() : nullptr;
+        if (!maker) {
+            engine::log("UIManagerEx: no window class for id %d", id);
+            continue;
+        }
+        engine::RefPtr<UIBase> window = maker();
         if (!window) {
             engine::log("UIManagerEx: window %d could not be created", id);
             continue;

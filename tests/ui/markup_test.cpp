@@ -245,6 +245,16 @@ TEST_F(MarkupLayout, ChatLinesFormOneRow) {
         << "the width of the last line only";
     text_->SetTextCHR("ab<cd/FCOLOR=3", 0, 255, 100, false);
     EXPECT_EQ(labels().size(), 1u) << "an unclosed tag drops the rest of the line";
+
+    // With the chat flag clear the plain colour is the third argument, outlined.
+    g_bo_chrs = false;
+    text_->SetTextCHR("ab", 0, 255, 100, false);
+    g_bo_chrs = true;
+    l = labels();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(textColour(l[0]), ColorToColor3B(100));
+    EXPECT_EQ(l[0]->getOutlineSize(), 2);
+    EXPECT_EQ(l[0]->getPositionY(), -2);
 }
 
 TEST_F(MarkupLayout, HintTagsAreAllColourRuns) {
