@@ -43,3 +43,122 @@ public:
     int32_t EffectX = 0, EffectY = 0;
     int32_t DieEffectX = 0, DieEffectY = 0;
 };
+
+// The first family and the archer line.
+class TDualAxeOma : public TSkeletonOma {};
+class THuSuABi : public TSkeletonOma {};
+class TZombiDigOut : public TSkeletonOma {};
+class TZombiZilkin : public TSkeletonOma {};
+class TWhiteSkeleton : public TSkeletonOma {};
+class TFlyingSpider : public TSkeletonOma {};
+class TSmallElfMonster : public TSkeletonOma {};
+class TWarriorElfMonster : public TSkeletonOma {
+public:
+    int32_t LastEffectFrame = 0;
+};
+class TSculptureMon : public TSkeletonOma {
+public:
+    TDXTextureSurface* HitEffectSurface = nullptr;
+    int32_t HitEffectX = 0, HitEffectY = 0;
+    int32_t EffectDir = 0;
+};
+class TSculptureKingMon : public TSculptureMon {};
+class TCatMon : public TSkeletonOma {};
+class TScorpionMon : public TCatMon {};
+class TPBOMA1Mon : public TCatMon {};
+class TPBOMA6Mon : public TCatMon {};
+class TArcherMon12 : public TCatMon {};
+class TArcherMon2 : public TCatMon {};
+class TArcherMon : public TCatMon {};
+class TSkeletonArcherMon : public TArcherMon {
+public:
+    TDXTextureSurface* DieEffectSurface = nullptr;
+    bool UseDieEffect = false;
+    int32_t DieEffectX = 0, DieEffectY = 0;
+};
+class TStoneMonster : public TSkeletonArcherMon {
+public:
+    TDXTextureSurface* HitEffectSurface = nullptr;
+};
+class TDragonStatue : public TSkeletonArcherMon {
+public:
+    TDXTextureSurface* HitEffectSurface = nullptr;
+};
+class TFireDragon : public TSkeletonArcherMon {
+public:
+    TDXTextureSurface* HitEffectSurface = nullptr;
+    uint8_t FireRow = 0;
+};
+class TBanyaGuardMon : public TSkeletonArcherMon {
+public:
+    TDXTextureSurface* HitEffectSurface = nullptr;
+};
+class TAngel : public TBanyaGuardMon {
+public:
+    int32_t Body2X = 0, Body2Y = 0;
+    TDXTextureSurface* BodySurface2 = nullptr;
+};
+
+// The second family.
+class TFireCowFaceMon : public TGasKuDeGi {};
+class TCowFaceKing : public TGasKuDeGi {};
+class TZombiLighting : public TGasKuDeGi {};
+class TSuperiorGuard : public TGasKuDeGi {};
+class TFairyMonster : public TGasKuDeGi {};
+class TSamuraiMon : public TGasKuDeGi {};
+class TSkeletonSoldierMon : public TGasKuDeGi {};
+class TElectronicScolpionMon : public TGasKuDeGi {};
+class TBossPigMon : public TGasKuDeGi {};
+class TKingOfSculpureKingMon : public TGasKuDeGi {};
+class TSkeletonKingMon : public TGasKuDeGi {};
+class TExplosionSpider : public TGasKuDeGi {};
+class TCrystalSpider : public TGasKuDeGi {};
+class THellMonster1 : public TGasKuDeGi {};
+class TIceHellMonster1 : public TGasKuDeGi {};
+class TIceHellMonster2 : public TGasKuDeGi {};
+class TheCrutchesSpider : public TGasKuDeGi {};
+class TYanLeiWangSpider : public TGasKuDeGi {};
+class TSnowy : public TGasKuDeGi {};
+class TRedThunderZuma : public TGasKuDeGi {
+public:
+    bool BallPending = false;
+};
+class TBlackFox : public TGasKuDeGi {};
+class TRedFox : public TGasKuDeGi {};
+class TWhiteFox : public TGasKuDeGi {};
+class TRedFox2 : public TGasKuDeGi {};
+class TWhiteFox2 : public TGasKuDeGi {};
+class TBlackFox3 : public TGasKuDeGi {};
+class TBlackFox4 : public TGasKuDeGi {};
+class TRedFox3 : public TGasKuDeGi {};
+class TRedFox4 : public TGasKuDeGi {};
+class TRedFox5 : public TGasKuDeGi {};
+class TRedFox6 : public TGasKuDeGi {};
+class TElement12 : public TGasKuDeGi {};
+class TElement : public TGasKuDeGi {};
+class TElement2 : public TGasKuDeGi {};
+class TElement9 : public TGasKuDeGi {};
+class TGuardianRock : public TGasKuDeGi {};
+class TArcherMon11 : public TGasKuDeGi {};
+class TArcherMon10 : public TGasKuDeGi {};
+class TRedThunderZuma2 : public TGasKuDeGi {};
+class TArcherMon3 : public TGasKuDeGi {};
+class TBOBOActor : public TGasKuDeGi {};
+
+// Stationary monsters.
+class TKillingHerb : public TActor {};
+class TCentipedeKingMon : public TKillingHerb {};
+class TBigHeartMon : public TKillingHerb {};
+class TSpiderHouseMon : public TKillingHerb {};
+class TDragonBody : public TKillingHerb {};
+class TMineMon : public TKillingHerb {};
+class TBeeQueen : public TActor {};
+class TFireDragonGuard : public TActor {};
+
+// Castle doors and walls.
+class TCastleDoor : public TActor {};
+class TCastleDoor2 : public TActor {};
+class TWallStructure : public TActor {};
+
+// The play scene's ball; replaces no operation.
+class TSoccerBall : public TActor {};

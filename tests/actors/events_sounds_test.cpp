@@ -7,6 +7,8 @@
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "actors/HumActor.h"
+#include "actors/ServerEffects.h"
+#include "scene/MagicEffects.h"
 #include "core/SoundManager.h"
 #include "engine/core/Random.h"
 #include "images/AsyncLoader.h"
@@ -291,6 +293,60 @@ TEST_F(ActorSounds, MonsterFrameSoundsAreRandomNearThePlayer) {
     EXPECT_LT(played, 25);
     auto s = Sounds();
     EXPECT_EQ(int(s.size()), std::min(played, 5));
+}
+
+} // namespace
+
+namespace {
+
+class ServerEffects : public ActorsFixture {};
+
+TEST_F(ServerEffects, CodesMakeTheirCellEffectsAndSounds) {
+    g_AutoPut1 = false;
+    THumActor me;
+    me.ObjectId = 9;
+    SetMyself(&me);
+    struct {
+        int code;
+        size_t effects;
+        int firstFrame;
+        int sound;
+    } cases[] = {
+        {2, 1, 670, -1}, {3, 1, 690, 48}, {208, 1, 70, -1}, {226, 1, 4490, -1}, {230, 1, 4530, -1},
+        {225, 1, 830, -1}, {5, 2, -1, 8302}, {203, 2, -1, 8302}, {4, 1, -1, 8301}, {12, 1, -1, -1},
+        {8, 0, -1, -1}, {13, 0, -1, -1}, {216, 0, -1, -1}, {231, 0, -1, -1}, {0, 0, -1, -1}, {-4, 0, -1, -1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        game_->MagicEffList.clear();
+        Sounds();
+        DrawEffectHum(c.code, 7, 8);
+        ASSERT_EQ(game_->MagicEffList.size(), c.effects);
+        if (c.firstFrame >= 0) {
+            auto* e = dynamic_cast<TNormalDrawEffect*>(game_->MagicEffList[0].get());
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->BurstBase, c.firstFrame);
+            EXPECT_EQ(e->MapX, 7);
+            EXPECT_EQ(e->CasterId, 9);
+        }
+        std::vector<int> s = Sounds();
+        if (c.sound >= 0) {
+            EXPECT_EQ(s, std::vector<int>{c.sound});
+        } else {
+            EXPECT_TRUE(s.empty());
+        }
+    }
+    // Two magics on one cell, 71 and 72.
+    game_->MagicEffList.clear();
+    DrawEffectHum(5, 7, 8);
+    ASSERT_EQ(game_->MagicEffList.size(), 2u);
+    EXPECT_EQ(game_->MagicEffList[0]->MagicId, 71);
+    EXPECT_EQ(game_->MagicEffList[1]->MagicId, 72);
+    // While effects of other casters are hidden, the cell magics make nothing (the sound still plays).
+    g_AutoPut1 = true;
+    game_->MagicEffList.clear();
+    DrawEffectHum(4, 7, 8);
+    EXPECT_TRUE(game_->MagicEffList.empty());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // the base, human and NPC actors, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <typeindex>
+
 #include "ActorsFixture.h"
 #include "actors/ActionTables.h"
 #include "actors/ActorFactory.h"
@@ -327,12 +330,96 @@ TEST_F(Frames, NpcFrames) {
 }
 
 TEST_F(Frames, RaceFactory) {
+    // Every race gets its class; a race in no row is a plain actor.
+    std::map<int, std::type_index> expected;
+    auto rows = [&](std::initializer_list<int> races, const std::type_info& t) {
+        for (int r : races) expected.emplace(r, std::type_index(t));
+    };
+    rows({0, 1, 150}, typeid(THumActor));
+    rows({50}, typeid(TNpcActor));
+    rows({9}, typeid(TSoccerBall));
+    rows({14}, typeid(TSkeletonOma));
+    rows({15, 22}, typeid(TDualAxeOma));
+    rows({17, 19, 30, 31, 74}, typeid(TCatMon));
+    rows({45}, typeid(TArcherMon));
+    rows({69}, typeid(TSkeletonArcherMon));
+    rows({70, 71, 72, 78, 101}, typeid(TBanyaGuardMon));
+    rows({81}, typeid(TAngel));
+    rows({75, 77}, typeid(TStoneMonster));
+    rows({84, 87}, typeid(TDragonStatue));
+    rows({83}, typeid(TFireDragon));
+    rows({73}, typeid(TPBOMA1Mon));
+    rows({79}, typeid(TPBOMA6Mon));
+    rows({178, 182}, typeid(TArcherMon12));
+    rows({159}, typeid(TArcherMon2));
+    rows({32}, typeid(TScorpionMon));
+    rows({18}, typeid(THuSuABi));
+    rows({41}, typeid(TZombiDigOut));
+    rows({37}, typeid(TFlyingSpider));
+    rows({47, 48}, typeid(TSculptureMon));
+    rows({49}, typeid(TSculptureKingMon));
+    rows({55}, typeid(TWarriorElfMonster));
+    rows({42}, typeid(TZombiZilkin));
+    rows({23}, typeid(TWhiteSkeleton));
+    rows({54}, typeid(TSmallElfMonster));
+    rows({16, 52, 53, 64}, typeid(TGasKuDeGi));
+    rows({20}, typeid(TFireCowFaceMon));
+    rows({21}, typeid(TCowFaceKing));
+    rows({100}, typeid(TFairyMonster));
+    rows({92}, typeid(TheCrutchesSpider));
+    rows({93}, typeid(TYanLeiWangSpider));
+    rows({94}, typeid(TSnowy));
+    rows({36}, typeid(TExplosionSpider));
+    rows({60}, typeid(TElectronicScolpionMon));
+    rows({61}, typeid(TBossPigMon));
+    rows({62}, typeid(TKingOfSculpureKingMon));
+    rows({63}, typeid(TSkeletonKingMon));
+    rows({105}, typeid(TCrystalSpider));
+    rows({91, 104}, typeid(TRedThunderZuma));
+    rows({131, 132}, typeid(THellMonster1));
+    rows({151, 152, 155, 156}, typeid(TIceHellMonster1));
+    rows({153}, typeid(TIceHellMonster2));
+    rows({109, 179, 183, 184, 185}, typeid(TBlackFox));
+    rows({111}, typeid(TRedFox));
+    rows({112}, typeid(TWhiteFox));
+    rows({116, 174}, typeid(TGuardianRock));
+    rows({108, 110, 180}, typeid(TElement));
+    rows({115}, typeid(TElement2));
+    rows({141, 142, 143, 144}, typeid(TElement9));
+    rows({145}, typeid(TRedFox2));
+    rows({146}, typeid(TWhiteFox2));
+    rows({181}, typeid(TArcherMon11));
+    rows({154, 170, 171, 173}, typeid(TArcherMon10));
+    rows({175}, typeid(TBlackFox3));
+    rows({176}, typeid(TBlackFox4));
+    rows({177}, typeid(TRedThunderZuma2));
+    rows({187}, typeid(TRedFox3));
+    rows({188}, typeid(TRedFox4));
+    rows({189}, typeid(TRedFox5));
+    rows({190}, typeid(TRedFox6));
+    rows({186}, typeid(TArcherMon3));
+    rows({255}, typeid(TBOBOActor));
+    rows({40}, typeid(TZombiLighting));
+    rows({24, 76}, typeid(TSuperiorGuard));
+    rows({65}, typeid(TSamuraiMon));
+    rows({66, 67, 68}, typeid(TSkeletonSoldierMon));
+    rows({13}, typeid(TKillingHerb));
+    rows({33}, typeid(TCentipedeKingMon));
+    rows({34}, typeid(TBigHeartMon));
+    rows({35}, typeid(TSpiderHouseMon));
+    rows({90}, typeid(TDragonBody));
+    rows({80}, typeid(TMineMon));
+    rows({43}, typeid(TBeeQueen));
+    rows({99}, typeid(TCastleDoor));
+    rows({191}, typeid(TCastleDoor2));
+    rows({98}, typeid(TWallStructure));
+    rows({95}, typeid(TFireDragonGuard));
     for (int race = 0; race < 256; ++race) {
         std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
         ASSERT_NE(a, nullptr) << race;
-        bool human = race == 0 || race == 1 || race == 150;
-        EXPECT_EQ(dynamic_cast<THumActor*>(a.get()) != nullptr, human) << race;
-        EXPECT_EQ(dynamic_cast<TNpcActor*>(a.get()) != nullptr, race == 50) << race;
+        auto it = expected.find(race);
+        std::type_index want = it == expected.end() ? std::type_index(typeid(TActor)) : it->second;
+        EXPECT_EQ(std::type_index(typeid(*a)), want) << race;
         EXPECT_EQ(a->CurFrame, -1);
         EXPECT_EQ(a->EffectFrame, -1);
         EXPECT_EQ(a->SpellFireFrame, 10);
