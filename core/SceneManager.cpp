@@ -31,6 +31,10 @@ void SceneManager::initScene() {
     }
     engine::Director::getInstance().runWithScene(m_pScene.get());
     changeSceneEx(SCENETYPE(getSceneType()), 0);
+    // The login and character layers take their messages from here.
+    engine::Scheduler& scheduler = engine::Director::getInstance().getScheduler();
+    scheduler.unscheduleUpdate(this);
+    scheduler.scheduleUpdate([this](float dt) { updateEx(dt); }, this, 0, false);
 }
 
 void SceneManager::changeSceneEx(SCENETYPE type, int arg) {
@@ -73,7 +77,9 @@ void SceneManager::displayMask(bool show) {
 }
 
 void SceneManager::updateEx(float /*dt*/) {
-    if (getSceneType() == SCENE_GAME) return;
+    // The play layer drains the whole queue itself.
+    const int type = getSceneType();
+    if (type != SCENE_LOGIN && type != SCENE_CHRSEL) return;
     std::string frame = ODClient::GetInstance()->getAndPopMessage();
     if (frame.empty()) return;
     MsgProcessManager::GetInstance()->DecodeMessagePacket(frame);

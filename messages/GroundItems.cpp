@@ -1,5 +1,7 @@
 #include "messages/GroundItems.h"
 
+std::vector<TDropItem*> g_DropedItemList;
+
 void ClientGetDropItemFail(const std::string&, int) {}
 
 void ClientGetShowItem(int, int, int, int, const std::string&) {}

@@ -2,10 +2,25 @@
 // Items lying on the map.
 //
 // Handlers that later work fills in are defined with empty bodies.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "net/TDefaultMessage.h"
 
 void ClientGetDropItemFail(const std::string& text, int itemId);
 void ClientGetShowItem(int itemId, int x, int y, int looks, const std::string& name);
 void ClientGetHideItem(int itemId, int x, int y);
+
+// One item lying on the map.
+struct TDropItem {
+    int32_t X = 0, Y = 0; // cell
+    int32_t Id = 0;
+    int32_t Looks = 0;
+    std::string Name;
+    int32_t DrawX = 0, DrawY = 0;   // drawn point
+    int32_t NameX = 0, NameY = 0;   // name point
+    bool Drawn = false;
+};
+// The items on the map, owned.
+extern std::vector<TDropItem*> g_DropedItemList;

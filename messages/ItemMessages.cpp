@@ -1,9 +1,11 @@
 #include "messages/ItemMessages.h"
 
+#include "core/SceneManager.h"
 #include "hud/MainUILayer.h"
 #include "messages/MsgProcessManager.h"
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
+#include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 
 void ClientGetAbilityEx(const TDefaultMessage&, const std::string&) {}
@@ -41,6 +43,7 @@ void ClientGetTakeOffFail(const TDefaultMessage&, const std::string&) {}
 void ClientGetWeightChanged(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMapMoving(const TDefaultMessage&, const std::string&) {
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->CleanObjects();
     // Until the new map arrives (634) every other message is dropped.
     g_boMapMoving = true;
 }

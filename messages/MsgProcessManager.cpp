@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "actors/Actor.h"
+#include "core/SceneManager.h"
 #include "core/TextSplit.h"
 #include "engine/core/Log.h"
 #include "messages/ActorMessages.h"
@@ -18,8 +20,10 @@
 #include "messages/ShopMessages.h"
 #include "messages/StallReplies.h"
 #include "net/ODClient.h"
+#include "scene/GameScene.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "ui/UIManagerEx.h"
 
 int g_nSelChrPort = 0;
 std::string g_sRunServerAddr;
@@ -156,9 +160,48 @@ bool MsgProcessManager::DecodeLoginPhase(const TDefaultMessage& msg, const std::
 }
 
 void MsgProcessManager::ClientGetChangeMap(const TDefaultMessage& msg, const std::string& body) {
-    (void)msg;
-    (void)body;
+    const std::string mapName = ODClient::DecodeString(body);
     g_boMapMoving = false;
+    if (g_nMDlgX != -1) {
+        // An NPC dialogue closes with its talk, buy, sell, exchange and repair windows.
+        for (UINAME window : {UINAME(7), UINAME(8), UINAME(9), UINAME(22), UINAME(10)})
+            UIManagerEx::GetInstance()->Close(window);
+        g_nMDlgX = -1;
+    }
+    if (g_MySelf) g_MySelf->CleanCharMapSetting(msg.P1, msg.P2);
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
+        game->CleanObjects();
+        game->ClearDropItem(true);
+        game->DcallDropItem(true);
+        game->SendMsg(634, 0, msg.P1, msg.P2, msg.P3, 0, 0, 0, mapName, 0);
+    }
+    g_FocusCret = nullptr;
+    g_nTargetX = -1;
+    g_TargetCret = nullptr;
+    g_MagicTarget = nullptr;
+}
+
+size_t MsgProcessManager::EncodedLength(int size) {
+    if (size <= 0) return 0;
+    const size_t n = static_cast<size_t>(size);
+    return n / 3 * 4 + (n % 3 ? n % 3 + 1 : 0);
+}
+
+bool MsgProcessManager::DecodeRecord(const std::string& body, void* record, int size, uint16_t code) {
+    const size_t need = EncodedLength(size);
+    size_t valid = 0;
+    while (valid < need && valid < body.size() && isCodecChar(body[valid])) ++valid;
+    if (valid < need) {
+        MsgProcessManager* self = GetInstance();
+        if (!self->m_LoggedShortBodies.test(code)) {
+            self->m_LoggedShortBodies.set(code);
+            engine::log("server message %u dropped: its body holds %zu of the %zu characters of its record",
+                        static_cast<unsigned>(code), valid, need);
+        }
+        return false;
+    }
+    ODClient::DecodeBuffer(body, record, size);
+    return true;
 }
 
 void MsgProcessManager::LogUnrouted(uint16_t code) {

@@ -50,6 +50,13 @@ public:
     void ClientGetGameGoldName(const TDefaultMessage& msg);
     void Clientime(int value);
 
+    // Decodes a binary body into a record of `size` bytes. False, with the
+    // message to be dropped (logged once per code), when the body holds
+    // fewer codec characters than the record needs.
+    static bool DecodeRecord(const std::string& body, void* record, int size, uint16_t code);
+    // The number of codec characters that `size` bytes encode to.
+    static size_t EncodedLength(int size);
+
     // Filled by message 529, read by the login layer.
     std::vector<TServerStatus> m_ServerStatus;
     int32_t NextEventId = 10000000;
@@ -65,4 +72,5 @@ private:
     void LogUnrouted(uint16_t code);
 
     std::bitset<65536> m_LoggedCodes;
+    std::bitset<65536> m_LoggedShortBodies;
 };

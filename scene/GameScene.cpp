@@ -1,15 +1,43 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "actors/Actor.h"
+#include "actors/ClEvent.h"
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "hud/MainUILayer.h"
 #include "images/PskFrameDownloader.h"
+#include "core/Globals.h"
 #include "images/SceneGray.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
+#include "net/SendSocket.h"
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
+#include "scene/SceneOptions.h"
 
 int64_t g_RunTime = 0;
+
+namespace {
+
+// Removed actors live this long before they are deleted, so that pointers
+// held by targets, effects and windows stay valid.
+constexpr int64_t kFreeActorDelayMs = 60000;
+int64_t g_LastFreeSweep = 0;
+
+// The play layer's pointers to an actor that is about to be deleted.
+void forgetDeleted(const TActor* actor) {
+    if (g_MySelf == actor) g_MySelf = nullptr;
+    if (g_TargetCret == actor) g_TargetCret = nullptr;
+    if (g_FocusCret == actor) g_FocusCret = nullptr;
+    if (g_MagicLockActor == actor) g_MagicLockActor = nullptr;
+    if (g_MagicTarget == actor) g_MagicTarget = nullptr;
+}
+
+} // namespace
 
 GameScene::GameScene() {
     setName("GameScene");
@@ -26,6 +54,7 @@ bool GameScene::init() {
     m_pContentLayer->setAnchorPoint({0.5f, 0.5f});
     m_pContentLayer->setGlobalZOrder(0);
     addChild(m_pContentLayer.get());
+    SetGameLayerScale(g_ScaleValue);
     auto hud = engine::make<MainUILayer>();
     m_pMainUILayer = hud.get();
     addChild(hud.get(), 1);
@@ -33,6 +62,7 @@ bool GameScene::init() {
 }
 
 void GameScene::onEnter() {
+    m_nAutoPickUpTime = engine::nowMs();
     SetGlobalSceneGray(false);
     engine::Layer::onEnter();
     PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
@@ -45,10 +75,86 @@ void GameScene::onExit() {
     unscheduleUpdate();
 }
 
-void GameScene::update(float /*dt*/) {
+void GameScene::update(float dt) {
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
     PskFrameDownloader::GetInstance()->Update();
+    ProcessNetWorkMessage();
+    PlayScene_optimize(dt);
+    FreeActorList();
     g_RunTime = engine::nowMs();
+}
+
+void GameScene::ProcessNetWorkMessage() {
+    ODClient* client = ODClient::GetInstance();
+    for (;;) {
+        std::string message = client->getAndPopMessage();
+        if (message.empty()) return;
+        message.resize(strnlen(message.c_str(), message.size()));
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(std::move(message));
+    }
+}
+
+bool GameScene::AdvanceClocks(float dt) {
+    m_fAnimAccum += dt;
+    if (m_fAnimAccum > 0.1f) {
+        m_fAnimAccum = 0;
+        m_nAnimTick = (m_nAnimTick + 1) % 100001;
+        // The keep-alive goes out on every 301st tick.
+        const int64_t before = m_nKeepAliveTicks++;
+        if (before >= 300) {
+            SendKeepAlive();
+            m_nKeepAliveTicks = 0;
+        }
+    }
+    m_fStepAccum += dt;
+    if (m_fStepAccum < 0.03f) return false;
+    m_fStepAccum -= 0.03f;
+    if (m_fStepAccum > 0.03f) m_fStepAccum = dt;
+    return true;
+}
+
+void GameScene::PlayScene_optimize(float dt) {
+    if (!g_MySelf) return;
+    RendActorMove(AdvanceClocks(dt));
+    EventMan.DelFarEvents(g_MySelf->CellX, g_MySelf->CellY, 15);
+    ClearDropItem(false);
+}
+
+void GameScene::FreeActorList() {
+    if (g_FreeActorList.empty()) return;
+    const int64_t now = engine::nowMs();
+    if (now - g_LastFreeSweep <= kFreeActorDelayMs) return;
+    g_LastFreeSweep = now;
+    std::vector<TActor*> kept;
+    for (TActor* a : g_FreeActorList) {
+        if (now - a->RemovedTick > kFreeActorDelayMs) {
+            forgetDeleted(a);
+            delete a;
+        } else {
+            kept.push_back(a);
+        }
+    }
+    g_FreeActorList.swap(kept);
+}
+
+void GameScene::RefreshMap() {
+    if (!g_MySelf) return;
+    if (!m_pMap) m_pMap = std::make_unique<TMap>();
+    m_pMap->m_sLoadedMapName.clear();
+    if (m_pMap->LoadMap(m_pMap->MapName().c_str(), g_MySelf->CellX, g_MySelf->CellY)) m_pMap->LoadAllMap();
+    TileCacheX.store(-1, std::memory_order_release);
+    TileCacheY.store(-1, std::memory_order_release);
+}
+
+void GameScene::RefreshMainUI() {}
+
+void GameScene::SetGameLayerScale(float s) {
+    m_pContentLayer->setScale(s);
+    const int w = WIDTHASYS, h = HIGHTASYS;
+    m_pContentLayer->setPosition({float(int(w / 2 - s * w * 0.5f)), float(int(h / 2 - s * h * 0.5f) - 32)});
+    const int cellW = std::max(int(s * 48), 1), cellH = std::max(int(s * 32), 1);
+    g_ScaleW = int(m_VisibleSize.width / cellW * 0.5 - 1);
+    g_ScaleH = int(m_VisibleSize.height / cellH * 0.5 - 1);
 }
 
 void GameScene::OnFrameReady(int mask) {
@@ -56,8 +162,8 @@ void GameScene::OnFrameReady(int mask) {
         TileCacheX.store(-1, std::memory_order_release);
         TilePlacementPending = true;
     }
-    // The actors pick up their newly arrived frames here once the play layer
-    // holds its actor list.
+    // Actors whose frames were missing pick them up.
+    for (TActor* a : ActorList) a->LoadSurface();
 }
 
 void GameScene::GameInitialize() {

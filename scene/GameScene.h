@@ -9,6 +9,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Scene.h"
+#include "scene/ActorIndex.h"
+#include "scene/TMap.h"
 #include "scene/MagicEffects.h"
 #include "scene/UiPictureCache.h"
 #include "scene/StringList.h"
@@ -45,6 +47,66 @@ public:
 
     // Switches the grey death look of the whole scene.
     void SetSceneGray(bool on);
+
+    // ---- the frame loop (scene/GameScene.cpp)
+    // Hands every queued server message to the dispatch.
+    static void ProcessNetWorkMessage();
+    // The play step: clocks with the keep-alive, actors, actions, effects.
+    void PlayScene_optimize(float dt);
+    // Deletes removed actors more than 60 s after their removal.
+    static void FreeActorList();
+    // Loads the map window and grid again around the own actor.
+    void RefreshMap();
+    void RefreshMainUI();
+    // Scales the content layer about the view's centre and sets the view's
+    // half extent in cells (g_ScaleW, g_ScaleH).
+    void SetGameLayerScale(float scale);
+    // The animation tick counter (0 to 100000), read by the renderers.
+    int m_nAnimTick = 0;
+    float m_fAnimAccum = 0, m_fStepAccum = 0;
+    int64_t m_nKeepAliveTicks = 0;
+    int64_t m_nLastHudUpdate = 0;
+    int64_t m_nAutoPickUpTime = 0;
+
+    // ---- the actor list and the actor/map receiver (scene/ActorList.cpp)
+    // Applies one actor or map message: creates, changes or removes actors,
+    // makes the own actor at logon, switches maps. Bits 0-7 of dirWord are
+    // the direction, bits 8-15 the light.
+    void SendMsg(int code, int id, int x, int y, int dirWord, int featureArg, int stateArg, int featureExArg,
+                 std::string text, int extra);
+    // The actor with that id, created (by race) when missing.
+    TActor* NewActor(int id, uint16_t x, uint16_t y, uint16_t dir, int feature, int state, int featureEx);
+    // The first living, shown, cell-blocking actor on (x, y), or null.
+    TActor* FindActorXY(int x, int y);
+    // The pointer is an actor of the list.
+    bool IsValidActor(const TActor* actor) const;
+    bool BsValidActor(TActor* actor);
+    // Removal: the actors go to g_FreeActorList, deleted 60 s later.
+    void DelActor(TActor* actor);
+    void DeleteActor(int id);
+    void CleanObjects();
+    void CleanAllObjects();
+    // Forgets ground items out of range (all: every one).
+    void ClearDropItem(bool all);
+    void DcallDropItem(bool hideAll);
+    // The actors in draw order; changed only through the operations above.
+    std::vector<TActor*> ActorList;
+    // The current map; null before the first map message.
+    TMap* GetMap() const { return m_pMap.get(); }
+    // Map files already asked of the download layer.
+    std::vector<std::string> m_RequestedMaps;
+    // Map entered (51) or changed (634): the map named `name` around (x, y).
+    void EnterMap(int code, int x, int y, const std::string& name);
+
+    // ---- movement, collision and doors (scene/ActorMovement.cpp)
+    bool CrashMan(int x, int y);
+    bool CrashManEx(int x, int y);
+    bool CanWalkEx(int x, int y);
+    bool NewCanWalkEx(int x, int y);
+    bool NewCrashManEx(int x, int y);
+    // The per-frame actor step.
+    void RendActorMove(bool stepFrame);
+    void updateActorMove(float dt);
 
     // ---- what the actors ask of the play layer
     // The actor with that object id, or null.
@@ -145,4 +207,12 @@ private:
     engine::RefPtr<engine::Layer> m_pContentLayer;
     engine::RefPtr<engine::Layer> m_pNodeLocks;   // ground-item sprites
     engine::RefPtr<engine::Layer> m_pEffectLayer; // events, effect nodes, magic
+    std::unique_ptr<TMap> m_pMap;
+    ActorIndex m_ActorIndex;           // id -> first actor of ActorList
+    std::vector<TActor*> m_StepActors; // the actor step's copy of the list
+    // The clocks of the play step; true on a move-step frame.
+    bool AdvanceClocks(float dt);
+    void removeFromList(TActor* actor);
+    bool mapAllows(int x, int y) const;
+    void freeLabels(int id);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Play-scene globals that the actors, the drawing routines and the HUD share.
 #include <cstdint>
+#include <vector>
 
 class TActor;
 
@@ -43,6 +44,42 @@ extern bool g_boCanQTwnHit;
 // A map change (633 until 634) or a server change is under way.
 extern bool g_boMapMoving;
 extern bool g_boServerChanging;
+
+// Actors taken off the play layer's list, each stamped with its removal
+// time; deleted by the frame loop once that is more than 60 s old.
+extern std::vector<TActor*> g_FreeActorList;
+// Half the view width and height in cells.
+extern int g_ScaleW;
+extern int g_ScaleH;
+// Attack timing: the base hit interval (ms), the interval taken off per
+// point of attack speed, and the own actor's last computed interval.
+extern int32_t g_nHitTime;
+extern int32_t g_nItemSpeed;
+extern int32_t g_nHitUPTime;
+// When the own actor, with the name colour of a fight, was last struck (ms).
+extern int64_t g_dwLatestStruckTick;
+// Players and NPCs may be chosen as the automatic target.
+extern bool g_boNoShift;
+// Set by the server configuration: actors of that kind do not block walking
+// or running.
+extern bool g_boCanRunHuman;
+extern bool g_boCanRunMon;
+extern bool g_boCanRunNpc;
+
+// An ability message that arrived while no own actor existed, applied by
+// the logon message.
+#pragma pack(push, 1)
+struct TCachedAbility {
+    int32_t Gold = 0;      // the message's Object
+    int32_t JobWord = 0;   // its P1 (the low byte is the job)
+    int32_t Ingots = 0;    // P2 + P3 * 65536
+    int32_t Header[4] = {}; // Object, P1, P2, P3 once more
+    uint8_t Ability[70] = {}; // the TAbilityRecord as received
+    uint8_t Pending = 0;    // 1 while waiting to be applied
+};
+#pragma pack(pop)
+static_assert(sizeof(TCachedAbility) == 99, "the cached ability record is 99 bytes");
+extern TCachedAbility g_cachedAbility;
 
 // True when no action of the own player awaits the server's answer; an
 // action lock older than 10,000 ms is released (that call still answers false).
