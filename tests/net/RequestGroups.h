@@ -2,6 +2,8 @@
 // Runs actions against a scripted server and groups what each one sent: after
 // every action a mini-map request (a bare 1033 header) marks its end, so an
 // action that sends nothing shows as an empty group.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +35,50 @@ inline std::vector<std::vector<testsupport::CapturedFrame>> captureGroups(
     }
     out.pop_back();
     return out;
+}
+
+// One frame a request should send: header fields and the decoded text after
+// the header ("" for a header alone).
+struct SentFrame {
+    int code, object, p1, p2, p3;
+    std::string body;
+};
+
+// An action and the frames it should send; no frames: it must send nothing.
+struct RequestCase {
+    const char* name;
+    std::function<void()> send;
+    std::vector<SentFrame> frames;
+};
+
+// Runs every case against a scripted server and checks each frame, with
+// `extra` (Certification) in every header.
+inline void expectRequests(const std::vector<RequestCase>& cases, int extra) {
+    size_t total = 0;
+    std::vector<std::function<void()>> actions;
+    for (const RequestCase& c : cases) {
+        total += c.frames.size();
+        actions.push_back(c.send);
+    }
+    const auto got = captureGroups(actions, total);
+    ASSERT_EQ(got.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const RequestCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(got[i].size(), c.frames.size());
+        for (size_t k = 0; k < c.frames.size(); ++k) {
+            const SentFrame& e = c.frames[k];
+            const TDefaultMessage h = got[i][k].header();
+            EXPECT_EQ(h.MsgCode, e.code);
+            EXPECT_EQ(h.Object, e.object);
+            EXPECT_EQ(h.P1, e.p1);
+            EXPECT_EQ(h.P2, e.p2);
+            EXPECT_EQ(h.P3, e.p3);
+            EXPECT_EQ(h.Extra, extra);
+            EXPECT_EQ(got[i][k].text(22), e.body);
+            if (e.body.empty()) EXPECT_EQ(got[i][k].payload.size(), 22u) << "a header alone";
+        }
+    }
 }
 
 } // namespace nettest

@@ -25,16 +25,7 @@ using testsupport::ScriptedServer;
 
 constexpr int kCert = 4242;
 
-struct Expected {
-    int code, object, p1, p2, p3;
-    std::string body; // the decoded text after the header
-};
-
-struct Case {
-    const char* name;
-    std::function<void()> send;
-    std::vector<Expected> frames; // empty: the request is refused and sends nothing
-};
+using Case = nettest::RequestCase;
 
 std::string Gbk(const char* utf8) { return CharsetConvert::u2a(utf8); }
 
@@ -57,33 +48,7 @@ protected:
         NetFixture::TearDown();
     }
 
-    void check(const std::vector<Case>& cases) {
-        size_t total = 0;
-        std::vector<std::function<void()>> actions;
-        for (const Case& c : cases) {
-            total += c.frames.size();
-            actions.push_back(c.send);
-        }
-        const auto got = nettest::captureGroups(actions, total);
-        ASSERT_EQ(got.size(), cases.size());
-        for (size_t i = 0; i < cases.size(); ++i) {
-            const Case& c = cases[i];
-            SCOPED_TRACE(c.name);
-            ASSERT_EQ(got[i].size(), c.frames.size());
-            for (size_t k = 0; k < c.frames.size(); ++k) {
-                const Expected& e = c.frames[k];
-                const TDefaultMessage h = got[i][k].header();
-                EXPECT_EQ(h.MsgCode, e.code);
-                EXPECT_EQ(h.Object, e.object);
-                EXPECT_EQ(h.P1, e.p1);
-                EXPECT_EQ(h.P2, e.p2);
-                EXPECT_EQ(h.P3, e.p3);
-                EXPECT_EQ(h.Extra, kCert);
-                EXPECT_EQ(got[i][k].text(22), e.body);
-                if (e.body.empty()) EXPECT_EQ(got[i][k].payload.size(), 22u) << "a header alone";
-            }
-        }
-    }
+    void check(const std::vector<Case>& cases) { nettest::expectRequests(cases, kCert); }
 
     std::vector<std::string> logs_;
     engine::LogSink old_;
