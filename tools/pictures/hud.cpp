@@ -64,12 +64,12 @@ HALCYRA_PICTURE("res/vemoUI/main/exp_bg.png") { return BarFrame(1280, 14); }
 HALCYRA_PICTURE("res/vemoUI/main/exp_fill.png") { return BarFill(1272, 8, colour::Yellow); }
 HALCYRA_PICTURE("res/vemoUI/main/hpmp_bg.png") {
     Canvas c = Box(260, 64);
-    c.text("HP", 10, 13, 14, colour::Text, false);
-    c.text("MP", 10, 35, 14, colour::Text, false);
+    c.text("HP", 5, 13, 13, colour::Text, false);
+    c.text("MP", 5, 35, 13, colour::Text, false);
     return c;
 }
-HALCYRA_PICTURE("res/vemoUI/main/hp_fill.png") { return BarFill(236, 18, colour::Red); }
-HALCYRA_PICTURE("res/vemoUI/main/mp_fill.png") { return BarFill(236, 18, colour::Blue); }
+HALCYRA_PICTURE("res/vemoUI/main/hp_fill.png") { return BarFill(224, 18, colour::Red); }
+HALCYRA_PICTURE("res/vemoUI/main/mp_fill.png") { return BarFill(224, 18, colour::Blue); }
 
 // Day pictures: dawn, day, dusk, night.
 HALCYRA_PICTURE("res/vemoUI/0000.png") { return Icon(40, "晨", Rgba{230, 170, 90, 255}); }

@@ -1,0 +1,92 @@
+// The HUD drawn by the software renderer with its bars filled, skills on
+// the keypad and the server's buttons, saved as "screens/hud.png" beside
+// the test program. Not compared pixel by pixel: the bars must show their
+// colours in proportion and the panel must not be blank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "messages/TClientMagic.h"
+#include "tests/hud/HudFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HudScreenshot : public hudtest::HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        soft_ = engine::SoftwareRenderer::create(1280, 720);
+        ASSERT_NE(soft_, nullptr);
+        engine::Label::setRealFontMetrics(true);
+        director().setRenderer(soft_.get());
+        director().setClearColor({20, 40, 20, 255});
+    }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        engine::Label::setRealFontMetrics(false);
+        soft_.reset();
+        for (TClientMagic* m : g_MagicList) delete m;
+        g_MagicList.clear();
+        HudFixture::TearDown();
+    }
+    // Pixels of a world rectangle (y up) for which `pick` holds.
+    template <class Pick>
+    int Count(const engine::Rect& world, Pick pick) const {
+        int n = 0;
+        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
+            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x)
+                if (x >= 0 && y >= 0 && x < 1280 && y < 720) n += pick(soft_->getPixel(x, 720 - 1 - y));
+        return n;
+    }
+    std::unique_ptr<engine::SoftwareRenderer> soft_;
+};
+
+TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
+    TActor* me = makeMe();
+    me->Ability.CharLevel = 12;
+    me->Ability.HP = 75;
+    me->Ability.MaxHP = 100;
+    me->Ability.MP = 25;
+    me->Ability.MaxMP = 100;
+    me->Ability.Experience = 600;
+    me->Ability.ExpToLevel = 1000;
+    for (int k = 1; k <= 9; ++k) {
+        auto* m = new TClientMagic();
+        m->MagicId = uint16_t(10 + k);
+        m->Key = uint8_t(k);
+        g_MagicList.push_back(m);
+    }
+    panel_->SetMagciList();
+    panel_->ResetBtn("vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,64,0,@backp,1\nrole,128,0,@juese,1\n"
+                     "skill,192,0,@jineng,1\n#10001,330,60,switch,arrow,0,0,0\n10002,260,40,autoput1,autoput2,0\n"
+                     "10003,420,150,auto1,auto2,0\n10004,420,80,rest1,rest2,0\n10005,500,60,nearby,0\n"
+                     "#300,200,100,50,3,0\nfun_trade,@jycz,x\n#x#18,20");
+    panel_->RefreshData();
+    frame();
+    frame();
+    fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(soft_->savePNG((dir / "hud.png").string()));
+
+    auto red = [](engine::Color4B c) { return c.r > 150 && c.g < 90 && c.b < 90; };
+    auto blue = [](engine::Color4B c) { return c.b > 150 && c.r < 100; };
+    engine::Node* hp = node("hpmpditu/LoadingBar_hp");
+    engine::Node* mp = node("hpmpditu/LoadingBar_mp");
+    const engine::Rect hpBox{hp->convertToWorldSpace({0, 0}), hp->getContentSize()};
+    const engine::Rect mpBox{mp->convertToWorldSpace({0, 0}), mp->getContentSize()};
+    const int hpRed = Count(hpBox, red), mpBlue = Count(mpBox, blue);
+    EXPECT_GT(hpRed, 0);
+    EXPECT_GT(mpBlue, 0);
+    // 75 % against 25 %: about three times as many coloured pixels.
+    EXPECT_GT(hpRed, 2 * mpBlue);
+    // The keypad is drawn (not the clear colour).
+    engine::Node* main = panel_->GetKeypad()->getChildByName("0");
+    const engine::Rect keyBox{main->convertToWorldSpace({0, 0}), main->getContentSize()};
+    EXPECT_GT(Count(keyBox, [](engine::Color4B c) { return !(c.r == 20 && c.g == 40 && c.b == 20); }), 1000);
+}
+
+} // namespace
