@@ -20,6 +20,23 @@ TEST(CharsetConvert, ConvertsBothWaysAndHonoursLength) {
     EXPECT_EQ(CharsetConvert::UTF8ToGBK_string(kUtf8, 0), kGbk);
 }
 
+TEST(CharsetConvert, LongTextsOfDoubleByteCharactersConvertWholeBothWays) {
+    // "中" and "文" in turn, an ASCII letter after every third: UTF-8 takes
+    // three bytes where GBK takes two, so the output outgrows the input.
+    for (int n : {1, 2, 3, 50, 10000}) {
+        SCOPED_TRACE(n);
+        std::string gbk = "<", utf8 = "<";
+        for (int i = 0; i < n; ++i) {
+            gbk.append(i % 2 ? kGbk + 2 : kGbk, 2);
+            utf8.append(i % 2 ? kUtf8 + 3 : kUtf8, 3);
+            if (i % 3 == 2) gbk += 'a', utf8 += 'a';
+        }
+        gbk += '>', utf8 += '>';
+        EXPECT_EQ(CharsetConvert::a2u(gbk.c_str(), -1), utf8);
+        EXPECT_EQ(CharsetConvert::u2a(utf8.c_str()), gbk);
+    }
+}
+
 TEST(CharsetConvert, KeepsWhatConvertsAroundBadAndCutCharacters) {
     const std::string gbkWithBadByte = std::string("ab\xFF") + kGbk;
     EXPECT_EQ(CharsetConvert::a2u(gbkWithBadByte.c_str(), -1), std::string("ab") + kUtf8);

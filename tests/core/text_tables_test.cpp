@@ -24,6 +24,9 @@ TEST(TextSplit, SplittersCutAsDocumented) {
     // GBK "粹" is D7 7C: its second byte is "|" and must not cut in GBK mode.
     EXPECT_EQ(SplitString("\xD7\x7C|x", "|", true), (V{"\xD7\x7C", "x"}));
     EXPECT_EQ(SplitString("\xD7\x7C|x", "|"), (V{"\xD7", "x"}));
+    // Both ends of the lead-byte range.
+    EXPECT_EQ(SplitString("\x81\x7C|x", "|", true), (V{"\x81\x7C", "x"}));
+    EXPECT_EQ(SplitString("\xFE\x7C|x", "|", true), (V{"\xFE\x7C", "x"}));
     EXPECT_EQ(LeadingInt("  -12abc"), -12);
     EXPECT_EQ(LeadingInt("x1"), 0);
     EXPECT_EQ(LeadingInt("99999999999"), 2147483647);

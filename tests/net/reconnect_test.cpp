@@ -271,4 +271,29 @@ TEST_F(Reconnection, OnlyADropInTheWorldStartsOneReconnection) {
     EXPECT_EQ(hud_->GetCenterPrompts().size(), 4u) << "one notice";
 }
 
+TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundredAndOneTries) {
+    client_->setReconnectTiming(ReconnectTiming{});
+    ScriptedServer game, login;
+    pointLoginAt(login.port());
+    game.accept().close();
+    for (int i = 0; i < 101; ++i) login.accept().expect("login", request(2001, 23, "hero01/pw1234"));
+    game.run();
+    login.run();
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return login.stepsDone() >= 2; }));
+    for (int done = 1; done < 101; ++done) {
+        const int64_t last = client_->getLastReconnectTime();
+        clock_.advance(3000); // not yet: more than 3,000 ms must pass
+        pump();
+        EXPECT_EQ(client_->getLastReconnectTime(), last) << done;
+        clock_.advance(1);
+        ASSERT_TRUE(waitFor([&] { return client_->getLastReconnectTime() == last + 3001; })) << done;
+        ASSERT_TRUE(waitFor([&] { return login.stepsDone() >= 2 * (done + 1); })) << done;
+        if (done < 100) EXPECT_TRUE(g_ReconnectNetwork.load()) << done;
+    }
+    ASSERT_TRUE(login.waitDone(5000));
+    expectClean(login, "login");
+    EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "gives up after the 101st try";
+}
+
 } // namespace
