@@ -59,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += len;
         d->HandleReply(&r);
     }
-    // The refusals of the requests the replies caused, then what the reader makes of the file.
+    // The runs written, the refusals of the requests the replies caused, then
+    // what the reader makes of the file.
+    d->WaitForWrites(5000);
     engine::Director::getInstance().getScheduler().drainMainThreadQueue();
     d->Update();
     {
