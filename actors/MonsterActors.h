@@ -155,10 +155,54 @@ class TMineMon : public TKillingHerb {};
 class TBeeQueen : public TActor {};
 class TFireDragonGuard : public TActor {};
 
-// Castle doors and walls.
-class TCastleDoor : public TActor {};
-class TCastleDoor2 : public TActor {};
-class TWallStructure : public TActor {};
+// Castle doors and walls: actors that also mark the play map's walk grid.
+using TDoorState = int; // 0 open, 1 closed, 2 destroyed
+class TMap;
+
+// Marks the nine-cell footprint of a gate at (x, y) on `map` for the state
+// (the second gate's passage lies further up); cells outside the map are left alone.
+void MarkGateFootprint(TMap* map, int x, int y, bool secondGate, TDoorState state);
+
+class TCastleDoor : public TActor {
+public:
+    TCastleDoor();
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void Run() override;
+    void ActionEnded() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+    // Marks the footprint around the gate's cell for the state.
+    void ApplyDoorState(TDoorState state);
+
+    TDXTextureSurface* EffectSurface = nullptr;
+    int32_t EffectX = 0, EffectY = 0;
+    int32_t SeenSquareX = 0, SeenSquareY = 0;
+    uint8_t GateOpen = 0;
+
+protected:
+    // The second gate's footprint and looks.
+    explicit TCastleDoor(bool second);
+    bool Second = false;
+};
+
+class TCastleDoor2 : public TCastleDoor {
+public:
+    TCastleDoor2();
+};
+
+class TWallStructure : public TActor {
+public:
+    TWallStructure();
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+
+    int32_t WallFrame = 0;
+    uint8_t WallMarked = 0;
+};
 
 // The play scene's ball; replaces no operation.
 class TSoccerBall : public TActor {};
