@@ -1,25 +1,12 @@
-// The play layer's answers to the actors until its actor list, map and cell
-// geometry are in place. Each is a weak definition: the play layer's own
-// definition of the same operation takes its place at link time.
+// The play layer's answers to the actors that no part of the play layer
+// gives yet. Each is a weak definition: the play layer's own definition of
+// the same operation takes its place at link time.
 #include "scene/GameScene.h"
 
 #include "actors/Actor.h"
 #include "scene/SceneGlobals.h"
 
 #define HALCYRA_WEAK __attribute__((weak))
-
-HALCYRA_WEAK TActor* GameScene::FindActor(int id) {
-    if (g_MySelf && g_MySelf->ObjectId == id) return g_MySelf;
-    return nullptr;
-}
-
-HALCYRA_WEAK bool GameScene::CanWalk(int, int, int) { return true; }
-
-HALCYRA_WEAK bool GameScene::CanRun(int, int, int, int, int) { return true; }
-
-HALCYRA_WEAK void GameScene::ActorDied(TActor*) {}
-
-HALCYRA_WEAK void GameScene::SetActorDrawLevel(TActor*, int) {}
 
 HALCYRA_WEAK void GameScene::ScreenXYfromMCXY(int x, int y, int& sx, int& sy) {
     sx = 0;
@@ -28,13 +15,6 @@ HALCYRA_WEAK void GameScene::ScreenXYfromMCXY(int x, int y, int& sx, int& sy) {
     sx = (x - g_MySelf->DrawCellX) * 48 - g_MySelf->ShiftX;
     sy = (y - g_MySelf->DrawCellY) * 32 - g_MySelf->ShiftY;
 }
-
-HALCYRA_WEAK bool GameScene::GetCellTiles(int, int, int& ground, int& middle, int& object, int& objectLib) {
-    ground = middle = object = objectLib = 0;
-    return false;
-}
-
-HALCYRA_WEAK bool ServerAcceptNextAction() { return true; }
 
 HALCYRA_WEAK void AuToUseSerieMagic(int) {}
 
