@@ -69,6 +69,8 @@ void PromptManager::Init(engine::Node* hud) {
     }
     if (m_pTextField) m_pTextField->setCursorEnabled(true);
     if (back) m_pRoot->setContentSize(back->getContentSize());
+    if (m_pOK) m_fOkX = m_pOK->getPositionX();
+    m_fCentreX = back ? back->getContentSize().width / 2 : m_fOkX;
     m_pHud = hud;
     if (hud) hud->addChild(m_pRoot.get());
     m_pRoot->setLocalZOrder(kPromptZOrder);
@@ -122,6 +124,7 @@ void PromptManager::Show() {
     show(m_pCancel, m_nKind != PROMPT_OK);
     show(m_pDetermine, m_nKind == PROMPT_CANCEL_CONFIRM || m_nKind == PROMPT_INPUT_CONFIRM);
     show(m_pOK, m_nKind == PROMPT_OK || m_nKind == PROMPT_INPUT_OK);
+    if (m_pOK) m_pOK->setPositionX(m_nKind == PROMPT_OK ? m_fCentreX : m_fOkX); // alone, OK sits in the middle
     if (m_pTextField && input) {
         if (m_nKind == PROMPT_INPUT_OK) {
             m_pTextField->setPasswordEnabled(g_boPasswordChat);

@@ -76,6 +76,8 @@ private:
     engine::RefPtr<engine::Node> m_pRoot;
     engine::ui::Button* m_pPressed = nullptr;
     std::vector<engine::ui::Button*> m_Buttons; // cancel, confirm, OK
+    float m_fOkX = 0;      // where the layout puts OK, beside cancel
+    float m_fCentreX = 0;  // the middle of the box, for OK alone
     Callback m_Callback;
 };
 

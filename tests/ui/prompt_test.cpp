@@ -156,13 +156,16 @@ TEST_F(PromptBox, PressesOutsideVisibleButtonsDoNothing) {
     auto away = touchAt({5, 5});
     EXPECT_FALSE(p()->TouchDown(away.get()));
     EXPECT_FALSE(p()->TouchUp(away.get()));
-    // The hidden confirm button lies where OK is: OK answers, not confirm.
+    // A hidden button does not answer, even where it would be.
     auto onHidden = touchAt(centreOf(p()->GetButton(PROMPT_BTN_CONFIRM)));
-    EXPECT_TRUE(p()->TouchDown(onHidden.get()));
-    int got = -1;
-    p()->SetData(PROMPT_OK, "q", [&](int b) { got = b; });
-    p()->TouchUp(onHidden.get());
-    EXPECT_EQ(got, PROMPT_BTN_OK);
+    EXPECT_FALSE(p()->TouchDown(onHidden.get()));
+    EXPECT_FALSE(p()->TouchUp(onHidden.get()));
+    EXPECT_TRUE(p()->IsPresence());
+    // OK alone sits in the middle of the box; beside cancel it moves back.
+    EXPECT_FLOAT_EQ(p()->GetButton(PROMPT_BTN_OK)->getPositionX(), 230);
+    p()->SetData(PROMPT_INPUT_OK, "q", nullptr);
+    p()->Show();
+    EXPECT_FLOAT_EQ(p()->GetButton(PROMPT_BTN_OK)->getPositionX(), 340);
     EXPECT_EQ(calls, 0);
 }
 

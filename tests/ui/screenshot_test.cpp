@@ -79,7 +79,9 @@ TEST_F(Screens, PromptBoxesAreFramedAndTheirTextsLegible) {
         const char* file;
     } shots[] = {{PROMPT_CANCEL_CONFIRM, "确定要离开游戏吗？", "prompt_question.png"},
                  {PROMPT_INPUT_OK, "请输入建立这个行会名称.", "prompt_input.png"},
-                 {PROMPT_OK, "249/背包已满", "prompt_message.png"}};
+                 {PROMPT_OK, "249/背包已满", "prompt_message.png"},
+                 {PROMPT_CANCEL_CONFIRM, "对方邀请你加入队伍，队伍中的成员可以共享经验并看到彼此的位置，是否同意？",
+                  "prompt_long.png"}};
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.file);
         p->SetData(s.kind, CharsetConvert::u2a(s.utf8), nullptr);
