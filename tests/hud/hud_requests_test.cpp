@@ -2,8 +2,6 @@
 // request decoded from the frames a scripted server received.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "core/CharsetConvert.h"
 #include "net/ODClient.h"
 #include "support/WaitFor.h"
@@ -13,16 +11,6 @@
 namespace {
 
 constexpr int kCert = 777;
-
-struct Sent {
-    int code, object, p1, p2, p3;
-    std::string body;
-};
-struct Case {
-    const char* name;
-    std::function<void()> act;
-    std::vector<Sent> frames; // empty: nothing is sent
-};
 
 class HudRequests : public hudtest::HudFixture {
 protected:
@@ -40,31 +28,6 @@ protected:
         Certification = 0;
         HudFixture::TearDown();
     }
-    void check(const std::vector<Case>& cases) {
-        size_t total = 0;
-        std::vector<std::function<void()>> actions;
-        for (const Case& c : cases) {
-            total += c.frames.size();
-            actions.push_back(c.act);
-        }
-        const auto got = nettest::captureGroups(actions, total);
-        ASSERT_EQ(got.size(), cases.size());
-        for (size_t i = 0; i < cases.size(); ++i) {
-            SCOPED_TRACE(cases[i].name);
-            ASSERT_EQ(got[i].size(), cases[i].frames.size());
-            for (size_t k = 0; k < got[i].size(); ++k) {
-                const Sent& e = cases[i].frames[k];
-                const TDefaultMessage h = got[i][k].header();
-                EXPECT_EQ(h.MsgCode, e.code);
-                EXPECT_EQ(h.Object, e.object);
-                EXPECT_EQ(h.P1, e.p1);
-                EXPECT_EQ(h.P2, e.p2);
-                EXPECT_EQ(h.P3, e.p3);
-                EXPECT_EQ(h.Extra, kCert);
-                EXPECT_EQ(got[i][k].text(22), e.body);
-            }
-        }
-    }
 };
 
 TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
@@ -76,7 +39,7 @@ TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
     TActor monster;
     monster.Race = 1;
     panel_->NpcActor(20001, CharsetConvert::u2a("铁匠"));
-    check({
+    nettest::expectRequests({
         {"attack mode choice 1", [&] { tap(node("ModeNode/moshi0")); }, {}}, // hidden menu: not taken
         {"SendSaya(1)", [&] { panel_->SendSaya(1); }, {{3030, 0, 0, 0, 0, "@AttackMode3"}}},
         {"SendSaya(7)", [&] { panel_->SendSaya(7); }, {{3030, 0, 0, 0, 0, "@AttackMode0"}}},
@@ -111,7 +74,7 @@ TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
                  if (n->getTag() == MainUIExpProgress::TagRest) tap(n.get());
          },
          {{3030, 0, 0, 0, 0, "@Rest2"}}},
-    });
+    }, kCert);
     EXPECT_FALSE(node("NpcnIocn")->isVisible());
 }
 
