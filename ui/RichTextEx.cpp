@@ -12,7 +12,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
 #include "images/Palette.h"
@@ -54,11 +53,11 @@ engine::RefPtr<engine::Sprite> FrameSprite(TKXBaseImages* lib, int frame) {
     if (!lib || frame < 0) return nullptr;
     TDXTextureSurface* slot = lib->GetCachedImage(frame, nullptr, nullptr);
     if (!slot || !slot->isLoaded() || !slot->Image) return nullptr;
-    const std::string key = "markup:" + std::to_string(slot->TextureKey);
-    engine::TextureCache& cache = engine::TextureCache::getInstance();
-    engine::Texture2D* texture = cache.getTextureForKey(key);
-    if (!texture) texture = cache.addImage(slot->Image.get(), key);
-    return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+    // A texture of its own per layout: a frame fetched again later is never
+    // shown from a stale copy, and nothing piles up in the texture cache.
+    engine::RefPtr<engine::Texture2D> texture = engine::Texture2D::create();
+    if (!texture->initWithImage(slot->Image.get())) return nullptr;
+    return engine::Sprite::createWithTexture(texture.get());
 }
 
 bool IsPictureLinkText(const std::string& text) { return !text.empty() && text[0] == 'I' && text.find(':') != std::string::npos; }
