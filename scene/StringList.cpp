@@ -30,11 +30,15 @@ void StringList::Show(Entry& e, const std::string& text, int x, int y, int colou
         e.gbk = text;
         l->setString(CharsetConvert::a2u(text.c_str(), int(text.size())));
     }
-    l->setColor(ColorToColor3B(unsigned(colour)));
-    l->setPosition(float(x), float(HIGHTASYS - y));
+    // Most texts stand still from frame to frame: only what changed is set.
+    const engine::Color3B c = ColorToColor3B(unsigned(colour));
+    if (!(l->getColor() == c)) l->setColor(c);
+    const engine::Vec2 at(float(x), float(HIGHTASYS - y));
+    if (!(l->getPosition() == at)) l->setPosition(at);
     l->setLocalZOrder(z);
-    l->setScale(TextScale());
-    l->setVisible(true);
+    const float scale = TextScale();
+    if (l->getScaleX() != scale || l->getScaleY() != scale) l->setScale(scale);
+    if (!l->isVisible()) l->setVisible(true);
 }
 
 void StringList::Set(const std::string& text, int x, int y, int colour, const std::string& key, int z, int mode) {

@@ -12,4 +12,8 @@ std::string useClientSearchPaths(const std::string& dataDir);
 // Writes `data` to dataDir + relative name, creating folders. False on failure.
 bool writeFileUnder(const std::string& dataDir, const std::string& relative, const std::string& data);
 
+// The folder "screens/" beside the running test program (made when missing),
+// where screenshot tests save their pictures.
+std::string ScreensDir();
+
 } // namespace testsupport

@@ -1,0 +1,230 @@
+// The play scene's frame through the null renderer's draw list: tiles from
+// the tile cache, objects and actors row by row, bars, then texts; and when
+// the tile cache is built again.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "actors/ActorOptions.h"
+#include "scene/DynamicTexture.h"
+#include "scene/SceneGlobals.h"
+#include "scene/SceneOptions.h"
+
+namespace {
+
+class RenderFrameTest : public RenderFixture {};
+
+TMapCell WithObject(TMapCell c, int frame) {
+    c.ObjectTile = uint16_t(frame + 1);
+    return c;
+}
+
+} // namespace
+
+TEST_F(RenderFrameTest, ObjectsAndActorsAreDrawnRowByRowOverTheTilesAndUnderTheTexts) {
+    // Own actor at (30, 20): window columns 15..45, rows 7..33, drawn rows 6..54.
+    MakeMap(
+        [](int x, int y) {
+            TMapCell c = GroundCell(x, y);
+            if ((x == 31 && y == 19) || (x == 29 && y == 20) || (x == 33 && y == 21)) return WithObject(c, kObjTall);
+            if (x == 30 && y == 54) return WithObject(c, kObjFar); // the last row below the window
+            if (x == 31 && y == 55) return WithObject(c, kObjFar); // one row further: not drawn
+            if (x == 32 && y == 22) return WithObject(c, kObjFlat);
+            if (x == 27 && y == 22) return WithObject(c, kObj56);
+            if (x == 26 && y == 22) return WithObject(c, kObj96);
+            return c;
+        },
+        30, 20);
+    BodyActor* a = AddActor(2, 32, 19, 22);
+    BodyActor* b = AddActor(3, 28, 21, 23);
+    BodyActor* far = AddActor(4, 43, 20, 24); // 13 columns away: out of view
+    a->Name = "a";
+    b->Name = "b";
+    far->Name = "far";
+    Settle();
+    RenderFrame();
+    const auto t = Trace();
+
+    // Rows: the objects of a row, then the actors standing in it.
+    const int obj19 = IndexOf(t, "40x80", 0), actorA = IndexOf(t, "22x30"), obj20 = IndexOf(t, "40x80", 1),
+              own = IndexOf(t, "21x30", 0), obj21 = IndexOf(t, "40x80", 2), actorB = IndexOf(t, "23x30"),
+              ownAgain = IndexOf(t, "21x30", 1);
+    ASSERT_GE(obj19, 0);
+    EXPECT_LT(obj19, actorA);
+    EXPECT_LT(actorA, obj20);
+    EXPECT_LT(obj20, own);
+    EXPECT_LT(own, obj21);
+    EXPECT_LT(obj21, actorB);
+    // The own actor once more over everything, half transparent.
+    EXPECT_LT(actorB, ownAgain);
+    // Tiles come first; the bars (z-order 300) after every body; the texts last.
+    const int firstTile = IndexOf(t, "tile:96x64"), firstBar = IndexOf(t, "32x5"), firstText = IndexOf(t, "text:1");
+    ASSERT_GE(firstTile, 0);
+    EXPECT_LT(firstTile, obj19);
+    EXPECT_EQ(Count(t, "32x5"), 3);
+    EXPECT_GT(firstBar, ownAgain);
+    ASSERT_GE(firstText, 0);
+    EXPECT_GT(firstText, IndexOf(t, "32x5", 2));
+    EXPECT_GE(IndexOf(t, "text:2"), 0);
+    EXPECT_GE(IndexOf(t, "text:3"), 0);
+
+    // The far object stands in the 21st row below the window; the 22nd is not drawn.
+    EXPECT_EQ(Count(t, "40x81"), 1);
+    // A 48 x 32 object comes from the tile cache; 56 x 64 and 96 x 64 objects are drawn by neither.
+    EXPECT_EQ(Count(t, "48x32"), 0);
+    EXPECT_EQ(Count(t, "tile:48x32"), 1);
+    EXPECT_EQ(Count(t, "56x64") + Count(t, "tile:56x64"), 0);
+    EXPECT_EQ(Count(t, "96x64"), 0);
+
+    // The head points written for the others; the actor out of view is not drawn.
+    EXPECT_EQ(Count(t, "24x30"), 0);
+    EXPECT_EQ(IndexOf(t, "text:4"), -1);
+    EXPECT_FALSE(far->Visible);
+    EXPECT_TRUE(a->Visible);
+    EXPECT_EQ(a->ScreenX, 48 * 15 - 24 + 96 + 24);
+    EXPECT_EQ(a->ScreenY, (720 - 64 * 13) + 32 * 13 - 48 - 32 - 40);
+}
+
+TEST_F(RenderFrameTest, DeadBodiesComeBeforeTheLivingAndCanBeHidden) {
+    MakeMap(GroundCell, 30, 20);
+    BodyActor* dead = AddActor(2, 31, 20, 25);
+    dead->Dead = 1;
+    // The list keeps dead actors first; the row keeps the list's order.
+    std::swap(game_->ActorList[0], game_->ActorList[1]);
+    Settle();
+    RenderFrame();
+    auto t = Trace();
+    EXPECT_LT(IndexOf(t, "25x30"), IndexOf(t, "21x30"));
+    EXPECT_EQ(Count(t, "32x5"), 1); // no bar over the dead
+    EXPECT_EQ(IndexOf(t, "text:2"), -1);
+
+    g_boDeathNoShow = true;
+    RenderFrame();
+    g_boDeathNoShow = false;
+    EXPECT_EQ(Count(Trace(), "25x30"), 0);
+}
+
+TEST_F(RenderFrameTest, TheTileCacheIsBuiltAgainOnlyWhenTheDrawnCellMovesOrIsInvalidated) {
+    MakeMap(GroundCell, 30, 20);
+    Settle();
+    ASSERT_EQ(game_->TileCacheX, 30);
+    ASSERT_EQ(game_->TileCacheY, 20);
+    ASSERT_FALSE(game_->m_TileCache.empty());
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    };
+    const Step steps[] = {
+        {"nothing changed", [] {}, false},
+        {"the drawn cell moves a column", [&] { own_->DrawCellX = 31; }, true},
+        {"the same cell again", [] {}, false},
+        {"the drawn cell moves a row", [&] { own_->DrawCellY = 21; }, true},
+        {"map frames arrived", [&] { game_->TileCacheX = -1; }, true},
+        {"a tile frame was decoded", [&] { game_->TileCacheX = 0; }, true},
+        {"the map's look changed", [&] { game_->TileCacheX = 0, game_->TileCacheY = 0; }, true},
+        {"a drawn column of 0", [&] { own_->DrawCellX = 0; }, false},
+        {"a drawn row of 0", [&] { own_->DrawCellX = 31, own_->DrawCellY = 0; }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        game_->TilePlacementPending = false;
+        game_->renderTileMap();
+        EXPECT_EQ(game_->TilePlacementPending, s.rebuilt);
+        if (s.rebuilt) {
+            EXPECT_EQ(game_->TileCacheX, own_->DrawCellX);
+            EXPECT_EQ(game_->TileCacheY, own_->DrawCellY);
+        }
+    }
+}
+
+TEST_F(RenderFrameTest, CachedTilesArePlacedWhereTheirCellsAre) {
+    MakeMap([](int x, int y) { return x == 32 && y == 22 ? WithObject(GroundCell(x, y), kObjFlat) : GroundCell(x, y); },
+            30, 20);
+    Settle();
+    const SceneView v = game_->CurrentView();
+    const TCachedTile* ground = nullptr;
+    const TCachedTile* flat = nullptr;
+    for (const TCachedTile& t : game_->m_TileCache) {
+        if (t.TileLayer == 1 && t.TileX == v.CX(30) && t.TileY == v.TileBase + v.RY(20) + 48) ground = &t;
+        if (t.TileLayer == 3) flat = &t;
+    }
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->TileKey, 100000);
+    EXPECT_EQ(ground->TileTexture, 0);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->TileKey, 500000);
+    EXPECT_EQ(flat->TileTexture, 1);
+    EXPECT_EQ(flat->TileX, v.CX(32));
+    EXPECT_EQ(flat->TileY, v.TileBase + v.RY(22) + 16);
+    // Ground tiles only at even columns and rows, one per cell of the widened window.
+    int grounds = 0;
+    for (const TCachedTile& t : game_->m_TileCache) grounds += t.TileLayer == 1;
+    int expected = 0;
+    for (int r = v.T - 1; r <= v.B + 1; ++r)
+        for (int c = v.L - 1; c <= v.R + 1; ++c) expected += (c % 2 == 0 && r % 2 == 0);
+    EXPECT_EQ(grounds, expected);
+
+    game_->TilePlacementPending = true;
+    game_->renderTiles();
+    EXPECT_FALSE(game_->TilePlacementPending);
+    bool placed = false;
+    for (auto& c : game_->m_pDynamicTexture->GetTileLayer()->getChildren())
+        if (c->isVisible() && c->getTag() == 500000) {
+            placed = true;
+            EXPECT_EQ(c->getPosition(), engine::Vec2(float(v.CX(32)), float(720 - (v.TileBase + v.RY(22) + 16))));
+            EXPECT_EQ(c->getLocalZOrder(), 3);
+        }
+    EXPECT_TRUE(placed);
+}
+
+TEST_F(RenderFrameTest, TilesThatAreNotReadyKeepTheCacheRebuildingUntilTheyArrive) {
+    struct Case {
+        const char* what;
+        int groundFrame; // frame of tiles.psk at (30, 20)
+        bool settles;
+    };
+    const Case cases[] = {
+        {"a frame that decodes", 1, true},
+        {"a ground frame that is not 96 x 64", 2, false},
+        {"a frame the library does not have", 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int frame = c.groundFrame;
+        MakeMap(
+            [frame](int x, int y) {
+                TMapCell cell = GroundCell(x, y);
+                if (x == 30 && y == 20) cell.GroundTile = uint16_t(frame + 1);
+                return cell;
+            },
+            30, 20, std::string("frame") + std::to_string(frame));
+        game_->TileCacheX = -1;
+        Settle();
+        EXPECT_EQ(game_->TileCacheX == 30, c.settles);
+        game_->TilePlacementPending = false;
+        game_->renderTileMap();
+        EXPECT_EQ(game_->TilePlacementPending, !c.settles);
+    }
+}
+
+TEST(ActorRowsTest, ActorsAreBucketedByDrawingRowInListOrder) {
+    TActor a, b, c, d, e;
+    a.DrawCellY = 5;
+    b.DrawCellY = 3;
+    c.DrawCellY = 5;
+    d.DrawCellY = 7;
+    d.DrawRowOffset = 2; // drawn with row 5
+    e.DrawCellY = 40;    // past the last row
+    std::vector<TActor*> list = {&a, &b, &c, &d, &e};
+    ActorRows rows;
+    rows.Build(list, 2, 30);
+    auto of = [&](int r) { return std::vector<const TActor*>(rows.Begin(r), rows.End(r)); };
+    EXPECT_EQ(of(5), (std::vector<const TActor*>{&a, &c, &d}));
+    EXPECT_EQ(of(3), (std::vector<const TActor*>{&b}));
+    EXPECT_TRUE(of(7).empty());
+    EXPECT_TRUE(of(30).empty());
+    rows.Build({}, 2, 30);
+    EXPECT_TRUE(of(5).empty());
+}

@@ -1,0 +1,101 @@
+// The play scene drawn by the software renderer: a generated map with a few
+// actors, saved as "screens/play_scene.png" beside the test program. The
+// picture is not compared pixel by pixel: it must not be blank, and each
+// actor's name must leave bright pixels where its label stands.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "RenderFixture.h"
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "scene/DynamicTexture.h"
+#include "support/ResourcePaths.h"
+
+namespace {
+
+class PlaySceneScreenshot : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        soft_ = engine::SoftwareRenderer::create(1280, 720);
+        ASSERT_NE(soft_, nullptr);
+        engine::Label::setRealFontMetrics(true);
+        director().setRenderer(soft_.get());
+        director().setClearColor({0, 0, 0, 255});
+    }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        engine::Label::setRealFontMetrics(false);
+        soft_.reset();
+        RenderFixture::TearDown();
+    }
+    // Pixels brighter than the darkest tile inside a world rectangle (y up).
+    int BrightPixels(const engine::Rect& world) const {
+        int n = 0;
+        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
+            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
+                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+                n += c.r > 230 && c.g > 230 && c.b > 230;
+            }
+        return n;
+    }
+    std::unique_ptr<engine::SoftwareRenderer> soft_;
+};
+
+} // namespace
+
+TEST_F(PlaySceneScreenshot, MapActorsAndNamesAreDrawn) {
+    MakeMap(
+        [](int x, int y) {
+            TMapCell c = GroundCell(x, y);
+            if ((x * 7 + y * 3) % 11 == 0) c.ObjectTile = kObjTall + 1;
+            return c;
+        },
+        30, 20, "shot");
+    own_->Name = "Hero";
+    own_->NameColor = 255;
+    struct Placed {
+        int id, x, y;
+        const char* name;
+    };
+    const Placed others[] = {{2, 27, 18, "Alpha"}, {3, 34, 22, "Beta"}, {4, 31, 16, "Gamma"}};
+    std::vector<BodyActor*> actors = {own_};
+    for (const Placed& p : others) {
+        BodyActor* a = AddActor(p.id, p.x, p.y, 30, 50);
+        a->Name = p.name;
+        a->NameColor = 255;
+        actors.push_back(a);
+    }
+    Settle();
+    RenderFrame();
+    RenderFrame();
+    const std::string file = testsupport::ScreensDir() + "play_scene.png";
+    EXPECT_TRUE(soft_->savePNG(file)) << file;
+
+    // Not blank: the ground tiles cover the view.
+    int lit = 0;
+    for (int y = 0; y < 720; y += 16)
+        for (int x = 0; x < 1280; x += 16) {
+            const engine::Color4B c = soft_->getPixel(x, y);
+            lit += c.r + c.g + c.b > 0;
+        }
+    EXPECT_GT(lit, 80 * 45 / 2);
+
+    // Each name label: white text centred under the actor's head point.
+    for (BodyActor* a : actors) {
+        SCOPED_TRACE(a->Name);
+        engine::Label* label = game_->m_StringList.Find(std::to_string(a->ObjectId));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        const engine::Rect box = label->getWorldBoundingBox();
+        EXPECT_GT(box.size.width, 5);
+        // Where the scene puts it: top centre at the head point + 22 (top-down) of the moved layers.
+        const engine::Vec2 expect = game_->m_pDynamicTexture->GetStringLayer()->convertToWorldSpace(
+            engine::Vec2(float(a->ScreenX), float(720 - (a->ScreenY + 22))));
+        EXPECT_NEAR(box.getMidX(), expect.x, 2);
+        EXPECT_NEAR(box.getMaxY(), expect.y, 2);
+        EXPECT_GT(BrightPixels(box), 10);
+    }
+}

@@ -1,0 +1,193 @@
+// Scene texts: which label shows for which actor state, in which colour.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "images/Palette.h"
+#include "scene/SceneOptions.h"
+#include "scene/SceneTexts.h"
+
+namespace {
+
+class SceneTextsTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        MakeMap(GroundCell, 30, 20, "texts");
+    }
+    void TearDown() override {
+        g_boShowHPNumber = g_boShowName = g_boShowGuild = g_boShowHono = g_boShowNpcName = g_boShowMonName = true;
+        g_boFilterAutoItemShow = false;
+        RenderFixture::TearDown();
+    }
+    BodyActor* Other(int id, int race, int level, int hp, int maxHp) {
+        BodyActor* a = AddActor(id, 31, 20, 22);
+        a->Race = uint8_t(race);
+        a->Ability.CharLevel = level;
+        a->Ability.HP = hp;
+        a->Ability.MaxHP = maxHp;
+        a->ScreenX = 500;
+        a->ScreenY = 300;
+        return a;
+    }
+    engine::Label* Shown(const std::string& key) {
+        engine::Label* l = game_->m_StringList.Find(key);
+        return l && l->isVisible() ? l : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneTextsTest, HpNumbersShowForTheHurtTheOwnActorAndTheStrong) {
+    struct Case {
+        const char* what;
+        int race, level, hp, maxHp;
+        bool own, filter;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the own actor at full HP", 0, 45, 1500, 1500, true, false, "1500/1500"},
+        {"with job and level", 0, 45, 1500, 1500, true, true, "1500/1500/Z45"},
+        {"another player at full HP", 0, 45, 1500, 1500, false, false, ""},
+        {"another player of level 50", 0, 50, 1500, 1500, false, false, "1500/1500"},
+        {"a hurt monster", 10, 3, 5, 10, false, false, "5/10"},
+        {"a hurt monster: no job letters for monsters", 10, 3, 5, 10, false, true, "5/10"},
+        {"race 12", 12, 3, 5, 10, false, false, ""},
+        {"race 24", 24, 3, 5, 10, false, false, ""},
+        {"an NPC", 50, 3, 5, 10, false, false, ""},
+        {"race 95", 95, 3, 5, 10, false, false, ""},
+        {"a maximum below 2", 10, 3, 0, 1, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TActor a;
+        a.Race = uint8_t(c.race);
+        a.Ability.CharLevel = c.level;
+        a.Ability.HP = c.hp;
+        a.Ability.MaxHP = c.maxHp;
+        g_boFilterAutoItemShow = c.filter;
+        EXPECT_EQ(TDrawScreen::HPText(a, c.own), c.text);
+    }
+    TActor job3;
+    job3.Job = 3;
+    job3.Ability = {};
+    job3.Ability.CharLevel = 7;
+    job3.Ability.HP = 1;
+    job3.Ability.MaxHP = 9;
+    g_boFilterAutoItemShow = true;
+    EXPECT_EQ(TDrawScreen::HPText(job3, false), "1/9/C7");
+    g_boShowHPNumber = false;
+    EXPECT_EQ(TDrawScreen::HPText(job3, true), "");
+}
+
+TEST_F(SceneTextsTest, APlayersNameBlockHoldsGuildNameAndTitleLinesAsTheOptionsSay) {
+    struct Case {
+        const char *guild, *name, *lines;
+        bool showGuild, showName, showHono;
+        const char* block;
+    };
+    const Case cases[] = {
+        {"G", "N", "L1\nL2", true, true, true, "G\nN\nL1\nL2"},
+        {"G", "N", "L", true, false, true, "G\nL"},
+        {"G", "N", "L", false, true, true, "N\nL"},
+        {"G", "N", "L", true, true, false, "G\nN"},
+        {"", "N", "", true, true, true, "N"},
+        {"G", "", "", true, true, true, "G\n"},
+        {"", "", "L", true, true, true, "L"},
+        {"", "", "", true, true, true, ""},
+        {"G", "N", "L", false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.guild) + "|" + c.name + "|" + c.lines);
+        TActor a;
+        a.GuildName = c.guild;
+        a.Name = c.name;
+        a.NameLines = c.lines;
+        g_boShowGuild = c.showGuild;
+        g_boShowName = c.showName;
+        g_boShowHono = c.showHono;
+        EXPECT_EQ(TDrawScreen::PlayerNameBlock(a), c.block);
+    }
+}
+
+TEST_F(SceneTextsTest, LabelsFollowTheActorsStateAndTakeTheirColoursFromThePalette) {
+    BodyActor* monster = Other(2, 10, 55, 50, 100);
+    monster->Name = "m";
+    monster->NameColor = 100;
+    BodyActor* npc = Other(3, 50, 1, 1, 1);
+    npc->Name = "npc";
+    npc->NameColor = 251;
+    BodyActor* player = Other(4, 0, 10, 10, 10);
+    player->Name = "p";
+    player->GuildName = "g";
+    player->NameColor = 250;
+    player->StallOpen = 1;
+    player->StallTitle = "shop";
+    own_->ScreenX = 400;
+    own_->ScreenY = 200;
+    own_->Ability.HP = own_->Ability.MaxHP = 30;
+    game_->m_DrawScreen.DrawShowTActorNameHpMp(*game_);
+
+    ASSERT_NE(Shown("hp2"), nullptr);
+    EXPECT_EQ(Shown("hp2")->getString(), "50/100");
+    EXPECT_EQ(Shown("hp2")->getColor(), ColorToColor3B(254)); // strong monsters
+    EXPECT_EQ(Shown("hp2")->getPosition(), engine::Vec2(500, 720 - (300 - 16)));
+    EXPECT_EQ(Shown("2")->getColor(), ColorToColor3B(100));
+    EXPECT_EQ(Shown("2")->getLocalZOrder(), 100);
+    EXPECT_EQ(Shown("3")->getLocalZOrder(), 400);
+    EXPECT_EQ(Shown("3")->getPosition(), engine::Vec2(500, 720 - (300 + 22)));
+    EXPECT_EQ(Shown("hp3"), nullptr);
+    EXPECT_EQ(Shown("4")->getString(), "g\np");
+    EXPECT_EQ(Shown("4")->getColor(), ColorToColor3B(250));
+    EXPECT_EQ(Shown("4")->getLocalZOrder(), 200);
+    EXPECT_EQ(Shown("hp4"), nullptr); // a player at full HP
+    EXPECT_EQ(Shown("sh4")->getColor(), ColorToColor3B(116));
+    EXPECT_EQ(Shown("sh4")->getPosition().y, float(720 - int(300 - 26 * ((14 / 100.0 + 0.3) / 1 + 1))));
+    EXPECT_EQ(Shown("1")->getLocalZOrder(), 300);
+    EXPECT_EQ(Shown("hp1")->getLocalZOrder(), 300);
+
+    // Options switched off clear their labels in the next frame.
+    g_boShowMonName = false;
+    g_boShowNpcName = false;
+    player->StallOpen = 0;
+    game_->m_DrawScreen.DrawShowTActorNameHpMp(*game_);
+    EXPECT_EQ(Shown("2"), nullptr);
+    EXPECT_EQ(Shown("3"), nullptr);
+    EXPECT_EQ(Shown("sh4"), nullptr);
+
+    // A dead actor keeps no name, number or stall title; one out of view neither.
+    player->StallOpen = 1;
+    game_->m_DrawScreen.DrawShowTActorNameHpMp(*game_);
+    ASSERT_NE(Shown("sh4"), nullptr);
+    player->Dead = 1;
+    monster->CellX = 30 + 13;
+    game_->m_DrawScreen.DrawShowTActorNameHpMp(*game_);
+    for (const char* key : {"4", "hp4", "sh4", "hp2"}) EXPECT_EQ(Shown(key), nullptr) << key;
+}
+
+TEST_F(SceneTextsTest, ASayLineShowsForFiveSecondsOrUntilTheActorLeavesTheView) {
+    BodyActor* a = Other(2, 0, 1, 1, 1);
+    a->Say("hello");
+    game_->m_DrawScreen.DrawShowHumSayLine(*game_);
+    ASSERT_NE(Shown("sy2"), nullptr);
+    EXPECT_EQ(Shown("sy2")->getPosition(), engine::Vec2(500, 720 - (300 - 48)));
+    EXPECT_EQ(Shown("sy2")->getAnchorPoint(), engine::Vec2(0.5f, 1)); // as made
+
+    clock_.advance(4999);
+    game_->m_DrawScreen.DrawShowHumSayLine(*game_);
+    ASSERT_NE(Shown("sy2"), nullptr);
+    EXPECT_EQ(Shown("sy2")->getAnchorPoint(), engine::Vec2(0.5f, 0)); // on its point from the second frame
+    clock_.advance(1);
+    game_->m_DrawScreen.DrawShowHumSayLine(*game_);
+    EXPECT_EQ(Shown("sy2"), nullptr);
+    EXPECT_TRUE(a->SayText.empty());
+
+    // A dead actor's say line stays until it times out.
+    a->Say("again");
+    a->Dead = 1;
+    game_->m_DrawScreen.DrawShowHumSayLine(*game_);
+    EXPECT_NE(Shown("sy2"), nullptr);
+    a->CellY = 20 + 11;
+    game_->m_DrawScreen.DrawShowHumSayLine(*game_);
+    EXPECT_EQ(Shown("sy2"), nullptr);
+    EXPECT_TRUE(a->SayText.empty());
+}
