@@ -1,12 +1,5 @@
 #include "actors/MonsterActors.h"
 
-TSkeletonOma::TSkeletonOma() = default;
-TSkeletonOma::~TSkeletonOma() = default;
-void TSkeletonOma::CalcActorFrame() { TActor::CalcActorFrame(); }
-int TSkeletonOma::GetDefaultFrame(bool w) { return TActor::GetDefaultFrame(w); }
-void TSkeletonOma::Run() { TActor::Run(); }
-void TSkeletonOma::LoadSurface() { TActor::LoadSurface(); }
-void TSkeletonOma::DrawChr(engine::Node* n, int x, int y, bool s, bool b) { TActor::DrawChr(n, x, y, s, b); }
 
 TGasKuDeGi::TGasKuDeGi() = default;
 TGasKuDeGi::~TGasKuDeGi() = default;

@@ -17,6 +17,14 @@ public:
 
     TDXTextureSurface* EffectSurface = nullptr;
     int32_t EffectX = 0, EffectY = 0;
+
+protected:
+    // The run step; true when it advanced CurFrame this call.
+    bool SkeletonRun();
+    // The body (and, unless bodyOnly, the effect layer).
+    void DrawSkeleton(engine::Node* node, int x, int y, bool shade, bool bodyOnly);
+    // Throws the projectile of the thrower `kind` when attack 22 just reached its frame.
+    void ThrowAtFrame(int kind);
 };
 
 // Base of the second monster family: attack and die effects on their own
@@ -45,15 +53,29 @@ public:
 };
 
 // The first family and the archer line.
-class TDualAxeOma : public TSkeletonOma {};
-class THuSuABi : public TSkeletonOma {};
-class TZombiDigOut : public TSkeletonOma {};
+
+class TDualAxeOma : public TSkeletonOma {
+public:
+    void Run() override;
+};
+class THuSuABi : public TSkeletonOma {
+public:
+    void LoadSurface() override;
+};
+class TZombiDigOut : public TSkeletonOma {
+public:
+    void RunFrameAction(int frame) override;
+};
 class TZombiZilkin : public TSkeletonOma {};
 class TWhiteSkeleton : public TSkeletonOma {};
-class TFlyingSpider : public TSkeletonOma {};
+class TFlyingSpider : public TSkeletonOma {
+public:
+    void CalcActorFrame() override;
+};
 class TSmallElfMonster : public TSkeletonOma {};
 class TWarriorElfMonster : public TSkeletonOma {
 public:
+    void RunFrameAction(int frame) override;
     int32_t LastEffectFrame = 0;
 };
 class TSculptureMon : public TSkeletonOma {
@@ -63,13 +85,25 @@ public:
     int32_t EffectDir = 0;
 };
 class TSculptureKingMon : public TSculptureMon {};
-class TCatMon : public TSkeletonOma {};
+class TCatMon : public TSkeletonOma {
+public:
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+};
 class TScorpionMon : public TCatMon {};
-class TPBOMA1Mon : public TCatMon {};
-class TPBOMA6Mon : public TCatMon {};
+class TPBOMA1Mon : public TCatMon {
+public:
+    void Run() override;
+};
+class TPBOMA6Mon : public TCatMon {
+public:
+    void Run() override;
+};
 class TArcherMon12 : public TCatMon {};
 class TArcherMon2 : public TCatMon {};
-class TArcherMon : public TCatMon {};
+class TArcherMon : public TCatMon {
+public:
+    void Run() override;
+};
 class TSkeletonArcherMon : public TArcherMon {
 public:
     TDXTextureSurface* DieEffectSurface = nullptr;

@@ -1,0 +1,187 @@
+// The first monster family: frames by race, action and direction, the effect
+// layer, the run step's timing, and the projectile, map effect and ground
+// event that a family member starts at a frame.
+#include <gtest/gtest.h>
+
+#include "ActorsFixture.h"
+#include "actors/ActionTables.h"
+#include "actors/ActorFactory.h"
+#include "actors/ClEvent.h"
+#include "actors/MonsterActors.h"
+#include "images/ImageLibs.h"
+#include "scene/MagicEffects.h"
+#include "scene/SceneGlobals.h"
+
+namespace {
+
+class SkeletonLine : public ActorsFixture {
+protected:
+    std::unique_ptr<TActor> Make(int race, int appearance = 0) {
+        std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
+        a->Race = uint8_t(race);
+        a->Appearance = uint16_t(appearance);
+        a->CellX = a->CellY = 10;
+        return a;
+    }
+};
+
+TEST_F(SkeletonLine, FramesByRaceActionAndDirection) {
+    struct Case {
+        int race, action, dir, start, end;
+        bool effect, reverse;
+    } cases[] = {
+        {14, 11, 3, 110, 115, false, false}, {14, 10, 2, 20, 23, false, false}, {14, 22, 1, 170, 175, false, false},
+        {19, 14, 0, 160, 165, true, false},  {14, 34, 2, 280, 289, true, false}, {22, 34, 2, 280, 289, false, false},
+        {15, 34, 0, 260, 269, true, false},  {23, 20, 5, 340, 349, false, false}, // no direction for race 23
+        {14, 20, 5, 390, 399, false, false}, {14, 33, 5, 340, 349, false, false}, {14, 32, 1, 279, 279, false, false},
+        {55, 21, 1, 430, 435, false, true},  {14, 21, 1, 0, 0, false, false},    // 21 only for race 55
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        auto a = Make(c.race);
+        a->CurAction = c.action;
+        a->Dir = uint8_t(c.dir);
+        a->CalcActorFrame();
+        EXPECT_EQ(a->StartFrame, c.start);
+        EXPECT_EQ(a->EndFrame, c.end);
+        EXPECT_EQ(a->UseEffect != 0, c.effect);
+        EXPECT_EQ(a->Reverse != 0, c.reverse);
+        EXPECT_EQ(a->CurFrame, -1);
+    }
+    // The dead body of appearances 30 to 34 lies two rows earlier.
+    auto body = Make(14, 31);
+    body->Dead = 1;
+    body->Dir = 1;
+    EXPECT_EQ(body->GetDefaultFrame(false), 279);
+    EXPECT_EQ(body->DrawRowOffset, 2);
+    body->Skeleton = 1;
+    EXPECT_EQ(body->GetDefaultFrame(false), 340);
+}
+
+TEST_F(SkeletonLine, HurriedFramesTakeTwoThirdsAndTheActionEndsWithoutWaiting) {
+    auto a = Make(14);
+    a->ReadyAction(Msg(14, 10, 10, 0));
+    a->SendMsg(10, 10, 10, 0, 0, 0, 0, "", 0);
+    a->SendMsg(10, 10, 10, 0, 0, 0, 0, "", 0);
+    a->Run();
+    int at = a->CurFrame;
+    clock_.advance(67);
+    a->Run();
+    EXPECT_EQ(a->CurFrame, at); // 100 x 2/3 = 67: not more than that yet
+    clock_.advance(1);
+    a->Run();
+    EXPECT_EQ(a->CurFrame, at + 1);
+    for (int i = 0; i < 10 && a->CurAction; ++i) {
+        clock_.advance(68);
+        a->Run();
+    }
+    EXPECT_EQ(a->CurAction, 0);
+    EXPECT_FALSE(a->UseEffect);
+}
+
+TEST_F(SkeletonLine, EffectLayersFromTheMonsterLibraries) {
+    Library("mon3", 3700, 3); // monster library 2
+    Library("mon4", 400, 4);  // monster library 3
+    auto a = Make(14);
+    a->ReadyAction(Msg(34, 10, 10, 1));
+    a->CurFrame = a->StartFrame + 4;
+    a->LoadSurface();
+    auto* skel = dynamic_cast<TSkeletonOma*>(a.get());
+    ASSERT_NE(skel, nullptr);
+    ASSERT_NE(skel->EffectSurface, nullptr);
+    EXPECT_EQ(skel->EffectX, 344);
+    EXPECT_EQ(skel->EffectY, 3);
+
+    auto cat = Make(19);
+    cat->ReadyAction(Msg(14, 10, 10, 2));
+    cat->CurFrame = cat->StartFrame + 1;
+    cat->LoadSurface();
+    auto* c = dynamic_cast<TSkeletonOma*>(cat.get());
+    EXPECT_EQ(c->EffectX, 3590 + 20 + 1);
+
+    // The white skeleton appears as its effect layer alone, all on one row.
+    auto white = Make(23, 30);
+    white->ReadyAction(Msg(20, 10, 10, 4));
+    white->CurFrame = white->StartFrame + 2;
+    white->LoadSurface();
+    auto* w = dynamic_cast<TSkeletonOma*>(white.get());
+    EXPECT_EQ(w->BodySurface, nullptr);
+    EXPECT_TRUE(w->UseEffect);
+    EXPECT_EQ(w->EffectX, 342);
+    EXPECT_EQ(w->EffectY, 4);
+}
+
+TEST_F(SkeletonLine, ProjectilesAreThrownOncePerAttack) {
+    struct {
+        int race, throwFrame, type, flight, burst, frameMs;
+        bool ownTarget;
+    } cases[] = {
+        {15, 2, 3, 447, -1, -1, false}, {22, 2, 3, 2967, -1, -1, false}, {45, 4, 11, 272, -1, 30, false},
+        {73, 4, 17, 350, 430, 50, false}, {79, 4, 18, 1989, -1, 50, true},
+    };
+    g_nTargetX = 30;
+    g_nTargetY = 31;
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race));
+        game_->FlyObjectList.clear();
+        auto a = Make(c.race);
+        a->TargetX = 14;
+        a->TargetY = 15;
+        a->ReadyAction(Msg(22, 10, 10, 2));
+        std::vector<int> thrownAt;
+        for (int i = 0; i < 12 && a->CurAction; ++i) {
+            clock_.advance(101);
+            size_t before = game_->FlyObjectList.size();
+            a->Run();
+            a->Run(); // a second step on the same frame throws nothing more
+            if (game_->FlyObjectList.size() != before) thrownAt.push_back(a->CurFrame - a->StartFrame);
+        }
+        ASSERT_EQ(thrownAt, std::vector<int>{c.throwFrame});
+        auto* shot = dynamic_cast<TFlyingAxe*>(game_->FlyObjectList[0].get());
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->Type, c.type);
+        EXPECT_EQ(shot->ProjectileBase, c.flight);
+        EXPECT_EQ(shot->MapX, c.ownTarget ? 30 : 14);
+        if (c.burst >= 0) {
+            EXPECT_EQ(shot->BurstBase, c.burst);
+        }
+        if (c.frameMs >= 0) {
+            EXPECT_EQ(shot->FrameMs, c.frameMs);
+        }
+    }
+    g_nTargetX = g_nTargetY = -1;
+}
+
+TEST_F(SkeletonLine, DigOutHoleAndWarriorElfEffect) {
+    auto zombie = Make(41);
+    zombie->DigEventId = 777;
+    zombie->Dir = 3;
+    zombie->CurAction = 20;
+    zombie->RunFrameAction(6);
+    zombie->RunFrameAction(6); // the duplicate is dropped by the ground events
+    ASSERT_EQ(EventMan.EventList.size(), 1u);
+    EXPECT_EQ(EventMan.EventList[0]->Id, 777);
+    EXPECT_EQ(EventMan.EventList[0]->Type, 1);
+    EXPECT_EQ(EventMan.EventList[0]->FrameBase, 3);
+
+    auto elf = Make(55);
+    elf->CurAction = 14;
+    elf->Dir = 2;
+    for (int f : {4, 5, 5, 5}) elf->RunFrameAction(f);
+    ASSERT_EQ(game_->MagicEffList.size(), 1u);
+    EXPECT_EQ(game_->MagicEffList[0]->BurstBase, 841);
+    EXPECT_EQ(game_->MagicEffList[0]->FrameMs, 100);
+    elf->RunFrameAction(0);
+    elf->RunFrameAction(5); // the next hit
+    EXPECT_EQ(game_->MagicEffList.size(), 2u);
+
+    auto spider = Make(37);
+    spider->ReadyAction(Msg(34, 10, 10, 0));
+    ASSERT_EQ(game_->MagicEffList.size(), 3u);
+    auto* e = dynamic_cast<TNormalDrawEffect*>(game_->MagicEffList[2].get());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->BurstBase, 1420);
+    EXPECT_EQ(e->FrameCount, 20);
+}
+
+} // namespace
