@@ -1,11 +1,35 @@
 #pragma once
 // Messages about the own character: logon, map entry, ability record,
-// experience, level, currencies, speech, chat lines and server texts.
-//
-// Handlers that later work fills in are defined with empty bodies.
+// experience, level, currencies, speech, chat lines and server texts. The
+// fixed server texts that also switch client state are acted on only when a
+// system message carries them, never when a player's chat line does.
+#include <cstdint>
 #include <string>
 
 #include "net/TDefaultMessage.h"
+
+// The character accepts group invitations (from the logon record).
+extern bool g_boAllowGroup;
+// The own side of a trade has confirmed.
+extern bool g_boDealEnd;
+// Auto pick-up moves on to the item after this one.
+extern int32_t g_pickupIndex;
+// 1 when the defence / magic defence buff has ended.
+extern bool g_boFangOver;
+extern bool g_boMoOver;
+
+// Chat channels.
+enum ChatChannel : int {
+    CHAT_SYSTEM = 0,
+    CHAT_NEARBY = 1,
+    CHAT_TEAM = 2,
+    CHAT_GUILD = 3,
+    CHAT_WHISPER = 4,
+    CHAT_SHOUT = 5,
+};
+
+// The chat channel of a server text of code 99 to 104.
+int SysTextChannel(int code, const std::string& text);
 
 // 50: the own actor enters the play layer
 void ClientGetLogon(const TDefaultMessage& msg, const std::string& body);

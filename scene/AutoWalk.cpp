@@ -8,6 +8,7 @@
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "scene/TMap.h"
 
 bool g_boAutoWalk = false;
 int32_t g_nAutoWalkErrorCount = 0;
@@ -27,9 +28,30 @@ void StopWalking() {
 
 } // namespace
 
+// The walkable cells of a search window, as NewCanWalkEx answers them: the
+// whole-map grid, then the actors. The actors are walked once to mark the
+// cells they stand on; only those cells ask the collision rule.
+PathWalkFill MakeWalkFill(GameScene* game) {
+    return [game](int left, int top, int width, int height, uint8_t* walkable) {
+        TMap* map = game->GetMap();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                walkable[static_cast<size_t>(y) * width + x] = map && map->NewCanMove(left + x, top + y) ? 1 : 0;
+        for (const TActor* a : game->ActorList) {
+            if (!a || a->Dead) continue;
+            const int x = a->CellX - left, y = a->CellY - top;
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            uint8_t& cell = walkable[static_cast<size_t>(y) * width + x];
+            if (cell == 1 && game->NewCrashManEx(a->CellX, a->CellY)) cell = 0;
+        }
+    };
+}
+
 bool GameScene::StartFindMap(int x, int y) {
     PathMap* pm = PathMap::GetInstance();
-    if (!g_MySelf || pm->GetMapWidth() <= 0 || pm->GetMapHeight() <= 0) return false;
+    TMap* map = GetMap();
+    if (!g_MySelf || !map || map->MapWidth() <= 0 || map->MapHeight() <= 0) return false;
+    pm->SetMap(map->MapWidth(), map->MapHeight(), MakeWalkFill(this));
     if (g_MySelf->CellX == x && g_MySelf->CellY == y) {
         g_boAutoWalk = false;
         return true;

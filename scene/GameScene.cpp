@@ -58,6 +58,7 @@ bool GameScene::init() {
     auto hud = engine::make<MainUILayer>();
     m_pMainUILayer = hud.get();
     addChild(hud.get(), 1);
+    InitJoySticks();
     return true;
 }
 
@@ -177,7 +178,6 @@ void GameScene::GameInitialize() {
     m_pEffectLayer->setAnchorPoint({0, 0});
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
-    InitSceneDrawing();
 }
 
 void GameScene::M_maps(int what) {

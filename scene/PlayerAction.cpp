@@ -242,7 +242,3 @@ void MarkMagicCastGlobal(const TClientMagic* magic) {
     g_dwLatestSpellTick = engine::nowMs();
     g_dwMagicDelayTime = magic ? static_cast<int64_t>(magic->DelayTime) : 0;
 }
-
-// The door on a blocked cell: until the play layer's map answers it here,
-// no cell holds a closed door.
-__attribute__((weak)) bool GameScene::CheckDoorAction(int, int) { return false; }

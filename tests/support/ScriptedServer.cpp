@@ -87,6 +87,10 @@ ScriptedServer& ScriptedServer::silent(int ms) {
     steps_.push_back({Step::Silent, "silent", {}, {}, ms, {}});
     return *this;
 }
+ScriptedServer& ScriptedServer::record(int ms) {
+    steps_.push_back({Step::Record, "record", {}, {}, ms, {}});
+    return *this;
+}
 ScriptedServer& ScriptedServer::expectPeerClose() {
     steps_.push_back({Step::PeerClose, "peer close", {}, {}, 0, {}});
     return *this;
@@ -240,6 +244,18 @@ bool ScriptedServer::playStep(Step& step) {
         const int64_t end = steadyMs() + step.ms;
         while (steadyMs() < end && !stop_.load())
             if (!readSome(10)) break;
+        return true;
+    }
+    case Step::Record: {
+        const int64_t end = steadyMs() + step.ms;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                CapturedFrame frame;
+                while (capture_.next(frame)) frames_.push_back(frame);
+            }
+            if (steadyMs() >= end || stop_.load() || !readSome(10)) break;
+        }
         return true;
     }
     case Step::PeerClose:

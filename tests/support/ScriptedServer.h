@@ -43,6 +43,9 @@ public:
     ScriptedServer& reset();
     // Reads (and captures) for `ms` milliseconds without sending.
     ScriptedServer& silent(int ms);
+    // The same, and every frame that arrives meanwhile is kept in frames()
+    // at once (for tests that look at what was sent as they go).
+    ScriptedServer& record(int ms);
     // Waits until the client closes the connection.
     ScriptedServer& expectPeerClose();
     // Runs a function on the server thread (to note a moment of the script).
@@ -64,7 +67,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Accept, Expect, ExpectKeepAlive, Send, Close, Reset, Silent, PeerClose, Call } kind;
+        enum Kind { Accept, Expect, ExpectKeepAlive, Send, Close, Reset, Silent, Record, PeerClose, Call } kind;
         std::string what;
         Check check;
         std::vector<std::string> pieces;

@@ -1,0 +1,126 @@
+#include "tests/scene/PlayerFixture.h"
+
+#include "core/Globals.h"
+#include "core/SceneManager.h"
+#include "messages/MsgProcessManager.h"
+#include "scene/AutoWalk.h"
+#include "scene/Joystick.h"
+#include "scene/PathFind.h"
+#include "scene/PlayerAction.h"
+#include "scene/SceneGlobals.h"
+#include "support/MapFileWriter.h"
+#include "support/WaitFor.h"
+
+namespace {
+
+void ResetPlayerGlobals() {
+    ActionLock = false;
+    ActionLockTime = 0;
+    ActionFailLock = false;
+    ActionFailLockTime = 0;
+    g_nTargetX = g_nTargetY = -1;
+    g_ChrAction = 0;
+    g_dwDizzyDelayStart = g_dwDizzyDelayTime = 0;
+    g_dwLatestSpellTick = 0;
+    g_dwMagicPKDelayTime = 0;
+    g_dwMagicDelayTime = 0;
+    g_dwSpellTime = 800;
+    g_boMapMoving = g_boServerChanging = false;
+    g_boAutoWalk = false;
+    g_nAutoWalkErrorCount = 0;
+    g_AutoAttackMonster = false;
+    g_nMDlgX = g_nMDlgY = -1;
+    g_TargetCret = g_FocusCret = g_MagicTarget = g_MagicLockActor = nullptr;
+    g_Yaogan = false;
+    g_nRun = 2;
+    g_boAutoDig = false;
+    PathMap::GetInstance()->GetPointOver();
+}
+
+} // namespace
+
+void PlayerFixture::SetUp() {
+    NetFixture::SetUp();
+    Certification = 4321;
+    SceneManager::GetInstance()->initScene();
+    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_->CleanAllObjects();
+    ResetPlayerGlobals();
+    server_.accept().record(60000);
+    server_.run();
+    ASSERT_TRUE(connectTo(server_));
+    EnterMap({});
+}
+
+void PlayerFixture::EnterMap(const std::set<std::pair<int, int>>& walls,
+                             const std::set<std::pair<int, int>>& doors, int x, int y) {
+    testsupport::MapFileSpec spec;
+    spec.width = spec.height = 200;
+    spec.cell = [&](int cx, int cy) {
+        TMapCell c;
+        if (walls.count({cx, cy})) c.GroundTile = 0x8000;
+        if (doors.count({cx, cy})) c.DoorFlags = 0x81;
+        return c;
+    };
+    const std::string name = "play" + std::to_string(++mapCount_);
+    testsupport::WriteMapFile(name, spec);
+    game_->SendMsg(51, 0, x, y, 0, 0, 0, 0, name, 0);
+    game_->SendMsg(50, 77, x, y, 4, 0, 0, 0, "", 0);
+    me_ = g_MySelf;
+    ASSERT_NE(me_, nullptr);
+    me_->MsgQueue.clear();
+    me_->Ability.HP = me_->Ability.MaxHP = 100;
+    PathMap::GetInstance()->GetPointOver();
+    // What entering the map sent is not the player's.
+    testsupport::waitFor([] { return false; }, {}, 30);
+    sentBefore_ = server_.frames().size();
+}
+
+void PlayerFixture::TearDown() {
+    game_->CleanAllObjects();
+    // Removed actors are freed a minute after they leave, at most once a
+    // minute: each test ends later than the last one's sweep.
+    static int64_t sweepAt = 10'000'000;
+    sweepAt += 200'000;
+    clock_.set(sweepAt);
+    GameScene::FreeActorList();
+    me_ = nullptr;
+    ResetPlayerGlobals();
+    Certification = 0;
+    NetFixture::TearDown();
+}
+
+namespace {
+
+std::vector<testsupport::CapturedFrame> Requests(testsupport::ScriptedServer& server, size_t from) {
+    std::vector<testsupport::CapturedFrame> out;
+    const auto all = server.frames();
+    for (size_t i = from; i < all.size(); ++i)
+        if (!all[i].keepAlive) out.push_back(all[i]);
+    return out;
+}
+
+} // namespace
+
+std::vector<testsupport::CapturedFrame> PlayerFixture::Requests(size_t n) {
+    nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, 3000);
+    return ::Requests(server_, sentBefore_);
+}
+
+std::vector<testsupport::CapturedFrame> PlayerFixture::RequestsSoFar() {
+    testsupport::waitFor([] { return false; }, {}, 60);
+    return ::Requests(server_, sentBefore_);
+}
+
+void PlayerFixture::Inject(const std::string& frame) { MsgProcessManager::GetInstance()->DecodeMessagePacket(frame); }
+
+void PlayerFixture::Step() {
+    me_->ProcMsg();
+    ProcessActionMessages();
+}
+
+std::vector<int> PlayerFixture::QueuedCodes() const {
+    std::vector<int> codes;
+    for (const TChrMsg& m : me_->MsgQueue) codes.push_back(m.MsgCode);
+    return codes;
+}
