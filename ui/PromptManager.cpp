@@ -72,7 +72,11 @@ void PromptManager::Init(engine::Node* hud) {
     if (m_pOK) m_fOkX = m_pOK->getPositionX();
     m_fCentreX = back ? back->getContentSize().width / 2 : m_fOkX;
     m_pHud = hud;
-    if (hud) hud->addChild(m_pRoot.get());
+    m_Hosts.clear();
+    if (hud) {
+        m_Hosts.push_back(hud);
+        hud->addChild(m_pRoot.get());
+    }
     m_pRoot->setLocalZOrder(kPromptZOrder);
     m_pRoot->setVisible(false);
     if (m_pBG) m_pBG->setVisible(false);
@@ -105,8 +109,22 @@ void PromptManager::SetData(int kind, const std::string& text, Callback callback
     m_Callback = std::move(callback);
 }
 
+void PromptManager::AddHost(engine::Node* layer) {
+    if (layer) m_Hosts.push_back(layer);
+}
+
 void PromptManager::Show() {
     if (!m_pRoot) return;
+    engine::Node* parent = m_pRoot->getParent();
+    if (!parent || !parent->isRunning()) {
+        for (auto it = m_Hosts.rbegin(); it != m_Hosts.rend(); ++it) {
+            if (!(*it)->isRunning()) continue;
+            engine::RefPtr<engine::Node> keep = m_pRoot;
+            if (parent) m_pRoot->removeFromParentAndCleanup(false);
+            (*it)->addChild(m_pRoot.get(), kPromptZOrder);
+            break;
+        }
+    }
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     const engine::Size size = m_pRoot->getContentSize();
     m_pRoot->setPosition(static_cast<float>(static_cast<int>(visible.width / 2 - size.width / 2)),
@@ -140,7 +158,9 @@ void PromptManager::Close() {
     if (m_pRoot) m_pRoot->setVisible(false);
 }
 
-bool PromptManager::IsPresence() const { return m_pRoot && m_pRoot->isVisible(); }
+bool PromptManager::IsPresence() const {
+    return m_pRoot && m_pRoot->isVisible() && m_pRoot->getParent() && m_pRoot->getParent()->isRunning();
+}
 
 engine::ui::Button* PromptManager::GetButton(int tag) const {
     for (engine::ui::Button* b : m_Buttons) {

@@ -41,10 +41,16 @@ public:
     // Loads "Prompt.csb" into `hud` above every window, hidden. Called again,
     // it moves the box to the new parent.
     void Init(engine::Node* hud);
+    // Another layer that shows the box while it is on screen (the login and
+    // character-selection layers, before the HUD is shown): when the box's
+    // own parent is not on screen, Show moves the box into the host added
+    // last that is. Init starts the list afresh with its own layer.
+    void AddHost(engine::Node* layer);
     // Prepares the next box; `text` is GBK.
     void SetData(int kind, const std::string& text, Callback callback);
     void Show();
     void Close();
+    // Whether the box is up: visible on a layer that is on screen.
     bool IsPresence() const;
 
     bool TouchDown(engine::Touch* touch);
@@ -65,6 +71,7 @@ private:
     PromptManager() = default;
 
     engine::Node* m_pHud = nullptr;
+    std::vector<engine::RefPtr<engine::Node>> m_Hosts;
     int m_nKind = PROMPT_OK;
     engine::ui::Text* m_pText = nullptr;
     engine::ui::Button* m_pCancel = nullptr;

@@ -230,4 +230,26 @@ TEST_F(PromptBox, ACallbackMayOpenAFollowUpBox) {
     EXPECT_FALSE(shown(p()->GetTextField()));
 }
 
+TEST_F(PromptBox, TheBoxFollowsTheLayerOnScreen) {
+    // A login layer shows prompts before the HUD is on screen.
+    auto login = engine::Layer::create();
+    p()->AddHost(login.get());
+    hud_->removeFromParent();
+    scene()->addChild(login.get());
+    p()->SetData(PROMPT_OK, "hello", nullptr);
+    p()->Show();
+    EXPECT_EQ(p()->GetRoot()->getParent(), login.get());
+    EXPECT_TRUE(p()->IsPresence());
+    // The play layer's HUD comes back: a box left up on the login layer does not block it.
+    login->removeFromParent();
+    scene()->addChild(hud_.get());
+    EXPECT_FALSE(p()->IsPresence());
+    p()->SetData(PROMPT_OK, "again", nullptr);
+    p()->Show();
+    EXPECT_EQ(p()->GetRoot()->getParent(), hud_.get());
+    EXPECT_EQ(p()->GetRoot()->getLocalZOrder(), 10000);
+    EXPECT_TRUE(p()->IsPresence());
+    EXPECT_EQ(p()->GetText()->getString(), "again");
+}
+
 } // namespace
