@@ -119,6 +119,10 @@ void GameScene::PlayScene_optimize(float dt) {
     RendActorMove(AdvanceClocks(dt));
     EventMan.DelFarEvents(g_MySelf->CellX, g_MySelf->CellY, 15);
     ClearDropItem(false);
+    if (!m_pMap) return; // nothing is drawn before the first map
+    renderTileMap();
+    if (TilePlacementPending) renderTiles();
+    renderText();
 }
 
 void GameScene::FreeActorList() {

@@ -228,3 +228,15 @@ TEST(ActorRowsTest, ActorsAreBucketedByDrawingRowInListOrder) {
     rows.Build({}, 2, 30);
     EXPECT_TRUE(of(5).empty());
 }
+
+TEST_F(RenderFrameTest, ThePlayStepDrawsTheSceneOnceThereIsAMap) {
+    MakeMap(GroundCell, 30, 20);
+    Settle();
+    game_->m_pDynamicTexture->Begin();
+    game_->PlayScene_optimize(0.016f);
+    frame();
+    const auto t = Trace();
+    EXPECT_GE(IndexOf(t, "21x30"), 0);
+    EXPECT_GE(IndexOf(t, "tile:96x64"), 0);
+    EXPECT_GT(IndexOf(t, "text:1"), IndexOf(t, "21x30"));
+}
