@@ -14,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "hud/HudPictures.h"
 #include "images/Palette.h"
+#include "ui/RichTextEx.h"
+#include "engine/ui/Layout.h"
+#include <cstdlib>
 
 namespace {
 
@@ -289,30 +292,89 @@ void MainUIExpProgress::RemoveTouchEntriesUnder(engine::Node* holder) {
     }
 }
 
-void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&, int, int textColour, int,
-                                    bool outline, int) {
+void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&, int, int textColour, int backColour,
+                                    bool outline, int mode) {
     auto* list = dynamic_cast<engine::ui::ListView*>(m_pChatList);
-    if (!list || text.empty()) return;
-    auto line = engine::ui::Text::create(CharsetConvert::a2u(text.c_str(), -1), "msyh.ttf", 18);
-    engine::Color3B c = ColorToColor3B(unsigned(textColour));
-    line->setTextColor({c.r, c.g, c.b, 255});
-    if (outline) line->enableOutline({0, 0, 0, 255}, 1);
-    line->setAnchorPoint({0, 0.5f});
-    while (list->getItemCount() >= kChatStripLines) list->removeItem(0);
-    list->pushBackItem(line.get());
-    list->jumpToBottom();
+    if (!list) return;
+    if (mode == 1 && text.empty()) return;
+    const engine::Color3B bg = ColorToColor3B(unsigned(backColour));
+    const engine::Color3B fg = ColorToColor3B(unsigned(textColour));
+    auto band = [&bg] {
+        auto layout = engine::ui::Layout::create();
+        layout->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+        layout->setBackGroundColor(bg);
+        return layout;
+    };
+    auto append = [list](engine::ui::Widget* item) {
+        if (list->getItemCount() >= kChatStripLines) list->removeItem(0);
+        list->pushBackItem(item);
+    };
+    auto lineLabel = [&fg](const std::string& gbk) {
+        auto label = engine::Label::createWithTTF(CharsetConvert::a2u(gbk.c_str(), -1), "msyh.ttf", 32);
+        label->setTextColor({fg.r, fg.g, fg.b, 255});
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition(0, 22);
+        label->setScale(0.5f);
+        label->setAdditionalKerning(1);
+        return label;
+    };
+    for (const std::string& line : SplitString(text, "\\", true)) {
+        auto layout = band();
+        if (mode == 1) {
+            auto rich = RichTextEx::createRichText();
+            if (!rich) continue;
+            rich->SetTextCHR(line, 0, textColour, backColour, outline);
+            rich->setAnchorPoint({0, 0});
+            layout->setContentSize({float(rich->GetContentWidth()), 22});
+            rich->setPosition(0, 2);
+            layout->addChild(rich.get());
+            append(layout.get());
+            continue;
+        }
+        const size_t ex = line.find("[ex");
+        if (ex == std::string::npos) {
+            auto label = lineLabel(line);
+            layout->addChild(label.get());
+            layout->setContentSize({label->getContentSize().width * 0.5f + 2, 22});
+            append(layout.get());
+            continue;
+        }
+        // An emoticon line: "text[exN]".
+        const size_t open = line.find('['), close = line.find(']');
+        if (open == 0 || close == std::string::npos || close <= open + 3) continue;
+        auto label = lineLabel(line.substr(0, open));
+        layout->addChild(label.get());
+        const std::string number = line.substr(open + 3, close - open - 3);
+        const int n = std::atoi(number.c_str());
+        if (n <= 0) continue;
+        float pw = 0;
+        if (engine::SpriteFrame* face = hud::FileFrame("res/chat/xiaolian/" + std::to_string(n) + ".png")) {
+            auto sprite = engine::Sprite::createWithSpriteFrame(face);
+            sprite->setAnchorPoint({0, 0.5f});
+            sprite->setPosition(label->getContentSize().width * 0.5f, 22);
+            layout->addChild(sprite.get());
+            pw = sprite->getContentSize().width;
+        }
+        layout->setContentSize({label->getContentSize().width * 0.5f + pw, 44});
+        append(layout.get());
+    }
+    list->jumpToTop();
 }
 
 void MainUIExpProgress::AddSenStr(const std::string& text) {
     if (!m_pPublicMessage || text.empty()) return;
-    auto label = engine::Label::createWithTTF(CharsetConvert::a2u(text.c_str(), -1), "msyh.ttf", 22);
-    label->setAnchorPoint({0, 0.5f});
-    label->enableOutline({0, 0, 0, 255}, 1);
-    float width = label->getContentSize().width;
-    label->setPosition(640, 0);
-    float distance = 1280 + width;
-    auto run = engine::Sequence::create({engine::MoveBy::create(distance / 120.0f, {-distance, 0}),
-                                         engine::RemoveSelf::create()});
-    m_pPublicMessage->addChild(label.get());
-    label->runAction(run.get());
+    auto rich = RichTextEx::createRichText();
+    if (!rich) return;
+    rich->SetTextGun(text);
+    rich->setAnchorPoint({0, 0});
+    rich->setPosition(650, 28);
+    m_pPublicMessage->addChild(rich.get());
+    const float s = m_pPublicMessage->getContentSize().width;
+    const int e = int(s + float(rich->GetContentWidth()));
+    const float seconds = s > 0 ? float(e) / (s / 5) : 0;
+    engine::RefPtr<engine::Node> strip = m_pPublicMessage;
+    rich->runAction(engine::Sequence::create({engine::MoveBy::create(seconds, {float(-e), 0}),
+                                              engine::CallFunc::create([strip] { strip->setVisible(false); }),
+                                              engine::RemoveSelf::create()})
+                        .get());
 }

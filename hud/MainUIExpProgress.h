@@ -129,9 +129,11 @@ public:
     void Refreshsf(int which, int value);
 
     // ---- chat strip and notices
-    // Appends one line (GBK) to the HUD chat strip, keeping the last 4.
+    // Appends the lines of a chat text (GBK, lines split at "\\") to the HUD
+    // chat strip on bands of the background colour, keeping the last 4;
+    // mode 1 lays each line out as markup.
     void SendTextMax(const std::string& text, const std::string& unused, int unused2, int textColour,
-                     int backColour, bool outline, int unused3);
+                     int backColour, bool outline, int mode);
     // Starts a scrolling notice (GBK markup) in "PublicMessage".
     void AddSenStr(const std::string& text);
 

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
+#include "hud/MainUIFrames.h"
 #include "images/Palette.h"
 #include "scene/GameScene.h"
 #include "ui/DollyTextManager.h"
@@ -63,25 +64,40 @@ engine::RefPtr<MainUILayer> MainUILayer::createLayer() {
 }
 
 bool MainUILayer::init() {
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
     const int b = hud::HudOffset();
     xmlManager::GetInstance()->ReadDisplayConfig("config/uiDisplayConfig.xml");
 
+    // Created in this order, set up, then added so that the bottom panel is
+    // drawn over the other panels.
+    auto chat = MainUIChat::createNode();
     auto bottom = MainUIExpProgress::createNode();
+    auto map = MainUIMap::createNode();
     auto prompt = PromptUI::createNode();
-    if (!bottom) return false;
+    if (!chat || !bottom || !map) return false;
+    m_pChat = chat.get();
     m_pExpProgress = bottom.get();
+    m_pMap = map.get();
+
+    map->setName("地图框");
+    map->setPosition(2000, 2000);
+    map->setTag(kPanelTag);
+    map->setVisible(false);
     bottom->setName("经验框");
     bottom->setPosition(float(b), 0);
     bottom->setTag(kPanelTag);
+    chat->setName("聊天框");
+    chat->setPosition((1280 - chat->getContentSize().width) * 0.5f + float(b), 6);
+    chat->setTag(kPanelTag);
     if (prompt) {
         m_pPromptNode = prompt.get();
         prompt->setName("公屏消息");
         prompt->setPosition(0, 0);
         prompt->setTag(kPanelTag);
-        addChild(prompt.get());
     }
-    (void)visible;
+
+    addChild(chat.get());
+    addChild(map.get());
+    if (prompt) addChild(prompt.get());
     addChild(bottom.get());
 
     UIManagerEx::GetInstance()->Init(this);
@@ -106,7 +122,9 @@ bool MainUILayer::TouchDown(engine::Touch* touch) {
     // Only a panel that takes the touch-down keeps it; an untaken touch is
     // left to the play layer and leaves an earlier capture alone.
     engine::Node* taker = nullptr;
-    if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
+    if (m_pChat && m_pChat->TouchDown(touch)) taker = m_pChat;
+    else if (m_pMap && m_pMap->TouchDown(touch)) taker = m_pMap;
+    else if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
     if (!taker) return false;
     m_pCaptured = taker;
     m_nCapturedTouchId = touch->getId();
@@ -124,7 +142,10 @@ void MainUILayer::TouchMove(engine::Touch* touch) {
         return;
     }
     UIManagerEx::GetInstance()->TouchMove(touch);
-    if (m_pCaptured == m_pExpProgress && m_pExpProgress) m_pExpProgress->TouchMove(touch);
+    if (!m_pCaptured) return;
+    if (m_pCaptured == m_pChat) m_pChat->TouchMove(touch);
+    else if (m_pCaptured == m_pMap) m_pMap->TouchMove(touch);
+    else if (m_pCaptured == m_pExpProgress) m_pExpProgress->TouchMove(touch);
 }
 
 bool MainUILayer::TouchUp(engine::Touch* touch) {
@@ -146,8 +167,11 @@ bool MainUILayer::TouchUp(engine::Touch* touch) {
         return true;
     }
     if (!m_pCaptured || touch->getId() != m_nCapturedTouchId) return false;
+    // Each panel compares with the capture as it stands after the ones before.
     bool taken = false;
-    if (m_pCaptured == m_pExpProgress && m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pChat) taken = m_pChat->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pMap) taken = m_pMap->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
     if (!taken) {
         m_pCaptured = nullptr;
         m_nCapturedTouchId = -1;
@@ -176,6 +200,7 @@ void MainUILayer::PlayClickEffect(engine::Vec2 at) {
 // ---------------------------------------------------------------- tick
 
 void MainUILayer::Update(float dt) {
+    if (m_pMap) m_pMap->Update(dt);
     if (m_pExpProgress) m_pExpProgress->Update(dt);
     UIManagerEx::GetInstance()->UpData();
     if (UIBase* map = UIManagerEx::GetInstance()->GetUI(UI_BIGMAP)) map->RefreshData();

@@ -12,7 +12,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 
+class MainUIChat;
 class MainUIExpProgress;
+class MainUIMap;
 class PromptUI;
 
 // A first-in first-out list of prompt texts (GBK with colour markup).
@@ -72,6 +74,8 @@ public:
     const HudButtonSlot* GetNullPoint() const;
 
     MainUIExpProgress* GetBottomPanel() const { return m_pExpProgress; }
+    MainUIChat* GetChatFrame() const { return m_pChat; }
+    MainUIMap* GetMapFrame() const { return m_pMap; }
     PromptUI* GetPromptNode() const { return m_pPromptNode; }
     engine::Node* GetCapturedNode() const { return m_pCaptured; }
     int GetCapturedTouchId() const { return m_nCapturedTouchId; }
@@ -88,7 +92,11 @@ private:
     void ShowPromptLine(const std::string& text, bool centred);
     void PlayClickEffect(engine::Vec2 at);
 
+    // The panels; the others of the HUD (top panel, target panel, skill
+    // window, menu panel) join the order below as they are built.
+    MainUIChat* m_pChat = nullptr;
     MainUIExpProgress* m_pExpProgress = nullptr;
+    MainUIMap* m_pMap = nullptr;
     PromptUI* m_pPromptNode = nullptr;
     engine::Node* m_pCaptured = nullptr;
     int m_nCapturedTouchId = -1;

@@ -14,6 +14,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/UserDefault.h"
 #include "hud/MainUIExpProgress.h"
+#include "hud/MainUIFrames.h"
 #include "hud/MainUILayer.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"

@@ -42,6 +42,11 @@ TEST(HudLayout, BottomPanelLayoutHoldsEveryNodeThePanelLooksUp) {
          "Nodelist", "Nodelist2", "NodeFunlist"}));
 }
 
+TEST(HudLayout, FrameLayoutsHoldTheirNodes) {
+    EXPECT_TRUE(testsupport::checkLayout("Chat.csb", {"backGround"}));
+    EXPECT_TRUE(testsupport::checkLayout("Map.csb", {"kuangBg", "mapName:Text", "coord_Text:Text", "Text:Text", "mapImage"}));
+}
+
 TEST_F(HudFixture, PanelBuildsItsTouchListInTheFixedOrderWithTagsPositionsAndKeypadDefaults) {
     const std::vector<int> expected = {125, 112, 147, 148, 113, 114, 145, 115, 149, 111, 110, 127, 126, 128, 123,
                                        123, 123, 123, 123, 123, 124, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
@@ -77,6 +82,8 @@ TEST_F(HudFixture, WideScreensShiftThePanelAndItsParts) {
         EXPECT_EQ(panel_->GetWalkRunToggle()->getPositionX(), c.toggleX);
         EXPECT_EQ(panel_->GetKeypad()->getPositionX(), c.keypadX);
         EXPECT_EQ(node("Nodelist2")->getPositionX(), c.nodelist2X);
+        EXPECT_EQ(hud_->GetChatFrame()->getPositionX(), (1280 - 540) / 2 + c.panelX);
+        EXPECT_FALSE(hud_->GetMapFrame()->isVisible());
     }
 }
 
@@ -557,6 +564,46 @@ TEST_F(HudFixture, NearbyListKeepsPlayersWithinEightCellsAndListsOtherRacesAsMon
     ASSERT_EQ(list->getItemCount(), 1u);
     EXPECT_EQ(list->getItem(0)->getTag(), 8);
     g_FocusCret = nullptr;
+}
+
+// ---------------------------------------------------------------- chat strip and notices
+
+TEST_F(HudFixture, ChatStripKeepsItsLastFourLinesAndDropsEmptyEmoticons) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(node("ChatListView"));
+    panel_->SendTextMax(CharsetConvert::u2a("一\\二\\\\三"), "", 0, 255, 249, false, 0);
+    EXPECT_EQ(list->getItemCount(), 3u);
+    panel_->SendTextMax("four", "", 0, 255, 249, false, 0);
+    panel_->SendTextMax("five", "", 0, 255, 249, false, 0);
+    EXPECT_EQ(list->getItemCount(), 4u);
+    // "[ex]" with nothing inside, or with no text before it, adds nothing.
+    panel_->SendTextMax("hi[ex]", "", 0, 255, 249, false, 0);
+    panel_->SendTextMax("[ex3]", "", 0, 255, 249, false, 0);
+    panel_->SendTextMax("hi[ex0]", "", 0, 255, 249, false, 0);
+    EXPECT_EQ(list->getItemCount(), 4u);
+    panel_->SendTextMax("hi[ex3]tail", "", 0, 255, 249, false, 0);
+    EXPECT_EQ(list->getItemCount(), 4u);
+    EXPECT_EQ(list->getItem(3)->getContentSize().height, 44);
+}
+
+TEST_F(HudFixture, AnnouncementsScrollOneAtATimeAtMostOncePerSecond) {
+    makeMe();
+    g_GunPingList = {"first", "second"};
+    engine::Node* strip = node("PublicMessage");
+    clock_.advance(1000);
+    panel_->Updata();
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->getChildrenCount(), 1u);
+    EXPECT_EQ(g_GunPingList.size(), 1u);
+    // The next one waits while the first still scrolls.
+    clock_.advance(1000);
+    panel_->Updata();
+    EXPECT_EQ(g_GunPingList.size(), 1u);
+    advance(12000);
+    EXPECT_EQ(strip->getChildrenCount(), 0u);
+    EXPECT_FALSE(strip->isVisible());
+    panel_->Updata();
+    EXPECT_TRUE(g_GunPingList.empty());
+    g_GunPingList.clear();
 }
 
 // ---------------------------------------------------------------- prompt lines

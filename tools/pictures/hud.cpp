@@ -77,6 +77,14 @@ HALCYRA_PICTURE("res/vemoUI/0001.png") { return Icon(40, "昼", Rgba{240, 210, 6
 HALCYRA_PICTURE("res/vemoUI/0002.png") { return Icon(40, "暮", Rgba{190, 100, 60, 255}); }
 HALCYRA_PICTURE("res/vemoUI/0003.png") { return Icon(40, "夜", Rgba{50, 60, 140, 255}); }
 
+// ---------------------------------------------------------------- chat strip frame
+HALCYRA_PICTURE("res/vemoUI/main/chat_frame.png") {
+    Canvas c(540, 166);
+    c.roundRect(0, 0, 540, 166, 10, Rgba{0, 0, 0, 70});
+    c.frame(0, 0, 540, 166, 1, withAlpha(colour::FrameGold, 120));
+    return c;
+}
+
 // ---------------------------------------------------------------- quick slots
 HALCYRA_PICTURE("res/vemoUI/main/quickbar.png") {
     Canvas c = Box(340, 62);
