@@ -759,6 +759,29 @@ void TActor::IdlePosture(int64_t now, int64_t afterMove, int64_t every) {
     DefaultMotion();
 }
 
+TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
+    StepResult result = StepResult::None;
+    if (CurAction != 0) {
+        if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
+        int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
+        if (now - FrameTick > t) {
+            if (CurFrame < EndFrame) {
+                ++CurFrame;
+                FrameTick = now;
+                result = StepResult::Advanced;
+            } else {
+                CurAction = 0;
+                result = StepResult::Ended;
+            }
+        }
+        IdleFrame = 0;
+        IdleTick = now;
+    } else {
+        IdlePosture(now, 200, 500);
+    }
+    return result;
+}
+
 void TActor::ReloadIfChanged(int before, int64_t now) {
     if (CurFrame == before) return;
     ImageLoadTime = now;

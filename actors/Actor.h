@@ -337,6 +337,10 @@ protected:
     void IdlePosture(int64_t now, int64_t afterMove, int64_t every);
     // Images are fetched again when the frame changed since `before`.
     void ReloadIfChanged(int before, int64_t now);
+    // The monster families' frame step: the running action by its frame time
+    // (two thirds when hurried), never waiting for the server, or the idle loop.
+    enum class StepResult { None, Advanced, Ended };
+    StepResult MonsterFrameStep(int64_t now);
     // Unpacks a human's feature words into its appearance and layer offsets;
     // false when the human has taken a monster's shape (nothing more is set).
     bool UnpackHumanFeatures(bool fullHairTable);

@@ -50,6 +50,12 @@ public:
     int32_t Body2X = 0, Body2Y = 0;
     int32_t EffectX = 0, EffectY = 0;
     int32_t DieEffectX = 0, DieEffectY = 0;
+
+protected:
+    // The second family's run step with its attack-effect clock; true when it advanced CurFrame.
+    bool GasRun();
+    // Starts the aimed attack effect of an attack (14, 23).
+    void StartAttackEffect();
 };
 
 // The first family and the archer line.
@@ -134,8 +140,14 @@ public:
 };
 
 // The second family.
-class TFireCowFaceMon : public TGasKuDeGi {};
-class TCowFaceKing : public TGasKuDeGi {};
+class TFireCowFaceMon : public TGasKuDeGi {
+public:
+    int Light() override;
+};
+class TCowFaceKing : public TGasKuDeGi {
+public:
+    int Light() override;
+};
 class TZombiLighting : public TGasKuDeGi {};
 class TSuperiorGuard : public TGasKuDeGi {};
 class TFairyMonster : public TGasKuDeGi {};

@@ -157,27 +157,10 @@ bool TSkeletonOma::SkeletonRun() {
     RunFrameAction(CurFrame - StartFrame);
     int before = CurFrame;
     int64_t now = engine::nowMs();
-    bool advanced = false;
-    if (CurAction != 0) {
-        if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
-        int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
-        if (now - FrameTick > t) {
-            if (CurFrame < EndFrame) {
-                ++CurFrame;
-                FrameTick = now;
-                advanced = true;
-            } else {
-                CurAction = 0;
-                UseEffect = 0;
-            }
-        }
-        IdleFrame = 0;
-        IdleTick = now;
-    } else {
-        IdlePosture(now, 200, 500);
-    }
+    StepResult step = MonsterFrameStep(now);
+    if (step == StepResult::Ended) UseEffect = 0;
     ReloadIfChanged(before, now);
-    return advanced;
+    return step == StepResult::Advanced;
 }
 
 void TSkeletonOma::Run() { SkeletonRun(); }

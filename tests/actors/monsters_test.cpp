@@ -185,3 +185,102 @@ TEST_F(SkeletonLine, DigOutHoleAndWarriorElfEffect) {
 }
 
 } // namespace
+
+namespace {
+
+class GasLine : public ActorsFixture {
+protected:
+    std::unique_ptr<TActor> Make(int race, int appearance = 0) {
+        std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
+        a->Race = uint8_t(race);
+        a->Appearance = uint16_t(appearance);
+        a->CellX = a->CellY = 10;
+        return a;
+    }
+    TGasKuDeGi* Gas(const std::unique_ptr<TActor>& a) { return dynamic_cast<TGasKuDeGi*>(a.get()); }
+};
+
+TEST_F(GasLine, AttackEffectOnItsOwnClockAndAimedAtNoTarget) {
+    auto cow = Make(20);
+    cow->ReadyAction(Msg(14, 10, 10, 3));
+    TGasKuDeGi* g = Gas(cow);
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->UseEffect);
+    EXPECT_EQ(g->EffectDir, 3);
+    EXPECT_EQ(g->FlyDir, 6); // no target on the map: 2 x Dir
+    EXPECT_EQ(g->EffectStart, g->StartFrame);
+    EXPECT_EQ(g->EffectEnd, g->EndFrame + 1); // race 20 keeps it one frame longer
+    EXPECT_EQ(g->Light(), 2);
+    int bodyEnded = -1, effectEnded = -1;
+    for (int i = 1; i <= 12; ++i) {
+        clock_.advance(101);
+        g->Run();
+        if (bodyEnded < 0 && g->CurAction == 0) bodyEnded = i;
+        if (effectEnded < 0 && !g->UseEffect) effectEnded = i;
+    }
+    EXPECT_GT(effectEnded, bodyEnded);
+    EXPECT_EQ(g->Light(), 0);
+
+    // Backstep chooses no frames in this family.
+    auto b = Make(16);
+    b->StartFrame = 4;
+    b->ReadyAction(Msg(9, 11, 10, 2));
+    EXPECT_EQ(b->CurFrame, -1);
+    EXPECT_EQ(b->StartFrame, 4);
+}
+
+TEST_F(GasLine, MagicAttackSoundAndDieEffects) {
+    auto s = Make(52);
+    s->ReadyAction(Msg(20018, 10, 10, 0));
+    EXPECT_TRUE(Gas(s)->UseEffect);
+    EXPECT_EQ(s->SpellStartSound, 11010);
+    std::vector<int> played = Sounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), 11010), played.end());
+
+    for (auto [race, dies] : {std::pair{40, true}, {65, true}, {68, true}, {100, true}, {52, false}, {24, false}}) {
+        auto a = Make(race);
+        a->ReadyAction(Msg(34, 10, 10, 1));
+        EXPECT_EQ(Gas(a)->UseDieEffect, dies) << race;
+        for (int i = 0; i < 15 && a->CurAction; ++i) {
+            clock_.advance(121);
+            a->Run();
+        }
+        EXPECT_FALSE(Gas(a)->UseDieEffect) << race; // lives as long as the die action
+    }
+}
+
+TEST_F(GasLine, EffectFramesByRace) {
+    Library("mon3", 3700, 3);  // library 2
+    Library("mon1", 900, 1);   // library 0
+    Library("mon20", 1700, 20); // library 19
+    struct {
+        int race, action, dir, step, tag, frame;
+        bool die;
+    } cases[] = {
+        {16, 14, 2, 1, 3, 1444 + 20 + 1, false},
+        {53, 14, 4, 0, 3, 3590 + 40, false},
+        {24, 14, 3, 2, 1, 760 + 24 + 2, false},
+        {66, 34, 0, 3, 20, 1600 + 3, true},
+        {67, 34, 2, 1, 20, 1160 + 20 + 1, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race));
+        auto a = Make(c.race);
+        a->ReadyAction(Msg(c.action, 10, 10, c.dir));
+        TGasKuDeGi* g = Gas(a);
+        if (c.die) a->CurFrame = a->StartFrame + c.step;
+        else g->EffectFrame = g->EffectStart + c.step;
+        a->LoadSurface();
+        TDXTextureSurface* s = c.die ? g->DieEffectSurface : g->EffectSurface;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(c.die ? g->DieEffectX : g->EffectX, c.frame);
+        EXPECT_EQ(c.die ? g->DieEffectY : g->EffectY, c.tag);
+    }
+    // Race 76 of the same class loads no effect frames.
+    auto guard = Make(76);
+    guard->ReadyAction(Msg(14, 10, 10, 0));
+    guard->LoadSurface();
+    EXPECT_EQ(Gas(guard)->EffectSurface, nullptr);
+}
+
+} // namespace
