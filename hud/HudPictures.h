@@ -11,6 +11,14 @@
 
 namespace hud {
 
+// A new node of a HUD class after its init, or null when init fails.
+template <class T>
+engine::RefPtr<T> MakeInitialised() {
+    auto node = engine::make<T>();
+    if (!node->init()) return nullptr;
+    return node;
+}
+
 // A position kept in a node's user object (home and fold positions).
 struct PositionData : engine::Ref {
     explicit PositionData(engine::Vec2 p) : position(p) {}

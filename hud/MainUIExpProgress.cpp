@@ -36,11 +36,7 @@ MainUIExpProgress::MainUIExpProgress() : m_ToggleSkills{14, 15, 16, 19, 29, 38} 
 
 MainUIExpProgress::~MainUIExpProgress() = default;
 
-engine::RefPtr<MainUIExpProgress> MainUIExpProgress::createNode() {
-    auto panel = engine::make<MainUIExpProgress>();
-    if (!panel->init()) return nullptr;
-    return panel;
-}
+engine::RefPtr<MainUIExpProgress> MainUIExpProgress::createNode() { return hud::MakeInitialised<MainUIExpProgress>(); }
 
 engine::Node* MainUIExpProgress::Child(const std::string& path) const {
     return m_pRoot ? m_pRoot->getChildByPath(path) : nullptr;

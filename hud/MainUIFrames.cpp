@@ -1,12 +1,9 @@
 #include "hud/MainUIFrames.h"
 
 #include "engine/ui/LayoutLoader.h"
+#include "hud/HudPictures.h"
 
-engine::RefPtr<MainUIChat> MainUIChat::createNode() {
-    auto node = engine::make<MainUIChat>();
-    if (!node->init()) return nullptr;
-    return node;
-}
+engine::RefPtr<MainUIChat> MainUIChat::createNode() { return hud::MakeInitialised<MainUIChat>(); }
 
 bool MainUIChat::init() {
     auto root = engine::ui::LayoutLoader::createNode("Chat.csb");
@@ -16,11 +13,7 @@ bool MainUIChat::init() {
     return true;
 }
 
-engine::RefPtr<MainUIMap> MainUIMap::createNode() {
-    auto node = engine::make<MainUIMap>();
-    if (!node->init()) return nullptr;
-    return node;
-}
+engine::RefPtr<MainUIMap> MainUIMap::createNode() { return hud::MakeInitialised<MainUIMap>(); }
 
 bool MainUIMap::init() {
     auto root = engine::ui::LayoutLoader::createNode("Map.csb");

@@ -57,11 +57,7 @@ MainUILayer::MainUILayer() {
 
 MainUILayer::~MainUILayer() = default;
 
-engine::RefPtr<MainUILayer> MainUILayer::createLayer() {
-    auto layer = engine::make<MainUILayer>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
+engine::RefPtr<MainUILayer> MainUILayer::createLayer() { return hud::MakeInitialised<MainUILayer>(); }
 
 bool MainUILayer::init() {
     const int b = hud::HudOffset();
