@@ -782,6 +782,38 @@ TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
     return result;
 }
 
+bool TActor::MonsterEndFrames(const TRaceActionTable& t) {
+    switch (CurAction) {
+    case 31:
+        SetDirRun(t[7]);
+        FrameTime = StruckFrameTime;
+        return true;
+    case 32:
+        StartFrame = EndFrame = t[8].DirEnd(Dir);
+        FrameTime = t[8].FrameTime;
+        return true;
+    case 33:
+        StartFrame = t[9].StartFrame;
+        EndFrame = StartFrame + t[9].FrameCount - 1;
+        FrameTime = t[9].FrameTime;
+        return true;
+    case 34:
+        SetDirRun(t[8]);
+        FrameTime = t[8].FrameTime;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TActor::RefreshOldImages() {
+    int64_t now = engine::nowMs();
+    if (now - ImageLoadTime > 60000) {
+        ImageLoadTime = now;
+        LoadSurface();
+    }
+}
+
 void TActor::ReloadIfChanged(int before, int64_t now) {
     if (CurFrame == before) return;
     ImageLoadTime = now;

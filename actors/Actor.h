@@ -341,6 +341,11 @@ protected:
     // (two thirds when hurried), never waiting for the server, or the idle loop.
     enum class StepResult { None, Advanced, Ended };
     StepResult MonsterFrameStep(int64_t now);
+    // The monster families' frames of struck (31), lying dead (32), skeleton
+    // (33, one row) and dying (34); false for other actions.
+    bool MonsterEndFrames(const TRaceActionTable& t);
+    // Images are fetched again once they are more than a minute old.
+    void RefreshOldImages();
     // Unpacks a human's feature words into its appearance and layer offsets;
     // false when the human has taken a monster's shape (nothing more is set).
     bool UnpackHumanFeatures(bool fullHairTable);

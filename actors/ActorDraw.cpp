@@ -57,11 +57,7 @@ void TActor::TActorDrawBlend(engine::Node* node, int x, int y, TDXTextureSurface
 
 void TActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     if (Dir > 7) return;
-    int64_t now = engine::nowMs();
-    if (now - ImageLoadTime > 60000) {
-        ImageLoadTime = now;
-        LoadSurface();
-    }
+    RefreshOldImages();
     if (Ready(BodySurface)) {
         BodyX = BodySurface->OffsetX;
         BodyY = BodySurface->OffsetY;

@@ -109,25 +109,10 @@ void TGasKuDeGi::CalcActorFrame() {
         SpellTargetSound = 11012;
         Play(11010);
         break;
-    case 31:
-        byDir(t[7]);
-        FrameTime = StruckFrameTime;
-        break;
-    case 32:
-        StartFrame = EndFrame = t[8].DirEnd(Dir);
-        FrameTime = t[8].FrameTime;
-        break;
-    case 33:
-        StartFrame = t[9].StartFrame;
-        EndFrame = StartFrame + t[9].FrameCount - 1;
-        FrameTime = t[9].FrameTime;
-        break;
-    case 34:
-        byDir(t[8]);
-        if (Race == 40 || (Race >= 65 && Race <= 68) || Race == 100) UseDieEffect = true;
-        break;
     default:
-        return;
+        if (!MonsterEndFrames(t)) return;
+        if (CurAction == 34 && (Race == 40 || (Race >= 65 && Race <= 68) || Race == 100)) UseDieEffect = true;
+        break;
     }
     FrameTick = engine::nowMs();
 }
@@ -209,11 +194,7 @@ void TGasKuDeGi::Run() { GasRun(); }
 
 void TGasKuDeGi::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     if (Dir > 7) return;
-    int64_t now = engine::nowMs();
-    if (now - ImageLoadTime > 60000) {
-        ImageLoadTime = now;
-        LoadSurface();
-    }
+    RefreshOldImages();
     if (Ready(BodySurface)) {
         if (Race == 100 && Ready(BodySurface2))
             TActorDrawBlend(node, x + Body2X + ShiftX, y + Body2Y + ShiftY, BodySurface2, 2);

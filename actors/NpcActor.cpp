@@ -262,11 +262,7 @@ void TNpcActor::LoadSurface() {
 void TNpcActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     FoldDir();
     if (Dir > 7) return;
-    int64_t now = engine::nowMs();
-    if (now - ImageLoadTime > 60000) {
-        ImageLoadTime = now;
-        LoadSurface();
-    }
+    RefreshOldImages();
     if (Ready(BodySurface)) {
         int px = x + BodyX + ShiftX, py = y + BodyY + ShiftY;
         int a = Appearance;

@@ -95,23 +95,10 @@ void TSkeletonOma::CalcActorFrame() {
     case 27:
         byDir(t[9]);
         break;
-    case 31:
-        byDir(t[7]);
-        FrameTime = StruckFrameTime;
-        break;
-    case 32:
-        StartFrame = EndFrame = t[8].DirEnd(Dir);
-        FrameTime = t[8].FrameTime;
-        break;
-    case 33:
-        plain(t[9]);
-        break;
-    case 34:
-        byDir(t[8]);
-        if (Race != 22) UseEffect = 1;
-        break;
     default:
-        return;
+        if (!MonsterEndFrames(t)) return;
+        if (CurAction == 34 && Race != 22) UseEffect = 1;
+        break;
     }
     FrameTick = now;
 }
@@ -167,11 +154,7 @@ void TSkeletonOma::Run() { SkeletonRun(); }
 
 void TSkeletonOma::DrawSkeleton(engine::Node* node, int x, int y, bool shade, bool bodyOnly) {
     if (Dir > 7) return;
-    int64_t now = engine::nowMs();
-    if (now - ImageLoadTime > 60000) {
-        ImageLoadTime = now;
-        LoadSurface();
-    }
+    RefreshOldImages();
     if (Ready(BodySurface))
         DrawEffSurface(node, BodySurface, x + BodyX + ShiftX, y + BodyY + ShiftY, shade, GetDrawEffectValue());
     if (!bodyOnly && UseEffect && Ready(EffectSurface))

@@ -1,5 +1,6 @@
 #include "ActorsFixture.h"
 
+#include "actors/ActorFactory.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "core/SceneManager.h"
@@ -83,3 +84,11 @@ std::vector<std::string> ActorsFixture::SoundFiles() {
 }
 
 void ActorsFixture::SetMyself(TActor* a) { g_MySelf = a; }
+
+std::unique_ptr<TActor> ActorsFixture::MakeRace(int race, int appearance) {
+    std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
+    a->Race = uint8_t(race);
+    a->Appearance = uint16_t(appearance);
+    a->CellX = a->CellY = 10;
+    return a;
+}

@@ -34,6 +34,8 @@ protected:
     // Numbers of the sounds played since the last call (list ids; named files as -1).
     std::vector<int> Sounds();
     std::vector<std::string> SoundFiles();
+    // An actor of the race's class standing on (10, 10).
+    std::unique_ptr<TActor> MakeRace(int race, int appearance = 0);
     // Makes `a` the own actor for this test.
     void SetMyself(TActor* a);
 

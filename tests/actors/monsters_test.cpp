@@ -16,13 +16,7 @@ namespace {
 
 class SkeletonLine : public ActorsFixture {
 protected:
-    std::unique_ptr<TActor> Make(int race, int appearance = 0) {
-        std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
-        a->Race = uint8_t(race);
-        a->Appearance = uint16_t(appearance);
-        a->CellX = a->CellY = 10;
-        return a;
-    }
+    std::unique_ptr<TActor> Make(int race, int appearance = 0) { return MakeRace(race, appearance); }
 };
 
 TEST_F(SkeletonLine, FramesByRaceActionAndDirection) {
@@ -190,13 +184,7 @@ namespace {
 
 class GasLine : public ActorsFixture {
 protected:
-    std::unique_ptr<TActor> Make(int race, int appearance = 0) {
-        std::unique_ptr<TActor> a(NewActorOfRace(uint8_t(race)));
-        a->Race = uint8_t(race);
-        a->Appearance = uint16_t(appearance);
-        a->CellX = a->CellY = 10;
-        return a;
-    }
+    std::unique_ptr<TActor> Make(int race, int appearance = 0) { return MakeRace(race, appearance); }
     TGasKuDeGi* Gas(const std::unique_ptr<TActor>& a) { return dynamic_cast<TGasKuDeGi*>(a.get()); }
 };
 
