@@ -264,7 +264,7 @@ void LoadingScene::onError(int code) {
     }
     case engine::Downloader::kArrivedMap:
         SetDownloadText("", m_bDownloadTextVisible);
-        // The play layer reloads the current map here once it holds one.
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->RefreshMap();
         break;
     default:
         // Any other code also ends the download, so that the next one can start.

@@ -1,6 +1,11 @@
 #include "messages/OtherReplies.h"
 
+#include "core/CharsetConvert.h"
+#include "core/SceneManager.h"
+#include "core/TextSplit.h"
+#include "frontend/ChrSelScene.h"
 #include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 
 void ClientSetQMission(int, int, const std::string&) {}
 
@@ -24,7 +29,13 @@ void MsgProcessManager::ClientGetMapDescription(const TDefaultMessage&, const st
 
 void MsgProcessManager::ClientGetSendIocn(const std::string&) {}
 
-void MsgProcessManager::ClientGetSendNotice(const std::string&) {}
+void MsgProcessManager::ClientGetSendNotice(const std::string& body) {
+    // The game server's notice: lines cut at the escape character.
+    std::string text;
+    for (const std::string& line : SplitString(ODClient::DecodeString(body.c_str()), "\x1b")) text += line + "\n";
+    if (ChrSelScene* chrSel = SceneManager::GetInstance()->getChrSelLayer())
+        chrSel->ShowNotice(CharsetConvert::a2u(text.c_str()));
+}
 
 void MsgProcessManager::ClientGetGameGoldName(const TDefaultMessage&) {}
 
