@@ -47,6 +47,32 @@ TEST(HudLayout, FrameLayoutsHoldTheirNodes) {
     EXPECT_TRUE(testsupport::checkLayout("Map.csb", {"kuangBg", "mapName:Text", "coord_Text:Text", "Text:Text", "mapImage"}));
 }
 
+TEST(HudLayout, PanelAndWindowLayoutsOfTheHudHoldTheirNodes) {
+    EXPECT_TRUE(testsupport::checkLayout(
+        "Lock.csb", {"background", "background/chakan", "background/Sprite_22", "background/Sprite_1", "background/Spritea",
+                     "background/Spriteb", "background/Spritea_0", "background/name:Text", "background/Level:Text",
+                     "background/hp_Bar:LoadingBar", "background/hp_Bar/hp_text:Text"}));
+    EXPECT_TRUE(testsupport::checkLayout(
+        "Top.csb", {"background/ZDLNode/zhandouli", "background/ZDLNode/fenlei:Sprite", "background/ZDLNode/atlasLabel",
+                    "background/Imageintm/name:Text", "background/Imageintm/duiw", "background/Imageintm/LoadingBarhp:LoadingBar",
+                    "background/Imageintm/LoadingBarmp:LoadingBar", "background/Imageintm/hp:Text", "background/Imageintm/mp:Text",
+                    "background/DNode/weizhi_0", "background/DNode/weizhi_5", "background/DNode/Sprite_Close",
+                    "background/DNode/name:Text", "background/ZNode/Sprite1", "background/ZNode/Sprite2",
+                    "background/ZNode/Sprite3/name:Text", "background/ListView:ListView", "background/shang", "background/zhong",
+                    "background/xia"}));
+    EXPECT_TRUE(testsupport::checkLayout(
+        "Magci.csb", {"background/magciItems/iocn:Sprite", "background/magciItems/set", "background/magciItems/name:Text",
+                      "background/magciItems/levl:Text", "background/magciItems/exp:Text", "background/close",
+                      "background/yushe", "background/chongzhi", "background/ListView:ListView", "background/iocn0",
+                      "background/iocn8"}));
+    EXPECT_TRUE(testsupport::checkLayout("MpanUI.csb", {"background"}));
+    EXPECT_TRUE(testsupport::checkLayout(
+        "NewFunction_Btn.csb", {"bg:Sprite", "bg/Icon:Sprite", "bg/IconBJ:Sprite", "bg/mingzi", "bg/cdsj", "bg/CD_BG"}));
+    EXPECT_TRUE(testsupport::checkLayout(
+        "LayoutBox.csb", {"backGround/showPanel", "backGround/ground/Text:Text", "backGround/left_btn", "backGround/right_btn",
+                          "backGround/close_btn", "backGround/BigList/BaseItem", "backGround/BigList/MagicItem"}));
+}
+
 TEST_F(HudFixture, PanelBuildsItsTouchListInTheFixedOrderWithTagsPositionsAndKeypadDefaults) {
     const std::vector<int> expected = {125, 112, 147, 148, 113, 114, 145, 115, 149, 111, 110, 127, 126, 128, 123,
                                        123, 123, 123, 123, 123, 124, 1001, 1002, 1003, 1004, 1005, 1006, 1007,

@@ -280,3 +280,109 @@ HALCYRA_PICTURE("res/vemoUI/btn/fun_rank.png") { return Button(90, 40, "排行")
 HALCYRA_PICTURE("res/vemoUI/btn/fun_pick.png") { return Button(90, 40, "拾取"); }
 HALCYRA_PICTURE("res/vemoUI/btn/fun_sound.png") { return Button(90, 40, "声音"); }
 HALCYRA_PICTURE("res/vemoUI/btn/fun_consign.png") { return Button(90, 40, "寄售"); }
+
+// ---------------------------------------------------------------- target panel
+HALCYRA_PICTURE("res/vemoUI/lock/panel.png") { return Panel(340, 100); }
+HALCYRA_PICTURE("res/vemoUI/lock/btn_view.png") { return RoundButton(44, "查"); }
+HALCYRA_PICTURE("res/vemoUI/lock/btn_cancel.png") { return RoundButton(36, "消"); }
+HALCYRA_PICTURE("res/vemoUI/lock/btn_trade.png") { return RoundButton(40, "易"); }
+HALCYRA_PICTURE("res/vemoUI/lock/btn_whisper.png") { return RoundButton(40, "聊"); }
+HALCYRA_PICTURE("res/vemoUI/lock/btn_friend.png") { return RoundButton(40, "友"); }
+
+// ---------------------------------------------------------------- top panel
+HALCYRA_PICTURE("res/topzu/badge.png") { return Box(170, 34); }
+// The attack badge's job icons: warrior, wizard, taoist.
+HALCYRA_PICTURE("res/topzu/gongji.png") { return Icon(30, "攻", Rgba{170, 60, 40, 255}); }
+HALCYRA_PICTURE("res/topzu/mofa.png") { return Icon(30, "魔", Rgba{50, 80, 170, 255}); }
+HALCYRA_PICTURE("res/topzu/daoshu.png") { return Icon(30, "道", Rgba{40, 140, 90, 255}); }
+HALCYRA_PICTURE("res/topzu/tab_quest.png") { return Button(96, 36, "任务"); }
+HALCYRA_PICTURE("res/topzu/tab_team.png") { return Button(96, 36, "队伍"); }
+HALCYRA_PICTURE("res/topzu/tab_slide.png") { return RoundButton(36, "◀"); }
+HALCYRA_PICTURE("res/topzu/member_row.png") { return Box(280, 56); }
+HALCYRA_PICTURE("res/topzu/leader.png") { return Icon(22, "队", colour::Yellow); }
+HALCYRA_PICTURE("res/topzu/btn_group.png") { return Button(140, 36, "允许组队"); }
+HALCYRA_PICTURE("res/topzu/btn_team.png") { return Button(100, 36, "队伍"); }
+HALCYRA_PICTURE("res/topzu/member_count.png") { return Box(120, 32); }
+HALCYRA_PICTURE("res/topzu/popup.png") { return Panel(200, 300); }
+HALCYRA_PICTURE("res/topzu/action.png") { return Button(160, 34, ""); }
+
+// ---------------------------------------------------------------- skill window
+HALCYRA_PICTURE("res/magci/window.png") { return Panel(800, 520, "技能"); }
+HALCYRA_PICTURE("res/magci/btn_edit.png") { return Button(150, 48, "编辑键位"); }
+HALCYRA_PICTURE("res/magci/btn_reset.png") { return Button(150, 48, "重置键位"); }
+HALCYRA_PICTURE("res/magci/row.png") { return Box(390, 70); }
+HALCYRA_PICTURE("res/magci/row_select.png") {
+    Canvas c(390, 70);
+    c.frame(0, 0, 390, 70, 3, colour::FrameGoldLight);
+    return c;
+}
+namespace {
+struct SkillRowIconRegistrar {
+    SkillRowIconRegistrar() {
+        auto add = [](int id) {
+            Registry().push_back({"res/icon/magcicon/" + std::to_string(id) + ".png", [id] { return SkillIcon(id); }});
+        };
+        for (int id = 1; id <= 80; ++id) add(id);
+        for (int id = 150; id <= 156; ++id) add(id);
+    }
+} skillRowIconRegistrar;
+} // namespace
+
+// ---------------------------------------------------------------- menu panel and layout editor
+HALCYRA_PICTURE("res/vemoUI/main/menu_panel.png") { return Panel(300, 600); }
+HALCYRA_PICTURE("res/vemoUI/main/layout_box.png") { return Panel(800, 360, "功能布局"); }
+HALCYRA_PICTURE("res/vemoUI/main/page.png") { return Box(140, 40); }
+HALCYRA_PICTURE("res/vemoUI/main/btn_left.png") {
+    Canvas c = Button(56, 48, "");
+    c.triangle(36, 12, 36, 36, 18, 24, colour::Text);
+    return c;
+}
+HALCYRA_PICTURE("res/vemoUI/main/btn_right.png") {
+    Canvas c = Button(56, 48, "");
+    c.triangle(20, 12, 20, 36, 38, 24, colour::Text);
+    return c;
+}
+
+// ---------------------------------------------------------------- function buttons
+HALCYRA_PICTURE("res/Btn_BG.png") { return Slot(72, 72); }
+HALCYRA_PICTURE("res/Btn_BG3.png") {
+    Canvas c(72, 72);
+    c.ring(36, 36, 34, 3, colour::FrameGoldLight);
+    return c;
+}
+HALCYRA_PICTURE("res/icon/default.png") { return Icon(52, "?", Rgba{90, 90, 90, 255}); }
+namespace {
+struct FunctionIconRegistrar {
+    FunctionIconRegistrar() {
+        struct Named {
+            const char* name;
+            const char* glyph;
+            Rgba c;
+        };
+        static const Named icons[] = {
+            {"HPqianghua", "血", {200, 40, 40, 255}},      {"MPqianghua", "魔", {40, 80, 200, 255}},
+            {"cangxihuichengshi", "回", {120, 90, 50, 255}}, {"daoshuliyaoshui", "道", {40, 140, 90, 255}},
+            {"dataiyangshui", "阳", {230, 160, 40, 255}},  {"dayao", "药", {200, 60, 60, 255}},
+            {"dilao", "牢", {90, 70, 70, 255}},            {"dilaojuan", "牢", {130, 100, 80, 255}},
+            {"gongjiliyaoshui", "攻", {190, 70, 40, 255}}, {"hanghui0", "会", {120, 70, 150, 255}},
+            {"hanghuijuan", "会", {150, 100, 170, 255}},   {"hongyao", "红", {210, 40, 40, 255}},
+            {"huicheng", "回", {60, 120, 170, 255}},       {"huichengjuan", "回", {90, 150, 190, 255}},
+            {"jifengyaoshui", "疾", {60, 170, 170, 255}},  {"jinchuangyaoxiaoliang", "金", {190, 60, 60, 255}},
+            {"jinchuangyaozhongliang", "金", {220, 80, 80, 255}}, {"lanshihuichengshi", "回", {40, 90, 200, 255}},
+            {"lanyao", "蓝", {40, 80, 210, 255}},          {"liaoshangyao", "疗", {60, 160, 80, 255}},
+            {"mofaliyaoshui", "魔", {80, 60, 190, 255}},   {"mofayaoxiaoliang", "魔", {60, 90, 200, 255}},
+            {"mofayaozhongliang", "魔", {80, 110, 220, 255}}, {"pingguo", "果", {200, 50, 50, 255}},
+            {"qiangxiaojinchuangyao", "金", {230, 90, 60, 255}}, {"qiangxiaomofayao", "魔", {90, 120, 230, 255}},
+            {"suiji", "随", {150, 120, 60, 255}},          {"suijijuan", "随", {170, 140, 80, 255}},
+            {"suijishi", "随", {130, 100, 50, 255}},       {"xiaotaiyangshui", "阳", {230, 190, 60, 255}},
+            {"xueshuang", "霜", {160, 200, 230, 255}},     {"yaoshui", "水", {60, 140, 200, 255}},
+            {"zhufu", "祝", {220, 190, 60, 255}},          {"zhufuguan", "祝", {200, 170, 80, 255}},
+            {"zhufuyou", "祝", {240, 210, 90, 255}},
+        };
+        for (const Named& n : icons) {
+            const Named* p = &n;
+            Registry().push_back({std::string("res/icon/") + n.name + ".png", [p] { return Icon(52, p->glyph, p->c); }});
+        }
+    }
+} functionIconRegistrar;
+} // namespace
