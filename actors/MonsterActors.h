@@ -86,6 +86,12 @@ public:
 };
 class TSculptureMon : public TSkeletonOma {
 public:
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+
     TDXTextureSurface* HitEffectSurface = nullptr;
     int32_t HitEffectX = 0, HitEffectY = 0;
     int32_t EffectDir = 0;
@@ -192,14 +198,58 @@ class TArcherMon3 : public TGasKuDeGi {};
 class TBOBOActor : public TGasKuDeGi {};
 
 // Stationary monsters.
-class TKillingHerb : public TActor {};
-class TCentipedeKingMon : public TKillingHerb {};
-class TBigHeartMon : public TKillingHerb {};
-class TSpiderHouseMon : public TKillingHerb {};
-class TDragonBody : public TKillingHerb {};
-class TMineMon : public TKillingHerb {};
-class TBeeQueen : public TActor {};
-class TFireDragonGuard : public TActor {};
+class TKillingHerb : public TActor {
+public:
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+};
+class TCentipedeKingMon : public TKillingHerb {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+    // Fetches the attack effect's image.
+    void LoadEffect();
+
+    TDXTextureSurface* EffectSurface = nullptr;
+    uint8_t AttackPending = 0;
+    int32_t EffectX = 0, EffectY = 0;
+};
+class TBigHeartMon : public TKillingHerb {
+public:
+    void CalcActorFrame() override;
+};
+class TSpiderHouseMon : public TKillingHerb {
+public:
+    void CalcActorFrame() override;
+};
+class TDragonBody : public TKillingHerb {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+};
+class TMineMon : public TKillingHerb {
+public:
+    int GetDefaultFrame(bool warMode) override;
+};
+class TBeeQueen : public TActor {
+public:
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+};
+class TFireDragonGuard : public TActor {
+public:
+    TFireDragonGuard();
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+
+    TDXTextureSurface* EffectSurface = nullptr;
+    int32_t EffectX = 0, EffectY = 0;
+};
 
 // Castle doors and walls: actors that also mark the play map's walk grid.
 using TDoorState = int; // 0 open, 1 closed, 2 destroyed

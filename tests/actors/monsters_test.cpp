@@ -9,6 +9,7 @@
 #include "actors/ClEvent.h"
 #include "actors/MonsterActors.h"
 #include "images/ImageLibs.h"
+#include "images/ImageLibs.h"
 #include "scene/MagicEffects.h"
 #include "scene/SceneGlobals.h"
 
@@ -269,6 +270,150 @@ TEST_F(GasLine, EffectFramesByRace) {
     guard->ReadyAction(Msg(14, 10, 10, 0));
     guard->LoadSurface();
     EXPECT_EQ(Gas(guard)->EffectSurface, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class Stationary : public ActorsFixture {};
+
+TEST_F(Stationary, FramesWithoutDirections) {
+    struct Case {
+        int race, action, dir, start, end, dirAfter;
+    } cases[] = {
+        {13, 10, 3, 0, 3, 3},    {13, 14, 2, 180, 185, 2}, {13, 20, 4, 80, 85, 4},  {13, 21, 4, 340, 349, 4},
+        {13, 34, 1, 270, 279, 1}, {34, 14, 2, 160, 165, 0}, {80, 20, 5, 80, 85, 5},   {43, 14, 6, 160, 165, 6},
+        {43, 32, 6, 269, 269, 6}, {33, 10, 5, 0, 3, 0},     {90, 10, 6, 0, 1, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        auto a = MakeRace(c.race);
+        a->ReadyAction(Msg(c.action, 10, 10, c.dir));
+        EXPECT_EQ(a->StartFrame, c.start);
+        EXPECT_EQ(a->EndFrame, c.end);
+        EXPECT_EQ(a->Dir, c.dirAfter);
+    }
+    // Vanishing removes the herb when the action ends; the idle image has no direction.
+    auto herb = MakeRace(13);
+    herb->ReadyAction(Msg(21, 10, 10, 0));
+    EXPECT_TRUE(herb->DeleteAfterAction);
+    herb->Dir = 5;
+    herb->IdleFrame = -3;
+    EXPECT_EQ(herb->GetDefaultFrame(false), 0);
+    herb->IdleFrame = 4;
+    EXPECT_EQ(herb->GetDefaultFrame(false), 0);
+    herb->IdleFrame = 2;
+    EXPECT_EQ(herb->GetDefaultFrame(false), 2);
+    auto mine = MakeRace(80);
+    mine->IdleFrame = 2;
+    EXPECT_EQ(mine->GetDefaultFrame(false), 0);
+}
+
+TEST_F(Stationary, CentipedeEffectStartsAtTheSixthFrame) {
+    Library("mon15", 120, 15); // the library of appearance 140
+    auto c = MakeRace(33);
+    c->ReadyAction(Msg(14, 10, 10, 3));
+    auto* king = dynamic_cast<TCentipedeKingMon*>(c.get());
+    ASSERT_NE(king, nullptr);
+    EXPECT_EQ(king->Dir, 0);
+    EXPECT_TRUE(king->AttackPending);
+    int startedAt = -1;
+    std::vector<int> images;
+    for (int i = 0; i < 40; ++i) {
+        clock_.advance(63);
+        king->Run();
+        if (startedAt < 0 && king->UseEffect) startedAt = king->CurFrame - king->StartFrame;
+        if (king->UseEffect && king->EffectSurface) images.push_back(king->EffectX);
+    }
+    EXPECT_EQ(startedAt, 5);
+    ASSERT_FALSE(images.empty());
+    EXPECT_EQ(images.front(), 100);
+    EXPECT_EQ(images.back(), 109);
+    EXPECT_FALSE(king->UseEffect); // ten images, then off
+    // Moves leave it frozen.
+    king->CurAction = 11;
+    int frame = king->CurFrame;
+    clock_.advance(500);
+    king->Run();
+    EXPECT_EQ(king->CurFrame, frame);
+}
+
+TEST_F(Stationary, DragonBodyAndGuardLooks) {
+    Library("dragon", 200, 7);
+    auto body = MakeRace(90, 0);
+    body->ReadyAction(Msg(14, 10, 10, 5));
+    EXPECT_EQ(body->Dir, 0);
+    EXPECT_EQ(body->StartFrame, 0);
+    EXPECT_EQ(body->EndFrame, 1);
+    body->LoadSurface();
+    ASSERT_NE(body->BodySurface, nullptr);
+    EXPECT_EQ(body->BodyX, 0);
+
+    auto guard = MakeRace(95, 0);
+    EXPECT_EQ(guard->Dir, 0);
+    guard->ReadyAction(Msg(23, 10, 10, 1));
+    auto* g = dynamic_cast<TFireDragonGuard*>(guard.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->UseEffect);
+    g->CurFrame = g->StartFrame + 1;
+    g->LoadSurface();
+    EXPECT_EQ(g->BodyX, 22);                                        // look 22 facing 1
+    EXPECT_EQ(g->EffectX, 22 + g->EndFrame + g->StartFrame - g->CurFrame); // backwards
+    g->ReadyAction(Msg(20018, 10, 10, 4));
+    EXPECT_EQ(g->FrameTime, GetRaceByPM(95, 0)->Rec[2].FrameTime + 80);
+    g->LoadSurface();
+    EXPECT_EQ(g->BodyX, 2); // any other direction: look 2
+}
+
+} // namespace
+
+namespace {
+
+class Sculptures : public ActorsFixture {};
+
+TEST_F(Sculptures, StillUntilTheyWake) {
+    for (auto [race, wakeStart] : {std::pair{47, 340 + 10 * 2}, {48, 340}, {49, 340}}) {
+        SCOPED_TRACE("race " + std::to_string(race));
+        auto s = MakeRace(race);
+        s->Dir = 2;
+        s->StateWord = 1;
+        s->ReadyAction(Msg(10, 10, 10, 2, 1));
+        EXPECT_EQ(s->StartFrame, wakeStart);
+        EXPECT_EQ(s->EndFrame, wakeStart); // one frame while still
+        EXPECT_EQ(s->GetDefaultFrame(false), wakeStart);
+        s->ReadyAction(Msg(20, 10, 10, 2, 1));
+        EXPECT_EQ(s->StartFrame, wakeStart);
+        EXPECT_EQ(s->EndFrame, wakeStart + 9);
+        s->StateWord = 0;
+        s->ReadyAction(Msg(10, 10, 10, 2, 0));
+        EXPECT_EQ(s->StartFrame, 20);
+        s->Dead = 1;
+        s->Skeleton = 1;
+        EXPECT_EQ(s->GetDefaultFrame(false), 289); // the last dying frame, never a skeleton
+    }
+}
+
+TEST_F(Sculptures, TheKingsHitEffectHasNineFramesAndEndsWithTheHit) {
+    auto k = MakeRace(49);
+    k->ReadyAction(Msg(14, 10, 10, 3));
+    auto* king = dynamic_cast<TSculptureMon*>(k.get());
+    ASSERT_NE(king, nullptr);
+    EXPECT_TRUE(king->UseEffect);
+    EXPECT_EQ(king->EffectDir, 3);
+    EXPECT_EQ(king->EffectEnd, 8);
+    int lastEffectFrame = 0;
+    for (int i = 0; i < 12 && king->CurAction; ++i) {
+        clock_.advance(101);
+        king->Run();
+        if (king->UseEffect) lastEffectFrame = king->EffectFrame;
+    }
+    EXPECT_EQ(king->CurAction, 0);
+    EXPECT_FALSE(king->UseEffect); // cut when the hit ends
+    EXPECT_LE(lastEffectFrame, 8);
+    auto plain = MakeRace(47);
+    plain->ReadyAction(Msg(14, 10, 10, 3));
+    EXPECT_FALSE(dynamic_cast<TSculptureMon*>(plain.get())->UseEffect);
 }
 
 } // namespace
