@@ -10,6 +10,9 @@
 #include "engine/core/Action.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
+#include "messages/ExtendedMessages.h"
+#include "net/ODClient.h"
 #include "scene/SceneGlobals.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
@@ -254,4 +257,10 @@ void MainUIExpProgress::FoldGroup(engine::Node* toggle) {
             child->runAction(engine::Sequence::create({engine::MoveTo::create(0.2f, toggle->getPosition()), engine::Hide::create()}).get());
         }
     }
+}
+
+// Message 60001: the server's layout of the bottom panel's buttons.
+void ClientGetHudButtons(const TDefaultMessage&, const std::string& body) {
+    MainUILayer* hud = CurrentMainUILayer();
+    if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->ResetBtn(ODClient::DecodeString(body));
 }

@@ -32,8 +32,6 @@ void ClientGetMarketWithdraw(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMarketCollect(const TDefaultMessage&, const std::string&) {}
 
-void ClientGetHudButtons(const TDefaultMessage&, const std::string&) {}
-
 void ClientGetChatLines(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetConsignmentList(const TDefaultMessage&, const std::string&) {}
