@@ -14,7 +14,10 @@
 #include "messages/MsgProcessManager.h"
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
+#include "hud/MainUILayer.h"
+#include "scene/BatchLable.h"
 #include "scene/GameScene.h"
+#include "scene/TMap.h"
 
 bool g_boAppLogout = false;
 
@@ -275,8 +278,14 @@ void ChrSelScene::ClickChoseRole(engine::ui::Widget* button) {
     if (g_boAppLogout) {
         // What the previous game left behind.
         xmlManager::GetInstance()->ClearButton();
-        if (GameScene* game = SceneManager::GetInstance()->getGameLayer())
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
+            if (game->m_pMainUILayer) game->m_pMainUILayer->ClearListNode();
+            if (TMap* map = game->GetMap()) map->ClearMapData();
             if (engine::Layer* effects = game->GetEffectLayer()) effects->removeAllChildren();
+        }
+        BatchLable* texts = BatchLable::GetInstance();
+        texts->removeAllChildren();
+        texts->ClearAllSubLable();
     }
     EffectShow(number);
 }

@@ -8,6 +8,7 @@
 #include "FrontendTestFixture.h"
 #include "core/CharsetConvert.h"
 #include "engine/ui/CheckBox.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -43,6 +44,23 @@ TEST_F(ChrSelTest, SlotsAnswerOnlyWhenThereIsACharacterToChoose) {
     chrSel_->ClickChoseRole(widget("Chose01"));
     EXPECT_EQ(chrSel_->GetSelectedSlot(), 0);
     EXPECT_EQ(prompt(), "");
+}
+
+TEST_F(ChrSelTest, ChoosingASlotAfterALogoutClearsWhatTheGameLeft) {
+    list("Knight/0/x/12/0/Mage/1/x/30/1");
+    sm_->getGameLayer()->GameInitialize(); // as entering the character layer does
+    engine::Layer* effects = sm_->getGameLayer()->GetEffectLayer();
+    ASSERT_NE(effects, nullptr);
+    effects->addChild(engine::Node::create().get());
+    g_boAppLogout = true;
+    chrSel_->ClickChoseRole(widget("Chose02"));
+    EXPECT_EQ(chrSel_->GetSelectedSlot(), 1);
+    EXPECT_EQ(effects->getChildrenCount(), 0u);
+    g_boAppLogout = false;
+    effects->addChild(engine::Node::create().get());
+    chrSel_->ClickChoseRole(widget("Chose01"));
+    EXPECT_EQ(effects->getChildrenCount(), 1u); // no logout: left alone
+    effects->removeAllChildren();
 }
 
 TEST_F(ChrSelTest, TheCreationPanelStandsBesideTheFreeSlot) {
