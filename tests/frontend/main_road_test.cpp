@@ -28,6 +28,9 @@
 #include "frontend/LoadingScene.h"
 #include "net/LoginRequests.h"
 #include "scene/GameScene.h"
+#include "scene/TMap.h"
+#include "actors/Actor.h"
+#include "support/MapFileWriter.h"
 
 namespace {
 
@@ -66,6 +69,10 @@ const char* const kArea = "华东一区";
 const char* const kServer = "晴空";
 const char* const kCharacter = "勇士";
 const char* const kNotice = "欢迎来到晴空之境";
+constexpr int kCellX = 24, kCellY = 31, kDir = 4;
+constexpr int kActorId = 777;
+// Steps of the game server's script up to the logon-done request.
+constexpr int kGameStepsToPlay = 8;
 constexpr int kCertification = 4321;
 constexpr int kClientVersion = 920080512;
 
@@ -144,14 +151,31 @@ protected:
             .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game_.port())))
             .expectPeerClose();
     }
-    // The game server's part of the road: the greeting and its notice.
+    // The game server's part of the road, from the greeting to the own actor
+    // standing on its cell.
     void ScriptTheGameServer(ScriptedServer& game) {
         game.expect("client information",
                     Exactly(text("**" + std::string(kAccount) + "/" + gbk(kCharacter) + "/" +
                                  std::to_string(kCertification) + "/" + std::to_string(kClientVersion) + "/0")))
             .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, gbk(kNotice)))
-            .expect("notice accepted", Exactly(header(1018, 0, 0, 1000, 0, kCertification)));
+            .expect("notice accepted", Exactly(header(1018, 0, 0, 1000, 0, kCertification)))
+            .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
+            .send(Logon())
+            .expect("mini map", Exactly(header(1033, 0, 0, 0, 0, kCertification)))
+            .expect("logon done", Exactly(header(81, 0, 0, 0, 0, kCertification)));
     }
+    // The logon message: the own actor's id, cell and direction, and its record.
+    static std::string Logon() {
+        unsigned char record[20] = {}; // feature, state, second feature, group switch
+        return ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(50, kActorId, kCellX, kCellY, kDir, 0)) +
+                                     ODClient::EncodeBuffer(record, sizeof record));
+    }
+    testsupport::MapFileSpec Map() const {
+        testsupport::MapFileSpec spec;
+        spec.width = spec.height = mapSide_;
+        return spec;
+    }
+
     // ---- the client
     void StartTheClient() {
         app_ = std::make_unique<AppDelegate>(testsupport::useClientSearchPaths(dataDir_));
@@ -237,17 +261,28 @@ protected:
         ASSERT_TRUE(touch_.tap(chrSelNode("Notice_BG/Btn_sure")));
         expectNoFailures(chr_, "character server");
     }
-    Road TheRoadToTheGameServer() {
+    void StandInThePlayLayer() {
+        ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_GAME && g_MySelf != nullptr; }));
+        ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay; }));
+        expectNoFailures(game_, "game server");
+        EXPECT_EQ(g_MySelf->CellX, kCellX);
+        EXPECT_EQ(g_MySelf->CellY, kCellY);
+        GameScene* play = sm_->getGameLayer();
+        ASSERT_NE(play->GetMap(), nullptr);
+        EXPECT_EQ(play->GetMap()->m_sLoadedMapName, map_);
+        EXPECT_EQ(play->GetMap()->MapWidth(), mapSide_);
+        advance(500);
+        screenshot("06_play");
+    }
+
+    Road TheRoadToPlay() {
         return {
             {"loading", [&] { ReachTheLoginLayer(); }},
             {"server list", [&] { ChooseTheServer(); }},
             {"login", [&] { LogIn(); }},
             {"character selection", [&] { ChooseTheCharacter(); }},
             {"game notice", [&] { AcceptTheGameNotice(); }},
-            {"notice accepted", [&] {
-                 ASSERT_TRUE(until([&] { return game_.done(); }));
-                 expectNoFailures(game_, "game server");
-             }},
+            {"play layer", [&] { StandInThePlayLayer(); }},
         };
     }
     // Walks the steps; false after the first one that failed fatally.
@@ -260,6 +295,10 @@ protected:
         return true;
     }
 
+    // Each test enters a map of its own: the play layer keeps the last one for the process.
+    int mapSide_ = 60;
+    std::string map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::unique_ptr<engine::SoftwareRenderer> soft_;
     engine::Renderer* savedRenderer_ = nullptr;
     ODClient* client_ = nullptr;
@@ -270,19 +309,87 @@ protected:
     testsupport::TouchDriver touch_{[this](int64_t ms) { frame(ms); }};
 };
 
-TEST_F(MainRoad, FromLoadingToTheGameServerByTouchesAlone) {
+TEST_F(MainRoad, FromLoadingToThePlayLayerByTouchesAlone) {
     ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
     login_.run();
     chr_.run();
     game_.run();
     StartTheClient();
 
-    if (!Walk(TheRoadToTheGameServer())) return;
+    if (!Walk(TheRoadToPlay())) return;
     // The requests of the whole road, in order, and nothing else.
     EXPECT_EQ(login_.frames().size(), 2u);
     EXPECT_EQ(chr_.frames().size(), 2u);
-    EXPECT_EQ(game_.frames().size(), 2u);
+    EXPECT_EQ(game_.frames().size(), 4u);
+}
+
+TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    game_.reset(); // the connection drops in play
+    // The reconnection walks the road again on its own: the same requests.
+    ScriptTheLoginServer();
+    ScriptTheCharacterServer();
+    game_.accept()
+        .expect("client information again",
+                Exactly(text("**" + std::string(kAccount) + "/" + gbk(kCharacter) + "/" +
+                             std::to_string(kCertification) + "/" + std::to_string(kClientVersion) + "/0")))
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, gbk(kNotice)))
+        .expect("notice accepted again", Exactly(header(1018, 0, 0, 1000, 0, kCertification)));
+    client_->setReconnectTiming({1, 100, 101});
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay())) return;
+
+    // The drop comes right after the logon; the reconnection may have ended by now.
+    ASSERT_TRUE(until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000));
+    expectNoFailures(login_, "login server");
+    expectNoFailures(chr_, "character server");
+    expectNoFailures(game_, "game server");
+    EXPECT_EQ(sm_->getSceneType(), SCENE_GAME);
+    EXPECT_TRUE(client_->isConnected());
+    EXPECT_EQ(client_->getServerPort(), game_.port());
+    EXPECT_FALSE(testsupport::TouchDriver::isShown(chrSelNode("Notice_BG")));
+    EXPECT_EQ(login_.frames().size(), 4u);
+    EXPECT_EQ(chr_.frames().size(), 4u);
+    screenshot("07_reconnected");
+}
+
+TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
+    mapSide_ = 48; // not the size of a map an earlier road left loaded
+    ServeTheStart();
+    // No map file on the device: the server has it under the download address.
+    http_.setFile(std::string("/res/map/") + map_ + ".map", testsupport::MapFileBytes(Map()));
+    http_.setDelay(std::string("/res/map/") + map_ + ".map", 200);
+    ScriptTheLoginRoad();
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    Road road = TheRoadToPlay();
+    road.back() = {"play layer without its map", [&] {
+                       ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_GAME && g_MySelf; }));
+                       EXPECT_FALSE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
+                   }};
+    if (!Walk(road)) return;
+    LoadingScene* downloads = LoadingScene::GetInstance();
+    ASSERT_TRUE(until([&] {
+        TMap* map = sm_->getGameLayer()->GetMap();
+        return map->m_sLoadedMapName == map_ && map->MapWidth() == mapSide_ && !LoadingScene::GetInstance()->DownloadBusy;
+    }));
+    EXPECT_FALSE(downloads->DownloadBusy);
+    EXPECT_TRUE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
+    EXPECT_EQ(g_MySelf->CellX, kCellX);
+    size_t mapRequests = 0;
+    for (const auto& r : http_.requests()) mapRequests += r.path == std::string("/res/map/") + map_ + ".map";
+    EXPECT_EQ(mapRequests, 1u);
+    ASSERT_TRUE(until([&] { return game_.done(); }));
+    expectNoFailures(game_, "game server");
 }
 
 TEST_F(MainRoad, WithNoServerReachableTheLoginLayerSaysSo) {
