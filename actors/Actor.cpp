@@ -480,10 +480,7 @@ void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
 
 void TActor::CalcActorFrame() {
     Spelling = 0;
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable || Dir > 7) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     int64_t now = engine::nowMs();
     switch (CurAction) {
@@ -497,10 +494,7 @@ void TActor::CalcActorFrame() {
         CalcMoveFrames(t[1], GetBack(Dir));
         break;
     case 10:
-        SetDirRun(t[0]);
-        FrameTime = t[0].FrameTime;
-        IdleFrameCount = t[0].FrameCount;
-        Shift(Dir, 0, 0, 1);
+        TurnFrames(t[0], true);
         break;
     case 14:
         SetDirRun(t[2]);
@@ -780,6 +774,33 @@ TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
         IdlePosture(now, 200, 500);
     }
     return result;
+}
+
+const TRaceActionTable* TActor::BeginFrames() {
+    CurFrame = -1;
+    BodyOffset = GetOffset(Appearance);
+    RaceTable = GetRaceByPM(Race, Appearance);
+    return Dir > 7 ? nullptr : RaceTable;
+}
+
+void TActor::TurnFrames(const TActionFrames& rec, bool byDir) {
+    if (byDir) {
+        SetDirRun(rec);
+    } else {
+        StartFrame = rec.StartFrame;
+        EndFrame = rec.StartFrame + rec.FrameCount - 1;
+    }
+    FrameTime = rec.FrameTime;
+    IdleFrameCount = rec.FrameCount;
+    Shift(Dir, 0, 0, 1);
+}
+
+void TActor::StandOnImage(const TActionFrames& rec, int image) {
+    StartFrame = EndFrame = image;
+    FrameTime = rec.FrameTime;
+    IdleFrameCount = 0;
+    Shift(Dir, 0, 0, 1);
+    Blocking = 1;
 }
 
 bool TActor::MonsterEndFrames(const TRaceActionTable& t) {

@@ -346,6 +346,15 @@ protected:
     bool MonsterEndFrames(const TRaceActionTable& t);
     // Images are fetched again once they are more than a minute old.
     void RefreshOldImages();
+    // The start of a frame choice: no frame shown yet, the body offset and
+    // the race's table of the appearance; null without a table or with a
+    // direction out of range (nothing is chosen then).
+    const TRaceActionTable* BeginFrames();
+    // A turn: the record's images (by direction or not), its frame time and
+    // idle count, centred on the cell.
+    void TurnFrames(const TActionFrames& rec, bool byDir);
+    // One still image with the record's frame time, centred, blocking its cell.
+    void StandOnImage(const TActionFrames& rec, int image);
     // Unpacks a human's feature words into its appearance and layer offsets;
     // false when the human has taken a monster's shape (nothing more is set).
     bool UnpackHumanFeatures(bool fullHairTable);

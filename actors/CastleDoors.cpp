@@ -58,10 +58,7 @@ void TCastleDoor::ApplyDoorState(TDoorState state) { MarkGateFootprint(PlayMap()
 void TCastleDoor::CalcActorFrame() {
     if (Second) Dir = 0;
     UseEffect = 0;
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     Name = " ";
     int64_t now = engine::nowMs();
@@ -171,10 +168,7 @@ TWallStructure::TWallStructure() { Dir = 0; }
 
 void TWallStructure::CalcActorFrame() {
     UseEffect = 0;
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     Name = " ";
     WallFrame = 0;
@@ -195,12 +189,8 @@ void TWallStructure::CalcActorFrame() {
         IdleFrameCount = 0;
         break;
     default:
-        StartFrame = EndFrame = t[0].StartFrame + Dir;
-        FrameTime = t[0].FrameTime;
+        StandOnImage(t[0], t[0].StartFrame + Dir);
         FrameTick = now;
-        IdleFrameCount = 0;
-        Shift(Dir, 0, 0, 1);
-        Blocking = 1;
         break;
     }
 }

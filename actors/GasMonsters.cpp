@@ -70,10 +70,7 @@ void TGasKuDeGi::StartAttackEffect() {
 }
 
 void TGasKuDeGi::CalcActorFrame() {
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable || Dir > 7) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     auto byDir = [&](const TActionFrames& r) {
         SetDirRun(r);
@@ -81,9 +78,7 @@ void TGasKuDeGi::CalcActorFrame() {
     };
     switch (CurAction) {
     case 10:
-        byDir(t[0]);
-        IdleFrameCount = t[0].FrameCount;
-        Shift(Dir, 0, 0, 1);
+        TurnFrames(t[0], true);
         break;
     case 11:
         byDir(t[1]);

@@ -17,11 +17,8 @@ int WakeStart(const TActor& a, const TRaceActionTable& t) {
 } // namespace
 
 void TSculptureMon::CalcActorFrame() {
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
     UseEffect = 0;
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable || Dir > 7) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     int64_t now = engine::nowMs();
     bool still = (StateWord & 1) != 0;
@@ -35,12 +32,10 @@ void TSculptureMon::CalcActorFrame() {
             StartFrame = EndFrame = WakeStart(*this, t);
             FrameTime = t[9].FrameTime;
             IdleFrameCount = t[9].FrameCount;
+            Shift(Dir, 0, 0, 1);
         } else {
-            SetDirRun(t[0]);
-            FrameTime = t[0].FrameTime;
-            IdleFrameCount = t[0].FrameCount;
+            TurnFrames(t[0], true);
         }
-        Shift(Dir, 0, 0, 1);
         break;
     case 14:
         SetDirRun(t[2]);

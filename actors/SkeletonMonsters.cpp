@@ -42,12 +42,9 @@ TSkeletonOma::TSkeletonOma() = default;
 TSkeletonOma::~TSkeletonOma() = default;
 
 void TSkeletonOma::CalcActorFrame() {
-    CurFrame = -1;
     Reverse = 0;
     UseEffect = 0;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable || Dir > 7) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     int64_t now = engine::nowMs();
     auto byDir = [&](const TActionFrames& r) {
@@ -69,9 +66,7 @@ void TSkeletonOma::CalcActorFrame() {
         else Shift(GetBack(Dir), MoveStep, 0, EndFrame - StartFrame + 1);
         break;
     case 10:
-        byDir(t[0]);
-        IdleFrameCount = t[0].FrameCount;
-        Shift(Dir, 0, 0, 1);
+        TurnFrames(t[0], true);
         break;
     case 14:
     case 22:

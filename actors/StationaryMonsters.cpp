@@ -22,26 +22,15 @@ int LivingIdle(TActor& a, const TRaceActionTable& t) {
     return t[0].StartFrame + ((a.IdleFrame >= 0 && a.IdleFrame < t[0].FrameCount) ? a.IdleFrame : 0);
 }
 
-// Clears the spell, the frame and the body offset; the race's table, or null.
-const TRaceActionTable* StartFrames(TActor& a) {
-    a.Spelling = 0;
-    a.CurFrame = -1;
-    a.BodyOffset = GetOffset(a.Appearance);
-    a.RaceTable = GetRaceByPM(a.Race, a.Appearance);
-    return a.Dir > 7 ? nullptr : a.RaceTable;
-}
-
 } // namespace
 
 void TKillingHerb::CalcActorFrame() {
-    const TRaceActionTable* table = StartFrames(*this);
+    const TRaceActionTable* table = (Spelling = 0, BeginFrames());
     if (!table) return;
     const TRaceActionTable& t = *table;
     switch (CurAction) {
     case 10:
-        Plain(*this, t[0]);
-        IdleFrameCount = t[0].FrameCount;
-        Shift(Dir, 0, 0, 1);
+        TurnFrames(t[0], false);
         break;
     case 14:
         SetDirRun(t[2]);
@@ -95,7 +84,7 @@ void TCentipedeKingMon::CalcActorFrame() {
         TKillingHerb::CalcActorFrame();
         return;
     }
-    const TRaceActionTable* t = StartFrames(*this);
+    const TRaceActionTable* t = (Spelling = 0, BeginFrames());
     if (!t) return;
     Plain(*this, (*t)[3]);
     AttackPending = 1;
@@ -146,7 +135,7 @@ void TCentipedeKingMon::DrawEff(engine::Node* node, int x, int y) {
 
 void TDragonBody::CalcActorFrame() {
     Dir = 0;
-    if (!StartFrames(*this)) return;
+    if (!(Spelling = 0, BeginFrames())) return;
     if (CurAction == 20) {
         MoveStep = 1;
         StepCount = 0;
@@ -168,14 +157,12 @@ void TDragonBody::DrawEff(engine::Node* node, int x, int y) {
 }
 
 void TBeeQueen::CalcActorFrame() {
-    const TRaceActionTable* table = StartFrames(*this);
+    const TRaceActionTable* table = (Spelling = 0, BeginFrames());
     if (!table) return;
     const TRaceActionTable& t = *table;
     switch (CurAction) {
     case 10:
-        Plain(*this, t[0]);
-        IdleFrameCount = t[0].FrameCount;
-        Shift(Dir, 0, 0, 1);
+        TurnFrames(t[0], false);
         break;
     case 14:
         Plain(*this, t[2]);
@@ -209,10 +196,7 @@ TFireDragonGuard::TFireDragonGuard() { Dir = 0; }
 
 void TFireDragonGuard::CalcActorFrame() {
     UseEffect = 0;
-    CurFrame = -1;
-    BodyOffset = GetOffset(Appearance);
-    RaceTable = GetRaceByPM(Race, Appearance);
-    if (!RaceTable) return;
+    if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     if (CurAction == 20018 || CurAction == 23) {
         Plain(*this, t[2]);
@@ -220,11 +204,7 @@ void TFireDragonGuard::CalcActorFrame() {
         Shift(Dir, 0, 0, 1);
         UseEffect = 1;
     } else {
-        StartFrame = EndFrame = t[0].StartFrame + Dir;
-        FrameTime = t[0].FrameTime;
-        IdleFrameCount = 0;
-        Shift(Dir, 0, 0, 1);
-        Blocking = 1;
+        StandOnImage(t[0], t[0].StartFrame + Dir);
     }
     FrameTick = engine::nowMs();
 }
