@@ -1,5 +1,6 @@
 #include "ui/MarkupText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -84,8 +85,8 @@ bool ParseMarkupPicture(const std::string& tagText, MarkupPicture& picture) {
     if (pieces.size() < 5) return false;
     picture.a = LeadingInt(pieces[1]);
     picture.b = LeadingInt(pieces[2]);
-    picture.x = LeadingInt(pieces[3]);
-    picture.y = LeadingInt(pieces[4]);
+    picture.x = std::clamp(LeadingInt(pieces[3]), -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    picture.y = std::clamp(LeadingInt(pieces[4]), -kMaxPictureCoordinate, kMaxPictureCoordinate);
     return true;
 }
 

@@ -39,7 +39,9 @@ std::vector<MarkupLine> ParseMarkup(const std::string& text);
 int MarkupNumber(const std::string& value);
 
 // A picture reference of a link ("Img:a:b:x:y"): the four numbers after the
-// first piece; false with fewer than five pieces.
+// first piece, the place held to +-kMaxPictureCoordinate; false with fewer
+// than five pieces.
+constexpr int kMaxPictureCoordinate = 100000;
 struct MarkupPicture {
     int a = 0, b = 0, x = 0, y = 0;
 };

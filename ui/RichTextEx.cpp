@@ -44,6 +44,20 @@ constexpr float kQuestLineStep = 23.8f;
 constexpr int kGunLineStep = 27;
 constexpr int kHeadingColumn = 216;
 
+// Pen moves from a server text are held to this many pixels either way.
+constexpr int kMaxPenMove = 100000;
+
+// A measure in whole pixels, truncated toward zero and held to the int range
+// (server texts can ask for absurd moves and sizes).
+int ToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+int PenMove(const std::string& value) { return std::clamp(MarkupNumber(value), -kMaxPenMove, kMaxPenMove); }
+
 Color3B Palette(const std::string& value) { return ColorToColor3B(static_cast<unsigned>(MarkupNumber(value))); }
 
 engine::Color4B Opaque(Color3B c) { return {c.r, c.g, c.b, 255}; }
@@ -235,7 +249,7 @@ engine::Label* RichTextEx::AddLinkLabel(const std::string& gbk, const std::strin
     label->setColor(Color3B::YELLOW);
     label->setName(command);
 
-    const int width = static_cast<int>(label->getContentSize().width);
+    const int width = ToInt(label->getContentSize().width);
     engine::RefPtr<engine::Sprite> line =
         width > 0 ? engine::Sprite::create(kUnderline, engine::Rect(0, 0, static_cast<float>(width), 4)) : nullptr;
     if (line) {
@@ -329,7 +343,7 @@ void RichTextEx::SetText(const std::string& text) {
                     if (!ColourValue(run, 8, colour)) break;
                     engine::Sprite* s = AddTextureRun(run.text, 20, {0, penY}, colour, true);
                     if (s && run.key == 'K') {
-                        const int w = static_cast<int>(s->getContentSize().width);
+                        const int w = ToInt(s->getContentSize().width);
                         s->setPositionX(static_cast<float>((kHeadingColumn - w) / 2));
                     }
                     advance(s);
@@ -364,10 +378,10 @@ void RichTextEx::SetText(const std::string& text) {
             }
         }
         penY -= kLineStep;
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(width));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(width));
         ++lines;
     }
-    m_nContentHeight = kLineStep * lines;
+    m_nContentHeight = ToInt(double(kLineStep) * lines);
 }
 
 void RichTextEx::SetTextCHR(const std::string& text, int, int colour, int colourOff, bool) {
@@ -397,8 +411,8 @@ void RichTextEx::SetTextCHR(const std::string& text, int, int colour, int colour
         }
         ++lines;
     }
-    m_nContentWidth = static_cast<int>(width);
-    m_nContentHeight = kLineStep * lines;
+    m_nContentWidth = ToInt(width);
+    m_nContentHeight = ToInt(double(kLineStep) * lines);
 }
 
 void RichTextEx::SetTextHint(const std::string& text) {
@@ -415,11 +429,11 @@ void RichTextEx::SetTextHint(const std::string& text) {
             if (engine::Label* label = AddLabel(run.text, style, {penX, penY}, colour))
                 penX += label->getContentSize().width;
         }
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(penX));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(penX));
         penY -= kLineStep;
         ++lines;
     }
-    m_nContentHeight = kLineStep * lines;
+    m_nContentHeight = ToInt(double(kLineStep) * lines);
 }
 
 void RichTextEx::DrawTooltipIcon(const MarkupRun& run, float& penY) {
@@ -449,7 +463,7 @@ void RichTextEx::DrawTooltipIcon(const MarkupRun& run, float& penY) {
     for (const std::string& piece : WrapDescription(pieces[2])) {
         penY -= static_cast<float>(m_Font.fontSize + 7);
         AddLabel(piece, style, {0, penY}, Color3B::WHITE);
-        m_nContentHeight += 23;
+        m_nContentHeight = ToInt(double(m_nContentHeight) + 23);
     }
 }
 
@@ -506,10 +520,10 @@ void RichTextEx::SetTextMAX(const std::string& text) {
                     }
                     break;
                 case 'H':
-                    if (run.ValueAt(3, value)) penY -= static_cast<float>(MarkupNumber(value));
+                    if (run.ValueAt(3, value)) penY -= static_cast<float>(PenMove(value));
                     break;
                 case 'W':
-                    if (run.ValueAt(3, value)) penX += static_cast<float>(MarkupNumber(value));
+                    if (run.ValueAt(3, value)) penX += static_cast<float>(PenMove(value));
                     break;
                 case 'P': DrawTooltipIcon(run, penY); break;
                 default: break;
@@ -518,8 +532,8 @@ void RichTextEx::SetTextMAX(const std::string& text) {
             }
         }
         penY -= kTooltipLineStep;
-        m_nContentHeight += static_cast<int>(std::fabs(top - penY));
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(width));
+        m_nContentHeight = ToInt(double(m_nContentHeight) + std::fabs(double(top) - double(penY)));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(width));
     }
     if (m_nContentHeight < kTooltipMinHeight + 1) m_nContentHeight = kTooltipMinHeight;
 }
@@ -534,8 +548,8 @@ void RichTextEx::SetTextTop(const std::string& text) {
         float penX = 0, width = 0;
         auto advance = [&](engine::Node* n) {
             if (!n) return;
-            penX = static_cast<float>(static_cast<int>(penX + n->getContentSize().width * kQuestScale));
-            width = static_cast<float>(static_cast<int>(width + n->getContentSize().width * kQuestScale));
+            penX = static_cast<float>(ToInt(penX + n->getContentSize().width * kQuestScale));
+            width = static_cast<float>(ToInt(width + n->getContentSize().width * kQuestScale));
         };
         for (const MarkupRun& run : line) {
             if (run.kind == MarkupRun::Unclosed) break;
@@ -568,11 +582,11 @@ void RichTextEx::SetTextTop(const std::string& text) {
                 }
             }
         }
-        penY = static_cast<float>(static_cast<int>(penY - kQuestLineStep));
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(width));
+        penY = static_cast<float>(ToInt(penY - kQuestLineStep));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(width));
         ++lines;
     }
-    m_nContentHeight = static_cast<int>(kQuestLineStep * static_cast<float>(lines) - 8);
+    m_nContentHeight = ToInt(double(kQuestLineStep) * lines - 8);
 }
 
 void RichTextEx::SetTextNpc(const std::string& text) {
@@ -613,8 +627,8 @@ void RichTextEx::SetTextNpc(const std::string& text) {
                         engine::Sprite* s = AddPictureLink(FrameSprite(lib, p.a), command,
                                                            {static_cast<float>(p.x), static_cast<float>(-p.y)}, {0, 1});
                         if (s) {
-                            farRight = std::max(farRight, p.x + static_cast<int>(s->getContentSize().width));
-                            lowest = std::max(lowest, p.y + static_cast<int>(s->getContentSize().height));
+                            farRight = std::max(farRight, ToInt(double(p.x) + s->getContentSize().width));
+                            lowest = std::max(lowest, ToInt(double(p.y) + s->getContentSize().height));
                         }
                         break;
                     }
@@ -627,11 +641,11 @@ void RichTextEx::SetTextNpc(const std::string& text) {
             }
         }
         penY -= static_cast<float>(step);
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(width));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(width));
         ++lines;
     }
     m_nContentWidth = std::max(m_nContentWidth, farRight);
-    m_nContentHeight = std::max(step * lines, lowest);
+    m_nContentHeight = std::max(ToInt(double(step) * lines), lowest);
 }
 
 void RichTextEx::SetTextGun(const std::string& text) {
@@ -656,11 +670,11 @@ void RichTextEx::SetTextGun(const std::string& text) {
             }
             if (label) penX += label->getContentSize().width;
         }
-        m_nContentWidth = std::max(m_nContentWidth, static_cast<int>(penX));
+        m_nContentWidth = std::max(m_nContentWidth, ToInt(penX));
         penY -= kGunLineStep;
         ++lines;
     }
-    m_nContentHeight = kGunLineStep * lines;
+    m_nContentHeight = ToInt(double(kGunLineStep) * lines);
 }
 
 // ---- links

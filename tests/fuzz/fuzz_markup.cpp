@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
 #include "ui/MarkupText.h"
+#include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,7 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rich->SetTextMAX(text);
     rich->SetTextTop(text);
     rich->SetTextNpc(text);
-    if (rich->TouchDown(&touch)) rich->TouchMove(&touch);
+    if (rich->TouchDown(&touch)) {
+        rich->TouchMove(&touch);
+        // Runs the link: with no connection and no prompt box nothing leaves.
+        rich->TouchUp(&touch);
+        g_strCallBackInput = text.substr(0, 16);
+        rich->PromptCallBack(PROMPT_BTN_OK);
+    }
+    for (const auto& link : rich->GetLinkLabels()) rich->CheckClickContent(link->getName());
     rich->SetTextGun(text);
     rich->Reset();
     return 0;

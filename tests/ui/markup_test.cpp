@@ -96,6 +96,9 @@ TEST(MarkupGrammar, PictureReferencesNumbersAndNames) {
     EXPECT_TRUE(ParseMarkupPicture("I::1::2:3:4", p)) << "empty pieces are dropped";
     EXPECT_EQ(p.y, 4);
     EXPECT_FALSE(ParseMarkupPicture("Img:3:120:10", p));
+    ASSERT_TRUE(ParseMarkupPicture("Img:1:2:-99999999999:99999999999", p));
+    EXPECT_EQ(p.x, -kMaxPictureCoordinate);
+    EXPECT_EQ(p.y, kMaxPictureCoordinate);
 
     EXPECT_EQ(MarkupNumber(" -12x"), -12);
     EXPECT_EQ(MarkupNumber("abc"), 0);
@@ -280,6 +283,10 @@ TEST_F(MarkupLayout, TooltipLinesPenMovesAndIconEntries) {
     ASSERT_EQ(l.size(), 6u);
     EXPECT_EQ(l[5]->getPosition(), engine::Vec2(0, -105));
     EXPECT_FLOAT_EQ(l[0]->getScale(), 0.5f);
+
+    // Absurd moves from a server text are held to 100000 pixels.
+    text_->SetTextMAX("</H=99999999999>x\\</H=-99999999999>y");
+    EXPECT_EQ(text_->GetContentHeight(), (20 + 100000) + (100000 - 20));
 
     // 32 points at half scale, outline 2: (2 * 16 + 4 + 1) / 2 = 18.5 per two letters.
     text_->SetTextMAX("ab</W=10><cd/FCOLOR=250>");
