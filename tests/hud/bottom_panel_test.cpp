@@ -435,6 +435,51 @@ TEST_F(KeypadTest, BoundSkillsGetTheirIconsAndATapCastsOnTheNextTick) {
     delete reinterpret_cast<TSpellInfo*>(uintptr_t(g_MySelf->MsgQueue.front().Feature));
 }
 
+TEST_F(KeypadTest, CastsAimAtTheFocusOrAtTheTouchedCellOfAnArmedSkill) {
+    learn(13, 2);
+    learn(14, 1); // a toggle skill, cast at the touched cell once armed
+    panel_->SetMagciList();
+    TActor focus;
+    focus.ObjectId = 555;
+    focus.CellX = 103;
+    focus.CellY = 97;
+    focus.Ability.HP = 10;
+    g_FocusCret = &focus;
+    auto takeSpell = [&](TChrMsg& out) {
+        if (g_MySelf->MsgQueue.empty()) return false;
+        out = g_MySelf->MsgQueue.front();
+        g_MySelf->MsgQueue.pop_front();
+        delete reinterpret_cast<TSpellInfo*>(uintptr_t(out.Feature));
+        return true;
+    };
+
+    tap(button(1));
+    clock_.advance(3000);
+    panel_->SkillUp();
+    TChrMsg cast;
+    ASSERT_TRUE(takeSpell(cast));
+    EXPECT_EQ(cast.X, 103);
+    EXPECT_EQ(cast.Y, 97);
+    EXPECT_EQ(cast.State, 555);
+    g_FocusCret = nullptr;
+
+    // Arm skill 14, then a touched map cell gets the cast on the next tick.
+    tap(button(0));
+    clock_.advance(200);
+    panel_->SkillUp();
+    ASSERT_EQ(panel_->ArmedSkill, 14);
+    g_nMouseX = 105;
+    g_nMouseY = 98;
+    clock_.advance(3000);
+    panel_->SkillUp();
+    ASSERT_TRUE(takeSpell(cast));
+    EXPECT_EQ(cast.X, 105);
+    EXPECT_EQ(cast.Y, 98);
+    EXPECT_EQ(cast.State, 0);
+    EXPECT_EQ(g_nMouseX, 0);
+    EXPECT_TRUE(button(0)->getChildByName("autoeffct")) << "the marker keeps running";
+}
+
 TEST_F(KeypadTest, TooLittleMagicDropsTheTapWithAChatStripLine) {
     learn(13, 1, 200);
     panel_->SetMagciList();
@@ -537,6 +582,34 @@ TEST_F(HudFixture, BarsFollowTheOwnActorAndAZeroMaximumShowsZero) {
     EXPECT_FLOAT_EQ(bar("Bg/LoadingBar"), 25.0f);
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("Bg/Alabel_1"))->getString(), "17");
     EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("Bg/Alabel_0"))->getString(), "25.00/");
+}
+
+TEST_F(HudFixture, MinimapMarksActorsWithinFifteenCellsAtMostEvery250Ms) {
+    TActor* me = makeMe(100, 100);
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    struct Cleanup {
+        GameScene* game;
+        ~Cleanup() { game->CleanAllObjects(); }
+    } cleanup{game};
+    TActor* npc = game->NewActor(9, 110, 95, 0, 0, 0, 0);
+    TActor* far = game->NewActor(10, 116, 100, 0, 0, 0, 0);
+    npc->Race = 50;
+    far->Race = 14;
+    g_MySelf = me;
+    g_sMapTitle = CharsetConvert::u2a("比奇城");
+    clock_.advance(300);
+    panel_->RefreshMap(0);
+    EXPECT_EQ(panel_->GetMarkerCount(), 1u);
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("uimap/xy"))->getString(), "100:100");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("uimap/name"))->getString(), "比奇城");
+    far->CellX = 115;
+    clock_.advance(100); // within 250 ms: no new step
+    panel_->RefreshMap(0);
+    EXPECT_EQ(panel_->GetMarkerCount(), 1u);
+    clock_.advance(200);
+    panel_->RefreshMap(0);
+    EXPECT_EQ(panel_->GetMarkerCount(), 2u);
+    g_sMapTitle.clear();
 }
 
 TEST_F(HudFixture, AttackModeTextSelectsItsIconAndChoice) {
