@@ -14,8 +14,12 @@
 #include "engine/core/Clock.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
 #include "scene/AbilityFields.h"
+#include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
+#include "scene/Joystick.h"
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
@@ -263,6 +267,7 @@ void ClientGetUserName(const TDefaultMessage& m, const std::string& body) {
     xml->ReadGoodsConfig(actor->Name + "goods.xml");
     xml->ReadButtonConfig(actor->Name + ".xml");
     xml->ReadSetUpConfig(actor->Name + "setup.xml");
+    if (GameScene* g = game()) g->m_yaogan(g_Yaogan);
 }
 
 void ClientGetStruck(const TDefaultMessage& m, const std::string& body) {
@@ -286,7 +291,8 @@ void ClientGetStruck(const TDefaultMessage& m, const std::string& body) {
     SetAbilityInt(actor->Ability, kAbilityMaxHP, h.MaxHP);
     if (h.HP == 0 && g_FocusCret == actor) g_FocusCret = nullptr;
     if (!own)
-        actor->UpdateMsg(31, s.X, 0, m.P2 + m.P3 * 65536, word(s.Feature), s.State, s.FeatureEx, "", s.Extra);
+        actor->UpdateMsg(31, s.X, 0, static_cast<int>(static_cast<uint32_t>(m.P2) | static_cast<uint32_t>(m.P3) << 16),
+                         word(s.Feature), s.State, s.FeatureEx, "", s.Extra);
     if (g_MySelf && std::abs(actor->CellX - g_MySelf->CellX) <= 11 && std::abs(actor->CellY - g_MySelf->CellY) <= 7) {
         if (m.Extra == 888) addEffectEvent(actor, 1, 0);
         if (g_boShowHPMPItem && h.HP - old != 0) addEffectEvent(actor, 2, h.HP - old);
@@ -311,6 +317,16 @@ void ClientGetDeath(const TDefaultMessage& m, const std::string& body) {
         }
     } else if (m.MsgCode == 32) {
         forward(32, m, r);
+    }
+    if (!isOwn(m.Object)) return;
+    // The own death ends the automatic battle and walk.
+    GameScene* g = game();
+    if (g && g->m_pMainUILayer)
+        if (MainUIExpProgress* bottom = g->m_pMainUILayer->GetBottomPanel()) bottom->StopAutoBattle();
+    if (g_boAutoWalk) {
+        PathMap::GetInstance()->GetPointOver();
+        g_boAutoWalk = false;
+        g_nAutoWalkErrorCount = 0;
     }
 }
 

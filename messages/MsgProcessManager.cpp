@@ -14,6 +14,7 @@
 #include "messages/ItemMessages.h"
 #include "messages/ItemReplies.h"
 #include "messages/MagicReplies.h"
+#include "messages/MapState.h"
 #include "messages/MerchantReplies.h"
 #include "messages/OtherReplies.h"
 #include "messages/PlayerMessages.h"
@@ -168,6 +169,7 @@ void MsgProcessManager::ClientGetChangeMap(const TDefaultMessage& msg, const std
             UIManagerEx::GetInstance()->Close(window);
         g_nMDlgX = -1;
     }
+    g_sMapTitle.clear();
     if (g_MySelf) g_MySelf->CleanCharMapSetting(msg.P1, msg.P2);
     if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
         game->CleanObjects();

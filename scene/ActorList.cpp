@@ -12,10 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "frontend/LoadingScene.h"
+#include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/GroundItems.h"
 #include "net/GameRequests.h"
 #include "scene/AbilityFields.h"
+#include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
 #include "scene/PathFind.h"
 #include "scene/SceneGlobals.h"
@@ -27,13 +29,6 @@ void stampRemoved(TActor* actor) {
     actor->RemovedTick = engine::nowMs();
     // A removal time of 0 reads as "in the list".
     if (actor->RemovedTick == 0) actor->RemovedTick = 1;
-}
-
-void clearTargetsOf(const TActor* actor) {
-    if (g_TargetCret == actor) g_TargetCret = nullptr;
-    if (g_FocusCret == actor) g_FocusCret = nullptr;
-    if (g_MagicTarget == actor) g_MagicTarget = nullptr;
-    if (g_MagicLockActor == actor) g_MagicLockActor = nullptr;
 }
 
 // The ground-item pictures are all hidden and their nodes free for reuse.
@@ -66,7 +61,7 @@ bool GameScene::IsValidActor(const TActor* actor) const {
 
 TActor* GameScene::FindActorXY(int x, int y) {
     for (TActor* a : ActorList)
-        if (a->CellX == x && a->CellY == y && !a->Dead && a->OnScreen && a->Blocking) return a;
+        if (a->CellX == x && a->CellY == y && !a->Dead && a->Visible && a->Blocking) return a;
     return nullptr;
 }
 
@@ -123,9 +118,11 @@ void GameScene::removeFromList(TActor* actor) {
     m_ActorIndex.Erased(actor, ActorList);
 }
 
-void GameScene::freeLabels(int) {
-    // The scene-text labels of an actor (its id, "hp", "sh" and "sy" + id)
-    // are freed here once the scene-text layer holds them.
+void GameScene::freeLabels(int id) {
+    // The scene-text labels of an actor: its id, "hp", "sh" and "sy" + id.
+    const std::string name = std::to_string(id);
+    for (const std::string& key : {name, "hp" + name, "sh" + name, "sy" + name})
+        setStringList("", 0, 0, 0, key, 0, 0);
 }
 
 void GameScene::DelActor(TActor* actor) {
@@ -200,6 +197,7 @@ void GameScene::ClearDropItem(bool all) {
                 node->setTag(1);
             }
         }
+        setStringList("", 0, 0, 0, std::to_string(item->Id), 0, 0);
         delete item;
     }
     g_DropedItemList.swap(kept);
@@ -348,6 +346,10 @@ void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
     CleanObjects();
     ClearDropItem(true);
     hideGroundItemNodes(m_pNodeLocks.get());
+    g_To1X = g_To1Y = 0;
+    g_boAutoWalk = false;
+    MainUIExpProgress* bottom = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr;
+    if (bottom) bottom->StopAutoBattle();
     if (!m_pMap) m_pMap = std::make_unique<TMap>();
     if (name != m_pMap->m_sLoadedMapName || m_pMap->m_sLoadedMapName.empty()) {
         SendWantMiniMap();
@@ -367,7 +369,9 @@ void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
         DelActor(g_MySelf);
         EventMan.ClearEvents();
     }
-    for (UINAME window : {UINAME(7), UINAME(8), UINAME(9), UINAME(10), UINAME(22)}) UIManagerEx::GetInstance()->Close(window);
+    for (UINAME window : {UINAME(7), UINAME(8), UINAME(9), UINAME(10), UINAME(22)})
+        UIManagerEx::GetInstance()->Close(window);
+    if (bottom) bottom->RefreshWiFi(100);
     const std::string path = TMap::MapFilePath(name);
     if (!path.empty() && !engine::FileUtils::exists(path) &&
         std::find(m_RequestedMaps.begin(), m_RequestedMaps.end(), name) == m_RequestedMaps.end()) {

@@ -12,7 +12,7 @@
 namespace {
 
 bool blocksHere(const TActor* a, int x, int y) {
-    return a->CellX == x && a->CellY == y && a->OnScreen && a->Blocking && !a->Dead;
+    return a->CellX == x && a->CellY == y && a->Visible && a->Blocking && !a->Dead;
 }
 
 // Whether an actor of race r blocks running, by the server's permissions.
