@@ -82,3 +82,13 @@ int GetFlyDirection16(int sx, int sy, int tx, int ty) {
     if (dy < 0) return dx > 0 ? steps : (16 - steps) % 16;
     return dx > 0 ? 8 - steps : 8 + steps;
 }
+
+void MapXYToActorXY(int x, int y, int& ox, int& oy) {
+    ox = x * 32 / 48;
+    oy = y;
+}
+
+void ActorXYToMapXY(int x, int y, int& ox, int& oy) {
+    ox = x * 48 / 32;
+    oy = y;
+}

@@ -25,3 +25,7 @@ int GetNextDirection(int sx, int sy, int tx, int ty);
 int GetFlyDirection(int sx, int sy, int tx, int ty);
 // The 16-direction variant (0 up, 4 right, 8 down, 12 left); 8 to itself.
 int GetFlyDirection16(int sx, int sy, int tx, int ty);
+// Between map cells and the world map's square cells: x scaled by 32 / 48
+// (or 48 / 32), truncated toward zero; y kept.
+void MapXYToActorXY(int x, int y, int& ox, int& oy);
+void ActorXYToMapXY(int x, int y, int& ox, int& oy);
