@@ -803,6 +803,16 @@ void TActor::StandOnImage(const TActionFrames& rec, int image) {
     Blocking = 1;
 }
 
+bool TActor::EffectClockStep(bool on, bool hurried, int64_t now) {
+    if (!on) return false;
+    int64_t e = hurried ? RoundHalfAway(EffectFrameTime * 2.0 / 3.0) : EffectFrameTime;
+    if (now - EffectTick <= e) return true;
+    EffectTick = now;
+    if (EffectFrame >= EffectEnd) return false;
+    ++EffectFrame;
+    return true;
+}
+
 bool TActor::MonsterEndFrames(const TRaceActionTable& t) {
     switch (CurAction) {
     case 31:

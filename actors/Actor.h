@@ -157,6 +157,9 @@ public:
     // ---- run loop and movement
     bool Move(int unused);
     void Shift(int dir, int step, int tick, int total);
+    // One step of the effect clock while `on`: the next effect frame once its
+    // time (two thirds when `hurried`) has passed, off after the last; the new state.
+    bool EffectClockStep(bool on, bool hurried, int64_t now);
 
     // ---- drawing
     int GetDrawEffectValue() const;

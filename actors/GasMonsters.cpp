@@ -158,14 +158,7 @@ bool TGasKuDeGi::GasRun() {
     RunFrameAction(CurFrame - StartFrame);
     int64_t now = engine::nowMs();
     int effectBefore = EffectFrame;
-    if (UseEffect) {
-        int64_t e = Hurry ? RoundHalfAway(EffectFrameTime * 2.0 / 3.0) : EffectFrameTime;
-        if (now - EffectTick > e) {
-            EffectTick = now;
-            if (EffectFrame >= EffectEnd) UseEffect = 0;
-            else ++EffectFrame;
-        }
-    }
+    UseEffect = EffectClockStep(UseEffect, Hurry, now);
     if (Race == 100 && UseEffect && EffectFrame >= EffectEnd - 1 && (CurAction == 23 || CurAction == 20018)) {
         if (GameScene* scene = Scene()) {
             int magic = CurAction == 23 ? 100 : 101;

@@ -21,6 +21,9 @@ public:
 protected:
     // The run step; true when it advanced CurFrame this call.
     bool SkeletonRun();
+    // The run step without its end: `clock` (when given) runs after the frame
+    // hooks; the caller clears its effect flags when the action ended.
+    StepResult SkeletonStep(void (*clock)(TSkeletonOma&, int64_t), bool frameHooks = true);
     // The body (and, unless bodyOnly, the effect layer).
     void DrawSkeleton(engine::Node* node, int x, int y, bool shade, bool bodyOnly);
     // Throws the projectile of the thrower `kind` when attack 22 just reached its frame.
@@ -118,29 +121,61 @@ public:
 };
 class TSkeletonArcherMon : public TArcherMon {
 public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+
     TDXTextureSurface* DieEffectSurface = nullptr;
     bool UseDieEffect = false;
     int32_t DieEffectX = 0, DieEffectY = 0;
+
+protected:
+    // The icon effects, then a layer drawn additively at the effect anchor (or at its own offsets).
+    void DrawLayer(engine::Node* node, TDXTextureSurface* s, int x, int y, int dy);
 };
 class TStoneMonster : public TSkeletonArcherMon {
 public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
     TDXTextureSurface* HitEffectSurface = nullptr;
 };
 class TDragonStatue : public TSkeletonArcherMon {
 public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
     TDXTextureSurface* HitEffectSurface = nullptr;
 };
 class TFireDragon : public TSkeletonArcherMon {
 public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+    // The fire breath: one or two fire magics at random cells before the dragon.
+    void AttackEff();
     TDXTextureSurface* HitEffectSurface = nullptr;
     uint8_t FireRow = 0;
 };
 class TBanyaGuardMon : public TSkeletonArcherMon {
 public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
     TDXTextureSurface* HitEffectSurface = nullptr;
+
+protected:
+    void StartEffectWithAction();
 };
 class TAngel : public TBanyaGuardMon {
 public:
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
     int32_t Body2X = 0, Body2Y = 0;
     TDXTextureSurface* BodySurface2 = nullptr;
 };

@@ -85,14 +85,7 @@ void TSculptureMon::LoadSurface() {
 
 void TSculptureMon::Run() {
     if (CurAction == 9 || CurAction == 11 || CurAction == 13) return;
-    if (UseEffect) {
-        int64_t now = engine::nowMs();
-        if (now - EffectTick > EffectFrameTime) {
-            EffectTick = now;
-            if (EffectFrame >= EffectEnd) UseEffect = 0;
-            else ++EffectFrame;
-        }
-    }
+    UseEffect = EffectClockStep(UseEffect, false, engine::nowMs());
     SkeletonRun();
 }
 

@@ -132,16 +132,24 @@ void TSkeletonOma::LoadSurface() {
     }
 }
 
-bool TSkeletonOma::SkeletonRun() {
-    if (CurAction == 9 || CurAction == 11 || CurAction == 13) return false;
+TActor::StepResult TSkeletonOma::SkeletonStep(void (*clock)(TSkeletonOma&, int64_t), bool frameHooks) {
+    if (CurAction == 9 || CurAction == 11 || CurAction == 13) return StepResult::None;
     Hurry = MsgQueue.size() >= 2 ? 1 : 0;
-    RunActSound(CurFrame - StartFrame);
-    RunFrameAction(CurFrame - StartFrame);
+    if (frameHooks) {
+        RunActSound(CurFrame - StartFrame);
+        RunFrameAction(CurFrame - StartFrame);
+    }
     int before = CurFrame;
     int64_t now = engine::nowMs();
+    if (clock) clock(*this, now);
     StepResult step = MonsterFrameStep(now);
-    if (step == StepResult::Ended) UseEffect = 0;
     ReloadIfChanged(before, now);
+    return step;
+}
+
+bool TSkeletonOma::SkeletonRun() {
+    StepResult step = SkeletonStep(nullptr);
+    if (step == StepResult::Ended) UseEffect = 0;
     return step == StepResult::Advanced;
 }
 

@@ -6,9 +6,12 @@
 #include "ActorsFixture.h"
 #include "actors/ActionTables.h"
 #include "actors/ActorFactory.h"
+#include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "actors/MonsterActors.h"
+#include "engine/core/Random.h"
 #include "images/ImageLibs.h"
+#include "engine/core/Random.h"
 #include "images/ImageLibs.h"
 #include "scene/MagicEffects.h"
 #include "scene/SceneGlobals.h"
@@ -414,6 +417,110 @@ TEST_F(Sculptures, TheKingsHitEffectHasNineFramesAndEndsWithTheHit) {
     auto plain = MakeRace(47);
     plain->ReadyAction(Msg(14, 10, 10, 3));
     EXPECT_FALSE(dynamic_cast<TSculptureMon*>(plain.get())->UseEffect);
+}
+
+} // namespace
+
+namespace {
+
+class ArcherLine : public ActorsFixture {};
+
+TEST_F(ArcherLine, GuardsDieWithTheirEffectsAndSoundTheirAttack) {
+    for (auto [race, dies] : {std::pair{70, true}, {71, true}, {78, true}, {72, false}, {101, true}}) {
+        auto g = MakeRace(race);
+        g->ReadyAction(Msg(34, 10, 10, 1));
+        EXPECT_EQ(dynamic_cast<TSkeletonArcherMon*>(g.get())->UseDieEffect, dies) << race;
+    }
+    auto g = MakeRace(71);
+    g->ReadyAction(Msg(23, 10, 10, 2));
+    EXPECT_TRUE(g->UseEffect); // race 71 starts its effect with attack 23
+    Sounds();
+    std::vector<int> at;
+    for (int i = 0; i < 12 && g->CurAction; ++i) {
+        clock_.advance(101);
+        g->Run();
+        for (int s : Sounds())
+            if (s == 10012) at.push_back(g->CurFrame - g->StartFrame);
+    }
+    EXPECT_EQ(at, std::vector<int>{4});
+    EXPECT_FALSE(g->UseEffect);
+    auto plain = MakeRace(70);
+    plain->ReadyAction(Msg(23, 10, 10, 2));
+    EXPECT_FALSE(plain->UseEffect);
+}
+
+TEST_F(ArcherLine, StoneMonsterKeepsARunningEffect) {
+    auto s = MakeRace(75);
+    s->Dir = 4;
+    s->ReadyAction(Msg(14, 10, 10, 4));
+    auto* stone = dynamic_cast<TStoneMonster*>(s.get());
+    EXPECT_EQ(stone->Dir, 0);
+    EXPECT_TRUE(stone->UseEffect);
+    EXPECT_EQ(stone->EffectEnd - stone->EffectStart, 25);
+    EXPECT_EQ(stone->EffectFrameTime, 150);
+    stone->EffectFrame += 3;
+    stone->CurAction = 0;
+    stone->ReadyAction(Msg(14, 10, 10, 4));
+    EXPECT_EQ(stone->EffectFrame, stone->EffectStart + 3); // kept
+    stone->ReadyAction(Msg(34, 10, 10, 0));
+    EXPECT_TRUE(stone->UseDieEffect);
+    EXPECT_EQ(stone->EffectEnd - stone->EffectStart, 19);
+}
+
+TEST_F(ArcherLine, FireDragonBreathesOnEveryStepOfItsAttack) {
+    auto d = MakeRace(83);
+    d->Dir = 6;
+    d->ReadyAction(Msg(14, 10, 10, 6));
+    auto* dragon = dynamic_cast<TFireDragon*>(d.get());
+    EXPECT_EQ(dragon->FireRow, 2);
+    EXPECT_EQ(dragon->Dir, 0);
+    dragon->ReadyAction(Msg(10, 10, 10, 1));
+    EXPECT_EQ(dragon->FireRow, 2); // toward 0 to 2 it keeps its last row
+    g_AutoPut1 = false;
+    engine::seedRandom(11);
+    dragon->ReadyAction(Msg(14, 10, 10, 0));
+    Sounds();
+    int steps = 0, breaths = 0;
+    for (int i = 0; i < 30 && dragon->CurAction; ++i) {
+        clock_.advance(151);
+        int before = dragon->CurFrame;
+        dragon->Run();
+        if (dragon->CurFrame != before && dragon->CurFrame > dragon->StartFrame) ++steps;
+        for (int s : Sounds()) breaths += s == 8206;
+    }
+    EXPECT_EQ(dragon->DrawRowOffset, -2);
+    EXPECT_EQ(steps, 19);
+    EXPECT_GE(breaths, steps);
+    EXPECT_LE(breaths, 2 * steps);
+    EXPECT_FALSE(game_->MagicEffList.empty());
+    for (auto& e : game_->MagicEffList) EXPECT_EQ(e->MagicId, 80);
+
+    // With other casters' magic hidden the breath makes nothing.
+    g_AutoPut1 = true;
+    game_->MagicEffList.clear();
+    dragon->ReadyAction(Msg(14, 10, 10, 0));
+    for (int i = 0; i < 30 && dragon->CurAction; ++i) {
+        clock_.advance(151);
+        dragon->Run();
+    }
+    EXPECT_TRUE(game_->MagicEffList.empty());
+}
+
+TEST_F(ArcherLine, DragonStatuePlaysItsSoundAtTheFifthFrameOnly) {
+    auto d = MakeRace(84);
+    d->ReadyAction(Msg(23, 10, 10, 3));
+    EXPECT_EQ(d->Dir, 0);
+    EXPECT_EQ(d->EndFrame, 9);
+    Sounds();
+    std::vector<int> at;
+    for (int i = 0; i < 15 && d->CurAction; ++i) {
+        clock_.advance(101);
+        d->Run();
+        for (int s : Sounds())
+            if (s == 8222) at.push_back(d->CurFrame);
+    }
+    EXPECT_EQ(at, std::vector<int>{4});
+    EXPECT_FALSE(d->UseEffect);
 }
 
 } // namespace
