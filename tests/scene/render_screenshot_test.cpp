@@ -7,9 +7,18 @@
 #include <memory>
 
 #include "RenderFixture.h"
+#include "core/SceneManager.h"
+#include "engine/platform/FileUtils.h"
+#include "images/AsyncLoader.h"
+#include "messages/MessagesFixture.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
+#include "support/MapFileWriter.h"
+#include "support/PskBuilder.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
 #include "scene/DynamicTexture.h"
+#include "scene/SceneGlobals.h"
 #include "support/ResourcePaths.h"
 
 namespace {
@@ -97,5 +106,68 @@ TEST_F(PlaySceneScreenshot, MapActorsAndNamesAreDrawn) {
         EXPECT_NEAR(box.getMidX(), expect.x, 2);
         EXPECT_NEAR(box.getMaxY(), expect.y, 2);
         EXPECT_GT(BrightPixels(box), 10);
+    }
+}
+
+namespace {
+
+std::string Header(int code, int object, int p1, int p2, int p3) {
+    return ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, object, p1, p2, p3, 0));
+}
+
+} // namespace
+
+// The same picture reached the way the game reaches it: the server's map,
+// logon, name and actor messages through the dispatch, human actors drawn
+// from their library by the play step.
+TEST_F(PlaySceneScreenshot, APlaySceneMadeByServerMessagesShowsItsMapActorsAndNames) {
+    testsupport::PskBuilder hum;
+    for (int i = 0; i < 600; ++i) hum.NoisePicture(24, 48, -12, -40);
+    ASSERT_TRUE(hum.WriteTo(dataDir_ + "data/hum.psk"));
+    testsupport::WriteMapFile("road", {60, 60, 12, GroundCell});
+    game_->ActorList.clear();
+    g_MySelf = nullptr;
+    auto deliver = [](const std::string& frame) { MsgProcessManager::GetInstance()->DecodeMessagePacket(frame); };
+    messagestest::ActorRecord own, other;
+    other.Level = 12;
+    other.HP = other.MaxHP = 40;
+    deliver(Header(51, 0, 30, 20, 4) + ODClient::EncodeString("road"));
+    deliver(Header(50, 1, 30, 20, 4) + ODClient::EncodeBuffer(&own, sizeof own));
+    deliver(Header(42, 1, 255, 0, 0) + ODClient::EncodeString("Hero"));
+    deliver(Header(10, 2, 27, 18, 4) + ODClient::EncodeBuffer(&other, sizeof other) + ODClient::EncodeString("Alpha/255"));
+    deliver(Header(10, 3, 34, 22, 4) + ODClient::EncodeBuffer(&other, sizeof other) + ODClient::EncodeString("Beta/255"));
+    ASSERT_NE(g_MySelf, nullptr);
+    ASSERT_EQ(SceneManager::GetInstance()->getSceneType(), SCENE_GAME);
+    ASSERT_NE(game_->FindActor(2), nullptr);
+    ASSERT_NE(game_->FindActor(3), nullptr);
+    // Frames of the play layer until every picture has arrived.
+    for (int i = 0; i < 12; ++i) {
+        frame(16);
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    }
+    frame(16);
+    const std::string file = testsupport::ScreensDir() + "play_scene_from_messages.png";
+    EXPECT_TRUE(soft_->savePNG(file)) << file;
+
+    const engine::Color4B ground = soft_->getPixel(8, 8);
+    for (int id : {1, 2, 3}) {
+        TActor* a = game_->FindActor(id);
+        ASSERT_NE(a, nullptr);
+        SCOPED_TRACE(a->Name);
+        EXPECT_TRUE(a->Visible);
+        engine::Label* label = game_->m_StringList.Find(std::to_string(id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(BrightPixels(label->getWorldBoundingBox()), 10);
+        // The body: pixels other than the ground around the actor's head point.
+        const engine::Vec2 head = game_->GetEffectLayer()->convertToWorldSpace(
+            engine::Vec2(float(a->ScreenX), float(720 - a->ScreenY)));
+        int body = 0;
+        for (int y = int(head.y) - 60; y < int(head.y) + 60; ++y)
+            for (int x = int(head.x) - 40; x < int(head.x) + 40; ++x) {
+                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+                body += c.r != ground.r || c.g != ground.g || c.b != ground.b;
+            }
+        EXPECT_GT(body, 200);
     }
 }
