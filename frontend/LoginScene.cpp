@@ -106,6 +106,7 @@ void LoginScene::InitUI() {
     if (auto* bg = dynamic_cast<ImageView*>(m_pBackGround)) m_strBackGroundPicture = bg->getFile();
     m_pNoticeBtn = Find<Button>(m_pBackGround, "gonggao", kLayout);
     m_pRepairBtn = Find<Button>(m_pBackGround, "xiufu", kLayout);
+    m_pListStatus = Find<Text>(m_pBackGround, "listStatus", kLayout);
 
     m_pLoginPanel = Find<Widget>(root, "LoginUI_3", kLayout);
     m_pAccount = Find<TextField>(m_pLoginPanel, "Account_input", kLayout);
@@ -209,7 +210,7 @@ void LoginScene::onEnter() {
     }
 
     m_bQuitOnConfirm = SERVER_URL_LIST.empty();
-    if (!m_bQuitOnConfirm) HttpReq::GetInstance()->HttpGetRequest(SERVER_URL_LIST);
+    if (!m_bQuitOnConfirm) RequestServerList();
     else m_Prompt.Show(kNoServerList, false, false, true);
 }
 
@@ -221,7 +222,13 @@ void LoginScene::onExit() {
 
 // ---- server list
 
+void LoginScene::RequestServerList() {
+    frontend::SetVisible(m_pListStatus, true);
+    HttpReq::GetInstance()->HttpGetRequest(SERVER_URL_LIST);
+}
+
 void LoginScene::SetServerListData(std::string text) {
+    frontend::SetVisible(m_pListStatus, false);
     m_strServerListData = std::move(text);
     m_ServerList = ReadServerListText(m_strServerListData);
     if (m_nReturnFromChrSel != 1) frontend::SetVisible(m_pServerPanel, true);
@@ -392,6 +399,7 @@ void LoginScene::ConnectFailed() {
 }
 
 void LoginScene::ServerListRequestFailed() {
+    frontend::SetVisible(m_pListStatus, false);
     m_bRetryServerList = true;
     m_Prompt.Show(kListFetchFailed, false, false, true);
 }
@@ -583,7 +591,7 @@ void LoginScene::ClickTiShiDetermineBtn(engine::ui::Widget* /*button*/) {
     if (m_bRepair && !frontend::IsVisible(m_pChangePanel)) ShowServerPanel();
     if (m_bRetryServerList) {
         m_bRetryServerList = false;
-        if (!SERVER_URL_LIST.empty()) HttpReq::GetInstance()->HttpGetRequest(SERVER_URL_LIST);
+        if (!SERVER_URL_LIST.empty()) RequestServerList();
     }
     if (m_bRetryNotice) {
         m_bRetryNotice = false;

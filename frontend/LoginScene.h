@@ -127,6 +127,8 @@ private:
     bool ConnectToButton(engine::ui::Widget* button);
     void OpenLoginPanel(const std::string& serverName);
     void ShowServerPanel();
+    // Asks for the server list, saying so until the answer comes.
+    void RequestServerList();
     void ShowNotice(size_t index);
     void Repair();
     // Checks one registration or password-change text (GBK); false after the prompt.
@@ -139,6 +141,8 @@ private:
     engine::ui::Widget* m_pBackGround = nullptr;
     engine::ui::Button* m_pNoticeBtn = nullptr;
     engine::ui::Button* m_pRepairBtn = nullptr;
+    // Shown while the server list is being fetched.
+    engine::ui::Text* m_pListStatus = nullptr;
     engine::ui::Widget* m_pLoginPanel = nullptr;
     engine::ui::TextField* m_pAccount = nullptr;
     engine::ui::TextField* m_pPassword = nullptr;

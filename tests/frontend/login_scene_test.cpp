@@ -365,14 +365,17 @@ TEST_F(LoginLayerTest, AFailedServerListIsAskedForAgainFromThePrompt) {
     http.setStatus("/list.txt", 500);
     SERVER_URL_LIST = http.url("/list.txt");
     sm_->changeSceneEx(SCENE_LOGIN, 0);
+    EXPECT_TRUE(shown("BackGround/listStatus")); // the player sees the list is on its way
     ASSERT_TRUE(until([&] { return promptShown(); }));
     EXPECT_EQ(promptText(), "提示：服务器列表获取失败，请检查网络后点击确定重新获取。");
+    EXPECT_FALSE(shown("BackGround/listStatus"));
 
     http.setStatus("/list.txt", 0);
     http.setFile("/list.txt", "A|S1|127.0.0.1|7000|1\r\n");
     ASSERT_TRUE(touch_.tap(loginNode("TiShiUI/determine_btn")));
     ASSERT_TRUE(until([&] { return login_->GetServerListData() == "A|S1|127.0.0.1|7000|1\r\n"; }));
     EXPECT_EQ(rows(), std::vector<std::string>{"S1|127.0.0.1|7000"});
+    EXPECT_FALSE(shown("BackGround/listStatus"));
     EXPECT_TRUE(shown("ServerList_BG"));
     EXPECT_EQ(http.requestCount(), 2u);
     engine::HttpClient::getInstance()->shutdown();
