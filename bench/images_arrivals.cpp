@@ -5,8 +5,11 @@
 // up all 1,000 frames as a drawing scene does; frames are paced at 60 per
 // second and the run ends when every frame is decoded.
 //   BM_ArrivalsDecodedOnTheThread   a library decoded on the decoding thread
-//     mean_ms, worst_ms             main-thread time per frame (goal: worst
-//                                   at most 1 ms)
+//     mean_ms, worst_ms             main-thread time per frame, wall clock
+//                                   (goal: worst at most 1 ms)
+//     cpu_mean_ms, cpu_worst_ms     the same in the main thread's own CPU
+//                                   time (without the time it waited to run
+//                                   on a busy machine)
 //     inline_mean_ms, inline_worst_ms  the same run with a library that
 //                                   decodes on the main thread
 //     ratio_inline_to_thread_worst  inline worst / thread worst
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <time.h>
 
 #include "core/ServerList.h"
 #include "engine/core/Director.h"
@@ -37,12 +41,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 constexpr int kFrames = 1000;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 constexpr auto kRunLimit = std::chrono::seconds(60);
 
 struct RunResult {
-    double meanMs = 0, worstMs = 0;
+    double meanMs = 0, worstMs = 0, cpuMeanMs = 0, cpuWorstMs = 0;
     int frames = 0;
     bool complete = false;
 };
@@ -79,11 +89,12 @@ RunResult Run(testsupport::HttpTestServer& server, const std::string& name) {
     engine::Scheduler& sched = engine::Director::getInstance().getScheduler();
 
     RunResult r;
-    double total = 0;
+    double total = 0, cpuTotal = 0;
     const auto start = Clock::now();
     auto next = start;
     while (Clock::now() - start < kRunLimit) {
         const auto t0 = Clock::now();
+        const double c0 = threadCpuMs();
         sched.drainMainThreadQueue();
         d->Update();
         int loaded = 0, x = 0, y = 0;
@@ -92,8 +103,11 @@ RunResult Run(testsupport::HttpTestServer& server, const std::string& name) {
             loaded += s && s->isLoaded();
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double cpu = threadCpuMs() - c0;
         total += ms;
+        cpuTotal += cpu;
         r.worstMs = std::max(r.worstMs, ms);
+        r.cpuWorstMs = std::max(r.cpuWorstMs, cpu);
         ++r.frames;
         if (loaded == kFrames) {
             r.complete = true;
@@ -103,6 +117,7 @@ RunResult Run(testsupport::HttpTestServer& server, const std::string& name) {
         std::this_thread::sleep_until(next);
     }
     r.meanMs = r.frames ? total / r.frames : 0;
+    r.cpuMeanMs = r.frames ? cpuTotal / r.frames : 0;
     AsyncLoader::GetInstance()->WaitIdle(10000);
     lib.reset();
     d->Reset();
@@ -129,6 +144,8 @@ void BM_ArrivalsDecodedOnTheThread(benchmark::State& state) {
     if (!thread.complete || !inlined.complete) state.SkipWithError("not every frame arrived in time");
     state.counters["mean_ms"] = thread.meanMs;
     state.counters["worst_ms"] = thread.worstMs;
+    state.counters["cpu_mean_ms"] = thread.cpuMeanMs;
+    state.counters["cpu_worst_ms"] = thread.cpuWorstMs;
     state.counters["frames"] = thread.frames;
     state.counters["inline_mean_ms"] = inlined.meanMs;
     state.counters["inline_worst_ms"] = inlined.worstMs;

@@ -171,6 +171,7 @@ bool TKXBaseImages::Initialize() {
         PskFrameDownloader* d = PskFrameDownloader::GetInstance();
         SeenFileGeneration = d->GetFileGeneration(FileName);
         SeenGeneration = d->GetWriteGeneration(FileName);
+        WantedGeneration.store(SeenGeneration, std::memory_order_release);
     }
     Opened = true;
     FreeTexture();
@@ -243,6 +244,15 @@ bool TKXBaseImages::OwnsSlot(const TDXTextureSurface* slot) const {
     return Frames && !before(slot, &Frames[0]) && before(slot, &Frames[0] + FrameCount);
 }
 
+void TKXBaseImages::ReopenForNewBytes() {
+    int32_t want = WantedGeneration.load(std::memory_order_acquire);
+    if (!Stream || want == SeenGeneration) return;
+    SeenGeneration = want;
+    std::string path = LocalPath();
+    if (path.empty() || !Stream->fopen(path, "rb")) Stream.reset();
+    else StreamSize = Stream->Size();
+}
+
 void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot) {
     if (!slot) return;
     // The frame's bytes are read under Lock, so the stream position and the
@@ -272,6 +282,7 @@ void TKXBaseImages::LoadImageData(int index, int offset, TDXTextureSurface* slot
             return;
         }
         epoch = slot->Epoch;
+        ReopenForNewBytes();
         slot->Bad.store(false, std::memory_order_relaxed);
         uint8_t rec[psk::kFrameHeaderSize];
         if (!Stream || !Stream->is_open() || offset < psk::kHeaderSize || !Stream->fseek(offset) ||
@@ -449,16 +460,10 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
             d->RequestFrame(FileName, index);
             return nullptr;
         }
-        int32_t g = d->GetWriteGeneration(FileName);
-        if (Stream && g != SeenGeneration) {
-            std::lock_guard<std::mutex> lk(Lock);
-            if (g != SeenGeneration) {
-                SeenGeneration = g;
-                std::string path = LocalPath();
-                if (path.empty() || !Stream->fopen(path, "rb")) Stream.reset();
-                else StreamSize = Stream->Size();
-            }
-        }
+        // Bytes written since the stream was opened are seen once it is
+        // opened again; the thread that decodes the frame does that under
+        // Lock before it reads, so the lookup never waits for a decode.
+        WantedGeneration.store(d->GetWriteGeneration(FileName), std::memory_order_release);
     }
     LoadDxImage(index, FrameOffsets[size_t(index)], slot);
     // A decode now on the decoding thread fills the slot there: it is not

@@ -98,8 +98,10 @@ public:
     int32_t FrameCount = 0;
     int32_t BaseKey = 0;
     uint8_t Header[72] = {};
-    int32_t SeenGeneration = 0;
+    int32_t SeenGeneration = 0; // under Lock
     std::mutex Lock;
+    // The write generation the next decode must see (set by lookups).
+    std::atomic<int32_t> WantedGeneration{0};
 
     // The downloader's file generation for which the header and index were
     // last read: a local file created or replaced since is read afresh.
@@ -114,6 +116,8 @@ private:
     std::string LocalPath() const;
     bool IsPskName() const { return FileName.find(".psk") != std::string::npos; }
     void ReopenWhenFileReplaced();
+    // Opens the stream again when the downloader wrote since (Lock held).
+    void ReopenForNewBytes();
     void ClearSlot(TDXTextureSurface& s);
     // Whether the slot lies in the current slot array (held under Lock).
     bool OwnsSlot(const TDXTextureSurface* slot) const;

@@ -137,6 +137,22 @@ public:
 private:
     PskFrameDownloader() = default;
 
+    // One write for the writer thread, for the library file of one
+    // generation: a frame run's bytes at Offset; the ready bits (Bytes, to
+    // Path); or the sparse file (Bytes = header then index, the index at
+    // Offset, the file IndexEnd long) with its empty bits at PartsPath.
+    struct WriteJob {
+        enum class Kind { Frames, Parts, Sparse };
+        Kind What = Kind::Frames;
+        std::string Name, Path, PartsPath;
+        int32_t Generation = 0;
+        uint64_t Epoch = 0;
+        int64_t Offset = 0, IndexEnd = 0;
+        size_t HeaderLen = 0, PartsLen = 0;
+        std::vector<uint8_t> Bytes;
+        int First = -1, Last = -1;
+    };
+
     LibState& GetOrCreate(const std::string& name);
     bool TryOpenExisting(LibState& lib);
     void LoadPartsBits(LibState& lib);
@@ -160,21 +176,14 @@ private:
     void SetFrameReady(LibState& lib, int frame);
     void SavePartsBits(LibState& lib);
     static bool WriteLocalBytes(const std::string& path, int64_t offset, const uint8_t* data, size_t length);
-    bool CreateSparseFile(LibState& lib, const uint8_t* header, size_t headerLen, const uint8_t* index,
-                          size_t indexLen);
+    // Hands the sparse local file to the writer; the library becomes ready
+    // once it is written (StateLock held).
+    void CreateSparseFile(LibState& lib, const uint8_t* index, size_t indexLen);
+    static bool WriteSparseFile(const WriteJob& job);
+    // The writer made the sparse file (StateLock held).
+    void SparseWritten(LibState& lib, const WriteJob& job, bool ok, bool partsOk);
     bool WriteWholeLibraryFile(LibState& lib, const std::vector<uint8_t>& body);
 
-    // One write for the writer thread: a frame run's bytes, or the ready
-    // bits of a library, for the library file of one generation.
-    struct WriteJob {
-        bool Parts = false;
-        std::string Name, Path;
-        int32_t Generation = 0;
-        uint64_t Epoch = 0;
-        int64_t Offset = 0;
-        std::vector<uint8_t> Bytes;
-        int First = -1, Last = -1;
-    };
     void PostWrite(WriteJob job);
     void WriterLoop();
     void RunWrite(WriteJob& job);

@@ -46,7 +46,7 @@ void PskFrameDownloader::SetFrameReady(LibState& lib, int f) {
 void PskFrameDownloader::SavePartsBits(LibState& lib) {
     if (lib.ReadyBits.empty() || lib.PartsPath.empty()) return;
     WriteJob job;
-    job.Parts = true;
+    job.What = WriteJob::Kind::Parts;
     job.Name = lib.Name;
     job.Path = lib.PartsPath;
     job.Generation = lib.FileGeneration;
@@ -65,7 +65,9 @@ void PskFrameDownloader::PostWrite(WriteJob job) {
     {
         std::lock_guard<std::mutex> g(WriteLock);
         // Bits still waiting to be written are replaced by the newer copy.
-        if (job.Parts && !WriteQueue.empty() && WriteQueue.back().Parts && WriteQueue.back().Name == job.Name &&
+        const bool parts = job.What == WriteJob::Kind::Parts;
+        if (parts && !WriteQueue.empty() && WriteQueue.back().What == WriteJob::Kind::Parts &&
+            WriteQueue.back().Name == job.Name &&
             WriteQueue.back().Generation == job.Generation && WriteQueue.back().Epoch == job.Epoch) {
             WriteQueue.back().Bytes = std::move(job.Bytes);
             return;
@@ -99,15 +101,32 @@ void PskFrameDownloader::WriterLoop() {
 }
 
 void PskFrameDownloader::RunWrite(WriteJob& job) {
-    bool ok = false, current = false;
+    bool ok = false, current = false, partsOk = false;
     {
         // Only into the file the job was made for: a library file created or
         // replaced since (or a reset) makes the job stale.
         std::lock_guard<std::mutex> f(FileLock);
         auto it = FileGenerations.find(job.Name);
         current = job.Epoch == FileEpoch && (it == FileGenerations.end() ? 0 : it->second) == job.Generation;
-        if (current && job.Parts) ok = engine::FileUtils::writeDataToFile(job.Bytes.data(), job.Bytes.size(), job.Path);
-        else if (current) ok = WriteLocalBytes(job.Path, job.Offset, job.Bytes.data(), job.Bytes.size());
+        if (current) {
+            switch (job.What) {
+            case WriteJob::Kind::Parts:
+                ok = engine::FileUtils::writeDataToFile(job.Bytes.data(), job.Bytes.size(), job.Path);
+                break;
+            case WriteJob::Kind::Frames:
+                ok = WriteLocalBytes(job.Path, job.Offset, job.Bytes.data(), job.Bytes.size());
+                break;
+            case WriteJob::Kind::Sparse: {
+                ok = WriteSparseFile(job);
+                // Whatever was written before belongs to the old file.
+                FileGenerations[job.Name] = job.Generation + 1;
+                std::vector<uint8_t> none(job.PartsLen, 0);
+                partsOk = ok && !job.PartsPath.empty() &&
+                          engine::FileUtils::writeDataToFile(none.data(), none.size(), job.PartsPath);
+                break;
+            }
+            }
+        }
     }
     job.Bytes = {};
     std::lock_guard<std::mutex> g(StateLock);
@@ -115,15 +134,35 @@ void PskFrameDownloader::RunWrite(WriteJob& job) {
     auto it = Libs.find(job.Name);
     if (it == Libs.end()) return;
     LibState& lib = it->second;
-    if (job.Parts) {
+    switch (job.What) {
+    case WriteJob::Kind::Parts:
         if (ok && lib.FileGeneration == job.Generation) lib.HasPartsFile = true;
         return;
-    }
-    if (!current || lib.FileGeneration != job.Generation) {
-        ClearFrameRangeInFlight(lib, job.First, job.Last);
+    case WriteJob::Kind::Sparse:
+        if (current && lib.FileGeneration == job.Generation) SparseWritten(lib, job, ok, partsOk);
+        return;
+    case WriteJob::Kind::Frames:
+        if (!current || lib.FileGeneration != job.Generation) {
+            ClearFrameRangeInFlight(lib, job.First, job.Last);
+            return;
+        }
+        FramesWritten(lib, job, ok);
         return;
     }
-    FramesWritten(lib, job, ok);
+}
+
+void PskFrameDownloader::SparseWritten(LibState& lib, const WriteJob& job, bool ok, bool partsOk) {
+    lib.FileGeneration = job.Generation + 1;
+    ++lib.WriteGeneration;
+    lib.IndexInFlight = false;
+    if (lib.Status != LibFetchIndex) return;
+    if (!ok) return FailLibrary(lib);
+    lib.ReadyBits.assign(job.PartsLen, 0);
+    lib.HasPartsFile = partsOk;
+    lib.Status = LibReady;
+    lib.HeaderRetry = {};
+    lib.FrameRetry.clear();
+    NotifyIndexOrFrameReady(lib.Name, -1);
 }
 
 void PskFrameDownloader::FramesWritten(LibState& lib, const WriteJob& job, bool ok) {
@@ -168,26 +207,38 @@ bool PskFrameDownloader::WriteLocalBytes(const std::string& path, int64_t offset
     return std::fclose(fp) == 0 && ok;
 }
 
-bool PskFrameDownloader::CreateSparseFile(LibState& lib, const uint8_t* header, size_t headerLen,
-                                          const uint8_t* index, size_t indexLen) {
-    if (lib.LocalPath.empty()) return false;
-    std::lock_guard<std::mutex> f(FileLock);
-    std::string dir = DirectoryOf(lib.LocalPath);
+void PskFrameDownloader::CreateSparseFile(LibState& lib, const uint8_t* index, size_t indexLen) {
+    if (lib.LocalPath.empty() || lib.RawHeader.empty()) return FailLibrary(lib);
+    // Not asked for again while the writer makes the file.
+    lib.IndexInFlight = true;
+    WriteJob job;
+    job.What = WriteJob::Kind::Sparse;
+    job.Name = lib.Name;
+    job.Path = lib.LocalPath;
+    job.PartsPath = lib.PartsPath;
+    job.Generation = lib.FileGeneration;
+    job.Epoch = Epoch;
+    job.Offset = lib.IndexOffset();
+    job.IndexEnd = lib.IndexEnd;
+    job.HeaderLen = lib.RawHeader.size();
+    job.PartsLen = psk::PartsBytesFor(lib.FrameCount());
+    job.Bytes = lib.RawHeader;
+    job.Bytes.insert(job.Bytes.end(), index, index + indexLen);
+    PostWrite(std::move(job));
+}
+
+bool PskFrameDownloader::WriteSparseFile(const WriteJob& job) {
+    std::string dir = DirectoryOf(job.Path);
     if (!dir.empty()) engine::FileUtils::createDirectory(dir);
-    FILE* fp = std::fopen(lib.LocalPath.c_str(), "wb");
+    FILE* fp = std::fopen(job.Path.c_str(), "wb");
     if (!fp) return false;
-    bool ok = std::fwrite(header, 1, headerLen, fp) == headerLen && std::fflush(fp) == 0 &&
-              ftruncate(fileno(fp), off_t(lib.IndexEnd)) == 0 &&
-              fseeko(fp, off_t(lib.IndexOffset()), SEEK_SET) == 0 &&
+    const uint8_t* header = job.Bytes.data();
+    const uint8_t* index = header + job.HeaderLen;
+    const size_t indexLen = job.Bytes.size() - job.HeaderLen;
+    bool ok = std::fwrite(header, 1, job.HeaderLen, fp) == job.HeaderLen && std::fflush(fp) == 0 &&
+              ftruncate(fileno(fp), off_t(job.IndexEnd)) == 0 && fseeko(fp, off_t(job.Offset), SEEK_SET) == 0 &&
               std::fwrite(index, 1, indexLen, fp) == indexLen && std::fflush(fp) == 0;
-    ok = std::fclose(fp) == 0 && ok;
-    FileReplaced(lib); // whatever was written before belongs to the old file
-    if (!ok) return false;
-    lib.ReadyBits.assign(psk::PartsBytesFor(lib.FrameCount()), 0);
-    // Written at once: the library is ready only with its bits on disk.
-    lib.HasPartsFile = !lib.PartsPath.empty() &&
-                       engine::FileUtils::writeDataToFile(lib.ReadyBits.data(), lib.ReadyBits.size(), lib.PartsPath);
-    return true;
+    return std::fclose(fp) == 0 && ok;
 }
 
 bool PskFrameDownloader::WriteWholeLibraryFile(LibState& lib, const std::vector<uint8_t>& body) {
@@ -323,14 +374,7 @@ void PskFrameDownloader::HandleReply(Reply* reply) {
             lib.FrameOffsets = psk::ParseIndex(body.data(), size_t(N), lib.IndexOffset());
             lib.Queued.clear();
             lib.InFlightFrames.clear();
-            if (CreateSparseFile(lib, lib.RawHeader.data(), lib.RawHeader.size(), body.data(), size_t(N) * 4)) {
-                lib.Status = LibReady;
-                lib.HeaderRetry = {};
-                lib.FrameRetry.clear();
-                NotifyIndexOrFrameReady(name, -1);
-            } else {
-                FailLibrary(lib);
-            }
+            CreateSparseFile(lib, body.data(), size_t(N) * 4);
         }
     } else {
         const auto& offs = lib.FrameOffsets;
