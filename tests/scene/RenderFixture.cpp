@@ -21,6 +21,8 @@ void BodyActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     DrawBlend(node, x, y, &body_.slot, shade ? 0 : 1, nullptr, 0);
 }
 
+void BodyActor::DrawEff(engine::Node* node, int x, int y) { DrawBlend(node, x, y, &effect_.slot, 1, nullptr, 0); }
+
 TMapCell GroundCell(int x, int y) {
     TMapCell c;
     if (x % 2 == 0 && y % 2 == 0) c.GroundTile = 1;

@@ -29,16 +29,18 @@ enum TestObject {
 // An actor whose body is a w x h picture of its own (traced by its size).
 class BodyActor : public TActor {
 public:
-    BodyActor(int id, int x, int y, int w, int h) : body_(w, h, 900000 + id) {
+    BodyActor(int id, int x, int y, int w, int h) : body_(w, h, 900000 + id), effect_(33, 12, 950000 + id) {
         ObjectId = id;
         CellX = DrawCellX = x;
         CellY = DrawCellY = y;
     }
     void DrawChr(engine::Node* node, int x, int y, bool shade, bool) override;
+    // The actor's own effect: a 33 x 12 picture.
+    void DrawEff(engine::Node* node, int x, int y) override;
     int BodyW() const { return body_.slot.Width; }
 
 private:
-    testsupport::DecodedFrame body_;
+    testsupport::DecodedFrame body_, effect_;
 };
 
 class RenderFixture : public testsupport::EngineFixture {

@@ -5,6 +5,9 @@
 
 #include "RenderFixture.h"
 #include "actors/ActorOptions.h"
+#include "actors/ClEvent.h"
+#include "images/DrawRoutines.h"
+#include "images/ImageLibs.h"
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
@@ -239,4 +242,74 @@ TEST_F(RenderFrameTest, ThePlayStepDrawsTheSceneOnceThereIsAMap) {
     EXPECT_GE(IndexOf(t, "21x30"), 0);
     EXPECT_GE(IndexOf(t, "tile:96x64"), 0);
     EXPECT_GT(IndexOf(t, "text:1"), IndexOf(t, "21x30"));
+}
+
+namespace {
+
+// An effect that draws a picture of its own size.
+class MarkEffect : public TMagicEff {
+public:
+    MarkEffect(int w, int effectNumber, int targetId) : TMagicEff(0, 0, 0, 0, 0, 0, 0, false, 0), mark_(w, 12, 970000 + w) {
+        EffectNumber = effectNumber;
+        TargetId = targetId;
+    }
+    void DrawEff(engine::Node* node) override { DrawBlend(node, 100, 100, &mark_.slot, 1, nullptr, 0); }
+
+private:
+    testsupport::DecodedFrame mark_;
+};
+
+std::unique_ptr<TClEvent> Event(int type, int x, int y, testsupport::DecodedFrame& picture) {
+    auto e = std::make_unique<TClEvent>(type * 100, x, y, type, 0);
+    e->CurImage = &picture.slot;
+    return e;
+}
+
+} // namespace
+
+TEST_F(RenderFrameTest, GroundEventsAndEffectsComeInTheirPassesAndHiddenEffectsStayHidden) {
+    MakeMap(GroundCell, 30, 20);
+    testsupport::DecodedFrame early(26, 26, 980001), late(28, 28, 980002);
+    EventMan.EventList.push_back(Event(3, 31, 21, early));
+    EventMan.EventList.push_back(Event(6, 29, 19, late));
+    EventMan.EventList.push_back(Event(6, 30 + 13, 20, late)); // out of view
+    game_->MagicEffList.push_back(std::make_unique<MarkEffect>(40, 1160, 0)); // (a)
+    game_->MagicEffList.push_back(std::make_unique<MarkEffect>(42, 1160, 7)); // follows an actor: (e)
+    game_->MagicEffList.push_back(std::make_unique<MarkEffect>(44, 5, 0));    // (e)
+    auto fly = std::make_unique<MarkEffect>(46, 0, 0);
+    fly->Images = g_WUCPrguseImages;
+    fly->MapX = 31;
+    fly->MapY = 20;
+    game_->FlyObjectList.push_back(std::move(fly));
+    auto away = std::make_unique<MarkEffect>(48, 0, 0);
+    away->Images = g_WUCPrguseImages;
+    away->MapX = 30 + 13; // its target cell is out of view
+    game_->FlyObjectList.push_back(std::move(away));
+    Settle();
+
+    g_AutoPut1 = false;
+    RenderFrame();
+    auto t = Trace();
+    const int eventEarly = IndexOf(t, "26x26"), own = IndexOf(t, "21x30"), a = IndexOf(t, "40x12"),
+              b = IndexOf(t, "46x12"), c = IndexOf(t, "28x28"), d = IndexOf(t, "33x12"), e1 = IndexOf(t, "42x12"),
+              e2 = IndexOf(t, "44x12");
+    ASSERT_GE(eventEarly, 0);
+    EXPECT_LT(eventEarly, own);          // events 1 to 4 before the rows
+    EXPECT_LT(IndexOf(t, "21x30", 1), a); // the effects after the second passes
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    EXPECT_LT(c, d);
+    EXPECT_LT(d, e1);
+    EXPECT_LT(e1, e2);
+    EXPECT_EQ(Count(t, "28x28"), 1);
+    EXPECT_EQ(Count(t, "48x12"), 0);
+
+    g_AutoPut1 = true;
+    RenderFrame();
+    t = Trace();
+    EXPECT_EQ(Count(t, "28x28"), 1); // ground events still
+    for (const char* hidden : {"40x12", "42x12", "44x12", "46x12", "33x12"}) EXPECT_EQ(Count(t, hidden), 0) << hidden;
+    game_->MagicEffList.clear();
+    game_->FlyObjectList.clear();
+    EventMan.EventList.clear();
 }
