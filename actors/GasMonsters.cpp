@@ -151,8 +151,8 @@ void TGasKuDeGi::LoadSurface() {
     }
 }
 
-bool TGasKuDeGi::GasRun() {
-    if (CurAction == 9 || CurAction == 11 || CurAction == 13) return false;
+TActor::StepResult TGasKuDeGi::GasRun() {
+    if (CurAction == 9 || CurAction == 11 || CurAction == 13) return StepResult::None;
     Hurry = MsgQueue.size() >= 2 ? 1 : 0;
     RunActSound(CurFrame - StartFrame);
     RunFrameAction(CurFrame - StartFrame);
@@ -175,10 +175,36 @@ bool TGasKuDeGi::GasRun() {
         LoadSurface();
     }
     ReloadIfChanged(before, now);
-    return step == StepResult::Advanced;
+    return step;
 }
 
 void TGasKuDeGi::Run() { GasRun(); }
+
+void TGasKuDeGi::AttackCase(const TActionFrames& rec, int plus) {
+    SetDirRun(rec);
+    StartFrame += plus;
+    EndFrame += plus;
+    FrameTime = rec.FrameTime;
+    FrameTick = WarModeTime = engine::nowMs();
+    Shift(Dir, 0, 0, 1);
+}
+
+void TGasKuDeGi::EffectWithAction() {
+    UseEffect = 1;
+    EffectDir = Dir;
+    EffectStart = EffectFrame = StartFrame;
+    EffectEnd = EndFrame;
+    EffectTick = engine::nowMs();
+    EffectFrameTime = FrameTime;
+}
+
+void TGasKuDeGi::EffectClock(int first, int last, int64_t frameMs) {
+    UseEffect = 1;
+    EffectStart = EffectFrame = first;
+    EffectEnd = last;
+    EffectTick = engine::nowMs();
+    EffectFrameTime = frameMs;
+}
 
 void TGasKuDeGi::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     if (Dir > 7) return;

@@ -55,10 +55,20 @@ public:
     int32_t DieEffectX = 0, DieEffectY = 0;
 
 protected:
-    // The second family's run step with its attack-effect clock; true when it advanced CurFrame.
-    bool GasRun();
+    // The second family's run step with its attack-effect clock.
+    StepResult GasRun();
     // Starts the aimed attack effect of an attack (14, 23).
     void StartAttackEffect();
+    // An attack's body frames: the record by direction (frame numbers + plus),
+    // its time, now, the war stance time, centred.
+    void AttackCase(const TActionFrames& rec, int plus = 0);
+    // The effect clock over the action's own frames, aimed by Dir.
+    void EffectWithAction();
+    // The effect clock from `first` to `last` at `frameMs`.
+    void EffectClock(int first, int last, int64_t frameMs);
+    // Actions other than 23 take the base frames (a hit then shows no attack
+    // effect); true for 23 when the race has a table.
+    bool OwnAttack23();
 };
 
 // The first family and the archer line.
@@ -194,15 +204,52 @@ class TSuperiorGuard : public TGasKuDeGi {};
 class TFairyMonster : public TGasKuDeGi {};
 class TSamuraiMon : public TGasKuDeGi {};
 class TSkeletonSoldierMon : public TGasKuDeGi {};
-class TElectronicScolpionMon : public TGasKuDeGi {};
-class TBossPigMon : public TGasKuDeGi {};
-class TKingOfSculpureKingMon : public TGasKuDeGi {};
-class TSkeletonKingMon : public TGasKuDeGi {};
-class TExplosionSpider : public TGasKuDeGi {};
-class TCrystalSpider : public TGasKuDeGi {};
-class THellMonster1 : public TGasKuDeGi {};
-class TIceHellMonster1 : public TGasKuDeGi {};
-class TIceHellMonster2 : public TGasKuDeGi {};
+class TElectronicScolpionMon : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TBossPigMon : public TGasKuDeGi {
+public:
+    void LoadSurface() override;
+};
+class TKingOfSculpureKingMon : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TSkeletonKingMon : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TExplosionSpider : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TCrystalSpider : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class THellMonster1 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TIceHellMonster1 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TIceHellMonster2 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
 class TheCrutchesSpider : public TGasKuDeGi {};
 class TYanLeiWangSpider : public TGasKuDeGi {};
 class TSnowy : public TGasKuDeGi {};

@@ -524,3 +524,91 @@ TEST_F(ArcherLine, DragonStatuePlaysItsSoundAtTheFifthFrameOnly) {
 }
 
 } // namespace
+
+namespace {
+
+class GasVariants : public ActorsFixture {};
+
+TEST_F(GasVariants, WhichAttacksShowTheEffect) {
+    struct {
+        int race, action;
+        bool effect;
+    } cases[] = {
+        {36, 14, false}, {105, 14, false}, {131, 14, false}, {151, 14, false}, {153, 14, false},
+        {60, 14, false}, {60, 23, true},   {61, 14, true},   {62, 14, true},   {105, 23, true},
+        {151, 23, true}, {153, 22, true},  {63, 11, true},   {63, 31, true},   {156, 34, true},
+        {151, 34, false},
+    };
+    for (auto& c : cases) {
+        auto a = MakeRace(c.race);
+        a->ReadyAction(Msg(c.action, 10, 10, 2));
+        EXPECT_EQ(a->UseEffect != 0, c.effect) << c.race << "/" << c.action;
+    }
+    // The ten-frame effects run frames 0 to 10.
+    auto crystal = MakeRace(105);
+    crystal->ReadyAction(Msg(23, 10, 10, 2));
+    EXPECT_EQ(crystal->EffectStart, 0);
+    EXPECT_EQ(crystal->EffectEnd, 10);
+    EXPECT_EQ(crystal->EffectFrameTime, 50);
+    // The skeleton king's attack 23 takes its frames 80 further on.
+    auto king = MakeRace(63);
+    king->ReadyAction(Msg(23, 10, 10, 1));
+    EXPECT_EQ(king->StartFrame, 160 + 10 + 80);
+}
+
+TEST_F(GasVariants, EffectFramesByRaceAndAction) {
+    Library("mon20", 3500, 20); // library 19
+    Library("mon27", 1800, 27); // library 26
+    Library("mon26", 10, 26);   // library 25 must exist for the ice monsters
+    struct {
+        int race, action, dir, step, frame;
+    } cases[] = {
+        {63, 14, 3, 2, 3140 + 30 + 2}, {63, 34, 2, 1, 3400 + 8 + 1}, {63, 31, 5, 0, 3380 + 10},
+        {155, 23, 4, 3, 1182 + 3},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        auto a = MakeRace(c.race);
+        a->Dir = uint8_t(c.dir); // a blow does not turn the actor
+        a->ReadyAction(Msg(c.action, 10, 10, c.dir));
+        a->EffectFrame = a->EffectStart + c.step;
+        a->LoadSurface();
+        auto* g = dynamic_cast<TGasKuDeGi*>(a.get());
+        ASSERT_NE(g->EffectSurface, nullptr);
+        EXPECT_EQ(g->EffectX, c.frame);
+    }
+    // Race 156 plays its frames backwards against the body.
+    auto ice = MakeRace(156);
+    ice->ReadyAction(Msg(23, 10, 10, 1));
+    auto* g = dynamic_cast<TGasKuDeGi*>(ice.get());
+    ice->CurFrame = ice->StartFrame + 1;
+    ice->LoadSurface();
+    int first = g->EffectX;
+    ice->CurFrame = ice->StartFrame + 3;
+    ice->LoadSurface();
+    EXPECT_EQ(g->EffectX, first - 2);
+    // A dead ice monster loads no effect.
+    ice->Dead = 1;
+    ice->LoadSurface();
+    EXPECT_EQ(g->EffectSurface, nullptr);
+}
+
+TEST_F(GasVariants, ProjectilesAtTheFifthFrameOfAttack22) {
+    for (auto [race, type] : {std::pair{63, 14}, {153, 23}}) {
+        game_->FlyObjectList.clear();
+        auto a = MakeRace(race);
+        a->TargetX = 20;
+        a->TargetY = 11;
+        a->ReadyAction(Msg(22, 10, 10, 2));
+        for (int i = 0; i < 12 && a->CurAction; ++i) {
+            clock_.advance(101);
+            a->Run();
+        }
+        ASSERT_EQ(game_->FlyObjectList.size(), 1u) << race;
+        EXPECT_EQ(game_->FlyObjectList[0]->Type, type);
+        EXPECT_EQ(game_->FlyObjectList[0]->FrameMs, 40);
+        EXPECT_FALSE(a->UseEffect);
+    }
+}
+
+} // namespace
