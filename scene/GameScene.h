@@ -14,6 +14,8 @@
 #include "scene/MagicEffects.h"
 #include "scene/UiPictureCache.h"
 #include "scene/StringList.h"
+#include "scene/SceneRender.h"
+#include "scene/SceneTexts.h"
 
 class DynamicTexture;
 class MainUILayer;
@@ -156,6 +158,25 @@ public:
     // palette colour, at z-order z; (0, 0) hides it (see scene/StringList.h).
     void setStringList(const std::string& text, int x, int y, int colour, const std::string& key, int z, int mode);
     StringList m_StringList;
+    // The frame's drawing: map window, tile cache, objects and actors row by
+    // row with their bars, ground events, effects and the walk marker.
+    void renderTileMap();
+    // Rebuilds the tile cache for the current window (sets TilePlacementPending).
+    void CacheTileMap();
+    // The map window follows the own actor (the first step of renderTileMap).
+    void UpdateMapPos();
+    // Places the cached tiles; the play step calls it after renderTileMap
+    // while TilePlacementPending is set.
+    void renderTiles();
+    // The frame's texts over the world, after renderTiles.
+    void renderText();
+    SceneView CurrentView() const;
+    void DrawActorInRow(TActor& actor, const SceneView& view, engine::Node* layer);
+    void DrawActorEffects(TActor& actor, const SceneView& view, engine::Node* layer);
+    std::vector<TCachedTile> m_TileCache;
+    std::vector<TActor*> m_RenderInView; // per-frame scratch: the actors in view range
+    ActorRows m_RenderRows;              // per-frame scratch: those actors by drawing row
+    TDrawScreen m_DrawScreen;
 
     // ---- player control: touches and the joystick (scene/PlayerTouch.cpp),
     // attacks and targets (scene/Targeting.cpp), walks to a cell (scene/AutoWalk.cpp)
