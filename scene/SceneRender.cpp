@@ -48,9 +48,13 @@ bool InRange(int x, int y, const TActor& own, int extraRows = 0) {
     return std::abs(x - own.CellX) <= g_ScaleW && std::abs(y - own.CellY) <= g_ScaleH + extraRows;
 }
 
-// The HP-bar frame of another actor (base 305) or of the own one (base 336).
-int HPBarFrame(const TActor& a, int base, bool raceCases) {
-    if (raceCases) {
+} // namespace
+
+bool g_Droped = false;
+
+int HPBarFrame(const TActor& a, bool own) {
+    const int base = own ? 336 : 305;
+    if (!own) {
         if (a.Race == 12 || a.Race == 24) return 5;
         if (a.Race == 50) return 2;
         if (a.Race == 255) return 4;
@@ -61,10 +65,6 @@ int HPBarFrame(const TActor& a, int base, bool raceCases) {
     const int k = std::clamp(int(std::lround(30.0 / maxHp * hp)), 0, 30);
     return base + 30 - k;
 }
-
-} // namespace
-
-bool g_Droped = false;
 
 int GroundTileKey(int library, int n) { return (library == 0 ? 99999 : 199999) + n; }
 int SmallTileKey(int library, int n) { return (library == 0 ? 299999 : 399999) + n; }
@@ -294,7 +294,7 @@ void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* laye
     if (g_boShowRedHPLable && !a.Dead && a.Race != 95 && g_WUCPrguseImages) {
         const bool mine = &a == own;
         TDXTextureSurface* s =
-            g_WUCPrguseImages->GetCachedImage(HPBarFrame(a, mine ? 336 : 305, !mine), nullptr, nullptr);
+            g_WUCPrguseImages->GetCachedImage(HPBarFrame(a, mine), nullptr, nullptr);
         DrawBlendHPMP(layer, a.ScreenX - 16, a.ScreenY - 16, s, 0, a.ObjectId, nullptr);
     }
 }

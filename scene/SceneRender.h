@@ -61,6 +61,11 @@ private:
     std::vector<const TActor*> sorted_;
 };
 
+// The frame of the UI library that shows an actor's HP bar: 305 + 30 - k
+// (336 + 30 - k for the own actor), k the filled thirtieths, rounded; 5, 2
+// and 4 for the races 12 and 24, 50 and 255 of other actors.
+int HPBarFrame(const TActor& actor, bool own);
+
 // The tile-library keys of the tile cache.
 int GroundTileKey(int library, int n); // 0: 99999 + n, 1: 199999 + n
 int SmallTileKey(int library, int n);  // 0: 299999 + n, 1: 399999 + n

@@ -313,3 +313,26 @@ TEST_F(RenderFrameTest, GroundEventsAndEffectsComeInTheirPassesAndHiddenEffectsS
     game_->FlyObjectList.clear();
     EventMan.EventList.clear();
 }
+
+TEST(HPBarFrameTest, TheBarFrameFollowsTheFilledThirtiethsAndTheRace) {
+    struct Case {
+        int race, hp, maxHp;
+        bool own;
+        int frame;
+    };
+    const Case cases[] = {
+        {10, 100, 100, false, 305}, {10, 101, 100, false, 305}, {10, 50, 100, false, 320},
+        {10, 1, 4, false, 327},     // 7.5 thirtieths round up
+        {10, 1, 100, false, 335},   {10, 0, 100, false, 335},   {10, -5, 100, false, 335},
+        {10, 1, 0, false, 305},     // no maximum yet: a full bar
+        {12, 1, 100, false, 5},     {24, 1, 100, false, 5},     {50, 1, 100, false, 2},
+        {255, 1, 100, false, 4},    {0, 30, 30, true, 336},     {50, 15, 30, true, 351},
+    };
+    for (const Case& c : cases) {
+        TActor a;
+        a.Race = uint8_t(c.race);
+        a.Ability.HP = c.hp;
+        a.Ability.MaxHP = c.maxHp;
+        EXPECT_EQ(HPBarFrame(a, c.own), c.frame) << "race " << c.race << " " << c.hp << "/" << c.maxHp;
+    }
+}
