@@ -55,6 +55,8 @@ public:
     int32_t DieEffectX = 0, DieEffectY = 0;
 
 protected:
+    // The attached effect of the running attack has been started.
+    bool AttackEffectStarted = false;
     // The second family's run step with its attack-effect clock.
     StepResult GasRun();
     // Starts the aimed attack effect of an attack (14, 23).
@@ -250,11 +252,32 @@ public:
     void Run() override;
     void LoadSurface() override;
 };
-class TheCrutchesSpider : public TGasKuDeGi {};
-class TYanLeiWangSpider : public TGasKuDeGi {};
-class TSnowy : public TGasKuDeGi {};
+class TheCrutchesSpider : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+
+protected:
+    // Attaches the attack's effect to the caster once, at effect frame 1.
+    void AttachAttackEffect();
+    // The cast of the attack, on the body step that reaches its second frame.
+    void CastAtSecondFrame();
+};
+class TYanLeiWangSpider : public TheCrutchesSpider {
+public:
+    void CalcActorFrame() override;
+};
+class TSnowy : public TheCrutchesSpider {
+public:
+    void LoadSurface() override;
+};
 class TRedThunderZuma : public TGasKuDeGi {
 public:
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void Run() override;
+    void LoadSurface() override;
     bool BallPending = false;
 };
 class TBlackFox : public TGasKuDeGi {};

@@ -612,3 +612,80 @@ TEST_F(GasVariants, ProjectilesAtTheFifthFrameOfAttack22) {
 }
 
 } // namespace
+
+namespace {
+
+class Casters : public ActorsFixture {};
+
+TEST_F(Casters, SpiderAttachesOnceAndCastsAtTheSecondFrame) {
+    Library("mon10", 400, 10); // the spider's body (appearance 90)
+    g_AutoPut1 = false;
+    auto s = MakeRace(92, 90);
+    s->ReadyAction(Msg(23, 10, 10, 2));
+    EXPECT_TRUE(s->UseEffect);
+    EXPECT_EQ(s->EffectEnd, 2);
+    Sounds();
+    std::vector<int> sounds;
+    for (int i = 0; i < 12 && s->CurAction; ++i) {
+        clock_.advance(101);
+        s->Run();
+        s->LoadSurface(); // a reload (frames arriving) attaches nothing more
+        for (int id : Sounds()) sounds.push_back(id);
+    }
+    int attached = 0, casts = 0;
+    for (auto& e : game_->MagicEffList) {
+        if (dynamic_cast<TObjectEffects*>(e.get())) ++attached;
+        else if (e->MagicId == 111) ++casts;
+    }
+    EXPECT_EQ(attached, 1);
+    EXPECT_EQ(casts, 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 10330), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 10332), 1);
+}
+
+TEST_F(Casters, SnowMonsterByAppearanceAndZuma) {
+    g_AutoPut1 = false;
+    auto snow = MakeRace(94, 253);
+    snow->ReadyAction(Msg(23, 10, 10, 2));
+    Sounds();
+    std::vector<int> sounds;
+    for (int i = 0; i < 12 && snow->CurAction; ++i) {
+        clock_.advance(101);
+        snow->Run();
+        for (int id : Sounds()) sounds.push_back(id);
+    }
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 10450), 1); // attached even without a body frame
+    ASSERT_EQ(game_->MagicEffList.size(), 2u);                       // the attached effect and the silent cast
+    auto other = MakeRace(94, 250);
+    game_->MagicEffList.clear();
+    other->ReadyAction(Msg(23, 10, 10, 2));
+    for (int i = 0; i < 12 && other->CurAction; ++i) {
+        clock_.advance(101);
+        other->Run();
+    }
+    EXPECT_TRUE(game_->MagicEffList.empty());
+
+    // The zuma: one frame of record 9 while still; the ball once per attack.
+    auto z = MakeRace(91);
+    z->StateWord = 1;
+    z->ReadyAction(Msg(10, 10, 10, 3, 1));
+    EXPECT_EQ(z->StartFrame, z->EndFrame);
+    EXPECT_EQ(z->StartFrame, 340 + 30);
+    EXPECT_EQ(z->GetDefaultFrame(false), 370);
+    z->StateWord = 0;
+    z->ReadyAction(Msg(23, 10, 10, 3));
+    auto* zuma = dynamic_cast<TRedThunderZuma*>(z.get());
+    EXPECT_TRUE(zuma->BallPending);
+    int balls = 0;
+    for (int i = 0; i < 12 && z->CurAction; ++i) {
+        clock_.advance(101);
+        size_t before = game_->MagicEffList.size();
+        z->Run();
+        z->Run();
+        balls += int(game_->MagicEffList.size() - before);
+    }
+    EXPECT_EQ(balls, 1);
+    EXPECT_FALSE(zuma->BallPending);
+}
+
+} // namespace
