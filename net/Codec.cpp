@@ -139,6 +139,44 @@ __attribute__((target("avx2"))) inline bool decodeBlock32(const unsigned char* a
     return true;
 }
 
+// The same for 64 characters into 48 bytes, with the byte permutation of
+// AVX-512 VBMI.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline bool decodeBlock64(const unsigned char* at,
+                                                                                 unsigned char* to) {
+    const __m512i first = _mm512_set1_epi8(kFirstCodecChar);
+    const __m512i text = _mm512_loadu_si512(at);
+    if (_mm512_cmplt_epi8_mask(text, first) != 0) return false;
+    const __m512i values = _mm512_and_si512(_mm512_sub_epi8(text, first), _mm512_set1_epi8(63));
+    const __m512i pairs = _mm512_maddubs_epi16(values, _mm512_set1_epi32(0x01400140));
+    const __m512i quads = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x00011000));
+    // Bytes 2, 1, 0 of every 32-bit lane, in lane order, into the first 48 bytes.
+    alignas(64) static const uint8_t kOrder[64] = {
+        2,  1,  0,  6,  5,  4,  10, 9,  8,  14, 13, 12, 18, 17, 16, 22, 21, 20, 26, 25, 24, 30,
+        29, 28, 34, 33, 32, 38, 37, 36, 42, 41, 40, 46, 45, 44, 50, 49, 48, 54, 53, 52, 58, 57,
+        56, 62, 61, 60, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i packed = _mm512_permutexvar_epi8(_mm512_load_si512(kOrder), quads);
+    _mm512_mask_storeu_epi8(to, (__mmask64(1) << 48) - 1, packed);
+    return true;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) size_t decodeBlocks64(const unsigned char* __restrict s,
+                                                                              size_t n, unsigned char* __restrict out,
+                                                                              size_t room, size_t& written) {
+    size_t w = 0, i = 0;
+    while (n - i >= 64 && room - w >= 48 && decodeBlock64(s + i, out + w)) {
+        i += 64;
+        w += 48;
+    }
+    written = w;
+    return i;
+}
+
+bool haveVector512() {
+    static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                             __builtin_cpu_supports("avx512vbmi");
+    return have;
+}
+
 // Blocks of 32, then 16, characters while the text and the room both hold
 // a whole block; stops before the first block holding a byte that is not a
 // codec character and leaves it to the group loop. Returns the characters
@@ -177,10 +215,17 @@ size_t DecodeBytes(const char* text, size_t textLength, unsigned char* out, size
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     size_t w = 0;
 #ifdef HALCYRA_CODEC_VECTOR
-    if (haveVector()) {
-        const size_t used = decodeBlocks(s, textLength, out, room, w);
+    if (haveVector512()) {
+        const size_t used = decodeBlocks64(s, textLength, out, room, w);
         s += used;
         textLength -= used;
+    }
+    if (haveVector()) {
+        size_t more = 0;
+        const size_t used = decodeBlocks(s, textLength, out + w, room - w, more);
+        s += used;
+        textLength -= used;
+        w += more;
     }
 #endif
     return decodeGroups(s, textLength, out, room, w);

@@ -13,9 +13,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     // The first two bytes choose the room; the rest is the text.
-    const size_t room = (static_cast<size_t>(data[0]) << 8 | data[1]) % 17000;
-    const char* text = reinterpret_cast<const char*>(data + 2);
-    const size_t n = size - 2;
+    const size_t room = (static_cast<size_t>(data[0] & 0x7F) << 8 | data[1]) % 17000;
+    std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+    // With the first byte's top bit, most bytes become codec characters, so
+    // that long runs reach the block decoders; bytes from 0xF8 stay as stoppers.
+    if (data[0] & 0x80)
+        for (char& c : bytes)
+            if (static_cast<unsigned char>(c) < 0xF8) c = static_cast<char>('<' + (static_cast<unsigned char>(c) & 63));
+    const char* text = bytes.data();
+    const size_t n = bytes.size();
 
     std::vector<unsigned char> fast(room + 1, 0xA5), slow(room + 1, 0xA5);
     const size_t a = codec::DecodeBytes(text, n, fast.data(), room);
