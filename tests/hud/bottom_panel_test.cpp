@@ -310,6 +310,23 @@ TEST_F(HudFixture, ServerButtonsAreBuiltFromTheirTextAndARebuildReplacesThemInTh
     EXPECT_EQ(CountTag(panel_, P::TagGroupButton) + CountTag(panel_, P::TagAutoBattle) + CountTag(panel_, P::TagFunction), 0u);
 }
 
+TEST_F(HudFixture, ServerButtonWithACommandNameRunsItOnRelease) {
+    auto bag = engine::make<uitest::ProbeWindow>();
+    bag->setTag(UI_BACKPACK);
+    bag->setVisible(false);
+    UIManagerEx::GetInstance()->SetWindowMaker(UI_BACKPACK, [bag] { return engine::RefPtr<UIBase>(bag); });
+    makeHud();
+    bag->setPosition(0, 300);
+    panel_->ResetBtn(ButtonText("vemoUI/btn", false));
+    engine::Node* bagButton = nullptr;
+    for (auto& n : panel_->GetTouchList())
+        if (n->getName() == "@backp") bagButton = n.get();
+    ASSERT_TRUE(bagButton);
+    EXPECT_TRUE(tap(bagButton));
+    EXPECT_TRUE(bag->isVisible());
+    EXPECT_FLOAT_EQ(bagButton->getScale(), 1.0f);
+}
+
 TEST_F(HudFixture, UnsafePictureNamesFromTheServerDrawThePlaceholderWithOneLogLine) {
     panel_->ResetBtn(ButtonText("../../etc", false));
     EXPECT_EQ(node("Nodelist")->getChildrenCount(), 3u);
