@@ -189,6 +189,21 @@ TEST_F(HudFixture, PressedControlShrinksUntilItsRelease) {
     up();
 }
 
+TEST_F(HudFixture, TakenReleasePlaysTheClickEffectAndTargetNoticesBlinkAway) {
+    const size_t before = hud_->getChildrenCount();
+    tap(node("Sprite_caidan"));
+    EXPECT_EQ(hud_->getChildrenCount(), before + 1) << "the click effect";
+    advance(400);
+    EXPECT_EQ(hud_->getChildrenCount(), before);
+    hud_->ShowAutoPKSprite(2);
+    EXPECT_EQ(hud_->getChildrenCount(), before);
+    hud_->ShowAutoPKSprite(1);
+    hud_->ShowAutoPKSprite(0);
+    EXPECT_EQ(hud_->getChildrenCount(), before + 2);
+    advance(1000);
+    EXPECT_EQ(hud_->getChildrenCount(), before);
+}
+
 // ---------------------------------------------------------------- commands
 
 TEST_F(HudFixture, CommandsOpenWindowsSwitchModesAndWalkRun) {
