@@ -3,10 +3,15 @@
 #include <cstdlib>
 
 #include "actors/Actor.h"
+#include "core/SceneManager.h"
 #include "engine/core/Clock.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
 #include "scene/GameScene.h"
+#include "scene/CellGeometry.h"
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
+#include "scene/Targeting.h"
 #include "scene/SceneGlobals.h"
 #include "scene/TMap.h"
 
@@ -20,6 +25,12 @@ namespace {
 
 // A repeated request for the same cell during auto-battle waits this long (ms).
 constexpr int64_t kSameCellReplanMs = 349;
+
+// The HUD's walking effect of auto-play.
+void ShowWalking() {
+    MainUILayer* hud = CurrentMainUILayer();
+    if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->AutoBattler(2, "");
+}
 
 void StopWalking() {
     g_boAutoWalk = false;
@@ -65,6 +76,7 @@ bool GameScene::StartFindMap(int x, int y) {
     LastFindMapX = x;
     LastFindMapY = y;
     g_boAutoWalk = pm->IsPathReady();
+    if (g_boAutoWalk) ShowWalking();
     return g_boAutoWalk;
 }
 
@@ -89,6 +101,7 @@ void AutoFindPathTimer() {
         pm->FindPath(me->CellX, me->CellY, endX, endY, pm->GetMapWidth(), pm->GetMapHeight(), 0);
         g_boAutoWalk = true;
         g_pathPoint = engine::Vec2();
+        ShowWalking();
         g_nAutoWalkErrorCount = 0;
         return;
     }
@@ -115,4 +128,34 @@ void AutoFindPathTimer() {
     g_nTargetX = px;
     g_nTargetY = py;
     g_ChrAction = (std::abs(px - me->CellX) > 1 || std::abs(py - me->CellY) > 1) ? 1 : 0;
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (game && game->NewCrashManEx(px, py)) ++g_nAutoWalkErrorCount;
+}
+
+void MouseTimerTimer() {
+    TActor* me = g_MySelf;
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (!me || me->Dead || me->StallOpen || !game) return;
+    auto clearTargets = [] { g_FocusCret = g_TargetCret = g_MagicLockActor = nullptr; };
+    if (g_FocusCret && !game->IsValidActor(g_FocusCret)) clearTargets();
+    if (g_FocusCret && g_FocusCret->Dead) clearTargets();
+    if (g_FocusCret && g_AutoAttackMonster) g_TargetCret = g_FocusCret;
+
+    if (g_TargetCret && !game->IsValidActor(g_TargetCret)) {
+        clearTargets();
+    } else if (TActor* target = g_TargetCret; target && !target->Dead && game->BsValidActor(target)) {
+        if (GetDistance(me->CellX, me->CellY, target->CellX, target->CellY) < 3) {
+            g_nAutoWalkErrorCount = 0;
+            g_boAutoWalk = false;
+            PathMap::GetInstance()->GetPointOver();
+            if (AttackTarget(target)) return;
+        } else if (!g_boAutoWalk && !TargetInAttack(me->Dir)) {
+            game->StartFindMap(target->CellX, target->CellY);
+        }
+    }
+
+    // Without auto-battle a non-warrior lets a far focused actor go.
+    if (!g_AutoAttackMonster && me->Job != 0 && g_FocusCret && !g_FocusCret->Dead &&
+        (std::abs(g_FocusCret->CellX - me->CellX) > 8 || std::abs(g_FocusCret->CellY - me->CellY) > 8))
+        clearTargets();
 }

@@ -17,5 +17,9 @@ extern int32_t g_To1Y;
 
 constexpr int kAutoWalkMaxErrors = 4;
 
-// The auto-walk tick, once a frame after the play step.
+// The auto-play tick, once a frame after the play step: target upkeep and
+// the approach and attack of the target (the auto-battle's own states come
+// with auto-battle).
+void MouseTimerTimer();
+// The auto-walk tick, once a frame after MouseTimerTimer.
 void AutoFindPathTimer();

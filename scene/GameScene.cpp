@@ -16,6 +16,8 @@
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
 #include "scene/DynamicTexture.h"
+#include "scene/AutoWalk.h"
+#include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 
@@ -81,6 +83,8 @@ void GameScene::update(float dt) {
     PskFrameDownloader::GetInstance()->Update();
     ProcessNetWorkMessage();
     PlayScene_optimize(dt);
+    MouseTimerTimer();
+    AutoFindPathTimer();
     FreeActorList();
     g_RunTime = engine::nowMs();
 }
@@ -116,7 +120,9 @@ bool GameScene::AdvanceClocks(float dt) {
 
 void GameScene::PlayScene_optimize(float dt) {
     if (!g_MySelf) return;
+    UpdateRockerPos();
     RendActorMove(AdvanceClocks(dt));
+    ProcessActionMessages();
     EventMan.DelFarEvents(g_MySelf->CellX, g_MySelf->CellY, 15);
     ClearDropItem(false);
     if (!m_pMap) return; // nothing is drawn before the first map

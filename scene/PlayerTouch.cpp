@@ -5,6 +5,7 @@
 #include "actors/Actor.h"
 #include "core/Globals.h"
 #include "engine/core/Clock.h"
+#include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "net/SendSocket.h"
 #include "scene/AutoWalk.h"
@@ -46,7 +47,13 @@ bool OnKnob(JoyStick* stick, engine::Sprite* knob, engine::Touch* touch) {
 } // namespace
 
 void GameScene::InitJoySticks() {
-    if (m_pJoyStick[0]) return;
+    if (m_pJoyStick[0]) {
+        // A stick whose pictures could not be had yet tries again.
+        if (!m_pJoyStick[JoyStick::kSingle]->getRocker()) m_pJoyStick[JoyStick::kSingle]->Init();
+        if (!m_pJoyStick[JoyStick::kRun]->getRocker1()) m_pJoyStick[JoyStick::kRun]->Init1();
+        if (!m_pJoyStick[JoyStick::kWalk]->getRocker2()) m_pJoyStick[JoyStick::kWalk]->Init2();
+        return;
+    }
     setTouchEnabled(true);
     auto single = engine::make<JoyStick>();
     auto run = engine::make<JoyStick>();
@@ -65,11 +72,15 @@ void GameScene::m_yaogan(bool twoSticks) {
     if (m_pJoyStick[JoyStick::kSingle]) m_pJoyStick[JoyStick::kSingle]->setVisible(!twoSticks);
     if (m_pJoyStick[JoyStick::kRun]) m_pJoyStick[JoyStick::kRun]->setVisible(twoSticks);
     if (m_pJoyStick[JoyStick::kWalk]) m_pJoyStick[JoyStick::kWalk]->setVisible(twoSticks);
+    if (MainUIExpProgress* panel = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr)
+        panel->Refreshqh(twoSticks);
 }
 
 bool GameScene::onTouchBegan(engine::Touch* touch) {
     if (!touch) return false;
     if (m_pMainUILayer && m_pMainUILayer->TouchDown(touch)) return true;
+    if (MainUIExpProgress* panel = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr)
+        panel->ShowKeypadPanel();
 
     // The joystick under the finger takes the touch.
     const int kinds[3] = {JoyStick::kSingle, JoyStick::kRun, JoyStick::kWalk};
@@ -165,8 +176,8 @@ void GameScene::UpdateRockerPos() {
     if (code == JOY_NONE) return;
 
     g_boAutoDig = false;
-    // Auto-battle stops on the HUD's bottom panel once it exists.
-    g_AutoAttackMonster = false;
+    if (MainUIExpProgress* panel = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr)
+        panel->StopAutoBattle();
     if (g_boAutoWalk) {
         PathMap::GetInstance()->GetPointOver();
         g_boAutoWalk = false;

@@ -8,6 +8,7 @@
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "scene/Targeting.h"
 #include "support/MapFileWriter.h"
 #include "support/WaitFor.h"
 
@@ -34,6 +35,7 @@ void ResetPlayerGlobals() {
     g_Yaogan = false;
     g_nRun = 2;
     g_boAutoDig = false;
+    LastHitTick = g_dwLatestHitTick = g_dwLastAttackTick = 0;
     PathMap::GetInstance()->GetPointOver();
 }
 
