@@ -13,6 +13,7 @@
 #include "messages/MapState.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
+#include "scene/PlayerAction.h"
 #include "scene/PlayerTouch.h"
 #include "ui/RichTextEx.h"
 #include "support/LayoutChecker.h"
@@ -343,12 +344,15 @@ TEST_F(HudFixture, ServerButtonWithACommandNameRunsItOnRelease) {
 }
 
 TEST_F(HudFixture, UnsafePictureNamesFromTheServerDrawThePlaceholderWithOneLogLine) {
-    panel_->ResetBtn(ButtonText("../../etc", false));
+    // A folder name of its own per run: each refused name is logged once per process.
+    static int run = 0;
+    const std::string folder = "../../etc" + std::to_string(run++);
+    panel_->ResetBtn(ButtonText(folder, false));
     EXPECT_EQ(node("Nodelist")->getChildrenCount(), 3u);
-    EXPECT_GE(logged("HUD picture name refused"), 1u);
-    const size_t once = logged("HUD picture name refused: ../../etc/fold_open");
-    panel_->ResetBtn(ButtonText("../../etc", false));
-    EXPECT_EQ(logged("HUD picture name refused: ../../etc/fold_open"), once);
+    const std::string line = "HUD picture name refused: " + folder + "/fold_open";
+    EXPECT_EQ(logged(line), 1u);
+    panel_->ResetBtn(ButtonText(folder, false));
+    EXPECT_EQ(logged(line), 1u);
     EXPECT_TRUE(hud::IsSafePictureName("vemoUI/btn/auto1"));
     EXPECT_FALSE(hud::IsSafePictureName("a/../b"));
     EXPECT_FALSE(hud::IsSafePictureName("a b"));
@@ -426,6 +430,9 @@ protected:
         makeMe();
         g_MySelf->Ability.MP = 100;
         g_nMouseX = g_nMouseY = 0;
+        // No spell delay left over from an earlier test's clock.
+        g_dwLatestSpellTick = 0;
+        g_dwMagicDelayTime = 0;
     }
     void TearDown() override {
         for (TClientMagic* m : g_MagicList) delete m;
