@@ -21,6 +21,12 @@ struct TDropItem {
     int32_t DrawX = 0, DrawY = 0;   // drawn point
     int32_t NameX = 0, NameY = 0;   // name point
     bool Drawn = false;
+    int32_t NameColor = 0;          // palette colour of the name; 0 until set
+    int32_t EffectStart = 0, EffectFrames = 0; // ground glow frames (0 frames: no glow)
+    int32_t EffectOffsetX = 0, EffectOffsetY = 0;
 };
 // The items on the map, owned.
 extern std::vector<TDropItem*> g_DropedItemList;
+
+// True when the item filter has no entry for the name, else the entry's show-name flag.
+bool GetShowItemname(const std::string& name);

@@ -235,6 +235,18 @@ void GameScene::renderTileMap() {
         again->DrawChr(layer, sx, sy, true, false);
     }
 
+    // 11: the glows of ground items.
+    if (!g_DropedItemList.empty() && g_boAuto_2 && g_WHairBallImgImages) {
+        for (const TDropItem* item : g_DropedItemList) {
+            if (!item || item->EffectFrames < 1 || !InRange(item->X, item->Y, *own, 1)) continue;
+            int ox = 0, oy = 0;
+            TDXTextureSurface* s =
+                g_WHairBallImgImages->GetCachedImage(item->EffectStart + m_nAnimTick % item->EffectFrames, &ox, &oy);
+            v.ScreenPoint(item->X, item->Y, sx, sy);
+            DrawBlend(layer, sx + ox + item->EffectOffsetX, sy + oy + item->EffectOffsetY, s, 2, nullptr, 0);
+        }
+    }
+
     // 12: effects.
     if (!g_AutoPut1) {
         for (auto& m : MagicEffList)

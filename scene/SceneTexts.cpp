@@ -4,6 +4,7 @@
 
 #include "actors/Actor.h"
 #include "engine/core/Clock.h"
+#include "messages/GroundItems.h"
 #include "scene/BatchLable.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
@@ -141,8 +142,19 @@ void TDrawScreen::DrawShowHumSayLine(GameScene& game) {
     }
 }
 
-void TDrawScreen::DrawShowItemname(GameScene&) {
-    // Ground items are drawn once the play layer holds them.
+void TDrawScreen::DrawShowItemname(GameScene& game) {
+    if (!game.m_StringList.Layer() || !g_MySelf) return;
+    for (TDropItem* item : g_DropedItemList) {
+        if (!item) continue;
+        const std::string key = std::to_string(item->Id);
+        if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || !GetShowItemname(item->Name) ||
+            std::abs(item->X - g_MySelf->CellX) > g_ScaleW || std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1) {
+            Clear(game, key);
+            continue;
+        }
+        if (item->NameColor == 0) item->NameColor = 255;
+        game.setStringList(item->Name, item->NameX, item->NameY - 18, item->NameColor, key, 0, 0);
+    }
 }
 
 void GameScene::renderText() {

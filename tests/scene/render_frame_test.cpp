@@ -7,7 +7,10 @@
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "images/DrawRoutines.h"
+#include "images/AsyncLoader.h"
 #include "images/ImageLibs.h"
+#include "messages/GroundItems.h"
+#include "support/PskBuilder.h"
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
@@ -335,4 +338,38 @@ TEST(HPBarFrameTest, TheBarFrameFollowsTheFilledThirtiethsAndTheRace) {
         a.Ability.MaxHP = c.maxHp;
         EXPECT_EQ(HPBarFrame(a, c.own), c.frame) << "race " << c.race << " " << c.hp << "/" << c.maxHp;
     }
+}
+
+TEST_F(RenderFrameTest, GroundItemsGlowAfterTheSecondPassesWhenTheOptionIsOn) {
+    testsupport::PskBuilder glow;
+    for (int i = 0; i < 4; ++i) glow.Picture(34, 34, 2, 3);
+    ASSERT_TRUE(glow.WriteTo(dataDir_ + "data/gz.psk"));
+    MakeMap(GroundCell, 30, 20);
+    auto* near = new TDropItem;
+    near->Id = 80;
+    near->X = 31;
+    near->Y = 21;
+    near->EffectStart = 1;
+    near->EffectFrames = 2;
+    auto* far = new TDropItem(*near);
+    far->Id = 81;
+    far->Y = 20 + g_ScaleH + 2;
+    auto* plain = new TDropItem(*near);
+    plain->Id = 82;
+    plain->EffectFrames = 0;
+    g_DropedItemList = {near, far, plain};
+    g_boAuto_2 = true;
+    for (int i = 0; i < 3; ++i) {
+        RenderFrame();
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    }
+    RenderFrame();
+    auto t = Trace();
+    EXPECT_EQ(Count(t, "34x34"), 1);
+    EXPECT_GT(IndexOf(t, "34x34"), IndexOf(t, "21x30", 1));
+    g_boAuto_2 = false;
+    RenderFrame();
+    EXPECT_EQ(Count(Trace(), "34x34"), 0);
+    for (TDropItem* d : g_DropedItemList) delete d;
+    g_DropedItemList.clear();
 }

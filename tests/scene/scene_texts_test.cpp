@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "core/xmlManager.h"
 #include "images/Palette.h"
+#include "messages/GroundItems.h"
+#include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "scene/SceneTexts.h"
 
@@ -190,4 +193,44 @@ TEST_F(SceneTextsTest, ASayLineShowsForFiveSecondsOrUntilTheActorLeavesTheView) 
     game_->m_DrawScreen.DrawShowHumSayLine(*game_);
     EXPECT_EQ(Shown("sy2"), nullptr);
     EXPECT_TRUE(a->SayText.empty());
+}
+
+TEST_F(SceneTextsTest, GroundItemNamesShowForDrawnItemsInRangeAsTheFilterSays) {
+    auto item = [](int id, int x, int y, const char* name, bool drawn) {
+        auto* d = new TDropItem;
+        d->Id = id;
+        d->X = x;
+        d->Y = y;
+        d->Name = name;
+        d->Drawn = drawn;
+        d->NameX = 300;
+        d->NameY = 400;
+        return d;
+    };
+    xmlManager::GetInstance()->GoodsMap["hidden"].shownameselect = false;
+    TDropItem* sword = item(70, 31, 21, "sword", true);
+    g_DropedItemList = {sword,
+                        item(71, 31, 21, "unseen", false),
+                        item(72, 31, 20 + g_ScaleH + 2, "far", true),
+                        item(73, 31, 20 + g_ScaleH + 1, "edge", true),
+                        item(74, 31, 21, "hidden", true),
+                        item(75, 31, 21, "", true)};
+    g_DropedItemList[3]->NameColor = 250;
+    game_->m_DrawScreen.DrawShowItemname(*game_);
+    ASSERT_NE(Shown("70"), nullptr);
+    EXPECT_EQ(Shown("70")->getString(), "sword");
+    EXPECT_EQ(Shown("70")->getPosition(), engine::Vec2(300, 720 - (400 - 18)));
+    EXPECT_EQ(Shown("70")->getColor(), ColorToColor3B(255));
+    EXPECT_EQ(sword->NameColor, 255); // a colour of 0 is stored as 255
+    EXPECT_EQ(Shown("73")->getColor(), ColorToColor3B(250));
+    for (const char* key : {"71", "72", "74", "75"}) EXPECT_EQ(Shown(key), nullptr) << key;
+
+    g_boShowAllItem = false;
+    game_->m_DrawScreen.DrawShowItemname(*game_);
+    EXPECT_EQ(Shown("70"), nullptr);
+    EXPECT_EQ(Shown("73"), nullptr);
+    g_boShowAllItem = true;
+    for (TDropItem* d : g_DropedItemList) delete d;
+    g_DropedItemList.clear();
+    xmlManager::GetInstance()->GoodsMap.erase("hidden");
 }
