@@ -12,10 +12,11 @@ constexpr TRaceActionTable kCommon = {{
     {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},     {240, 2, 0, 100, 0}, {260, 10, 0, 120, 0}, {340, 10, 0, 100, 0},
 }};
 
-// The common layout with a fourth action (a second attack or a special) at 420.
+// The common layout with the further attacks and specials after it: at 420,
+// 500 (eight images per direction), 580 and 660.
 constexpr TRaceActionTable kCommonSpecial = {{
-    {0, 4, 6, 200, 0},    {80, 6, 4, 160, 3},  {160, 6, 4, 100, 0}, {420, 6, 4, 100, 0},  {0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},     {240, 2, 0, 100, 0}, {260, 10, 0, 120, 0}, {340, 10, 0, 100, 0},
+    {0, 4, 6, 200, 0},    {80, 6, 4, 160, 3},  {160, 6, 4, 100, 0}, {420, 6, 4, 100, 0},  {500, 8, 2, 100, 0},
+    {580, 6, 4, 100, 0},  {660, 6, 4, 100, 0}, {240, 2, 0, 100, 0}, {260, 10, 0, 120, 0}, {340, 10, 0, 100, 0},
 }};
 
 // The NPC layout: three directions of 10 images per action, 60 images per appearance.

@@ -157,6 +157,13 @@ public:
     // ---- run loop and movement
     bool Move(int unused);
     void Shift(int dir, int step, int tick, int total);
+    // Images of direction `Dir` of a record.
+    void SetDirRun(const struct TActionFrames& rec);
+    // The start of a frame choice: no frame shown yet, the body offset and
+    // the race's table of the appearance; null without a table or with a
+    // direction out of range (nothing is chosen then).
+    const TRaceActionTable* BeginFrames();
+
     // One step of the effect clock while `on`: the next effect frame once its
     // time (two thirds when `hurried`) has passed, off after the last; the new state.
     bool EffectClockStep(bool on, bool hurried, int64_t now);
@@ -324,8 +331,6 @@ public:
 protected:
     // The base frame choice of a monster move (walk, backstep and the like).
     void CalcMoveFrames(const struct TActionFrames& rec, int shiftDir);
-    // Images of direction `Dir` of a record.
-    void SetDirRun(const struct TActionFrames& rec);
     // The frame time of the current pass of Run: hurried or in another actor's spell.
     int RunFrameTime(int base) const;
     // The spell step shared by the base run loop and the humans' other spells.
@@ -349,10 +354,6 @@ protected:
     bool MonsterEndFrames(const TRaceActionTable& t);
     // Images are fetched again once they are more than a minute old.
     void RefreshOldImages();
-    // The start of a frame choice: no frame shown yet, the body offset and
-    // the race's table of the appearance; null without a table or with a
-    // direction out of range (nothing is chosen then).
-    const TRaceActionTable* BeginFrames();
     // A turn: the record's images (by direction or not), its frame time and
     // idle count, centred on the cell.
     void TurnFrames(const TActionFrames& rec, bool byDir);

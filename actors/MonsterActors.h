@@ -71,7 +71,17 @@ protected:
     // Actions other than 23 take the base frames (a hit then shows no attack
     // effect); true for 23 when the race has a table.
     bool OwnAttack23();
+    // The effect run step of the foxes and the later families: nothing without
+    // the library of `needsAppearance` (-1: none needed) or during moves; the
+    // effect clock, the body step with this race's frame hooks, the idle loop.
+    void EffectRunStep(int needsAppearance, bool effectClock = true);
+    // The effect image `index` of monster library `library` (null when it does not exist).
+    void EffectImage(int library, int index);
 };
+
+// The projectiles, map effects and casts that an actor of its race starts at
+// the frame of an attack it just reached (one table by race, action and frame).
+void RunRaceFrameHooks(TActor& actor);
 
 // The first family and the archer line.
 
@@ -125,8 +135,14 @@ class TPBOMA6Mon : public TCatMon {
 public:
     void Run() override;
 };
-class TArcherMon12 : public TCatMon {};
-class TArcherMon2 : public TCatMon {};
+class TArcherMon12 : public TCatMon {
+public:
+    void Run() override;
+};
+class TArcherMon2 : public TCatMon {
+public:
+    void Run() override;
+};
 class TArcherMon : public TCatMon {
 public:
     void Run() override;
@@ -280,27 +296,104 @@ public:
     void LoadSurface() override;
     bool BallPending = false;
 };
-class TBlackFox : public TGasKuDeGi {};
-class TRedFox : public TGasKuDeGi {};
-class TWhiteFox : public TGasKuDeGi {};
-class TRedFox2 : public TGasKuDeGi {};
-class TWhiteFox2 : public TGasKuDeGi {};
-class TBlackFox3 : public TGasKuDeGi {};
-class TBlackFox4 : public TGasKuDeGi {};
-class TRedFox3 : public TGasKuDeGi {};
-class TRedFox4 : public TGasKuDeGi {};
-class TRedFox5 : public TGasKuDeGi {};
-class TRedFox6 : public TGasKuDeGi {};
+class TBlackFox : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TRedFox : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TWhiteFox : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TRedFox2 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TWhiteFox2 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TBlackFox3 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TBlackFox4 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TRedFox3 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TRedFox4 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void LoadSurface() override;
+};
+class TRedFox5 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TRedFox6 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
 class TElement12 : public TGasKuDeGi {};
 class TElement : public TGasKuDeGi {};
 class TElement2 : public TGasKuDeGi {};
 class TElement9 : public TGasKuDeGi {};
 class TGuardianRock : public TGasKuDeGi {};
-class TArcherMon11 : public TGasKuDeGi {};
-class TArcherMon10 : public TGasKuDeGi {};
-class TRedThunderZuma2 : public TGasKuDeGi {};
-class TArcherMon3 : public TGasKuDeGi {};
-class TBOBOActor : public TGasKuDeGi {};
+class TArcherMon11 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+};
+class TArcherMon10 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawEff(engine::Node* node, int x, int y) override;
+    TDXTextureSurface* OverlaySurface = nullptr;
+};
+class TRedThunderZuma2 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    int GetDefaultFrame(bool warMode) override;
+    void LoadSurface() override;
+};
+class TArcherMon3 : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
+class TBOBOActor : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+};
 
 // Stationary monsters.
 class TKillingHerb : public TActor {

@@ -689,3 +689,97 @@ TEST_F(Casters, SnowMonsterByAppearanceAndZuma) {
 }
 
 } // namespace
+
+namespace {
+
+class Foxes : public ActorsFixture {
+protected:
+    // Runs the attack to its end; the frames (relative) at which projectiles were thrown.
+    std::vector<int> ThrowFrames(TActor& a, int action) {
+        game_->FlyObjectList.clear();
+        a.ReadyAction(Msg(action, 10, 10, 2));
+        std::vector<int> at;
+        for (int i = 0; i < 20 && a.CurAction; ++i) {
+            clock_.advance(160);
+            size_t before = game_->FlyObjectList.size();
+            a.Run();
+            a.Run();
+            for (size_t k = before; k < game_->FlyObjectList.size(); ++k) at.push_back(a.CurFrame - a.StartFrame);
+        }
+        return at;
+    }
+};
+
+TEST_F(Foxes, ProjectilesAtTheirFrames) {
+    Library("mon33", 10, 33); // library 32
+    Library("mon32", 10, 32); // library 31
+    Library("mon25", 10, 25); // library 24
+    Library("mon29", 10, 29); // library 28
+    Library("mon27", 10, 27); // library 26
+    struct {
+        int race, action;
+        std::vector<int> frames;
+    } cases[] = {
+        {111, 23, {4}}, {111, 22, {4}}, {112, 22, {2, 4}}, {112, 23, {4}}, {146, 23, {2, 5}}, {187, 14, {5}},
+        {189, 94, {5}}, {190, 22, {7}}, {159, 22, {4}},    {186, 23, {5}}, {186, 22, {3}},    {181, 23, {1}},
+        {109, 23, {}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        auto a = MakeRace(c.race);
+        EXPECT_EQ(ThrowFrames(*a, c.action), c.frames);
+    }
+    // The white fox's first shot flies on frames by direction.
+    auto w = MakeRace(112);
+    ThrowFrames(*w, 22);
+    ASSERT_EQ(game_->FlyObjectList.size(), 2u);
+    EXPECT_EQ(dynamic_cast<TFlyingAxe*>(game_->FlyObjectList[0].get())->ProjectileBase, 1160 + 20);
+    EXPECT_EQ(game_->FlyObjectList[1]->BurstBase, 1320);
+}
+
+TEST_F(Foxes, EffectsAndFixedImages) {
+    // A black fox of race 109 hitting runs no effect; its 23 does.
+    auto black = MakeRace(109);
+    black->ReadyAction(Msg(14, 10, 10, 0));
+    EXPECT_FALSE(black->UseEffect);
+    black->ReadyAction(Msg(23, 10, 10, 0));
+    EXPECT_TRUE(black->UseEffect);
+    auto black179 = MakeRace(179);
+    black179->ReadyAction(Msg(14, 10, 10, 0));
+    EXPECT_TRUE(black179->UseEffect);
+    // The fourth black fox always faces 0.
+    auto b4 = MakeRace(176);
+    b4->ReadyAction(Msg(10, 10, 10, 5));
+    EXPECT_EQ(b4->Dir, 0);
+    // The eleventh archer: fixed images, struck shows image 10 for one frame time.
+    Library("mon27", 10, 27);
+    auto archer = MakeRace(181);
+    archer->ReadyAction(Msg(31, 10, 10, 3));
+    EXPECT_EQ(archer->Dir, 0);
+    EXPECT_EQ(archer->StartFrame, 10);
+    EXPECT_EQ(archer->EndFrame, 1);
+    archer->StruckFrameTime = 80;
+    for (int i = 0; i < 3 && archer->CurAction; ++i) {
+        clock_.advance(201);
+        archer->Run();
+    }
+    EXPECT_EQ(archer->CurAction, 0);
+    // The tenth archer of race 171 asks for two magics on every frame of its attack 23.
+    Library("mon26", 10, 26);
+    g_AutoPut1 = false;
+    auto caster = MakeRace(171);
+    caster->ReadyAction(Msg(23, 10, 10, 0));
+    int steps = 0;
+    for (int i = 0; i < 20 && caster->CurAction; ++i) {
+        clock_.advance(161);
+        int before = caster->CurFrame;
+        caster->Run();
+        if (caster->CurFrame != before && caster->CurFrame > caster->StartFrame) ++steps;
+    }
+    EXPECT_GT(steps, 0);
+    int magics = 0;
+    for (auto& e : game_->MagicEffList) magics += e->MagicId == 111;
+    EXPECT_GE(magics, 1); // the same magic id is not added twice while the first still runs
+}
+
+} // namespace
