@@ -1,5 +1,6 @@
 // Every picture a layout under res/layout names is one of the application's
-// own files under res/ (the picture generator in tools/ makes them).
+// own files under res/ (the picture generator in tools/ makes them). A name
+// resolves inside the resource folder ("ui/x.png") or beside it ("res/x.png").
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
@@ -14,7 +15,9 @@ namespace {
 
 fs::path ResourceDir() {
     const char* dir = std::getenv("HALCYRA_RES_DIR");
-    return dir ? fs::path(dir) : fs::path("res");
+    std::error_code ec;
+    const fs::path res = fs::weakly_canonical(dir ? fs::path(dir) : fs::path("res"), ec);
+    return res.has_filename() ? res : res.parent_path();
 }
 
 void CollectMissing(const tinyxml2::XMLElement* e, const fs::path& res, const std::string& file,
@@ -23,7 +26,7 @@ void CollectMissing(const tinyxml2::XMLElement* e, const fs::path& res, const st
     for (; e; e = e->NextSiblingElement()) {
         for (const char* name : kPictureAttributes) {
             const char* v = e->Attribute(name);
-            if (v && *v && !fs::exists(res / v)) missing.push_back(file + ": " + name + "=\"" + v + "\"");
+            if (v && *v && !fs::exists(res / v) && !fs::exists(res.parent_path() / v)) missing.push_back(file + ": " + name + "=\"" + v + "\"");
         }
         CollectMissing(e->FirstChildElement(), res, file, missing);
     }
