@@ -179,51 +179,48 @@ void TBlackFox4::CalcActorFrame() {
 void TBlackFox4::Run() { EffectRunStep(-1); }
 void TBlackFox4::LoadSurface() { TGasKuDeGi::LoadSurface(); }
 
-void TRedFox::CalcActorFrame() {
-    if (CurAction == 14) {
-        TGasKuDeGi::CalcActorFrame();
-        UseEffect = 1;
+namespace {
+// The red and white foxes: a hit with the effect forced on, a death on record
+// 8 with ten effect frames, and their attacks over a record's own images
+// (record -1: not an attack of theirs).
+void RedWhiteFoxFrames(TGasKuDeGi& a, int attackRecord) {
+    if (a.CurAction == 14) {
+        a.TGasKuDeGi::CalcActorFrame();
+        a.UseEffect = 1;
         return;
     }
-    if (CurAction != 22 && CurAction != 23 && CurAction != 95 && CurAction != 34) return TGasKuDeGi::CalcActorFrame();
-    if (!BeginFrames()) return;
-    const TRaceActionTable& t = *RaceTable;
-    if (CurAction == 34) {
-        DieWithoutDir(*this, t[8]);
-        Effect(*this, 0, 10, 100);
+    if (a.CurAction != 34 && attackRecord < 0) return a.TGasKuDeGi::CalcActorFrame();
+    if (!a.BeginFrames()) return;
+    const TRaceActionTable& t = *a.RaceTable;
+    if (a.CurAction == 34) {
+        DieWithoutDir(a, t[8]);
+        Effect(a, 0, 10, 100);
     } else {
-        Attack(*this, t[2]);
-        EffectOver(*this, t[2]);
+        Attack(a, t[attackRecord]);
+        EffectOver(a, t[attackRecord]);
     }
+}
+// The death effect of both foxes.
+void FoxDeathImage(TGasKuDeGi& a) {
+    if (a.CurAction == 34 && GetMonImg(320)) a.EffectImage(32, 340 + a.CurFrame - a.StartFrame);
+}
+} // namespace
+
+void TRedFox::CalcActorFrame() {
+    bool attack = CurAction == 22 || CurAction == 23 || CurAction == 95;
+    RedWhiteFoxFrames(*this, attack ? 2 : -1);
 }
 void TRedFox::Run() { EffectRunStep(320); }
 void TRedFox::LoadSurface() {
     TGasKuDeGi::LoadSurface();
-    if (CurAction == 34 && GetMonImg(320)) EffectImage(32, 340 + CurFrame - StartFrame);
+    FoxDeathImage(*this);
 }
 
-void TWhiteFox::CalcActorFrame() {
-    if (CurAction == 14) {
-        TGasKuDeGi::CalcActorFrame();
-        UseEffect = 1;
-        return;
-    }
-    if (CurAction != 22 && CurAction != 23 && CurAction != 34) return TGasKuDeGi::CalcActorFrame();
-    if (!BeginFrames()) return;
-    const TRaceActionTable& t = *RaceTable;
-    if (CurAction == 34) {
-        DieWithoutDir(*this, t[8]);
-        Effect(*this, 0, 10, 100);
-    } else {
-        const TActionFrames& r = CurAction == 22 ? t[3] : t[4];
-        Attack(*this, r);
-        EffectOver(*this, r);
-    }
-}
+void TWhiteFox::CalcActorFrame() { RedWhiteFoxFrames(*this, CurAction == 22 ? 3 : CurAction == 23 ? 4 : -1); }
 void TWhiteFox::Run() { EffectRunStep(320); }
 void TWhiteFox::LoadSurface() {
     TGasKuDeGi::LoadSurface();
-    if (CurAction == 34 && GetMonImg(320)) EffectImage(32, 340 + CurFrame - StartFrame);
+    FoxDeathImage(*this);
 }
 
 void TRedFox2::CalcActorFrame() {

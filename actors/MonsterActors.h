@@ -75,6 +75,7 @@ protected:
     // the library of `needsAppearance` (-1: none needed) or during moves; the
     // effect clock, the body step with this race's frame hooks, the idle loop.
     void EffectRunStep(int needsAppearance, bool effectClock = true);
+public:
     // The effect image `index` of monster library `library` (null when it does not exist).
     void EffectImage(int library, int index);
 };
