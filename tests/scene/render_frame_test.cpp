@@ -11,7 +11,9 @@
 #include "images/ImageLibs.h"
 #include "messages/GroundItems.h"
 #include "support/PskBuilder.h"
+#include "scene/AutoWalk.h"
 #include "scene/DynamicTexture.h"
+#include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 
@@ -372,4 +374,51 @@ TEST_F(RenderFrameTest, GroundItemsGlowAfterTheSecondPassesWhenTheOptionIsOn) {
     EXPECT_EQ(Count(Trace(), "34x34"), 0);
     for (TDropItem* d : g_DropedItemList) delete d;
     g_DropedItemList.clear();
+}
+
+TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibrary) {
+    MakeMap(GroundCell, 30, 20);
+    BodyActor* a = AddActor(2, 32, 19, 22);
+    Settle();
+    RenderFrame();
+    const int bars = Count(Trace(), "32x5"); // every frame of the UI library is 32 x 5
+    ASSERT_EQ(bars, 2);
+
+    // Frames asked for the first time arrive from the decoding thread a frame later.
+    auto renderSettled = [&] {
+        RenderFrame();
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        RenderFrame();
+    };
+    g_FocusCret = a;
+    renderSettled();
+    auto t = Trace();
+    EXPECT_EQ(Count(t, "32x5"), bars + 1);
+    EXPECT_LT(IndexOf(t, "32x5"), IndexOf(t, "22x30")); // the ring under the focused actor
+    g_FocusCret = nullptr;
+
+    struct Case {
+        int mouseX, mouseY;
+        bool shown;
+    };
+    const Case cases[] = {{33, 22, true}, {30 + 14, 20 + 9, true}, {30 + 15, 20, false}, {30, 20 + 10, false}};
+    g_boAutoWalk = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mouseX) + "," + std::to_string(c.mouseY));
+        g_To1X = g_To1Y = 0;
+        g_nMouseX = c.mouseX;
+        g_nMouseY = c.mouseY;
+        renderSettled();
+        g_To1X = g_To1Y = 0;
+        RenderFrame();
+        EXPECT_EQ(Count(Trace(), "32x5"), bars + (c.shown ? 1 : 0));
+        EXPECT_EQ(g_To1X, c.mouseX); // an unset target takes the touched cell
+    }
+    g_AutoPut10 = false;
+    g_To1X = 33, g_To1Y = 22;
+    RenderFrame();
+    EXPECT_EQ(Count(Trace(), "32x5"), bars);
+    g_AutoPut10 = true;
+    g_boAutoWalk = false;
+    g_To1X = g_To1Y = 0;
 }
