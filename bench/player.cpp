@@ -1,3 +1,7 @@
+// One own-action round: a joystick touch, the predicted step, the request
+// built and handed to the connection, the server's "+GOOD" applied (us per
+// round, "us_per_round").
+//
 // Path finding on a 1000 x 1000 map with 20 % blocked cells and 200 actors:
 // a typical 100-cell path and an unreachable target inside the window, each
 // beside a plain binary-heap A* over the same window written here as the
@@ -6,15 +10,31 @@
 // play layer's fill does it (grid first, then the actors once).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <queue>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "actors/Actor.h"
 #include "bench/BenchTiming.h"
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "messages/MsgProcessManager.h"
+#include "scene/GameScene.h"
+#include "scene/Joystick.h"
 #include "scene/PathFind.h"
+#include "scene/PlayerAction.h"
+#include "scene/SceneGlobals.h"
+#include "support/MapFileWriter.h"
 
 namespace {
 
@@ -135,8 +155,80 @@ void RunSearch(benchmark::State& state, int sx, int sy, int tx, int ty, bool exp
 void BM_FindPathTypical100Cells(benchmark::State& state) { RunSearch(state, 450, 450, 550, 500, true); }
 void BM_FindPathUnreachableInsideWindow(benchmark::State& state) { RunSearch(state, 450, 300, 350, 300, false); }
 
+// The play layer on a small open map with the own actor logged on.
+class OwnPlayer {
+public:
+    OwnPlayer() {
+        engine::setClock(&clock_);
+        dir_ = "/tmp/halcyra-bench-player-" + std::to_string(::getpid()) + "/";
+        auto& files = engine::FileUtils::getInstance();
+        engine::FileUtils::createDirectory(dir_);
+        engine::FileUtils::createDirectory(dir_ + "map");
+        files.setWritablePath(dir_);
+        const char* env = std::getenv("HALCYRA_RES_DIR");
+        std::string res = env && *env ? env : "res";
+        if (res.back() == '/') res.pop_back();
+        const size_t slash = res.find_last_of('/');
+        files.setSearchPaths({dir_, slash == std::string::npos ? "./" : res.substr(0, slash + 1), res + "/"});
+        testsupport::WriteMapFile("benchwalk", {200, 200, 12, {}});
+        engine::Director& d = engine::Director::getInstance();
+        d.reset();
+        d.getOpenGLView().setFrameSize(1280, 720);
+        d.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
+        d.runWithScene(engine::Scene::create());
+        SceneManager::GetInstance()->initScene();
+        SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_->InitJoySticks();
+        game_->m_yaogan(false);
+        game_->SendMsg(51, 0, 100, 100, 0, 0, 0, 0, "benchwalk", 0);
+        game_->SendMsg(50, 7, 100, 100, 4, 0, 0, 0, "", 0);
+        g_MySelf->MsgQueue.clear();
+        g_MySelf->Ability.HP = g_MySelf->Ability.MaxHP = 100;
+    }
+    ~OwnPlayer() {
+        game_->CleanAllObjects();
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        if (dir_.rfind("/tmp/halcyra-bench-player-", 0) == 0) (void)std::system(cmd.c_str());
+    }
+    // Touch, prediction, request, answer; then the actor is put back.
+    bool Round() {
+        engine::Director& d = engine::Director::getInstance();
+        const engine::Vec2 home = JoyStick::kSingleHome;
+        d.handleTouchDesign(engine::TouchPhase::Began, 0, home);
+        d.handleTouchDesign(engine::TouchPhase::Moved, 0, home + engine::Vec2(40, 0));
+        game_->UpdateRockerPos();
+        ProcessActionMessages();
+        g_MySelf->ProcMsg();
+        ProcessActionMessages();
+        const bool sent = ActionLock;
+        MsgProcessManager::GetInstance()->DecodeMessagePacket("+GOOD");
+        d.handleTouchDesign(engine::TouchPhase::Ended, 0, home + engine::Vec2(40, 0));
+        const bool moved = g_MySelf->CellX == 101;
+        g_MySelf->CleanCharMapSetting(100, 100);
+        return sent && moved;
+    }
+
+private:
+    engine::ManualClock clock_;
+    std::string dir_;
+    GameScene* game_ = nullptr;
+};
+
+void BM_OwnActionRound(benchmark::State& state) {
+    OwnPlayer player;
+    if (!player.Round()) {
+        state.SkipWithError("the round did not step and send");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(player.Round());
+    const double seconds = benchtiming::secondsPerCall([&] { player.Round(); }, 200, 16);
+    state.counters["us_per_round"] = seconds * 1e6;
+}
+
 BENCHMARK(BM_FindPathTypical100Cells)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindPathUnreachableInsideWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnActionRound)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
