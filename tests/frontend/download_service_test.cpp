@@ -10,6 +10,8 @@
 #include "engine/platform/FileUtils.h"
 #include "frontend/LoadingScene.h"
 #include "images/PskFrameDownloader.h"
+#include "FrontendTestFixture.h"
+#include "scene/GameScene.h"
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
@@ -152,6 +154,27 @@ TEST_F(DownloadServiceTest, TheShippedDownloadAddressReachesOneLibraryBothWays) 
     EXPECT_EQ(requests.back().path, "/res/data/hum.psk");
     frames->Reset();
     engine::HttpClient::getInstance()->shutdown();
+}
+
+TEST_F(DownloadServiceTest, AnArrivedMapLibraryInvalidatesTheTileCacheOthersRefreshTheWindows) {
+    SceneManager* sm = fronttest::FrontendLayers(dataDir_);
+    GameScene* play = sm->getGameLayer();
+    play->GameInitialize();
+    play->SendMsg(50, 4242, 10, 10, 0, 0, 0, 0, "", 0); // an own actor
+    ASSERT_NE(g_MySelf, nullptr);
+    struct Case {
+        const char* name;
+        int32_t tileCacheAfter;
+    } cases[] = {{"objects3", -1}, {"tiles", -1}, {"hum", 5}};
+    for (const Case& c : cases) {
+        play->TileCacheX = 5;
+        service_->weiduan(c.name, 0); // names the file; nothing is served
+        service_->onError(engine::Downloader::kArrivedPsk);
+        EXPECT_EQ(play->TileCacheX.load(), c.tileCacheAfter) << c.name;
+        EXPECT_FALSE(service_->DownloadBusy) << c.name;
+    }
+    play->CleanAllObjects();
+    engine::Downloader::shutdown();
 }
 
 } // namespace

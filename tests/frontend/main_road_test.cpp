@@ -101,6 +101,7 @@ protected:
         client_->disConnect();
         EXPECT_TRUE(testsupport::waitFor([&] { return client_->getRunningThreads() == 0; }, {}));
         client_->clearMessageQueue();
+        client_->setReconnectTiming(ReconnectTiming{});
         engine::HttpClient::getInstance()->shutdown();
         http_.stop();
         SERVER_URL_LIST.clear();
@@ -339,7 +340,8 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
                              std::to_string(kCertification) + "/" + std::to_string(kClientVersion) + "/0")))
         .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, gbk(kNotice)))
         .expect("notice accepted again", Exactly(header(1018, 0, 0, 1000, 0, kCertification)));
-    client_->setReconnectTiming({1, 100, 101});
+    // Attempts 3 s apart on the manual clock: the whole road fits between two of them.
+    client_->setReconnectTiming({1, 3000, 101});
     login_.run();
     chr_.run();
     game_.run();
@@ -347,10 +349,12 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     if (!Walk(TheRoadToPlay())) return;
 
     // The drop comes right after the logon; the reconnection may have ended by now.
-    ASSERT_TRUE(until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000));
+    const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000);
     expectNoFailures(login_, "login server");
     expectNoFailures(chr_, "character server");
     expectNoFailures(game_, "game server");
+    ASSERT_TRUE(mended) << "steps done: login " << login_.stepsDone() << ", character " << chr_.stepsDone()
+                        << ", game " << game_.stepsDone() << "; reconnecting " << g_ReconnectNetwork.load();
     EXPECT_EQ(sm_->getSceneType(), SCENE_GAME);
     EXPECT_TRUE(client_->isConnected());
     EXPECT_EQ(client_->getServerPort(), game_.port());
