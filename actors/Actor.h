@@ -294,6 +294,9 @@ public:
     int64_t RemovedTick = 0; // when the play scene took it off its list (0 in the list)
     uint8_t Visible = 1;     // drawn in the last frame (the scene renderer writes it)
     uint8_t StallOpen = 0;   // runs a player stall
+    // The title picture over a player (frame number in the title library, 0 none) and its frame count.
+    uint16_t TitleImage = 0;
+    uint8_t TitleFrames = 0;
     int8_t HitSpeed = 0;     // attack speed (message 657)
     int32_t MasterId = 0;    // the owner's object id for a pet, else 0
     int32_t NameColor = 0;   // palette index of the drawn name

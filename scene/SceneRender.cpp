@@ -303,6 +303,12 @@ void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* laye
         a.DrawChr(layer, sx, sy, false, true);
         if (a.StateWord & kStateShield) a.DrawChrEff(layer, sx, sy, false, 1000, true);
     }
+    if (g_boShowHono && a.Race == 0 && a.TitleImage != 0 && g_WDchenghaoImages) {
+        const int frame = a.TitleFrames ? a.TitleImage + a.AnimCounter % a.TitleFrames : a.TitleImage - 1;
+        TDXTextureSurface* s = g_WDchenghaoImages->GetCachedImage(frame, nullptr, nullptr);
+        if (s && s->isLoaded())
+            DrawBlend(layer, a.ScreenX - s->Width / 2 - 2, a.ScreenY - s->Height - 40, s, 4, nullptr, 0);
+    }
     if (g_boShowRedHPLable && !a.Dead && a.Race != 95 && g_WUCPrguseImages) {
         const bool mine = &a == own;
         TDXTextureSurface* s =

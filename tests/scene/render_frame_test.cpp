@@ -422,3 +422,33 @@ TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibra
     g_boAutoWalk = false;
     g_To1X = g_To1Y = 0;
 }
+
+TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
+    testsupport::PskBuilder titles;
+    for (int i = 0; i < 12; ++i) titles.Picture(50 + i, 20);
+    ASSERT_TRUE(titles.WriteTo(dataDir_ + "data/chenghao.psk"));
+    MakeMap(GroundCell, 30, 20);
+    BodyActor* still = AddActor(2, 32, 19, 22);
+    still->TitleImage = 4; // no frames: frame 3
+    BodyActor* moving = AddActor(3, 28, 21, 23);
+    moving->TitleImage = 6;
+    moving->TitleFrames = 2; // frame 6 + tick mod 2
+    moving->AnimCounter = 3;
+    BodyActor* monster = AddActor(4, 33, 22, 24);
+    monster->Race = 10;
+    monster->TitleImage = 2;
+    for (int i = 0; i < 3; ++i) {
+        RenderFrame();
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    }
+    RenderFrame();
+    auto t = Trace();
+    EXPECT_EQ(Count(t, "53x20"), 1);
+    EXPECT_EQ(Count(t, "57x20"), 1);
+    EXPECT_EQ(Count(t, "51x20"), 0); // monsters wear none
+    EXPECT_LT(IndexOf(t, "22x30"), IndexOf(t, "53x20"));
+    g_boShowHono = false;
+    RenderFrame();
+    g_boShowHono = true;
+    EXPECT_EQ(Count(Trace(), "53x20"), 0);
+}
