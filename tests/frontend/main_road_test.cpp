@@ -92,6 +92,9 @@ protected:
         client_->init();
         client_->clearMessageQueue();
         ASSERT_TRUE(http_.start());
+        // A server's first step waits for the client to get that far on the
+        // road, which under load can take longer than a single step's default.
+        for (ScriptedServer* s : {&login_, &chr_, &game_}) s->setStepTimeoutMs(30000);
     }
     void TearDown() override {
         SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
