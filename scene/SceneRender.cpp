@@ -265,6 +265,19 @@ void GameScene::renderTileMap() {
             if (!(m->EffectNumber == 1160 && m->TargetId == 0)) m->DrawEff(layer);
     }
 
+    // 14: hit markers and damage numbers stay on their cells as the scene slides.
+    for (auto it = EventMan.EffectList.rbegin(); it != EventMan.EffectList.rend(); ++it) {
+        TClEvent& e = **it;
+        if ((e.Type != 1 && e.Type != 2) || e.Id == 0) continue;
+        engine::Node* node = layer->getChildByTag(e.Id);
+        if (!node || node->getTag() == 1 || node->getTag() == 2) {
+            e.Id = 0; // its node was freed for another event
+            continue;
+        }
+        node->setPosition(float(v.X0 + 48 * (e.X - v.OwnDrawX) + 24),
+                          float(HIGHTASYS - (v.Y0 + 32 * (e.Y - v.OwnDrawY)) + 16));
+    }
+
     // 15: the walk-target marker.
     if (g_boAutoWalk && g_AutoPut10) {
         if (g_To1X == 0 && g_To1Y == 0) {

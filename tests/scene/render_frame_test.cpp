@@ -452,3 +452,24 @@ TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
     g_boShowHono = true;
     EXPECT_EQ(Count(Trace(), "53x20"), 0);
 }
+
+TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
+    MakeMap(GroundCell, 30, 20);
+    auto marker = engine::Node::create();
+    marker->setTag(555);
+    game_->GetEffectLayer()->addChild(marker.get());
+    auto freed = engine::Node::create();
+    freed->setTag(1); // a free number node
+    game_->GetEffectLayer()->addChild(freed.get());
+    TClEvent* onCell = EventMan.AddEnEvent(new TClEvent(555, 31, 21, 2, 35));
+    TClEvent* freedOne = EventMan.AddEnEvent(new TClEvent(1, 31, 21, 1, 0));
+    TClEvent* gone = EventMan.AddEnEvent(new TClEvent(777, 31, 21, 1, 0));
+    Settle();
+    RenderFrame();
+    const SceneView v = game_->CurrentView();
+    EXPECT_EQ(marker->getPosition(), engine::Vec2(float(v.X0 + 48 + 24), float(720 - (v.Y0 + 32) + 16)));
+    EXPECT_EQ(onCell->Id, 555);
+    EXPECT_EQ(freedOne->Id, 0);
+    EXPECT_EQ(gone->Id, 0);
+    EventMan.EffectList.clear();
+}
