@@ -189,6 +189,10 @@ public:
     void UpdateRockerPos();
     // true: the run and walk sticks; false: the single stick.
     void m_yaogan(bool twoSticks);
+    // The single stick's knob shows the walk/run choice.
+    void Cleanapk();
+    // 2 shows the sticks of the current mode, any other value hides them.
+    void Cleanapkyc(int state);
     // The map cell under a touch point (design coordinates, origin bottom-left).
     void CXYfromMouseXY(int x, int y, int& cx, int& cy);
     // The actor drawn under a touch point, or null.

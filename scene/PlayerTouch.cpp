@@ -208,29 +208,14 @@ void GameScene::CXYfromMouseXY(int x, int y, int& cx, int& cy) {
     cy = g_MySelf->DrawCellY + RoundAway((s * 32 + s * g_MySelf->ShiftY + (H - y - H / 2)) / (s * 32));
 }
 
-namespace {
-
-// The own actor's reference points on the screen (top-down pixels): the
-// left x and top y of its cell, and the tile texture's origin.
-struct ViewReference {
-    int leftX, topY, originX;
-};
-
-ViewReference Reference(int halfCellsX, int halfCellsY, engine::Size visible) {
-    const float tw = float(halfCellsX * 96), th = float(halfCellsY * 64);
-    const int centreX = int(tw * 0.5f) - 24;
-    const int baseY = int(th * 0.5f) + int(visible.height - th) - 48;
-    return {centreX - 72, baseY + 64, int((visible.width - tw) * 0.5f)};
-}
-
-} // namespace
-
 void GameScene::ScreenXYfromMCXY(int cx, int cy, int& x, int& y) {
     x = y = 0;
     if (!g_MySelf) return;
-    const ViewReference r = Reference(m_nHalfCellsX, m_nHalfCellsY, m_VisibleSize);
-    x = r.leftX + (cx - g_MySelf->DrawCellX) * 48 - g_MySelf->ShiftX;
-    y = r.topY + (cy - g_MySelf->DrawCellY) * 32 - g_MySelf->ShiftY;
+    // The own cell's left x and top y: the renderer's own-cell point less
+    // 72 pixels across and plus 64 down.
+    const SceneView v = CurrentView();
+    x = v.X0 - 72 + (cx - g_MySelf->DrawCellX) * 48 - g_MySelf->ShiftX;
+    y = v.Y0 + 64 + (cy - g_MySelf->DrawCellY) * 32 - g_MySelf->ShiftY;
 }
 
 TActor* GameScene::GetPtInActor(engine::Vec2 point) {
@@ -238,7 +223,7 @@ TActor* GameScene::GetPtInActor(engine::Vec2 point) {
     const engine::Vec2 q(point.x, 720 - point.y);
     const float s = m_pContentLayer ? m_pContentLayer->getScale() : 1.0f;
     const engine::Vec2 shift = m_pContentLayer ? m_pContentLayer->getPosition() : engine::Vec2();
-    const int originX = Reference(m_nHalfCellsX, m_nHalfCellsY, m_VisibleSize).originX;
+    const int originX = CurrentView().OffsetX; // the tile texture's origin
     for (auto it = ActorList.rbegin(); it != ActorList.rend(); ++it) {
         TActor* a = *it;
         if (!a || a == g_MySelf || a->Dead || !a->Visible) continue;
@@ -247,4 +232,18 @@ TActor* GameScene::GetPtInActor(engine::Vec2 point) {
         if (q.x >= left && q.x <= left + 70 * s && q.y >= top && q.y <= top + 90 * s) return a;
     }
     return nullptr;
+}
+
+void GameScene::Cleanapk() {
+    if (m_pJoyStick[JoyStick::kSingle]) m_pJoyStick[JoyStick::kSingle]->onToucapk();
+}
+
+void GameScene::Cleanapkyc(int state) {
+    const bool show = state == 2;
+    if (g_Yaogan) {
+        if (m_pJoyStick[JoyStick::kRun]) m_pJoyStick[JoyStick::kRun]->setVisible(show);
+        if (m_pJoyStick[JoyStick::kWalk]) m_pJoyStick[JoyStick::kWalk]->setVisible(show);
+    } else if (m_pJoyStick[JoyStick::kSingle]) {
+        m_pJoyStick[JoyStick::kSingle]->setVisible(show);
+    }
 }

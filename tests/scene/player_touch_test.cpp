@@ -307,3 +307,48 @@ TEST_F(PlayerTouch, ATappedMonsterIsAttackedAtTheHitInterval) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerTouch, TheScreenCentreIsTheRowBelowTheOwnCellAndTapToWalkTakesTheOwnCell) {
+    int cx = 0, cy = 0;
+    game_->CXYfromMouseXY(640, 360, cx, cy);
+    EXPECT_EQ(cx, 100);
+    EXPECT_EQ(cy, 101);
+    game_->CXYfromMouseXY(640 + 48 * 3, 360 + 32 * 2, cx, cy);
+    EXPECT_EQ(cx, 103);
+    EXPECT_EQ(cy, 99);
+    // A tap at the centre walks to the own cell: nothing to do.
+    touch_.tapAt({640, 360}, 11);
+    frame();
+    EXPECT_FALSE(g_boAutoWalk);
+    EXPECT_TRUE(RequestsSoFar().empty());
+}
+
+TEST_F(PlayerTouch, TheSticksOfTheModeAreShownAndHidden) {
+    JoyStick* single = game_->m_pJoyStick[JoyStick::kSingle];
+    JoyStick* run = game_->m_pJoyStick[JoyStick::kRun];
+    JoyStick* walk = game_->m_pJoyStick[JoyStick::kWalk];
+    game_->Cleanapkyc(1);
+    EXPECT_FALSE(single->isVisible());
+    game_->Cleanapkyc(2);
+    EXPECT_TRUE(single->isVisible());
+    EXPECT_FALSE(run->isVisible());
+    game_->m_yaogan(true);
+    EXPECT_TRUE(g_Yaogan);
+    EXPECT_FALSE(single->isVisible());
+    game_->Cleanapkyc(1);
+    EXPECT_FALSE(run->isVisible());
+    EXPECT_FALSE(walk->isVisible());
+    game_->Cleanapkyc(2);
+    EXPECT_TRUE(run->isVisible());
+    EXPECT_TRUE(walk->isVisible());
+    // A held touch is not released by a mode change.
+    touch_.press(JoyStick::kWalkHome, 12);
+    EXPECT_EQ(walk->getTouchId(), 12);
+    game_->m_yaogan(false);
+    EXPECT_EQ(walk->getTouchId(), 12);
+    touch_.release(JoyStick::kWalkHome, 12);
+}
+
+} // namespace
