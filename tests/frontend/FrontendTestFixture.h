@@ -160,6 +160,12 @@ protected:
         return until([&] { return login_->GetServerListData() == listText; });
     }
     bool connectTo(testsupport::ScriptedServer& server) { return client_->connect("127.0.0.1", server.port()); }
+    // What the server captured once its script is done (its failures reported).
+    static std::vector<testsupport::CapturedFrame> framesOf(testsupport::ScriptedServer& server) {
+        EXPECT_TRUE(server.waitDone(5000));
+        expectNoFailures(server);
+        return server.frames();
+    }
     // Every failure the scripted server noted.
     static void expectNoFailures(testsupport::ScriptedServer& server) {
         for (const std::string& f : server.failures()) ADD_FAILURE() << f;

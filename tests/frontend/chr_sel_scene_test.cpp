@@ -142,9 +142,7 @@ TEST_F(ChrSelTest, EnteringSendsTheChosenCharacterAndTheNoticeIsAccepted) {
     EXPECT_TRUE(chrSelNode("Notice_BG")->isVisible());
     chrSel_->ClickConfirmEnter(nullptr);
     EXPECT_FALSE(chrSelNode("Notice_BG")->isVisible());
-    ASSERT_TRUE(server.waitDone(5000));
-    expectNoFailures(server);
-    const auto f = server.frames();
+    const auto f = framesOf(server);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].header().MsgCode, 103);
     EXPECT_EQ(f[0].text(22), "hero01/" + CharsetConvert::u2a("法师甲"));

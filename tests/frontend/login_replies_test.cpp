@@ -107,9 +107,7 @@ TEST_F(LoginRepliesTest, WhileReconnectingTheRoadIsReplayedSilently) {
     EXPECT_EQ(loginPrompt(), "");
     EXPECT_TRUE(MsgProcessManager::GetInstance()->m_ServerStatus.empty());
     EXPECT_EQ(slotText("Name1"), "");
-    ASSERT_TRUE(server.waitDone(5000));
-    expectNoFailures(server);
-    const auto f = server.frames();
+    const auto f = framesOf(server);
     ASSERT_EQ(f.size(), 3u);
     EXPECT_EQ(f[0].header(kIdentity).MsgCode, 2001);
     EXPECT_EQ(f[0].text(kIdentity + 22), "hero01/pw1234");

@@ -234,9 +234,7 @@ TEST_F(LoginLayerTest, TheFormSendsTheTypedLoginAndRefusesASeparator) {
     ASSERT_TRUE(touch_.typeInto(loginNode("LoginUI_3/Account_input"), "01", 3));
     EXPECT_EQ(fieldText(loginNode("LoginUI_3/Account_input")), "hero01");
     ASSERT_TRUE(touch_.tap(loginNode("LoginUI_3/Setup_Btn")));
-    ASSERT_TRUE(server.waitDone(5000));
-    expectNoFailures(server);
-    const auto frames = server.frames();
+    const auto frames = framesOf(server);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].header(kIdentity).MsgCode, 2001);
     EXPECT_EQ(frames[0].text(kIdentity + 22), "hero01/pw1234");
@@ -277,9 +275,7 @@ TEST_F(LoginLayerTest, RegistrationChecksItsEntriesAndSendsBothRecords) {
             EXPECT_FALSE(promptShown()) << c.name;
         }
     }
-    ASSERT_TRUE(server.waitDone(5000));
-    expectNoFailures(server);
-    const auto frames = server.frames();
+    const auto frames = framesOf(server);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].header(kIdentity).MsgCode, 2002);
     // Both records, byte for byte, after the identity text and the header.
