@@ -12,10 +12,10 @@ constexpr TRaceActionTable kCommon = {{
     {0, 0, 0, 0, 0},      {0, 0, 0, 0, 0},     {240, 2, 0, 100, 0}, {260, 10, 0, 120, 0}, {340, 10, 0, 100, 0},
 }};
 
-// The common layout with the further attacks and specials after it: at 420,
-// 500 (eight images per direction), 580 and 660.
+// The common layout with the further attacks and specials after it: at 420
+// and 500 (eight images per direction), 580 and 660.
 constexpr TRaceActionTable kCommonSpecial = {{
-    {0, 4, 6, 200, 0},    {80, 6, 4, 160, 3},  {160, 6, 4, 100, 0}, {420, 6, 4, 100, 0},  {500, 8, 2, 100, 0},
+    {0, 4, 6, 200, 0},    {80, 6, 4, 160, 3},  {160, 6, 4, 100, 0}, {420, 8, 2, 100, 0},  {500, 8, 2, 100, 0},
     {580, 6, 4, 100, 0},  {660, 6, 4, 100, 0}, {240, 2, 0, 100, 0}, {260, 10, 0, 120, 0}, {340, 10, 0, 100, 0},
 }};
 
@@ -75,7 +75,7 @@ const TRaceActionTable MA10 = kCommon, MA11 = kCommon, MA12 = kCommon, MA13 = kC
                        MA32 = kCommon, MA33 = kCommonSpecial, MA34 = kCommonSpecial, MA38 = kCommon,
                        MA39 = kCommonSpecial, MA40 = kCommon, MA42 = kCommon, MA43 = kCommonSpecial,
                        MA44 = kCommonSpecial, MA45 = kCommon, MA49 = kCommonSpecial, MA52 = kCommonSpecial,
-                       MA61 = kCommonSpecial, MA62 = kCommonSpecial, MA63 = kCommonSpecial, MA67 = kCommon,
+                       MA61 = kCommonSpecial, MA62 = kCommonSpecial, MA63 = kCommonSpecial, MA67 = kCommonSpecial,
                        MA79 = kCommonSpecial, MA80 = kCommonSpecial, MA82 = kCommonSpecial,
                        MA83 = kCommonSpecial, MA84 = kCommonSpecial, MA93 = kCommonSpecial,
                        MA94 = kCommonSpecial, MA95 = kCommonSpecial, MA96 = kCommonSpecial,

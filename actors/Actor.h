@@ -276,6 +276,8 @@ public:
     int32_t HideFrame = 0, FushenFrame = 0;
     int64_t HideTick = 0, FushenTick = 0;
     int32_t StepToggle = 0;
+    int64_t IdleLoopTick = 0; // the looping elements' idle images
+    int32_t IdleLoopFrame = 0;
 
     // ---- sound ids (-1 none)
     int32_t FootstepSound = -1, StruckWeaponSound = -1, StruckHitSound = -1, ArrivalSound = -1, WalkSound = -1,

@@ -360,11 +360,55 @@ public:
     void Run() override;
     void LoadSurface() override;
 };
-class TElement12 : public TGasKuDeGi {};
-class TElement : public TGasKuDeGi {};
-class TElement2 : public TGasKuDeGi {};
-class TElement9 : public TGasKuDeGi {};
-class TGuardianRock : public TGasKuDeGi {};
+// The element monsters draw an overlay layer with their body; two of them
+// loop their idle posture through fixed images.
+class TElementBase : public TGasKuDeGi {
+public:
+    TDXTextureSurface* OverlaySurface = nullptr;
+    int32_t OverlayX = 0, OverlayY = 0;
+
+protected:
+    // Frames of the elements with their own rules for every action (records at direction 0).
+    void ElementFrames(bool attack22);
+    // The idle loop through `frames` fixed images, every 100 ms.
+    void IdleLoop(int frames);
+    // The step of the looping elements: also during moves, the idle loop while
+    // alive and idle, images reloaded only while an action runs.
+    StepResult ElementStep(int loopFrames);
+    // The element's body and overlay images for `frame` (the loop or the action's).
+    void ElementImages(int frame, bool idle);
+    void DrawElement(engine::Node* node, int x, int y, bool shade, int overlayBlend, bool overlayFirst);
+};
+class TElement12 : public TElementBase {};
+class TElement : public TElementBase {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+};
+class TElement2 : public TElementBase {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+    // The fire shower of attack 22.
+    void AttackEff();
+};
+class TElement9 : public TElementBase {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+};
+class TGuardianRock : public TGasKuDeGi {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+};
 class TArcherMon11 : public TGasKuDeGi {
 public:
     void CalcActorFrame() override;

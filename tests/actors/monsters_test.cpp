@@ -32,7 +32,7 @@ TEST_F(SkeletonLine, FramesByRaceActionAndDirection) {
         {19, 14, 0, 160, 165, true, false},  {14, 34, 2, 280, 289, true, false}, {22, 34, 2, 280, 289, false, false},
         {15, 34, 0, 260, 269, true, false},  {23, 20, 5, 340, 349, false, false}, // no direction for race 23
         {14, 20, 5, 390, 399, false, false}, {14, 33, 5, 340, 349, false, false}, {14, 32, 1, 279, 279, false, false},
-        {55, 21, 1, 430, 435, false, true},  {14, 21, 1, 0, 0, false, false},    // 21 only for race 55
+        {55, 21, 1, 430, 437, false, true},  {14, 21, 1, 0, 0, false, false},    // 21 only for race 55
     };
     for (auto& c : cases) {
         SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
@@ -780,6 +780,81 @@ TEST_F(Foxes, EffectsAndFixedImages) {
     int magics = 0;
     for (auto& e : game_->MagicEffList) magics += e->MagicId == 111;
     EXPECT_GE(magics, 1); // the same magic id is not added twice while the first still runs
+}
+
+} // namespace
+
+namespace {
+
+class Elements : public ActorsFixture {};
+
+TEST_F(Elements, IdleLoopOverlayAndShower) {
+    Library("mon11", 3000, 11); // appearances 100-109
+    auto e = MakeRace(108, 100);
+    auto* el = dynamic_cast<TElement*>(e.get());
+    ASSERT_NE(el, nullptr);
+    el->LoadSurface();
+    EXPECT_EQ(el->BodySurface, nullptr); // nothing before the idle loop ran
+    std::vector<int> loop;
+    for (int i = 0; i < 12; ++i) {
+        clock_.advance(101);
+        el->Run();
+        loop.push_back(el->BodyX);
+    }
+    EXPECT_EQ(loop.front(), 2791);
+    EXPECT_EQ(loop[9], 2790); // ten images, then round again
+    EXPECT_EQ(el->OverlayX, 2840 + (loop.back() - 2790));
+    el->Dead = 1;
+    el->CurFrame = 49;
+    el->LoadSurface();
+    EXPECT_EQ(el->OverlaySurface, nullptr);
+    el->CurFrame = 48;
+    el->LoadSurface();
+    EXPECT_NE(el->OverlaySurface, nullptr);
+
+    // One fire shower per frame of the second element's attack 22.
+    g_AutoPut1 = false;
+    engine::seedRandom(5);
+    auto e2 = MakeRace(115, 100);
+    e2->ReadyAction(Msg(10, 10, 10, 3)); // attack 22 keeps the frames it finds
+    e2->CurAction = 0;
+    e2->ReadyAction(Msg(22, 10, 10, 3));
+    EXPECT_EQ(e2->Dir, 0);
+    Sounds();
+    int frames = 0, showers = 0;
+    for (int i = 0; i < 12 && e2->CurAction; ++i) {
+        clock_.advance(101);
+        int before = e2->CurFrame;
+        e2->Run();
+        if (e2->CurFrame != before && e2->CurFrame > e2->StartFrame) ++frames;
+        for (int s : Sounds()) showers += s == 2579;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(showers, frames);
+}
+
+TEST_F(Elements, ProjectilesOfElementNineAndTheRock) {
+    for (auto [race, flight] : {std::pair{142, 1590 + 20}, {143, 1670 + 20}}) {
+        game_->FlyObjectList.clear();
+        auto e = MakeRace(race);
+        e->ReadyAction(Msg(23, 10, 10, 2));
+        for (int i = 0; i < 20 && e->CurAction; ++i) {
+            clock_.advance(101);
+            e->Run();
+        }
+        ASSERT_EQ(game_->FlyObjectList.size(), 1u) << race;
+        EXPECT_EQ(dynamic_cast<TFlyingAxe*>(game_->FlyObjectList[0].get())->ProjectileBase, flight);
+    }
+    game_->FlyObjectList.clear();
+    auto rock = MakeRace(116);
+    rock->ReadyAction(Msg(23, 10, 10, 5));
+    EXPECT_EQ(rock->Dir, 0);
+    for (int i = 0; i < 20 && rock->CurAction; ++i) {
+        clock_.advance(101);
+        rock->Run();
+    }
+    ASSERT_EQ(game_->FlyObjectList.size(), 1u);
+    EXPECT_EQ(game_->FlyObjectList[0]->BurstBase, 2670);
 }
 
 } // namespace
