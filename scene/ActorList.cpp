@@ -13,6 +13,9 @@
 #include "engine/platform/FileUtils.h"
 #include "frontend/LoadingScene.h"
 #include "hud/MainUIExpProgress.h"
+#include "images/DrawRoutines.h"
+#include "images/ImageLibs.h"
+#include "images/KXImages.h"
 #include "hud/MainUILayer.h"
 #include "messages/GroundItems.h"
 #include "net/GameRequests.h"
@@ -20,6 +23,7 @@
 #include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
 #include "scene/PathFind.h"
+#include "scene/SceneRender.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
 
@@ -219,7 +223,19 @@ void GameScene::DcallDropItem(bool hideAll) {
                 }
             }
             item->Drawn = false;
+            continue;
         }
+        TDXTextureSurface* picture = GetDntateImg(item->Looks);
+        item->Drawn = picture && picture->isLoaded();
+        if (!item->Drawn) continue;
+        // At the cell, seen from the own actor's drawn cell.
+        const SceneView view = CurrentView();
+        item->DrawX = view.X0 + (item->X - g_MySelf->DrawCellX) * 48;
+        item->DrawY = view.Y0 + (item->Y - g_MySelf->DrawCellY) * 32;
+        item->NameX = item->DrawX + 24;
+        item->NameY = item->DrawY;
+        DrawDrop(m_pNodeLocks.get(), item->DrawX, item->DrawY, picture, static_cast<unsigned>(picture->TextureKey),
+                 item->Id, 24 - picture->Width / 2, picture->Height / 2 + 16);
     }
 }
 

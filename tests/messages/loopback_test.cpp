@@ -1,0 +1,132 @@
+// The play layer against a scripted game server through a real loopback
+// connection: logon at a map, actors appear, walk, turn, die and leave; the
+// free list gives them up after 60 s of the clock; the keep-alive goes out
+// on the 301st tick; a reconnection ends with message 658.
+#include <gtest/gtest.h>
+
+#include "actors/Actor.h"
+#include "messages/MessagesFixture.h"
+#include "support/MapFileWriter.h"
+#include "tests/net/NetFixture.h"
+
+namespace {
+
+using messagestest::ActorRecord;
+using testsupport::CapturedFrame;
+using testsupport::ScriptedServer;
+
+// The frame of a header message with a binary body.
+template <class T>
+std::string RecordFrame(int code, int object, int p1, int p2, int p3, const T& record) {
+    return ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, object, p1, p2, p3, 0)) +
+                                 ODClient::EncodeBuffer(&record, sizeof record));
+}
+
+class Loopback : public nettest::NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        SceneManager::GetInstance()->initScene();
+        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_->CleanAllObjects();
+        // The layer lives for the whole process: its clocks start afresh here.
+        game_->m_nKeepAliveTicks = 0;
+        game_->m_fAnimAccum = game_->m_fStepAccum = 0;
+        SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+        // The map is already on disk, so no download starts.
+        testsupport::WriteMapFile("town", {200, 200, 12, nullptr});
+    }
+    void TearDown() override {
+        game_->CleanAllObjects();
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
+        NetFixture::TearDown();
+    }
+    // Frames until `cond` holds (bounded by the wall clock).
+    bool RunUntil(const std::function<bool()>& cond, int frameMs = 16) {
+        return testsupport::waitFor(cond, [&] { frame(frameMs); }, 5000);
+    }
+    static std::vector<int> Codes(const TActor* a) {
+        std::vector<int> codes;
+        for (const TChrMsg& m : a->MsgQueue) codes.push_back(m.MsgCode);
+        return codes;
+    }
+    GameScene* game_ = nullptr;
+};
+
+TEST_F(Loopback, ActorsAppearActLeaveAndAreFreedAMinuteLater) {
+    ActorRecord monster;
+    monster.Feature = 60; // race 60
+    ScriptedServer server;
+    server.accept()
+        .send(ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(51, 0, 100, 100, 4, 0)) +
+                                    ODClient::EncodeString("town")))
+        .send(RecordFrame(50, 1, 100, 100, 4, ActorRecord{}))
+        .send(RecordFrame(11, 7, 102, 100, 6, monster))   // appears walking
+        .send(RecordFrame(13, 8, 103, 101, 6, monster))   // another, running
+        .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(4, 7, 102, 100, 2, 0)).substr(0, 9),
+                    ODClient::EncodeMessage(ODClient::MakeDefaultMsg(4, 7, 102, 100, 2, 0)).substr(9) + "!"})
+        .silent(300);
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+
+    ASSERT_TRUE(RunUntil([&] { return game_->FindActor(7) && game_->FindActor(8) && !game_->FindActor(7)->MsgQueue.empty() &&
+                                      Codes(game_->FindActor(7)).back() == 4; }));
+    ASSERT_NE(g_MySelf, nullptr);
+    EXPECT_EQ(g_MySelf->ObjectId, 1);
+    ASSERT_NE(game_->GetMap(), nullptr);
+    EXPECT_EQ(game_->GetMap()->MapName(), "town");
+    TActor* wolf = game_->FindActor(7);
+    EXPECT_EQ(wolf->Race, 60);
+    EXPECT_EQ(wolf->CellX, 102);
+
+    // Death and departure, injected as the server would send them.
+    const std::string die = RecordFrame(34, 7, 102, 100, 6, monster);
+    const std::string leave = ScriptedServer::Message(29, 8, 103, 101, 0, 0);
+    ASSERT_TRUE(client_->onRecvdata(die.data(), static_cast<int>(die.size())));
+    ASSERT_TRUE(client_->onRecvdata(leave.data(), static_cast<int>(leave.size())));
+    frame(16);
+    EXPECT_EQ(Codes(wolf).back(), 34);
+    EXPECT_EQ(game_->FindActor(8), nullptr);
+    ASSERT_EQ(g_FreeActorList.size(), 1u);
+
+    // Still there after 59 s, gone within the next two sweeps.
+    advance(59000, 100);
+    EXPECT_EQ(g_FreeActorList.size(), 1u);
+    advance(62000, 100);
+    EXPECT_TRUE(g_FreeActorList.empty());
+    EXPECT_TRUE(server.waitDone(5000));
+    for (const std::string& f : server.failures()) ADD_FAILURE() << f;
+}
+
+TEST_F(Loopback, KeepAliveOnThe301stTickAndReconnectionEndedBy658) {
+    ScriptedServer server;
+    server.accept()
+        .send(RecordFrame(50, 1, 100, 100, 4, ActorRecord{}))
+        .expect("logon answered", [](const CapturedFrame& f) {
+            return f.header().MsgCode == 81 ? std::string() : "code " + std::to_string(f.header().MsgCode);
+        })
+        .expectKeepAlive()
+        .call([] { g_ReconnectNetwork = true; })
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0))
+        .expect("login notice confirmed", [](const CapturedFrame& f) {
+            return f.header().MsgCode == 1018 ? std::string() : "code " + std::to_string(f.header().MsgCode);
+        });
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    ASSERT_TRUE(RunUntil([] { return g_MySelf != nullptr; }));
+
+    // 300 ticks of just over 0.1 s send nothing; the 301st sends the "*".
+    for (int i = 0; i < 300; ++i) frame(101);
+    EXPECT_EQ(server.frames().size(), 1u) << "only the logon answer";
+    frame(101);
+    ASSERT_TRUE(RunUntil([&] { return server.done(); }));
+    for (const std::string& f : server.failures()) ADD_FAILURE() << f;
+    EXPECT_FALSE(g_ReconnectNetwork.load());
+    ASSERT_GE(server.frames().size(), 3u);
+    EXPECT_TRUE(server.frames()[1].keepAlive);
+}
+
+} // namespace
