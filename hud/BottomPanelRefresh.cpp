@@ -49,6 +49,7 @@ void MainUIExpProgress::Update(float) {
     SkillUp();
     Updata();
     RefreshMap(0);
+    RefreshKey();
     RefreshTargetPanel();
     RefreshNearbyList();
 }

@@ -13,6 +13,12 @@
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
 #include "scene/GameScene.h"
+#include "scene/ItemLists.h"
+#include "scene/QuickSlots.h"
+#include "ui/UIManagerEx.h"
+#include "images/ImageLibs.h"
+#include "images/KXImages.h"
+#include "net/GameRequests.h"
 
 namespace {
 
@@ -80,6 +86,7 @@ bool MainUIExpProgress::TouchDown(engine::Touch* touch) {
             m_QuickSlotLocation = world;
             m_nQuickSlot = slot;
             m_nQuickSlotTouchId = touch->getId();
+            if (g_ItemArr[slot]) scheduleOnce([this](float dt) { CheckQuickSlotItemLongPress(dt); }, 0.1f, kLongPressKey);
             target->setVisible(false);
             return take(target);
         }
@@ -179,11 +186,119 @@ void MainUIExpProgress::ResetQuickSlotTouch() {
 }
 
 
-// The quick slots use, drop and refill their items through the bag's
-// quick-slot operations; until those are linked a release only ends the
-// quick-slot touch and shows the slot's icon again.
-void MainUIExpProgress::QuickSlotRelease(engine::Touch*) {
-    if (m_pQuickBar && m_nQuickSlot >= 0)
-        if (engine::Node* icon = m_pQuickBar->getChildByName("iocn" + std::to_string(m_nQuickSlot))) icon->setVisible(true);
+void MainUIExpProgress::CancelQuickSlotTouch() {
+    QuickSlot_NotifyViews();
     ResetQuickSlotTouch();
+}
+
+void MainUIExpProgress::QuickSlotRelease(engine::Touch* touch) {
+    const int64_t now = hud::NowMs();
+    const int slot = m_nQuickSlot;
+    if (m_bQuickSlotMoved) {
+        const bool onWindow = UIManagerEx::GetInstance()->CheckUICollision(nullptr, touch, UINAME_NONE) != nullptr;
+        bool onBar = false;
+        if (m_pQuickBar) {
+            engine::Vec2 p = m_pQuickBar->convertToNodeSpace(touch->getLocation());
+            onBar = engine::Rect({0, 0}, m_pQuickBar->getContentSize()).containsPoint(p);
+        }
+        if (!onWindow && !onBar && slot >= 0 && slot < kQuickSlots && g_ItemArr[slot]) {
+            TClientItem* item = QuickSlot_Detach(slot, true);
+            g_EatingItem = item;
+            if (item) SendDropItem(ItemName(*item), item->ItemId);
+            ResetQuickSlotTouch();
+            return;
+        }
+        CancelQuickSlotTouch();
+        return;
+    }
+    if (m_nQuickSlotDownTime > 0 && now - m_nQuickSlotDownTime < 200) {
+        if (slot >= 0 && slot < kQuickSlots && QuickSlot_UseSlot(slot) && m_pPressed)
+            m_pPressed->runAction(
+                engine::Sequence::create({engine::ScaleTo::create(0.15f, 0.1f), engine::ScaleTo::create(0.15f, 1.0f)}).get());
+        ResetQuickSlotTouch();
+        QuickSlot_NotifyViews();
+        return;
+    }
+    if (slot == -1) return;
+    CancelQuickSlotTouch();
+}
+
+void MainUIExpProgress::CheckQuickSlotItemLongPress(float) { StartDragQuickSlotItem(m_nQuickSlot); }
+
+void MainUIExpProgress::StartDragQuickSlotItem(int slot) {
+    if (slot < 0 || slot >= kQuickSlots || !g_ItemArr[slot] || m_pDragSprite) return;
+    auto sprite = CreateItemDragSprite(slot);
+    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+    if (!sprite || !scene) return;
+    m_pDragSprite = sprite;
+    sprite->setPosition(m_QuickSlotLocation);
+    scene->addChild(sprite.get(), 9999);
+}
+
+namespace {
+
+// The decoded bag-item frame of an icon, or null while it is missing.
+TDXTextureSurface* ItemIconFrame(int iconIndex) {
+    if (!g_WBagItemImages) return nullptr;
+    TDXTextureSurface* frame = g_WBagItemImages->GetCachedImage(iconIndex, nullptr, nullptr);
+    return frame && frame->isLoaded() && frame->Image ? frame : nullptr;
+}
+
+} // namespace
+
+engine::RefPtr<engine::Sprite> MainUIExpProgress::CreateItemDragSprite(int slot) {
+    if (slot < 0 || slot >= kQuickSlots || !g_ItemArr[slot]) return nullptr;
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    TDXTextureSurface* frame = ItemIconFrame(g_ItemArr[slot]->s.IconIndex);
+    if (!game || !frame) return nullptr;
+    auto picture = game->GetUiTexture("", unsigned(frame->TextureKey), frame->Image.get());
+    if (!picture || !picture->getSpriteFrame()) return nullptr;
+    auto sprite = engine::Sprite::createWithSpriteFrame(picture->getSpriteFrame().get());
+    sprite->setOpacity(180);
+    sprite->setScale(0.8f);
+    return sprite;
+}
+
+void MainUIExpProgress::RefreshQuickSlotViews() {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (!m_pQuickBar || !game) return;
+    for (int i = 0; i < kQuickSlots; ++i) {
+        auto* count = dynamic_cast<engine::ui::Text*>(m_pQuickBar->getChildByName("Alabel_" + std::to_string(i)));
+        if (count) count->setVisible(false);
+        auto* icon = dynamic_cast<engine::Sprite*>(m_pQuickBar->getChildByName("iocn" + std::to_string(i)));
+        if (!icon) continue;
+        if (m_bQuickSlotMoved && i == m_nQuickSlot && m_pPressed) continue; // the finger drags it
+        icon->setVisible(false);
+        TClientItem* item = g_ItemArr[i];
+        if (!item) {
+            icon->setUserData(nullptr);
+            continue;
+        }
+        icon->setUserData(reinterpret_cast<void*>(intptr_t(item->ItemId)));
+        if (TDXTextureSurface* frame = ItemIconFrame(item->s.IconIndex)) {
+            const engine::Rect* rect = game->GetUiTextureRect("", unsigned(frame->TextureKey), frame->Image.get());
+            if (rect && game->UiTexture()) {
+                icon->setTexture(game->UiTexture());
+                icon->setTextureRect(*rect);
+                icon->setVisible(true);
+            }
+        }
+        if (!count) continue;
+        int amount = -1;
+        if (item->s.Kind == 0 || item->s.Kind == 2) amount = item->Durability / 1000;
+        else if (item->s.Kind != 3 && item->s.Variant == 9) amount = item->Durability / 100;
+        if (amount < 0) continue;
+        const std::string text = std::to_string(amount);
+        count->setString(text);
+        count->setVisible(text != "0");
+    }
+}
+
+void MainUIExpProgress::RefreshKey() {
+    const int64_t now = hud::NowMs();
+    if (now - m_nLastRefill < 301) return;
+    m_nLastRefill = now;
+    RefreshQuickSlotViews();
+    // Empty quick slots take the first bag item of their remembered name.
+    QuickSlot_RefillFromBag();
 }

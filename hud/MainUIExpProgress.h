@@ -72,9 +72,6 @@ public:
     bool TouchDown(engine::Touch* touch);
     void TouchMove(engine::Touch* touch);
     bool TouchUp(engine::Touch* touch);
-    // The quick slots' redraw, refill, long press and drag picture work on
-    // the bag (g_ItemArr) and its quick-slot operations; they are defined
-    // with those operations.
     void RefreshQuickSlotViews();
     void RefreshKey();
     void CheckQuickSlotItemLongPress(float dt);
