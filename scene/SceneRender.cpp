@@ -322,8 +322,8 @@ void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* laye
         if (s && s->isLoaded())
             DrawBlend(layer, a.ScreenX - s->Width / 2 - 2, a.ScreenY - s->Height - 40, s, 4, nullptr, 0);
     }
-    if (g_boShowRedHPLable && !a.Dead && a.Race != 95 && g_WUCPrguseImages) {
-        const bool mine = &a == own;
+    const bool mine = &a == own;
+    if (g_boShowRedHPLable && (mine || (!a.Dead && a.Race != 95)) && g_WUCPrguseImages) {
         TDXTextureSurface* s =
             g_WUCPrguseImages->GetCachedImage(HPBarFrame(a, mine), nullptr, nullptr);
         DrawBlendHPMP(layer, a.ScreenX - 16, a.ScreenY - 16, s, 0, a.ObjectId, nullptr);
