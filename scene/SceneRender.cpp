@@ -307,7 +307,7 @@ void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* laye
         if (g_boAuto_2 && a.Race == 0 && a.IconEffects.On && g_WDiocnImages) {
             for (int i = 0; i < 7; ++i) {
                 const TIconEffectEntry& icon = a.IconEffects.Entries[i];
-                if (icon.FrameCount == 0) continue;
+                if (!icon.Shown || icon.FrameCount == 0) continue;
                 TDXTextureSurface* s =
                     g_WDiocnImages->GetCachedImage(own->AnimCounter % icon.FrameCount + icon.FirstImage, nullptr, nullptr);
                 DrawBlend(layer, a.ScreenX + icon.OffsetX, a.ScreenY + icon.OffsetY, s, 4, nullptr, 0);
