@@ -20,6 +20,8 @@
 #include "scene/SceneGlobals.h"
 #include "support/EngineFixture.h"
 #include "support/ResourcePaths.h"
+#include "support/WaitFor.h"
+#include "net/ODClient.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 
@@ -103,6 +105,28 @@ protected:
     engine::RefPtr<engine::Touch> touches_[4];
     std::vector<std::string> logs_;
     engine::LogSink oldSink_;
+};
+
+// A HUD test whose requests go to a scripted server (see
+// tests/net/RequestGroups.h): the connection is made fresh and its threads
+// are gone at the end; requests carry `kCertification`.
+class HudNetFixture : public HudFixture {
+protected:
+    static constexpr int kCertification = 4321;
+    void SetUp() override {
+        HudFixture::SetUp();
+        ODClient::GetInstance()->init();
+        Certification = kCertification;
+    }
+    void TearDown() override {
+        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
+        g_ReconnectNetwork = false;
+        ODClient::GetInstance()->disConnect();
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
+        ODClient::GetInstance()->clearMessageQueue();
+        Certification = 0;
+        HudFixture::TearDown();
+    }
 };
 
 } // namespace hudtest

@@ -3,32 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/CharsetConvert.h"
-#include "net/ODClient.h"
-#include "support/WaitFor.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/RequestGroups.h"
 
 namespace {
 
-constexpr int kCert = 777;
-
-class HudRequests : public hudtest::HudFixture {
-protected:
-    void SetUp() override {
-        HudFixture::SetUp();
-        ODClient::GetInstance()->init();
-        Certification = kCert;
-    }
-    void TearDown() override {
-        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
-        g_ReconnectNetwork = false;
-        ODClient::GetInstance()->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
-        ODClient::GetInstance()->clearMessageQueue();
-        Certification = 0;
-        HudFixture::TearDown();
-    }
-};
+using HudRequests = hudtest::HudNetFixture;
 
 TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
     TActor player;
@@ -74,7 +54,7 @@ TEST_F(HudRequests, ControlsAndCommandsSendTheirRequests) {
                  if (n->getTag() == MainUIExpProgress::TagRest) tap(n.get());
          },
          {{3030, 0, 0, 0, 0, "@Rest2"}}},
-    }, kCert);
+    }, HudRequests::kCertification);
     EXPECT_FALSE(node("NpcnIocn")->isVisible());
 }
 

@@ -7,43 +7,31 @@
 
 #include "core/CharsetConvert.h"
 #include "core/xmlManager.h"
-#include "net/ODClient.h"
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "scene/QuickSlots.h"
-#include "support/WaitFor.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/RequestGroups.h"
 
 namespace {
 
-constexpr int kCert = 4321;
-
-class QuickSlotTest : public hudtest::HudFixture {
+class QuickSlotTest : public hudtest::HudNetFixture {
 protected:
     void SetUp() override {
-        HudFixture::SetUp();
+        HudNetFixture::SetUp();
         makeMe();
-        ODClient::GetInstance()->init();
-        Certification = kCert;
         g_dwEatTime = 0;
         g_EatingItem = nullptr;
         clock_.advance(10000);
     }
     void TearDown() override {
-        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
-        g_ReconnectNetwork = false;
-        ODClient::GetInstance()->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
-        ODClient::GetInstance()->clearMessageQueue();
-        Certification = 0;
         if (g_EatingItem && BagSlotOf(g_EatingItem) < 0) delete g_EatingItem;
         g_EatingItem = nullptr;
         for (auto*& item : g_ItemArr) {
             FreeItemRecord(item);
             item = nullptr;
         }
-        HudFixture::TearDown();
+        HudNetFixture::TearDown();
     }
     static TClientItem* potion(const char* utf8, int id, int kind = 0) {
         auto* item = new TClientItem();
@@ -106,7 +94,7 @@ TEST_F(QuickSlotTest, TapUsesTheItemAndADragOutDropsIt) {
              },
              {{1000, 502, 0, 0, 0, blue}}},
         },
-        kCert);
+        kCertification);
 }
 
 TEST_F(QuickSlotTest, AnEmptiedSlotRefillsFromTheBagAtMostEvery300Ms) {
