@@ -1,7 +1,5 @@
 #pragma once
 // Items lying on the map.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,9 +22,22 @@ struct TDropItem {
     int32_t NameColor = 0;          // palette colour of the name; 0 until set
     int32_t EffectStart = 0, EffectFrames = 0; // ground glow frames (0 frames: no glow)
     int32_t EffectOffsetX = 0, EffectOffsetY = 0;
+    uint8_t Weight = 0;             // auto pick-up keeps the bag below its limit
 };
 // The items on the map, owned.
 extern std::vector<TDropItem*> g_DropedItemList;
 
+// Set when the ground items changed; the renderer clears it (scene/SceneRender.h).
+extern bool g_Droped;
+
 // True when the item filter has no entry for the name, else the entry's show-name flag.
 bool GetShowItemname(const std::string& name);
+// The same for the highlight flag.
+bool IsHighlightShowItem(const TDropItem* item);
+// With a filter entry its pick-up flag; without one only gold is picked up.
+bool GetCanPickUpItem(const TDropItem* item);
+bool GetbozpShowItemname(const std::string& name);
+// Any bag slot, quick slots included, is empty.
+bool HaveGrid();
+// A living, visible, blocking actor other than the own player stands on the cell.
+bool XYOnMonster(int x, int y);

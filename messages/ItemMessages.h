@@ -1,11 +1,19 @@
 #pragma once
 // Item, magic and merchant messages, doors, money and the end of a
 // reconnection.
-//
-// Handlers that later work fills in are defined with empty bodies.
+#include <cstdint>
 #include <string>
 
 #include "net/TDefaultMessage.h"
+
+// The own extended ability record (118); only stored.
+extern uint8_t g_MyAbilityEx[34];
+// The price or repair cost the sell and repair windows show (GBK).
+extern std::string g_sSellPriceStr;
+// The display name of gold, set by the server (GBK).
+extern std::string g_sGoldName;
+// The experience the experience-bead tooltip shows.
+extern uint16_t g_nBeadWinExp;
 
 // 118: the own extended ability record
 void ClientGetAbilityEx(const TDefaultMessage& msg, const std::string& body);

@@ -1,7 +1,5 @@
 #pragma once
 // Item replies: the bag, the worn items and items shown for inspection.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"

@@ -1,5 +1,6 @@
 #include "net/GameRequests.h"
 
+#include "actors/Actor.h"
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "engine/core/Log.h"
@@ -7,6 +8,7 @@
 #include "messages/TStdItem.h"
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
+#include "scene/SceneGlobals.h"
 #include "ui/PromptManager.h"
 
 std::string g_ShopItemName;
@@ -61,6 +63,15 @@ void SendTakeOnItem(uint8_t where, int itemId, const std::string& name) { SendTe
 void SendTakeOffItem(uint8_t where, int itemId, const std::string& name) { SendText(name, 1004, itemId, where); }
 
 void SendDropItem(const std::string& name, int itemId) { SendText(name, 1000, itemId); }
+
+void SendEat(int itemId, const std::string& name) {
+    if (itemId == 10000000) SendKeepAlive();
+    else SendText(name, 1006, itemId);
+}
+
+void SendPickup() {
+    if (g_MySelf) Send(1001, 0, g_MySelf->CellX, g_MySelf->CellY);
+}
 
 void SendDropGold(int amount) {
     if (amount >= 1) Send(1016, amount);

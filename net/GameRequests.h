@@ -40,6 +40,10 @@ void SendDropGold(int amount);
 void BundleItem(int a, int b);
 // Counts outside 0..65535 are refused.
 void SeparateItem(int itemId, int count);
+// Uses a bag item; the item id 10,000,000 sends only the keep-alive "*".
+void SendEat(int itemId, const std::string& name);
+// Picks up what lies on the own player's cell.
+void SendPickup();
 
 // ---- NPC dialogue, shops, depot and repair
 void SendMerchantDlgSelect(int npcId, const std::string& command);
