@@ -80,10 +80,12 @@ inline void ClearFields(engine::Node* root, const std::string& name) {
 // closed, no rows, no remembered server, empty fields and slots.
 inline void ResetLayers(LoginScene* login, ChrSelScene* chrSel) {
     login->SetServerListData(""); // no rows left from an earlier test
-    for (const char* panel : {"LoginUI_3", "ServerList_BG", "Gongg", "TiShiUI", "ChangePasswordUI", "RegUI"})
+    for (const char* panel : {"LoginUI_3", "ServerList_BG", "ServerBtn10", "Gongg", "TiShiUI", "ChangePasswordUI", "RegUI"})
         if (engine::Node* n = Find(login->GetRoot(), panel)) n->setVisible(false);
     for (const char* field : {"Account_input", "Password_input", "Passmibao", "account", "password", "newPassword"})
         ClearFields(login->GetRoot(), field);
+    for (const char* button : {"gonggao", "xiufu"})
+        if (engine::Node* n = Find(login->GetRoot(), button)) n->setVisible(true);
     login->m_strServerName.clear();
     login->m_strServerAddr.clear();
     login->m_strServerPort.clear();

@@ -47,6 +47,18 @@ fs::path ScreenshotDir() {
 
 std::string gbk(const std::string& utf8) { return CharsetConvert::u2a(utf8.c_str()); }
 
+// The layers live for the process: labels an earlier test laid out without
+// real font metrics (no renderer then) are laid out again, so that the
+// pictures show their texts whatever ran before.
+void RelayoutLabels(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        const std::string text = label->getString();
+        label->setString("");
+        label->setString(text);
+    }
+    for (const auto& child : node->getChildren()) RelayoutLabels(child.get());
+}
+
 // The payloads the client must send, built from the codec.
 std::string identity() { return ODClient::EncodeString(g_ClientIdentityText); }
 std::string header(int code, int object, int p1, int p2, int p3, int extra) {
@@ -187,6 +199,8 @@ protected:
         sm_ = SceneManager::GetInstance();
         // The layers live for the process: what an earlier test left goes.
         fronttest::ResetLayers(login(), chrSel());
+        for (engine::Node* layer : {static_cast<engine::Node*>(login()), static_cast<engine::Node*>(chrSel())})
+            RelayoutLabels(layer);
         frame();
     }
     LoginScene* login() { return sm_->getLoginLayer(); }

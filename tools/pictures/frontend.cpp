@@ -45,7 +45,7 @@ Canvas Landscape(Rgba skyTop, Rgba skyBottom, Rgba hills, const std::string& tit
         c.rect(x, h1, 2, 720 - h1, mix(hills, skyBottom, 0.35f));
         c.rect(x, h2, 2, 720 - h2, hills);
     }
-    if (!title.empty()) c.text(title, 640, subtitle.empty() ? 90 : 150, 72, colour::FrameGoldLight);
+    if (!title.empty()) c.text(title, 640, subtitle.empty() ? 36 : 150, subtitle.empty() ? 52 : 72, colour::FrameGoldLight);
     if (!subtitle.empty()) c.text(subtitle, 640, 222, 30, colour::Text);
     return c;
 }
