@@ -37,6 +37,7 @@
 #include "support/DecodedFrame.h"
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
+#include "support/ResourcePaths.h"
 
 namespace {
 
@@ -82,18 +83,11 @@ public:
     PlayScene() {
         engine::setClock(&clock_);
         dir_ = "/tmp/halcyra-bench-scene-" + std::to_string(::getpid()) + "/";
-        auto& files = engine::FileUtils::getInstance();
         engine::FileUtils::createDirectory(dir_);
         engine::FileUtils::createDirectory(dir_ + "data");
         engine::FileUtils::createDirectory(dir_ + "map");
-        files.setWritablePath(dir_);
-        // The client's search path: the writable directory, then the application root and its res/.
-        const char* env = std::getenv("HALCYRA_RES_DIR");
-        std::string res = env && *env ? env : "res";
-        if (res.back() == '/') res.pop_back();
-        const size_t slash = res.find_last_of('/');
-        const std::string root = slash == std::string::npos ? "./" : res.substr(0, slash + 1);
-        files.setSearchPaths({dir_, dir_ + "res/", root, res + "/"});
+        engine::FileUtils::getInstance().setWritablePath(dir_);
+        testsupport::useClientSearchPaths(dir_);
         HIGHTASYS = kViewH;
         WIDTHASYS = kViewW;
 
