@@ -1,6 +1,6 @@
-// 500 actors (half players, half monsters) stepped and drawn per frame as the
-// play layer does it: the movement tick every third frame of 10 ms, the
-// queue, Move or Run, the hurry messages, then the body and its layers, the
+// 500 actors (half players, half monsters) of the play layer's actor list
+// stepped by its actor step (the movement tick every third frame of 10 ms:
+// the queue, Move or Run, the hurry messages) and drawn: the body and its layers, the
 // effect layers and the floating numbers, rendered through the null
 // renderer. Frames come from traced image libraries. Reported as us per
 // frame, us per actor and per actor as a ratio of the goal of 0.6 us
@@ -29,6 +29,7 @@
 #include "engine/render/NullRenderer.h"
 #include "images/ImageLibs.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
 #include "support/ActorLibraries.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct Play {
     engine::ManualClock clock;
     engine::NullRenderer renderer;
     engine::RefPtr<engine::Layer> layer;
-    std::vector<std::unique_ptr<TActor>> actors;
+    std::vector<TActor*> actors; // owned by the play layer's actor list
     std::string dir;
 
     Play() {
@@ -67,18 +68,16 @@ struct Play {
         g_boShowHPMPItem = true;
         layer = engine::Layer::create();
         d.getRunningScene()->addChild(layer.get());
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
         for (int i = 0; i < kActors; ++i) {
             bool human = i % 2 == 0;
-            TActor* a = NewActorOfRace(human ? 0 : 14);
-            a->ObjectId = 1000 + i;
-            a->Race = human ? 0 : 14;
-            a->Feature = human ? 0x00010100 : 0x000A000E; // dress 0, hair 1, weapon 1 / appearance 10
-            a->Appearance = human ? 0 : 10;
-            a->CellX = 10 + i % 25;
-            a->CellY = 10 + i / 25;
+            // dress 0, hair 1, weapon 1 / a monster of race 14, appearance 10
+            int feature = human ? 0x00010100 : 0x000A000E;
+            TActor* a = game->NewActor(1000 + i, uint16_t(10 + i % 25), uint16_t(10 + i / 25), 0, feature, 0, 0);
             a->FeatureChanged();
-            actors.emplace_back(a);
+            actors.push_back(a);
         }
+        g_MySelf = actors.front();
     }
     ~Play() {
         engine::Director::getInstance().setRenderer(nullptr);
@@ -90,7 +89,7 @@ struct Play {
     // Keeps every actor busy: a walk back and forth or a hit, queued when idle.
     void Feed(int frame) {
         for (size_t i = 0; i < actors.size(); ++i) {
-            TActor* a = actors[i].get();
+            TActor* a = actors[i];
             if (!a->IsIdle()) continue;
             int kind = int((i + size_t(frame)) % 3);
             if (kind == 0) a->SendMsg(11, a->CellX + (frame % 2 ? 1 : -1), a->CellY, frame % 2 ? 2 : 6, 0, 0, 0, "", 0);
@@ -105,24 +104,11 @@ struct Play {
     void Frame(int frame) {
         clock.advance(10);
         auto t0 = std::chrono::steady_clock::now();
-        bool tick = frame % 3 == 0;
-        for (auto& p : actors) {
-            TActor* a = p.get();
-            if (tick) {
-                a->MoveEnded = 0;
-                a->ProcMsg();
-                if (!a->Move(0)) a->Run();
-                a->ProcHurryMsg();
-            } else if (!a->MoveEnded) {
-                a->ProcMsg();
-                a->Run();
-                a->ProcHurryMsg();
-            }
-        }
+        // The play layer's actor step, with the movement tick every third frame.
+        SceneManager::GetInstance()->getGameLayer()->RendActorMove(frame % 3 == 0);
         // The frame's pictures are placed afresh, as the renderer's map pass does.
         layer->removeAllChildren();
-        for (auto& p : actors) {
-            TActor* a = p.get();
+        for (TActor* a : actors) {
             int x = (a->DrawCellX - 10) * 48, y = (a->DrawCellY - 10) * 32;
             a->ScreenX = x;
             a->ScreenY = y;
