@@ -188,6 +188,7 @@ void GameScene::GameInitialize() {
     m_pEffectLayer->setAnchorPoint({0, 0});
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
+    InitSceneDrawing();
 }
 
 void GameScene::M_maps(int what) {
