@@ -246,6 +246,11 @@ void ChrSelScene::HighlightShow(int slot) {
 }
 
 void ChrSelScene::ShowTiShiUI(const std::string& utf8Text, int kind) {
+    // A refusal after "enter" leaves the player here: undo the darkening of entering.
+    if (m_pBackGround) {
+        m_pBackGround->stopAllActions();
+        m_pBackGround->setColor(engine::Color3B::WHITE);
+    }
     m_Prompt.Show(utf8Text, false, false, true);
     if (m_Prompt.confirmButton) m_Prompt.confirmButton->setTag(kind);
 }

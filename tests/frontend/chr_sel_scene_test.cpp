@@ -135,6 +135,7 @@ TEST_F(ChrSelTest, EnteringSendsTheChosenCharacterAndTheNoticeIsAccepted) {
     ASSERT_TRUE(connectTo(server));
     g_sAccount = "hero01";
     Certification = 77;
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
     list("Knight/0/x/12/0/*" + CharsetConvert::u2a("法师甲") + "/1/x/30/1");
     chrSel_->ClickEnterGame(nullptr);
     EXPECT_EQ(g_sRoleName, CharsetConvert::u2a("法师甲"));
@@ -145,6 +146,14 @@ TEST_F(ChrSelTest, EnteringSendsTheChosenCharacterAndTheNoticeIsAccepted) {
     const auto f = framesOf(server);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].header().MsgCode, 103);
+    // Entering darkens the background; a refusal brings it back.
+    advance(500);
+    engine::Node* background = chrSelNode("BackGround");
+    EXPECT_LT(background->getColor().r, 255);
+    inject(526, 0, 0, 0, 0);
+    EXPECT_EQ(prompt(), "[错误] 进入游戏失败！请联系客服！");
+    advance(1000);
+    EXPECT_EQ(background->getColor().r, 255);
     EXPECT_EQ(f[0].text(22), "hero01/" + CharsetConvert::u2a("法师甲"));
     EXPECT_EQ(f[1].header().MsgCode, 1018);
     EXPECT_EQ(f[1].header().Extra, 77);
