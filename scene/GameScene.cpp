@@ -87,6 +87,11 @@ void GameScene::update(float dt) {
     AutoFindPathTimer();
     FreeActorList();
     g_RunTime = engine::nowMs();
+    // The HUD at most ten times a second.
+    if (g_RunTime - m_nLastHudUpdate > 100) {
+        m_nLastHudUpdate = g_RunTime;
+        if (m_pMainUILayer) m_pMainUILayer->Update(dt);
+    }
 }
 
 void GameScene::ProcessNetWorkMessage() {
