@@ -6,6 +6,7 @@
 
 #include "ActorsFixture.h"
 #include "actors/ActorOptions.h"
+#include "actors/ClEvent.h"
 #include "actors/HumActor.h"
 #include "actors/NpcActor.h"
 #include "actors/ShowEffects.h"
@@ -352,6 +353,63 @@ TEST_F(ActorDrawing, ShowCodes) {
     EXPECT_EQ(game_->MagicEffList[1]->BurstBase, 43);
     EXPECT_EQ(game_->MagicEffList[1]->RepeatCount, 3);
     EXPECT_EQ(game_->MagicEffList[1]->MagicId, 111);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActorDrawing, GroundEventsDrawTheirImageWithTheirBlend) {
+    Frame f(12, 12, 41);
+    f.slot.OffsetX = 3;
+    struct {
+        int type, blendKind;
+        engine::BlendFunc blend;
+    } cases[] = {
+        {3, 0, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED}, // blend type 1
+        {7, 1, engine::BlendFunc::SCREEN},                  // blend type 2
+        {6, 11, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED},
+    };
+    for (auto& c : cases) {
+        TClEvent e(1, 0, 0, c.type, 0);
+        e.CurImage = &f.slot;
+        e.ImageX = 3;
+        e.ImageY = 4;
+        e.BlendKind = c.blendKind;
+        auto rs = Render([&] { e.DrawEvent(target_.get(), 100, 200); });
+        ASSERT_EQ(rs.size(), 1u) << c.type;
+        EXPECT_EQ(rs[0]->blend, c.blend) << c.type;
+    }
+    // No image, or one not loaded yet: nothing.
+    TClEvent none(2, 0, 0, 7, 0);
+    EXPECT_TRUE(Render([&] { none.DrawEvent(target_.get(), 0, 0); }).empty());
+    f.slot.Loaded = false;
+    none.CurImage = &f.slot;
+    EXPECT_TRUE(Render([&] { none.DrawEvent(target_.get(), 0, 0); }).empty());
+}
+
+TEST_F(ActorDrawing, ShieldAndSkillEffectLayers) {
+    Library("magic", 3910, 5);
+    THumActor me;
+    me.AnimCounter = 4;
+    SetMyself(&me);
+    THumActor h;
+    h.Race = 0;
+    h.StateWord = 0x00100000;
+    g_WMagicImages->GetCachedImage(3891, nullptr, nullptr);
+    g_WMagicImages->GetCachedImage(3902, nullptr, nullptr);
+    auto rs = Render([&] { h.DrawChrEff(target_.get(), 0, 0, false, 1000, false); });
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_EQ(h.CurAction, 0);
+    // During a blow the shield shows its struck frames while they last.
+    h.CurAction = 31;
+    h.ShieldFrame = 2;
+    rs = Render([&] { h.DrawChrEff(target_.get(), 0, 0, false, 1000, false); });
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_EQ(rs[0]->node->getPosition().x, float(g_WMagicImages->GetCachedImage(3902, nullptr, nullptr)->OffsetX));
+    // Without the state bit there is no shield.
+    h.StateWord = 0;
+    EXPECT_TRUE(Render([&] { h.DrawChrEff(target_.get(), 0, 0, false, 1000, false); }).empty());
 }
 
 } // namespace
