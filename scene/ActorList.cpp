@@ -162,6 +162,7 @@ void GameScene::CleanObjects() {
             kept.push_back(a);
             continue;
         }
+        freeLabels(a->ObjectId);
         stampRemoved(a);
         g_FreeActorList.push_back(a);
     }
@@ -175,6 +176,7 @@ void GameScene::CleanAllObjects() {
     ClearDropItem(true);
     hideGroundItemNodes(m_pNodeLocks.get());
     for (TActor* a : ActorList) {
+        freeLabels(a->ObjectId);
         stampRemoved(a);
         g_FreeActorList.push_back(a);
     }
