@@ -123,6 +123,10 @@ void JoyStick::onTouchMoved(engine::Touch* touch, int kind) {
 
 bool JoyStick::onTouchEnded(engine::Touch* touch, int kind) {
     if (!touch || touch->getId() != m_nTouchId) return false;
+    return Release(kind);
+}
+
+bool JoyStick::Release(int kind) {
     m_nDir = JOY_NONE;
     m_nTouchId = -1;
     engine::Vec2 home = kSingleHome;

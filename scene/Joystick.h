@@ -48,6 +48,9 @@ public:
     bool onTouchBegan(engine::Touch* touch, int kind);
     void onTouchMoved(engine::Touch* touch, int kind);
     bool onTouchEnded(engine::Touch* touch, int kind);
+    // Lets go of whatever touch drives the stick of `kind`: direction 0,
+    // back home at rest; false for a kind the mode does not have.
+    bool Release(int kind);
 
     // Shows the walk/run choice (g_nRun) on the single stick's knob.
     void onToucapk();

@@ -13,6 +13,7 @@
 #include "scene/AutoWalk.h"
 #include "scene/CellGeometry.h"
 #include "scene/GameScene.h"
+#include "scene/ItemLists.h"
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/PlayerOptions.h"
@@ -420,4 +421,21 @@ void GameScene::DoButchSkill() {
     } else {
         me->SendMsg(ACTION_BUTCH, me->CellX, me->CellY, me->Dir, 0, 0, 0, "", 0);
     }
+}
+
+bool GameScene::IsMineWeapon() {
+    const TStdItem& weapon = g_UseItems[1].s;
+    if (weapon.GetName().empty()) return false;
+    return (weapon.Kind == 6 && weapon.Variant == 19) || (weapon.Kind == 99 && weapon.Variant == 13);
+}
+
+void GameScene::StartAutoDig() {
+    TActor* me = g_MySelf;
+    if (!me || me->Dead || !IsMineWeapon()) return;
+    g_boAutoDig = true;
+    g_TargetCret = nullptr;
+    g_boAutoWalk = false;
+    g_nAutoWalkErrorCount = 0;
+    PathMap::GetInstance()->GetPointOver();
+    if (CanDoActionHit()) me->SendMsg(ACTION_DIG, me->CellX, me->CellY, me->Dir, 0, 0, 0, "", 0);
 }

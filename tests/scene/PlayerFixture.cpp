@@ -48,6 +48,9 @@ void PlayerFixture::SetUp() {
     game_ = SceneManager::GetInstance()->getGameLayer();
     game_->CleanAllObjects();
     ResetPlayerGlobals();
+    // The play layer outlives the tests: no stick stays held by a touch of an earlier one.
+    for (int kind : {JoyStick::kSingle, JoyStick::kRun, JoyStick::kWalk})
+        if (game_->m_pJoyStick[kind]) game_->m_pJoyStick[kind]->Release(kind);
     server_.accept().record(60000);
     server_.run();
     ASSERT_TRUE(connectTo(server_));

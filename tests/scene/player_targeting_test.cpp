@@ -4,11 +4,13 @@
 // own-pet test and the butcher button.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/CharsetConvert.h"
 #include "messages/TClientMagic.h"
+#include "scene/ItemLists.h"
 #include "scene/PlayerAction.h"
 #include "scene/PlayerOptions.h"
 #include "scene/PlayerTouch.h"
@@ -285,6 +287,41 @@ TEST_F(Attacks, ButcheringABodyAsksTheServerAndWithoutOneOnlyPlays) {
     EXPECT_EQ(sent[0].header().P1, 101);
     EXPECT_EQ(sent[0].header().P2, 101);
     EXPECT_EQ(sent[0].header().P3, 3);
+}
+
+TEST_F(Attacks, DiggingNeedsAMiningWeapon) {
+    struct Case {
+        const char* name;
+        int kind, variant;
+        bool mine;
+    } cases[] = {{"pick", 6, 19, true}, {"hoe", 99, 13, true}, {"sword", 6, 5, false}, {"", 6, 19, false}};
+    for (const Case& c : cases) {
+        TStdItem& w = g_UseItems[1].s;
+        w = TStdItem{};
+        w.NameLen = static_cast<uint8_t>(std::strlen(c.name));
+        std::memcpy(w.Name, c.name, w.NameLen);
+        w.Kind = static_cast<uint8_t>(c.kind);
+        w.Variant = static_cast<uint8_t>(c.variant);
+        EXPECT_EQ(game_->IsMineWeapon(), c.mine) << c.name;
+    }
+    g_UseItems[1].s = TStdItem{};
+    game_->StartAutoDig();
+    EXPECT_FALSE(g_boAutoDig);
+    EXPECT_TRUE(me_->MsgQueue.empty());
+
+    TStdItem& w = g_UseItems[1].s;
+    w.NameLen = 4;
+    std::memcpy(w.Name, "pick", 4);
+    w.Kind = 6;
+    w.Variant = 19;
+    g_TargetCret = me_;
+    game_->StartAutoDig();
+    EXPECT_TRUE(g_boAutoDig);
+    EXPECT_EQ(g_TargetCret, nullptr);
+    ASSERT_EQ(me_->MsgQueue.size(), 1u);
+    EXPECT_EQ(me_->MsgQueue.back().MsgCode, ACTION_DIG);
+    g_UseItems[1].s = TStdItem{};
+    g_boAutoDig = false;
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+// Walking a found path: arrival, a path that is gone, blocked steps that
+// make the walk plan again, the same cell asked again during auto-battle,
+// and the joystick taking over (or not, in a stall).
+#include <gtest/gtest.h>
+
+#include "scene/AutoWalk.h"
+#include "scene/Joystick.h"
+#include "scene/PathFind.h"
+#include "scene/PlayerAction.h"
+#include "scene/SceneGlobals.h"
+#include "tests/scene/PlayerFixture.h"
+
+namespace {
+
+class AutoWalk : public PlayerFixture {};
+
+TEST_F(AutoWalk, AWalkHandsOutItsPointsAndStopsOnArrival) {
+    ASSERT_TRUE(game_->StartFindMap(104, 100));
+    EXPECT_TRUE(g_boAutoWalk);
+    g_To1X = 104;
+    g_To1Y = 100;
+    AutoFindPathTimer();
+    // The first point is the start itself; the next one is two cells on: a run.
+    EXPECT_EQ(g_nTargetX, 100);
+    g_nTargetX = -1;
+    AutoFindPathTimer();
+    EXPECT_EQ(g_nTargetX, 102);
+    EXPECT_EQ(g_ChrAction, 1);
+    // Standing on the end cell: the walk ends and the marker goes.
+    me_->CellX = 104;
+    AutoFindPathTimer();
+    EXPECT_FALSE(g_boAutoWalk);
+    EXPECT_FALSE(PathMap::GetInstance()->IsPathReady());
+    EXPECT_EQ(g_To1X, 0);
+    EXPECT_EQ(g_To1Y, 0);
+}
+
+TEST_F(AutoWalk, FourBlockedStepsPlanAgainFromTheOwnCell) {
+    ASSERT_TRUE(game_->StartFindMap(110, 100));
+    g_nAutoWalkErrorCount = kAutoWalkMaxErrors;
+    me_->CellX = 103;
+    AutoFindPathTimer();
+    EXPECT_TRUE(g_boAutoWalk);
+    EXPECT_EQ(g_nAutoWalkErrorCount, 0);
+    EXPECT_EQ(PathMap::GetInstance()->GetPathPoint().x, 103.f) << "the new path starts where the player stands";
+    // During auto-battle the walk is given up instead.
+    ASSERT_TRUE(game_->StartFindMap(110, 100));
+    g_AutoAttackMonster = true;
+    g_nAutoWalkErrorCount = kAutoWalkMaxErrors;
+    AutoFindPathTimer();
+    EXPECT_FALSE(g_boAutoWalk);
+    EXPECT_FALSE(PathMap::GetInstance()->IsPathReady());
+}
+
+TEST_F(AutoWalk, NoPathNoWalkAndTheSameCellWaitsDuringAutoBattle) {
+    EnterMap({{110, 99}, {110, 101}, {109, 100}, {111, 100}, {109, 99}, {111, 99}, {109, 101}, {111, 101}});
+    EXPECT_FALSE(game_->StartFindMap(110, 100)) << "walled in";
+    EXPECT_FALSE(g_boAutoWalk);
+    EXPECT_TRUE(game_->StartFindMap(100, 100)) << "the own cell";
+    EXPECT_FALSE(g_boAutoWalk);
+
+    g_AutoAttackMonster = true;
+    ASSERT_TRUE(game_->StartFindMap(105, 105));
+    clock_.advance(349);
+    EXPECT_FALSE(game_->StartFindMap(105, 105)) << "the same cell within 349 ms";
+    clock_.advance(1);
+    EXPECT_TRUE(game_->StartFindMap(105, 105));
+}
+
+TEST_F(AutoWalk, TheJoystickEndsTheWalkExceptInAStall) {
+    game_->InitJoySticks();
+    game_->m_yaogan(false);
+    JoyStick* stick = game_->m_pJoyStick[JoyStick::kSingle];
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(game_->StartFindMap(110, 100));
+    stick->checkDirection(0); // right
+
+    me_->StallOpen = 1;
+    game_->UpdateRockerPos();
+    EXPECT_TRUE(g_boAutoWalk) << "in a stall the joystick moves nothing";
+    EXPECT_EQ(g_nTargetX, -1);
+
+    me_->StallOpen = 0;
+    g_TargetCret = me_;
+    game_->UpdateRockerPos();
+    EXPECT_FALSE(g_boAutoWalk);
+    EXPECT_FALSE(PathMap::GetInstance()->IsPathReady());
+    EXPECT_EQ(g_nTargetX, 101);
+    EXPECT_EQ(g_nTargetY, 100);
+    EXPECT_EQ(g_TargetCret, nullptr) << "the joystick drops the target";
+    stick->Release(JoyStick::kSingle);
+    EXPECT_EQ(stick->getDir(), JOY_NONE);
+}
+
+} // namespace
