@@ -373,6 +373,7 @@ void MainUIExpProgress::SetRun(int kind) {
     if (picture)
         if (auto* toggle = dynamic_cast<engine::Sprite*>(m_pWalkRun))
             if (engine::SpriteFrame* frame = hud::Frame(picture)) toggle->setSpriteFrame(frame);
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->Cleanapk();
 }
 
 TActor* MainUIExpProgress::SetActor(int objectId) {

@@ -19,6 +19,7 @@
 #include "ui/DollyTextManager.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
+#include "windows/GameWindows.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ bool MainUILayer::init() {
     if (prompt) addChild(prompt.get());
     addChild(bottom.get());
 
+    RegisterGameWindows();
     UIManagerEx::GetInstance()->Init(this);
     DollyTextManager::GetInstance()->Init(this);
     PromptManager::GetInstance()->Init(this);
