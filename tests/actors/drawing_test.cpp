@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ActorsFixture.h"
+#include "actors/ActionTables.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "actors/HumActor.h"
@@ -410,6 +411,49 @@ TEST_F(ActorDrawing, ShieldAndSkillEffectLayers) {
     // Without the state bit there is no shield.
     h.StateWord = 0;
     EXPECT_TRUE(Render([&] { h.DrawChrEff(target_.get(), 0, 0, false, 1000, false); }).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ActorDrawing, NpcImagesAndLayers) {
+    Library("npc", 4410, 6);
+    TNpcActor n;
+    n.Race = 50;
+    n.Appearance = 65;
+    n.ReadyAction(Msg(10, 5, 5, 1));
+    n.CurFrame = n.StartFrame + 1;
+    n.LoadSurface();
+    ASSERT_NE(n.BodySurface, nullptr);
+    EXPECT_EQ(n.BodyX, GetNpcOffset(65) + 1);
+    ASSERT_NE(n.EffectSurface, nullptr);
+    EXPECT_EQ(n.EffectX, GetNpcOffset(65) + 180);
+    // Appearance 42 has no body and shifts its effect frame.
+    TNpcActor gate;
+    gate.Race = 50;
+    gate.Appearance = 42;
+    gate.ReadyAction(Msg(10, 5, 5, 0));
+    gate.CurFrame = 0;
+    gate.LoadSurface();
+    EXPECT_EQ(gate.BodySurface, nullptr);
+    ASSERT_NE(gate.EffectSurface, nullptr);
+    EXPECT_EQ(gate.EffectX, GetNpcOffset(42) + 0 + 71);
+    EXPECT_EQ(gate.EffectY, 6 + 5);
+    // Appearance 81's special animation adds its second layer 79 images on.
+    TNpcActor s;
+    s.Race = 50;
+    s.Appearance = 81;
+    s.ReadyAction(Msg(20110, 5, 5, 0));
+    s.CurFrame = 4300;
+    s.SecondLayerOn = 1;
+    s.LoadSurface();
+    EXPECT_EQ(s.BodyX, 4300);
+    ASSERT_NE(s.SecondSurface, nullptr);
+    EXPECT_EQ(s.SecondX, 4379);
+    s.ImageLoadTime = clock_.nowMs();
+    auto rs = Render([&] { s.DrawChr(target_.get(), 0, 0, false, false); });
+    EXPECT_EQ(rs.size(), 2u); // body and second layer
 }
 
 } // namespace
