@@ -24,6 +24,7 @@
 #include "scene/Joystick.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
+#include "windows/items/CharacterInfoUI.h"
 #include "core/TextSplit.h"
 #include "engine/render/Label.h"
 #include "frontend/ChrSelScene.h"
@@ -292,6 +293,10 @@ void MainUIExpProgress::SetBtn(const std::string& command) {
         {"@juese",
          [](MainUIExpProgress*) {
              OpenWindow(UI_CHARACTERINFO);
+             if (auto* info = dynamic_cast<CharacterInfoUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO))) {
+                 info->SetPanelType(PANEL_EQUIP);
+                 info->RefreshPanel();
+             }
          }},
         {"@zudui", [](MainUIExpProgress*) { OpenWindow(UI_TEAM); }},
         {"@jianqu", [](MainUIExpProgress*) {}},

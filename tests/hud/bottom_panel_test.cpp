@@ -16,6 +16,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/PlayerTouch.h"
 #include "ui/RichTextEx.h"
+#include "windows/items/CharacterInfoUI.h"
 #include "support/LayoutChecker.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/ui/UiWindowFixture.h"
@@ -244,6 +245,22 @@ TEST_F(HudFixture, CommandsOpenWindowsSwitchModesAndWalkRun) {
     EXPECT_EQ(node("NodeBOSS")->getTag(), 2);
     tap(node("NodeBOSS/renwu"));
     EXPECT_EQ(node("NodeBOSS")->getTag(), 1);
+}
+
+TEST_F(HudFixture, CommandsOpenTheGameWindowsTheHudRegisters) {
+    makeMe();
+    UIBase* bag = UIManagerEx::GetInstance()->GetUI(UI_BACKPACK);
+    UIBase* character = UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO);
+    ASSERT_TRUE(bag);
+    ASSERT_TRUE(character);
+    panel_->SetBtn("@backp");
+    EXPECT_TRUE(bag->isVisible());
+    panel_->SetBtn("@backp");
+    EXPECT_FALSE(bag->isVisible());
+    panel_->SetBtn("@juese");
+    EXPECT_TRUE(character->isVisible());
+    EXPECT_EQ(dynamic_cast<CharacterInfoUI*>(character)->GetPanelType(), PANEL_EQUIP);
+    panel_->SetBtn("@juese");
 }
 
 TEST_F(HudFixture, PanelSwitchSlidesTheKeypadOutAndIgnoresASecondSwitchWhileMoving) {
