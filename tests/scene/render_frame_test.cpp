@@ -12,6 +12,7 @@
 #include "messages/GroundItems.h"
 #include "support/PskBuilder.h"
 #include "scene/AutoWalk.h"
+#include "scene/BatchLable.h"
 #include "scene/DynamicTexture.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
@@ -409,14 +410,12 @@ TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibra
         g_nMouseX = c.mouseX;
         g_nMouseY = c.mouseY;
         renderSettled();
-        g_To1X = g_To1Y = 0;
-        RenderFrame();
         EXPECT_EQ(Count(Trace(), "32x5"), bars + (c.shown ? 1 : 0));
         EXPECT_EQ(g_To1X, c.mouseX); // an unset target takes the touched cell
     }
     g_AutoPut10 = false;
     g_To1X = 33, g_To1Y = 22;
-    RenderFrame();
+    renderSettled();
     EXPECT_EQ(Count(Trace(), "32x5"), bars);
     g_AutoPut10 = true;
     g_boAutoWalk = false;
@@ -472,4 +471,18 @@ TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
     EXPECT_EQ(freedOne->Id, 0);
     EXPECT_EQ(gone->Id, 0);
     EventMan.EffectList.clear();
+}
+
+class SceneLayersTest : public testsupport::EngineFixture {};
+
+TEST_F(SceneLayersTest, GameSetUpStacksTheSceneLayersInDrawingOrder) {
+    auto game = engine::make<GameScene>();
+    game->GameInitialize();
+    ASSERT_NE(game->m_pDynamicTexture, nullptr);
+    std::vector<std::string> names;
+    for (auto& c : game->GetContentLayer()->getChildren())
+        if (c.get() != BatchLable::GetInstance()) names.push_back(c->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"m_pTileLayer", "m_pNodeLocks", "mEffectLayer", "m_pStringTiles"}));
+    EXPECT_NE(BatchLable::GetInstance()->getParent(), nullptr); // the first play layer holds it
+    EXPECT_EQ(game->m_StringList.Layer(), game->m_pDynamicTexture->GetStringLayer());
 }
