@@ -57,7 +57,7 @@ bool GameScene::init() {
     m_pContentLayer->setGlobalZOrder(0);
     addChild(m_pContentLayer.get());
     SetGameLayerScale(g_ScaleValue);
-    auto hud = engine::make<MainUILayer>();
+    auto hud = MainUILayer::createLayer();
     m_pMainUILayer = hud.get();
     addChild(hud.get(), 1);
     InitJoySticks();
@@ -162,7 +162,9 @@ void GameScene::RefreshMap() {
     TileCacheY.store(-1, std::memory_order_release);
 }
 
-void GameScene::RefreshMainUI() {}
+void GameScene::RefreshMainUI() {
+    if (m_pMainUILayer) m_pMainUILayer->RefreshMainUI();
+}
 
 void GameScene::SetGameLayerScale(float s) {
     m_pContentLayer->setScale(s);
