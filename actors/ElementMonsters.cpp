@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "images/ImageLibs.h"
 #include "scene/GameScene.h"
+#include "scene/MagicEffects.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ void TElement2::AttackEff() {
 
 // ---------------------------------------------------------------- element 9 and the guardian rocks
 
-void TElement9::CalcActorFrame() {
-    if (CurAction != 22 && CurAction != 23 && CurAction != 95) {
+void TElementBase::AttackOnRecord3(bool listed, int effectEnd) {
+    if (!listed) {
         TGasKuDeGi::CalcActorFrame();
         UseEffect = 0;
         return;
@@ -172,8 +173,10 @@ void TElement9::CalcActorFrame() {
     if (!BeginFrames()) return;
     AttackCase((*RaceTable)[3]);
     EffectDir = Dir;
-    EffectClock(0, 6, FrameTime);
+    EffectClock(0, effectEnd, FrameTime);
 }
+
+void TElement9::CalcActorFrame() { AttackOnRecord3(CurAction == 22 || CurAction == 23 || CurAction == 95, 6); }
 // Needs the libraries of appearances 320 and 330.
 void TElement9::Run() { EffectRunStep(GetMonImg(330) ? 320 : 330); }
 void TElement9::LoadSurface() {
@@ -204,4 +207,36 @@ void TGuardianRock::Run() { EffectRunStep(320); }
 void TGuardianRock::LoadSurface() {
     TGasKuDeGi::LoadSurface();
     if (CurAction == 23 && g_WMonImagesArr[32]) EffectImage(32, 2665 + EffectFrame - EffectStart);
+}
+
+// ---------------------------------------------------------------- element 12 (no race builds it)
+
+void TElement12::CalcActorFrame() { AttackOnRecord3(CurAction == 23, 8); }
+
+void TElement12::Run() {
+    int before = CurFrame;
+    EffectRunStep(-1);
+    if (CurFrame == before || CurAction != 23 || CurFrame - StartFrame != 4) return;
+    if (GameScene* scene = Scene()) {
+        TMagicEff* shot = scene->NewFlyObject(this, CellX, CellY, TargetX, TargetY, TargetId, 22);
+        shot->Images = g_WMonImagesArr[5];
+        shot->FrameMs = 60;
+        shot->BurstBase = 2580;
+    }
+}
+
+void TElement12::LoadSurface() {
+    TKXBaseImages* lib = GetMonImg(Appearance);
+    if (!lib || CurFrame < 0) return;
+    BodySurface = lib->GetCachedImage(2740 + CurFrame, &BodyX, &BodyY);
+    OverlaySurface = lib->GetCachedImage(3240 + CurFrame, &OverlayX, &OverlayY);
+}
+
+void TElement12::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
+    TKXBaseImages* lib = GetMonImg(Appearance);
+    if (!lib) return;
+    EffectSurface = nullptr;
+    DrawElement(node, x, y, shade, 1, false);
+    if (UseEffect && CurFrame >= StartFrame)
+        EffectSurface = lib->GetCachedImage(2480 + 10 * Dir + (CurFrame - StartFrame), &EffectX, &EffectY);
 }

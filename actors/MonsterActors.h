@@ -378,8 +378,17 @@ protected:
     // The element's body and overlay images for `frame` (the loop or the action's).
     void ElementImages(int frame, bool idle);
     void DrawElement(engine::Node* node, int x, int y, bool shade, int overlayBlend, bool overlayFirst);
+    // The listed attacks on record 3 by direction with an aimed effect from 0 to
+    // `effectEnd`; other actions take the base frames with the effect off.
+    void AttackOnRecord3(bool listed, int effectEnd);
 };
-class TElement12 : public TElementBase {};
+class TElement12 : public TElementBase {
+public:
+    void CalcActorFrame() override;
+    void Run() override;
+    void LoadSurface() override;
+    void DrawChr(engine::Node* node, int x, int y, bool shade, bool second) override;
+};
 class TElement : public TElementBase {
 public:
     void CalcActorFrame() override;

@@ -858,3 +858,25 @@ TEST_F(Elements, ProjectilesOfElementNineAndTheRock) {
 }
 
 } // namespace
+
+namespace {
+
+class ElementTwelve : public ActorsFixture {};
+
+TEST_F(ElementTwelve, ACompleteClassThatNoRaceBuilds) {
+    TElement12 e;
+    e.Race = 109; // a race with a table and no frame hooks; none builds this class
+    e.CellX = e.CellY = 10;
+    e.ReadyAction(Msg(23, 10, 10, 2));
+    EXPECT_TRUE(e.UseEffect);
+    EXPECT_EQ(e.EffectEnd, 8);
+    for (int i = 0; i < 12 && e.CurAction; ++i) {
+        clock_.advance(101);
+        e.Run();
+    }
+    ASSERT_EQ(game_->FlyObjectList.size(), 1u);
+    EXPECT_EQ(game_->FlyObjectList[0]->BurstBase, 2580);
+    EXPECT_EQ(game_->FlyObjectList[0]->FrameMs, 60);
+}
+
+} // namespace
