@@ -1,9 +1,10 @@
-// The server drives the HUD through the dispatch: message 60001 lays out
-// the server's buttons.
+// The server drives the HUD through the dispatch: ability and hit-point
+// messages move the bars, message 60001 lays out the server's buttons.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/ui/LoadingBar.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "tests/hud/HudFixture.h"
@@ -30,9 +31,31 @@ protected:
         TDefaultMessage m = ODClient::MakeDefaultMsg(code, object, p1, p2, p3, 0);
         MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) + body);
     }
+    float bar(const char* path) const { return dynamic_cast<engine::ui::LoadingBar*>(node(path))->getPercent(); }
     GameScene* game_ = nullptr;
     MainUILayer* playHud_ = nullptr;
 };
+
+TEST_F(HudDispatch, AbilityAndHitPointMessagesMoveTheBars) {
+    TAbilityRecord a;
+    a.CharLevel = 30;
+    a.HP = 300;
+    a.MaxHP = 400;
+    a.MP = 50;
+    a.MaxMP = 200;
+    a.Experience = 10;
+    a.ExpToLevel = 40;
+    deliver(52, 1000, 1, 0, 0, ODClient::EncodeBuffer(&a, sizeof a));
+    EXPECT_FLOAT_EQ(bar("hpmpditu/LoadingBar_hp"), 75.0f);
+    EXPECT_FLOAT_EQ(bar("hpmpditu/LoadingBar_mp"), 25.0f);
+    EXPECT_FLOAT_EQ(bar("Bg/LoadingBar"), 25.0f);
+
+    struct {
+        int32_t hp, mp, maxHp;
+    } health{100, 50, 400};
+    deliver(53, 77, 0, 0, 0, ODClient::EncodeBuffer(&health, sizeof health));
+    EXPECT_FLOAT_EQ(bar("hpmpditu/LoadingBar_hp"), 25.0f);
+}
 
 TEST_F(HudDispatch, ServerButtonMessageLaysOutTheButtons) {
     const std::string text = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
