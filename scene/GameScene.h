@@ -177,6 +177,9 @@ public:
     std::vector<TActor*> m_RenderInView; // per-frame scratch: the actors in view range
     ActorRows m_RenderRows;              // per-frame scratch: those actors by drawing row
     TDrawScreen m_DrawScreen;
+    // Outlines the living actors in view other than the own one (a debugging aid).
+    void RenderBoundBox();
+    engine::RefPtr<engine::DrawNode> m_pBoundBoxNode;
 
     // ---- player control: touches and the joystick (scene/PlayerTouch.cpp),
     // attacks and targets (scene/Targeting.cpp), walks to a cell (scene/AutoWalk.cpp)

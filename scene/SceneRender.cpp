@@ -420,3 +420,25 @@ void GameScene::renderTiles() {
         }
     TilePlacementPending = false;
 }
+
+void GameScene::RenderBoundBox() {
+    if (!m_pBoundBoxNode) {
+        m_pBoundBoxNode = engine::DrawNode::create();
+        m_pBoundBoxNode->setLineWidth(2);
+        m_pBoundBoxNode->setGlobalZOrder(100);
+        addChild(m_pBoundBoxNode.get());
+    }
+    engine::DrawNode* box = m_pBoundBoxNode.get();
+    box->clear();
+    // Scaled and moved exactly as the map content layer.
+    box->setContentSize(m_pContentLayer->getContentSize());
+    box->setAnchorPoint(m_pContentLayer->getAnchorPoint());
+    box->setIgnoreAnchorPointForPosition(m_pContentLayer->isIgnoreAnchorPointForPosition());
+    box->setScale(m_pContentLayer->getScaleX(), m_pContentLayer->getScaleY());
+    box->setPosition(m_pContentLayer->getPosition());
+    for (const TActor* a : ActorList) {
+        if (a == g_MySelf || a->Dead || !a->Visible) continue;
+        const engine::Vec2 corner(float(a->ScreenX - 135), float(HIGHTASYS - (a->ScreenY + 64)));
+        box->drawRect(corner, corner + engine::Vec2(70, 90), engine::Color4B(0, 255, 0, 255));
+    }
+}

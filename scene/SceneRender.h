@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/DrawNode.h"
+
 class TActor;
 
 // One cached tile of the map window (GameScene::CacheTileMap).

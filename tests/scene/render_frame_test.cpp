@@ -486,3 +486,26 @@ TEST_F(SceneLayersTest, GameSetUpStacksTheSceneLayersInDrawingOrder) {
     EXPECT_NE(BatchLable::GetInstance()->getParent(), nullptr); // the first play layer holds it
     EXPECT_EQ(game->m_StringList.Layer(), game->m_pDynamicTexture->GetStringLayer());
 }
+
+TEST_F(RenderFrameTest, TheBoundBoxesOutlineTheLivingActorsInView) {
+    MakeMap(GroundCell, 30, 20);
+    BodyActor* a = AddActor(2, 32, 19, 22);
+    BodyActor* dead = AddActor(3, 28, 21, 23);
+    dead->Dead = 1;
+    AddActor(4, 30 + 13, 20, 24); // out of view
+    game_->SetGameLayerScale(1.5f);
+    RenderFrame();
+    game_->RenderBoundBox();
+    frame();
+    std::vector<const engine::DrawRecord*> lines = renderer_.recordsOf(game_->m_pBoundBoxNode.get());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->count, 8u); // one box of four lines
+    EXPECT_EQ(lines[0]->color, engine::Color3B(0, 255, 0));
+    EXPECT_EQ(lines[0]->globalZ, 100);
+    const engine::Vec2 corner = game_->GetContentLayer()->convertToWorldSpace(
+        engine::Vec2(float(a->ScreenX - 135), float(720 - (a->ScreenY + 64))));
+    EXPECT_NEAR(lines[0]->bounds.getMinX(), corner.x, 2);
+    EXPECT_NEAR(lines[0]->bounds.getMinY(), corner.y, 2);
+    EXPECT_NEAR(lines[0]->bounds.size.width, 70 * 1.5, 3);
+    game_->SetGameLayerScale(1);
+}
