@@ -1,7 +1,9 @@
 #pragma once
 // Known-magic replies.
 //
-// Handlers that later work fills in are defined with empty bodies.
+// The castable skills go to g_MagicList, the combo magics 100 to 111 to
+// g_SerieMagicList (both in messages/TClientMagic.h).
+#include <cstdint>
 #include <string>
 
 #include "net/TDefaultMessage.h"
@@ -9,4 +11,9 @@
 void ClientGetAddMagic(const std::string& body);
 void ClientGetMyMagics(const std::string& body);
 void ClientGetDelMagic(int magicId);
+// train: the whole training points (the low and high halves already joined).
 void ClientGetMagicLvExp(int magicId, int level, int train);
+
+struct TClientMagic;
+// The first castable skill bound to the key character, or null.
+TClientMagic* GetMagicByKey(uint8_t key);

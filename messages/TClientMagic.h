@@ -34,3 +34,5 @@ static_assert(sizeof(TClientMagic) == 84, "TClientMagic is 84 bytes on the wire"
 
 // The skills the player can cast, in arrival order; the list owns its records.
 extern std::vector<TClientMagic*> g_MagicList;
+// The combo magics (numbers 100 to 111), kept apart and shown nowhere.
+extern std::vector<TClientMagic*> g_SerieMagicList;
