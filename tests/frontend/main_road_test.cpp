@@ -427,3 +427,67 @@ TEST_F(MainRoad, WithNoServerReachableTheLoginLayerSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// The play steps of the road: a tap on the next free cell walks one step
+// that the game server confirms with "+GOOD"; a tap that the server refuses
+// with "+FAIL" puts the player back on the cell it left; a tap four cells
+// away plans a path and walks it as two runs, each confirmed.
+class MainRoadPlay : public MainRoad {
+protected:
+    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
+    // The design point that tap-to-walk turns into cell (x, y).
+    static engine::Vec2 TapAt(int x, int y) {
+        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
+    }
+    bool StepsDone(int n) { return until([&] { return game_.stepsDone() >= n; }); }
+};
+
+TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    TAbilityRecord ability; // strong enough to run
+    ability.HP = ability.MaxHP = 100;
+    game_.send(ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(52, 0, 0, 0, 0, 0)) +
+                                     ODClient::EncodeBuffer(&ability, sizeof ability)))
+        .expect("one step right", Exactly(header(3011, Cell(kCellX + 1, kCellY), 0, 2, 0, kCertification)))
+        .send(ScriptedServer::Frame("+GOOD"))
+        .expect("one step down", Exactly(header(3011, Cell(kCellX + 1, kCellY + 1), 0, 4, 0, kCertification)))
+        .send(ScriptedServer::Frame("+FAIL"))
+        .expect("the first run", Exactly(header(3013, Cell(kCellX + 3, kCellY), 0, 2, 0, kCertification)))
+        .send(ScriptedServer::Frame("+GOOD"))
+        .expect("the second run", Exactly(header(3013, Cell(kCellX + 5, kCellY), 0, 2, 0, kCertification)))
+        .send(ScriptedServer::Frame("+GOOD"));
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay())) return;
+
+    ASSERT_TRUE(StepsDone(kGameStepsToPlay + 1));
+    ASSERT_TRUE(until([&] { return g_MySelf->Ability.HP == 100; }));
+    touch_.tapAt(TapAt(kCellX + 1, kCellY));
+    ASSERT_TRUE(StepsDone(kGameStepsToPlay + 3));
+    ASSERT_TRUE(until([&] { return g_MySelf->CellX == kCellX + 1 && g_MySelf->IsIdle(); }));
+
+    touch_.tapAt(TapAt(kCellX + 1, kCellY + 1));
+    ASSERT_TRUE(StepsDone(kGameStepsToPlay + 5));
+    ASSERT_TRUE(until([&] { return g_MySelf->CellY == kCellY && g_MySelf->IsIdle(); })) << "back on the cell it left";
+    EXPECT_EQ(g_MySelf->CellX, kCellX + 1);
+
+    // A new tap replaces the refused walk; its first step waits out the
+    // second that a refusal holds new steps.
+    touch_.tapAt(TapAt(kCellX + 5, kCellY));
+    const bool walked = StepsDone(kGameStepsToPlay + 9);
+    expectNoFailures(game_, "game server");
+    ASSERT_TRUE(walked);
+    ASSERT_TRUE(until([&] { return g_MySelf->CellX == kCellX + 5 && g_MySelf->IsIdle(); }));
+    advance(200);
+    screenshot("07_play_walked");
+    expectNoFailures(game_, "game server");
+    EXPECT_EQ(game_.frames().size(), 4u + 4u);
+}
+
+} // namespace
