@@ -84,7 +84,9 @@ void RefreshWindow(UINAME id) {
     if (UIBase* w = UIManagerEx::GetInstance()->GetUI(id)) w->RefreshData();
 }
 
-// One line on a chat channel; the colours are palette indexes.
+// One line on a chat channel; the colours are palette indexes. The chat
+// window (window 21) keeps the lines of every channel; without it in the
+// HUD the line is not kept anywhere.
 void AddChatLine(int channel, const std::string& text, int colour, int background) {
     (void)channel;
     (void)text;
