@@ -305,11 +305,12 @@ void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&,
         if (list->getItemCount() >= kChatStripLines) list->removeItem(0);
         list->pushBackItem(item);
     };
-    auto lineLabel = [&fg](const std::string& gbk) {
+    // A line's label stands in the middle of its band (22 high, 44 with an emoticon).
+    auto lineLabel = [&fg](const std::string& gbk, float bandHeight) {
         auto label = engine::Label::createWithTTF(CharsetConvert::a2u(gbk.c_str(), -1), "msyh.ttf", 32);
         label->setTextColor({fg.r, fg.g, fg.b, 255});
         label->setAnchorPoint({0, 0.5f});
-        label->setPosition(0, 22);
+        label->setPosition(0, bandHeight / 2);
         label->setScale(0.5f);
         label->setAdditionalKerning(1);
         return label;
@@ -329,7 +330,7 @@ void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&,
         }
         const size_t ex = line.find("[ex");
         if (ex == std::string::npos) {
-            auto label = lineLabel(line);
+            auto label = lineLabel(line, 22);
             layout->addChild(label.get());
             layout->setContentSize({label->getContentSize().width * 0.5f + 2, 22});
             append(layout.get());
@@ -338,7 +339,7 @@ void MainUIExpProgress::SendTextMax(const std::string& text, const std::string&,
         // An emoticon line: "text[exN]".
         const size_t open = line.find('['), close = line.find(']');
         if (open == 0 || close == std::string::npos || close <= open + 3) continue;
-        auto label = lineLabel(line.substr(0, open));
+        auto label = lineLabel(line.substr(0, open), 44);
         layout->addChild(label.get());
         const std::string number = line.substr(open + 3, close - open - 3);
         const int n = std::atoi(number.c_str());

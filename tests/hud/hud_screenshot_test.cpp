@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "core/CharsetConvert.h"
 #include "engine/render/Label.h"
+#include "engine/ui/ListView.h"
 #include "engine/render/SdlRenderer.h"
 #include "messages/TClientMagic.h"
 #include "tests/hud/HudFixture.h"
@@ -87,6 +89,45 @@ TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
     engine::Node* main = panel_->GetKeypad()->getChildByName("0");
     const engine::Rect keyBox{main->convertToWorldSpace({0, 0}), main->getContentSize()};
     EXPECT_GT(Count(keyBox, [](engine::Color4B c) { return !(c.r == 20 && c.g == 40 && c.b == 20); }), 1000);
+}
+
+TEST_F(HudScreenshot, TargetPanelNearbyListAndAttackModeMenuAreDrawn) {
+    TActor* me = makeMe(100, 100);
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    struct Cleanup {
+        GameScene* game;
+        ~Cleanup() { game->CleanAllObjects(); }
+    } cleanup{game};
+    const char* names[] = {"稻草人", "鸡", "鹿"};
+    for (int i = 0; i < 3; ++i) {
+        TActor* a = game->NewActor(200 + i, uint16_t(102 + i), 101, 0, 0, 0, 0);
+        a->Race = 14;
+        a->Name = CharsetConvert::u2a(names[i]);
+        a->Ability.HP = 30 + 20 * i;
+        a->Ability.MaxHP = 100;
+        a->Ability.CharLevel = 5 + i;
+        a->Appearance = uint16_t(i);
+    }
+    g_MySelf = me;
+    g_FocusCret = game->ActorList.back();
+    node("NodeBOSS")->setVisible(true);
+    node("NodeBOSS")->setTag(2);
+    panel_->SendSaya(1000);
+    panel_->SendTextMax(CharsetConvert::u2a("欢迎来到比奇城"), "", 0, 255, 249, false, 0);
+    advance(700);
+    panel_->Update(0);
+    frame();
+    g_FocusCret = nullptr;
+    fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "screens";
+    fs::create_directories(dir);
+    EXPECT_TRUE(soft_->savePNG((dir / "hud_targets.png").string()));
+    auto* list = dynamic_cast<engine::ui::ListView*>(node("NodeBOSS/ListView"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->getItemCount(), 3u);
+    engine::Node* lock = node("NodeLock/bg");
+    EXPECT_TRUE(lock->isVisible());
+    const engine::Rect lockBox{lock->convertToWorldSpace({0, 0}), lock->getContentSize()};
+    EXPECT_GT(Count(lockBox, [](engine::Color4B c) { return !(c.r == 20 && c.g == 40 && c.b == 20); }), 5000);
 }
 
 } // namespace

@@ -124,10 +124,18 @@ HALCYRA_PICTURE("res/vemoUI/moshi/3.png") { return RoundButton(40, "行", Rgba{1
 HALCYRA_PICTURE("res/vemoUI/moshi/4.png") { return RoundButton(40, "红", Rgba{200, 30, 30, 255}); }
 HALCYRA_PICTURE("res/vemoUI/moshi/5.png") { return RoundButton(40, "夫", Rgba{200, 90, 140, 255}); }
 HALCYRA_PICTURE("res/vemoUI/moshi/6.png") { return RoundButton(40, "师", Rgba{150, 120, 40, 255}); }
-HALCYRA_PICTURE("res/vemoUI/moshi/choice.png") { return Button(120, 32, ""); }
+// The attack-mode choices, in menu order.
+HALCYRA_PICTURE("res/vemoUI/moshi/choice0.png") { return Button(120, 32, "师徒模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice1.png") { return Button(120, 32, "红名模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice2.png") { return Button(120, 32, "夫妻模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice3.png") { return Button(120, 32, "行会模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice4.png") { return Button(120, 32, "编组模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice5.png") { return Button(120, 32, "和平模式"); }
+HALCYRA_PICTURE("res/vemoUI/moshi/choice6.png") { return Button(120, 32, "全体模式"); }
 
 // ---------------------------------------------------------------- nearby list and target panel
-HALCYRA_PICTURE("res/vemoUI/main/tab.png") { return Button(120, 34, ""); }
+HALCYRA_PICTURE("res/vemoUI/main/tab_players.png") { return Button(120, 34, "玩家"); }
+HALCYRA_PICTURE("res/vemoUI/main/tab_monsters.png") { return Button(120, 34, "怪物"); }
 HALCYRA_PICTURE("res/vemoUI/main/list_row.png") { return Box(250, 46); }
 HALCYRA_PICTURE("res/vemoUI/main/list_select.png") {
     Canvas c(250, 46);
