@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "actors/Actor.h"
+#include "messages/GroundItems.h"
 #include "core/SceneManager.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
@@ -209,6 +210,37 @@ TEST_F(ActorList, CollisionFollowsTheMapTheActorsAndTheServersPermissions) {
     EXPECT_TRUE(game_->NewCrashManEx(12, 10));
     EXPECT_FALSE(game_->NewCanWalkEx(5, 0));
     EXPECT_TRUE(game_->NewCanWalkEx(6, 0));
+}
+
+TEST_F(ActorList, GroundItemsNearInEitherAxisStayAndTheDeadOwnActorKeepsItsPlace) {
+    game_->SendMsg(50, 1, 100, 100, 4, 0, 0, 0, "", 0);
+    const struct {
+        int id, x, y;
+    } items[] = {{11, 120, 100}, {12, 100, 130}, {13, 120, 120}, {14, 115, 84}};
+    for (const auto& i : items) {
+        auto* item = new TDropItem;
+        item->Id = i.id;
+        item->X = i.x;
+        item->Y = i.y;
+        g_DropedItemList.push_back(item);
+    }
+    g_DropedItemList.push_back(nullptr);
+    game_->ClearDropItem(false);
+    std::vector<int> kept;
+    for (const TDropItem* i : g_DropedItemList) kept.push_back(i->Id);
+    EXPECT_EQ(kept, (std::vector<int>{11, 12, 14})) << "16 or more away in both axes goes";
+    game_->ClearDropItem(true);
+    EXPECT_TRUE(g_DropedItemList.empty());
+
+    Make(7, 1, 1);
+    game_->SetActorDrawLevel(game_->FindActor(7), 0);
+    EXPECT_EQ(game_->ActorList.back()->ObjectId, 7);
+    g_MySelf->Dead = 1;
+    game_->SetActorDrawLevel(nullptr, 1);
+    EXPECT_EQ(game_->ActorList.back()->ObjectId, 7) << "a dead own actor does not move";
+    g_MySelf->Dead = 0;
+    game_->SetActorDrawLevel(nullptr, 1);
+    EXPECT_EQ(game_->ActorList.back()->ObjectId, 1);
 }
 
 TEST_F(ActorList, ADueFaceChangeReplacesTheActorInTheSameFrame) {
