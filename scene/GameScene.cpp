@@ -128,6 +128,7 @@ void GameScene::PlayScene_optimize(float dt) {
     UpdateRockerPos();
     RendActorMove(AdvanceClocks(dt));
     ProcessActionMessages();
+    updateMagicEffect();
     EventMan.DelFarEvents(g_MySelf->CellX, g_MySelf->CellY, 15);
     ClearDropItem(false);
     if (!m_pMap) return; // nothing is drawn before the first map

@@ -136,6 +136,16 @@ public:
     // Builds a projectile from cell (x, y) to cell (targetX, targetY) (never null).
     TMagicEff* NewFlyObject(TActor* caster, int x, int y, int targetX, int targetY, int targetId,
                             TMagicType type);
+    // One upkeep pass over both effect lists, then the ground events (once per play step).
+    void updateMagicEffect();
+    // Deletes every effect and projectile and hands back the effect and text nodes.
+    void CleanMagci();
+    // Removes the ground events far from the own actor.
+    void clearEvent();
+    // A skill button press (150-154 built-in actions, else a magic number)
+    // and the auto-cast press of auto-play (scene/SpellCast.cpp).
+    void SkillAttack(int id);
+    void SkillAttackUP(int id);
 
     engine::Layer* GetContentLayer() const { return m_pContentLayer.get(); }
     engine::Layer* GetEffectLayer() const { return m_pEffectLayer.get(); }
