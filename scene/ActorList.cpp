@@ -189,12 +189,14 @@ void GameScene::CleanAllObjects() {
 }
 
 void GameScene::ClearDropItem(bool all) {
-    std::vector<TDropItem*> kept;
+    // Runs every frame: the kept items close up in place, nothing is allocated.
+    size_t kept = 0;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
-        const bool near = g_MySelf && (std::abs(item->X - g_MySelf->CellX) < 16 || std::abs(item->Y - g_MySelf->CellY) < 16);
+        const bool near =
+            g_MySelf && (std::abs(item->X - g_MySelf->CellX) < 16 || std::abs(item->Y - g_MySelf->CellY) < 16);
         if (!all && near) {
-            kept.push_back(item);
+            g_DropedItemList[kept++] = item;
             continue;
         }
         if (m_pNodeLocks) {
@@ -206,7 +208,7 @@ void GameScene::ClearDropItem(bool all) {
         setStringList("", 0, 0, 0, std::to_string(item->Id), 0, 0);
         delete item;
     }
-    g_DropedItemList.swap(kept);
+    g_DropedItemList.resize(kept);
 }
 
 void GameScene::DcallDropItem(bool hideAll) {
