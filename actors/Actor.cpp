@@ -9,6 +9,7 @@
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "images/ImageLibs.h"
 #include "scene/GameScene.h"
 #include "scene/MagicEffects.h"
@@ -780,7 +781,18 @@ const TRaceActionTable* TActor::BeginFrames() {
     CurFrame = -1;
     BodyOffset = GetOffset(Appearance);
     RaceTable = GetRaceByPM(Race, Appearance);
-    return Dir > 7 ? nullptr : RaceTable;
+    if (Dir > 7) {
+        NoteDirectionOutOfRange();
+        return nullptr;
+    }
+    return RaceTable;
+}
+
+void TActor::NoteDirectionOutOfRange() const {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    engine::log("actor %d: direction %d is out of range; its frames are not chosen", ObjectId, int(Dir));
 }
 
 void TActor::TurnFrames(const TActionFrames& rec, bool byDir) {

@@ -163,6 +163,8 @@ public:
     // the race's table of the appearance; null without a table or with a
     // direction out of range (nothing is chosen then).
     const TRaceActionTable* BeginFrames();
+    // Logs (once for the process) that a direction out of range chose no frames.
+    void NoteDirectionOutOfRange() const;
 
     // One step of the effect clock while `on`: the next effect frame once its
     // time (two thirds when `hurried`) has passed, off after the last; the new state.

@@ -113,7 +113,10 @@ void THumActor::CalcActorFrame() {
     BallPosture = 0;
     CurFrame = -1;
     UnpackFeatures();
-    if (Dir > 7) return;
+    if (Dir > 7) {
+        NoteDirectionOutOfRange();
+        return;
+    }
     bool mon = IsTransformed();
     const TRaceActionTable* t = RaceTable;
     int64_t now = engine::nowMs();
