@@ -289,6 +289,37 @@ TEST_F(Attacks, ButcheringABodyAsksTheServerAndWithoutOneOnlyPlays) {
     EXPECT_EQ(sent[0].header().P3, 3);
 }
 
+TEST_F(Attacks, TimedSelfCastsGoBeforeACloseHitWhenTheirSkillIsAffordable) {
+    TActor* target = Monster(900, 101, 100);
+    auto* fire = new TClientMagic();
+    fire->MagicId = 26;
+    fire->Level = 1;
+    fire->SpellCost = 40; // (1 + 1) * (40 / (3 + 1)) + 2 = 22 MP
+    fire->MaxLevel = 3;
+    fire->ExtraCost = 2;
+    g_MagicList.push_back(fire);
+    g_boAutoFireHit = true;
+    g_Kill26UseTime = 5;
+    g_dwAutoLieHuo = clock_.nowMs() - 5001;
+    me_->Ability.MP = 22;
+    EXPECT_EQ(HitOn(target), HIT_PLAIN);
+    EXPECT_TRUE(RequestsSoFar().empty()) << "a cost not below the MP casts nothing";
+    me_->Ability.MP = 23;
+    g_dwAutoLieHuo = clock_.nowMs() - 5001;
+    clock_.advance(2000);
+    g_nTargetX = 5;
+    EXPECT_EQ(HitOn(target), HIT_PLAIN);
+    const auto sent = Requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header().MsgCode, 3017);
+    EXPECT_EQ(sent[0].header().P2, 26);
+    EXPECT_EQ(sent[0].header().P1, 0);
+    EXPECT_EQ(g_dwAutoLieHuo, clock_.nowMs());
+    EXPECT_EQ(g_nTargetX, -1);
+    g_boAutoFireHit = false;
+    g_Kill26UseTime = 0;
+}
+
 TEST_F(Attacks, DiggingNeedsAMiningWeapon) {
     struct Case {
         const char* name;
