@@ -20,7 +20,6 @@
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/GameWindows.h"
-#include "windows/GameWindows.h"
 
 namespace {
 
@@ -98,7 +97,6 @@ bool MainUILayer::init() {
     if (prompt) addChild(prompt.get());
     addChild(bottom.get());
 
-    RegisterGameWindows();
     RegisterGameWindows();
     UIManagerEx::GetInstance()->Init(this);
     DollyTextManager::GetInstance()->Init(this);

@@ -62,7 +62,18 @@ void ClientGetDrawEffect(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMyGuild(const TDefaultMessage&, const std::string&) {}
 
-void ClientGetMyStatistics(const TDefaultMessage&, const std::string&) {}
+int32_t g_nMyHitPoint = 0, g_nMySpeedPoint = 0, g_nMyAntiMagic = 0, g_nMyAntiPoison = 0;
+int32_t g_nMyPoisonRecover = 0, g_nMyHealthRecover = 0, g_nMySpellRecover = 0;
+
+void ClientGetMyStatistics(const TDefaultMessage& msg, const std::string&) {
+    g_nMyHitPoint = msg.P1 & 0xFF;
+    g_nMySpeedPoint = msg.P1 >> 8;
+    g_nMyAntiPoison = msg.P2 & 0xFF;
+    g_nMyPoisonRecover = msg.P2 >> 8;
+    g_nMyHealthRecover = msg.P3 & 0xFF;
+    g_nMySpellRecover = msg.P3 >> 8;
+    g_nMyAntiMagic = msg.Object & 0xFF;
+}
 
 void ClientGetGuildDialogue(const TDefaultMessage&, const std::string&) {}
 

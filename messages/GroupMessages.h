@@ -2,6 +2,7 @@
 // Group, trade, storage, quest and guild messages.
 //
 // Handlers that later work fills in are defined with empty bodies.
+#include <cstdint>
 #include <string>
 
 #include "net/TDefaultMessage.h"
@@ -68,7 +69,10 @@ void ClientGetActorLuck(const TDefaultMessage& msg, const std::string& body);
 void ClientGetDrawEffect(const TDefaultMessage& msg, const std::string& body);
 // 750
 void ClientGetMyGuild(const TDefaultMessage& msg, const std::string& body);
-// 752
+// 752: the own statistics the character window shows (accuracy, agility,
+// magic and poison evasion, poison, life and mana recovery).
+extern int32_t g_nMyHitPoint, g_nMySpeedPoint, g_nMyAntiMagic, g_nMyAntiPoison;
+extern int32_t g_nMyPoisonRecover, g_nMyHealthRecover, g_nMySpellRecover;
 void ClientGetMyStatistics(const TDefaultMessage& msg, const std::string& body);
 // 753
 void ClientGetGuildDialogue(const TDefaultMessage& msg, const std::string& body);

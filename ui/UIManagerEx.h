@@ -54,6 +54,9 @@ public:
     // The maker of the window with `id`; the window units register theirs
     // before the HUD calls Init. An id without a maker gets no window.
     void SetWindowMaker(UINAME id, WindowMaker maker);
+    bool HasWindowMaker(UINAME id) const {
+        return id > UINAME_NONE && id < UINAME_COUNT && m_Makers[static_cast<size_t>(id)] != nullptr;
+    }
     void ClearWindowMakers();
 
     // Builds every window (ids 1 to 25 but 17) hidden as children of `hud`

@@ -1,0 +1,26 @@
+#include "windows/GameWindows.h"
+
+#include "ui/UIManagerEx.h"
+#include "windows/items/BackPackUI.h"
+#include "windows/items/CharacterInfoUI.h"
+
+namespace {
+
+template <class Window>
+UIManagerEx::WindowMaker MakerOf() {
+    return []() -> engine::RefPtr<UIBase> { return Window::createNode(); };
+}
+
+} // namespace
+
+void RegisterGameWindows() {
+    UIManagerEx* ui = UIManagerEx::GetInstance();
+    const std::pair<UINAME, UIManagerEx::WindowMaker> makers[] = {
+        {UI_BACKPACK, MakerOf<BackPackUI>()},
+        {UI_CHARACTERINFO, MakerOf<CharacterInfoUI>()},
+        {UI_OTHERCHARACTER, MakerOf<CharacterInfoUI>()},
+    };
+    for (const auto& [id, maker] : makers) {
+        if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);
+    }
+}

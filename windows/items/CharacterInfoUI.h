@@ -1,0 +1,107 @@
+#pragma once
+// The character window: window 2 shows the own character, window 3 another
+// player's. Its tabs are the equipment on a figure and in slots, the status
+// values, the skills, the attributes and the titles. From the equipment tab
+// of window 2 a double tap or a drag onto the bag takes an item off; a
+// single tap shows its tooltip.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Touch.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "ui/UIBase.h"
+
+enum CurPanelType : int {
+    PANEL_EQUIP = 0,
+    PANEL_STATUS = 1,
+    PANEL_SKILL = 2,
+    PANEL_ATTRIBUTES = 3,
+    PANEL_TITLES = 4,
+};
+
+class CharacterInfoUI : public UIBase {
+public:
+    enum Tag : int {
+        kCloseTag = 100,
+        kSlotIconTag = 101,
+        kFirstTabTag = 102, // 102 equipment .. 106 titles
+        kConfigureTag = 2000,
+    };
+    static constexpr int kPanels = 5;
+    static constexpr int kShownPlaces = 13; // wear places 0..12 have a slot
+
+    static engine::RefPtr<CharacterInfoUI> createNode();
+    static engine::RefPtr<CharacterInfoUI> create() { return createNode(); }
+    bool init();
+
+    bool TouchDown(engine::Touch* touch) override;
+    void TouchMove(engine::Touch* touch) override;
+    bool TouchUp(engine::Touch* touch) override;
+    void Open() override;
+    void Close() override;
+    void RefreshData() override;
+
+    void SetPanelType(CurPanelType type) { PanelType = type; }
+    CurPanelType GetPanelType() const { return PanelType; }
+    void RefreshPanel();
+    void ClickCallback(float dt, engine::Node* icon);
+    void DoubleClickItem();
+    void ShowDataByIndex(bool show, int position);
+    void ClickTiShiOKBtn(engine::Ref* sender);
+    void DelMagciData() {}
+    void MagciData(int, int, int) {}
+    void RejinengData() {}
+
+    // The texts of the status and attributes tabs (GBK), from the own actor.
+    static std::string StatusText();
+    static std::string AttributesText();
+
+    // ---- widgets and state, for the tests
+    engine::Node* GetBackground() const { return m_pBackground; }
+    engine::Node* GetPanel(int type) const;
+    engine::Node* GetTab(int type) const;
+    engine::Sprite* GetSlotIcon(int position) const;
+    engine::Node* GetConfigureButton() const { return m_pConfigure; }
+    engine::Node* GetCloseButton() const { return m_pClose; }
+    engine::Sprite* GetBody() const { return m_pBody; }
+    engine::Sprite* GetHairIcon() const { return m_pHairIcon; }
+    engine::ui::Text* GetNameText() const { return m_pName; }
+    engine::ui::Text* GetGuildText() const { return m_pGuildName; }
+    const std::vector<engine::Node*>& GetTouchNodes() const { return TouchNodes; }
+    engine::Node* GetPressedNode() const { return PressedNode; }
+    bool IsTapPending() const { return TapPending; }
+
+private:
+    bool IsOwnWindow() const;
+    void RefreshEquipment();
+    void RefreshTextPanel(int type, const std::string& gbk);
+    // Where the refresh puts the icon of a wear place.
+    void PlaceStateIcon(int position, engine::Sprite* icon);
+    engine::Node* HitArea(engine::Node* icon) const;
+    void PutIconBack(engine::Node* icon);
+
+    CurPanelType PanelType = PANEL_EQUIP;
+    engine::Node* PressedNode = nullptr;
+    int PressedTouchId = -1;
+    bool Moved = false;
+    bool TapPending = false;
+    std::vector<engine::Node*> TouchNodes;
+    engine::ui::ListView* TitleListView = nullptr;
+    engine::Vec2 SavedClothesPos, SavedWeaponPos, SavedHelmetPos;
+
+    engine::RefPtr<engine::Node> m_pRoot;
+    engine::Node* m_pBackground = nullptr;
+    engine::Node* m_pClose = nullptr;
+    engine::Node* m_pConfigure = nullptr;
+    engine::ui::Text* m_pName = nullptr;
+    engine::ui::Text* m_pGuildName = nullptr;
+    engine::Sprite* m_pBody = nullptr;
+    engine::Sprite* m_pHairIcon = nullptr;
+    std::array<engine::Node*, kPanels> m_Panels{};
+    std::array<engine::Sprite*, kPanels> m_Tabs{};
+    std::array<engine::Sprite*, kShownPlaces> m_SlotIcons{};
+};

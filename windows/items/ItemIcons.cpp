@@ -1,0 +1,55 @@
+#include "windows/items/ItemIcons.h"
+
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "images/ImageLibs.h"
+#include "images/KXImages.h"
+#include "scene/GameScene.h"
+#include "ui/UIBase.h"
+
+namespace itemwindows {
+
+engine::RefPtr<engine::SpriteFrame> LibraryFrame(TKXBaseImages* library, int index, int* ox, int* oy) {
+    if (!library || index < 0) return nullptr;
+    int x = 0, y = 0;
+    TDXTextureSurface* surface = library->GetCachedImage(index, &x, &y);
+    if (ox) *ox = x;
+    if (oy) *oy = y;
+    if (!surface || !surface->isLoaded() || !surface->Image) return nullptr;
+    GameScene* scene = SceneManager::GetInstance()->getGameLayer();
+    if (!scene) return nullptr;
+    const unsigned key = static_cast<unsigned>(library->BaseKey + index);
+    engine::RefPtr<engine::Sprite> sprite = scene->GetUiTexture("", key, surface->Image.get());
+    if (!sprite) return nullptr;
+    return sprite->getSpriteFrame();
+}
+
+engine::RefPtr<engine::SpriteFrame> BagIconFrame(const TClientItem& item) {
+    return LibraryFrame(g_WBagItemImages, item.s.IconIndex);
+}
+
+bool IsStack(const TClientItem& item) { return item.s.Kind == kStackKind; }
+
+std::string StackCountText(const TClientItem& item) { return "x" + std::to_string(item.Durability); }
+
+bool TouchOnShownNode(const engine::Node* node, const engine::Touch* touch) {
+    if (!node || !IsTouchInside(node, touch)) return false;
+    for (const engine::Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return true;
+}
+
+void FollowTouch(engine::Node* moved, const engine::Node* window, const engine::Touch* touch) {
+    const engine::Node* parent = window->getParent();
+    engine::Vec2 now = touch->getLocation(), before = touch->getPreviousLocation();
+    if (parent) {
+        now = parent->convertToNodeSpace(now);
+        before = parent->convertToNodeSpace(before);
+    }
+    moved->setPosition(moved->getPosition() + (now - before));
+}
+
+int64_t NowMs() { return engine::nowMs(); }
+
+} // namespace itemwindows
