@@ -4,31 +4,22 @@
 // (as a share of a 60 fps frame).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "actors/Actor.h"
 #include "bench/BenchTiming.h"
-#include "core/SceneManager.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
 constexpr int kActors = 300;
 constexpr int kMessages = 10000;
 constexpr double kFrameSeconds = 1.0 / 60;
-
-engine::ManualClock g_clock;
 
 #pragma pack(push, 1)
 struct ActorRecord {
@@ -44,18 +35,7 @@ struct Struck {
 
 GameScene* world() {
     static GameScene* game = [] {
-        engine::setLogSink([](const std::string&) {});
-        engine::setClock(&g_clock);
-        char tmpl[] = "/tmp/halcyra-bench-dispatch-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        engine::FileUtils::getInstance().setWritablePath(d ? std::string(d) + "/" : std::string("/tmp/"));
-        engine::UserDefault::getInstance().setStorePath("");
-        auto& director = engine::Director::getInstance();
-        director.getOpenGLView().setFrameSize(1280, 720);
-        director.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
-        director.runWithScene(engine::Scene::create());
-        SceneManager::GetInstance()->initScene();
-        GameScene* g = SceneManager::GetInstance()->getGameLayer();
+        GameScene* g = testsupport::StartHeadlessPlay("halcyra-bench-dispatch-");
         g->SendMsg(50, 1, 500, 500, 4, 0, 0, 0, "", 0);
         for (int i = 0; i < kActors; ++i)
             g->NewActor(1000 + i, static_cast<uint16_t>(480 + i % 40), static_cast<uint16_t>(480 + i / 40), 4, 60, 0,
@@ -137,7 +117,7 @@ void BM_PlayStep300Actors(benchmark::State& state) {
         for (TActor* a : g->ActorList)
             if (a->IsIdle() && a != g_MySelf)
                 a->SendMsg(11, a->CellX + 1 - (a->CellX & 1) * 2, a->CellY, 2, 60, 0, 0, "", 0);
-        g_clock.advance(16);
+        testsupport::HeadlessClock().advance(16);
         g->PlayScene_optimize(0.034f);
     };
     for (auto _ : state) step();

@@ -2,47 +2,26 @@
 // world: raw texts, and headers of any code with any fields and body, so
 // that every route and handler meets short, long and malformed input.
 // Nothing leaves the machine: downloads point at a closed loopback port and
-// the address opener runs no program.
+// the address opener is the program "true".
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "actors/Actor.h"
-#include "core/SceneManager.h"
 #include "core/ServerList.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/platform/UserDefault.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
-#include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "tests/support/HeadlessPlay.h"
 
 namespace {
 
-engine::ManualClock g_clock;
-
 GameScene* setUp() {
-    engine::setLogSink([](const std::string&) {});
-    engine::setClock(&g_clock);
-    char tmpl[] = "/tmp/halcyra-fuzz-dispatch-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    const std::string dir = d ? std::string(d) + "/" : std::string("/tmp/");
-    engine::FileUtils::getInstance().setWritablePath(dir);
-    engine::UserDefault::getInstance().setStorePath("");
+    GameScene* game = testsupport::StartHeadlessPlay("halcyra-fuzz-dispatch-");
     WebUrl = "http://127.0.0.1:9/";
     engine::UrlOpener::setCommand("true");
-    auto& director = engine::Director::getInstance();
-    director.getOpenGLView().setFrameSize(1280, 720);
-    director.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
-    director.runWithScene(engine::Scene::create());
-    SceneManager::GetInstance()->initScene();
-    return SceneManager::GetInstance()->getGameLayer();
+    return game;
 }
 
 uint16_t u16(const uint8_t* p) {

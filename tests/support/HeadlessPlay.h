@@ -1,0 +1,43 @@
+#pragma once
+// A play layer for programs without GoogleTest (fuzz targets, benchmarks):
+// a silent log, a manual clock, a private writable directory under /tmp, a
+// 1280x720 view and the scene manager's layers. Header-only, so a program
+// that links only the game gets it.
+#include <cstdlib>
+#include <string>
+
+#include "core/SceneManager.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "scene/GameScene.h"
+
+namespace testsupport {
+
+// The clock the program then advances; lives for the whole process.
+inline engine::ManualClock& HeadlessClock() {
+    static engine::ManualClock clock;
+    return clock;
+}
+
+// Sets the engine up once and returns the play layer. `prefix` names the
+// temporary directory ("/tmp/" + prefix + random letters).
+inline GameScene* StartHeadlessPlay(const std::string& prefix) {
+    engine::setLogSink([](const std::string&) {});
+    engine::setClock(&HeadlessClock());
+    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
+    const char* dir = mkdtemp(tmpl.data());
+    engine::FileUtils::getInstance().setWritablePath(dir ? std::string(dir) + "/" : std::string("/tmp/"));
+    engine::UserDefault::getInstance().setStorePath("");
+    auto& director = engine::Director::getInstance();
+    director.getOpenGLView().setFrameSize(1280, 720);
+    director.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
+    director.runWithScene(engine::Scene::create());
+    SceneManager::GetInstance()->initScene();
+    return SceneManager::GetInstance()->getGameLayer();
+}
+
+} // namespace testsupport
