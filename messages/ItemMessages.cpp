@@ -214,8 +214,11 @@ void ClientGetEatOK(const TDefaultMessage&, const std::string&) {
 
 void ClientGetEatFail(const TDefaultMessage&, const std::string&) {
     if (!g_EatingItem) return;
-    if (NameHasAny(ItemName(*g_EatingItem), {kRandomStone, kLanStone, kCangStone})) StopAutoBattle();
+    TClientItem* refused = g_EatingItem;
+    if (NameHasAny(ItemName(*refused), {kRandomStone, kLanStone, kCangStone})) StopAutoBattle();
     g_EatingItem = nullptr;
+    // The record stays in the bag; one held out of it goes back.
+    if (BagSlotOf(refused) < 0) AddItemBagOrFree(refused);
     Refresh(UI_BACKPACK);
 }
 

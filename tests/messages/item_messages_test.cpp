@@ -67,6 +67,18 @@ TEST_F(ItemRoundTripTest, UseAcceptedRemovesExactlyTheSentRecord) {
     EXPECT_NE(g_ItemArr[6], nullptr);
 }
 
+TEST_F(ItemRoundTripTest, ARecordHeldOutOfTheBagIsNeverLostByAUseAnswer) {
+    for (int code : {635, 636}) {
+        SCOPED_TRACE(code);
+        ResetItemState();
+        g_EatingItem = NewItem("stone", 4, 5); // a drop in flight
+        Deliver(Message(code));
+        EXPECT_EQ(g_EatingItem, nullptr);
+        // Accepted: the record is freed; refused: it is back in the bag.
+        EXPECT_EQ(BagCount(), code == 636 ? 1 : 0);
+    }
+}
+
 TEST_F(ItemRoundTripTest, APendingUseWhoseRecordIsRemovedIsNeverAnsweredIntoFreedMemory) {
     g_ItemArr[7] = NewItem("scroll", 3, 3);
     g_EatingItem = g_ItemArr[7];
