@@ -17,6 +17,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
+#include "scene/SpellCast.h"
 #include "scene/Targeting.h"
 
 namespace {
@@ -56,9 +57,8 @@ float Stored(const std::string& key) { return std::trunc(engine::UserDefault::ge
 
 bool MainUIExpProgress::IsToggleSkill(int id) const {
     if (m_ToggleSkills.count(id)) return true;
-    // Skills 22, 23, 33 and 58 also arm while their option of the settings
-    // window is on; those options are read here once the window keeps them.
-    return false;
+    return (id == 22 && g_boAutoHUOQIANG) || (id == 23 && g_boAuto_BLHY) || (id == 33 && g_boAuto_BPX) ||
+           (id == 58 && g_boAuto_LXHY);
 }
 
 void MainUIExpProgress::SetMagciList() {
@@ -216,7 +216,8 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         g_MySelf->SendMsg(g_MySelf->Job == 0 && g_boLongHit && g_boCanLongHit ? 3019 : 3014, g_MySelf->CellX,
                           g_MySelf->CellY, g_MySelf->Dir, 0, 0, 0, "", 0);
         return true;
-    case 152: // automatic digging starts through the play layer once it offers it
+    case 152:
+        if (game) game->StartAutoDig();
         return true;
     case 153:
         if (!CanDoActionHit()) return false;

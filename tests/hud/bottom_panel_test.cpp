@@ -14,6 +14,7 @@
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
 #include "scene/PlayerAction.h"
+#include "scene/SpellCast.h"
 #include "scene/PlayerTouch.h"
 #include "ui/RichTextEx.h"
 #include "windows/items/CharacterInfoUI.h"
@@ -569,6 +570,23 @@ TEST_F(KeypadTest, ToggleSkillsArmTheirMarkerAndASecondTapDisarms) {
     panel_->SkillUp();
     EXPECT_EQ(panel_->ArmedSkill, 0);
     EXPECT_FALSE(g_boNoSuoDing);
+}
+
+TEST_F(KeypadTest, Skill22ArmsOnlyWhileItsOptionIsOn) {
+    learn(22, 1);
+    panel_->SetMagciList();
+    g_boAutoHUOQIANG = false;
+    tap(button(0));
+    EXPECT_EQ(panel_->PendingCastSkill, 22);
+    EXPECT_EQ(panel_->PendingToggleSkill, 0);
+    panel_->PendingCastSkill = 0;
+    g_boAutoHUOQIANG = true;
+    tap(button(0));
+    EXPECT_EQ(panel_->PendingToggleSkill, 22);
+    clock_.advance(200);
+    panel_->SkillUp();
+    EXPECT_EQ(panel_->ArmedSkill, 22);
+    g_boAutoHUOQIANG = false;
 }
 
 TEST_F(KeypadTest, SkillsThatNeverCastFromTheKeypadQueueNothing) {
