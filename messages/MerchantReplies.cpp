@@ -1,5 +1,7 @@
 #include "messages/MerchantReplies.h"
 
+uint32_t g_nCurMerchant = 0;
+
 void ClientGetMerchantSay(int, int, const std::string&) {}
 
 void ClientGetSendGoodsList(int, int, const std::string&) {}

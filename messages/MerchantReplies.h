@@ -2,9 +2,13 @@
 // Merchant, storage and mall replies.
 //
 // Handlers that later work fills in are defined with empty bodies.
+#include <cstdint>
 #include <string>
 
 #include "net/TDefaultMessage.h"
+
+// The NPC id of the merchant whose dialogue or windows are in use.
+extern uint32_t g_nCurMerchant;
 
 void ClientGetMerchantSay(int merchant, int kind, const std::string& text);
 void ClientGetSendGoodsList(int merchant, int p1, const std::string& body);

@@ -3,6 +3,7 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
+#include "windows/items/SellUI.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ void RegisterGameWindows() {
         {UI_BACKPACK, MakerOf<BackPackUI>()},
         {UI_CHARACTERINFO, MakerOf<CharacterInfoUI>()},
         {UI_OTHERCHARACTER, MakerOf<CharacterInfoUI>()},
+        {UI_SELL, MakerOf<SellUI>()},
+        {UI_REPAIR, MakerOf<SellUI>()},
+        {UI_EXCHANGE, MakerOf<SellUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

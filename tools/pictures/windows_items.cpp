@@ -121,3 +121,9 @@ HALCYRA_PICTURE("res/juese/slot_shoes.png") { return LabelledSlot(50, "鞋子");
 // ---- shared by the item windows
 HALCYRA_PICTURE("res/vemoUI/check0.png") { return CheckBox(false); }
 HALCYRA_PICTURE("res/vemoUI/check1.png") { return CheckBox(true); }
+
+// ---- merchant's sell, repair and exchange window
+HALCYRA_PICTURE("res/Sell_UI/bg.png") { return Panel(360, 220, "商人"); }
+HALCYRA_PICTURE("res/Sell_UI/close.png") { return RoundButton(36, "X", colour::Red); }
+HALCYRA_PICTURE("res/Sell_UI/slot.png") { return Slot(56, 56); }
+HALCYRA_PICTURE("res/Sell_UI/btn_ok.png") { return Button(140, 44, "确定"); }

@@ -20,6 +20,7 @@
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/ItemIcons.h"
+#include "windows/items/SellUI.h"
 
 namespace {
 
@@ -408,6 +409,18 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
     case UI_CHARACTERINFO:
         DoubleClickItem();
         break;
+    case UI_SELL:
+    case UI_REPAIR:
+    case UI_EXCHANGE: {
+        auto* merchant = dynamic_cast<SellUI*>(target);
+        if (!merchant || slot < 0 || !g_ItemArr[slot]) break;
+        TClientItem* item = QuickSlot_Detach(slot, true);
+        if (id == UI_SELL) merchant->AddSellItem(item);
+        else if (id == UI_REPAIR) merchant->AddRepairItem(item);
+        else merchant->RemoveSellItem(item);
+        m_pPressed->setVisible(false);
+        break;
+    }
     case UINAME_NONE: {
         // One drop awaits its answer at a time: the detached item lives only
         // in the pending slot until the server answers.

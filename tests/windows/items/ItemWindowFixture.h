@@ -95,6 +95,11 @@ protected:
         g_UseItems[place] = *item;
     }
     static std::string gbk(const char* utf8) { return CharsetConvert::u2a(utf8); }
+    // The bag slot of the first item of that name, or -1.
+    static int slotOf(const char* utf8) {
+        std::string name = gbk(utf8);
+        return GetDesignationIndex(name);
+    }
 
     void openBag() {
         if (!bag_->isVisible()) UIManagerEx::GetInstance()->Open(UI_BACKPACK);

@@ -1,0 +1,107 @@
+// The bag and the character window drawn by the software renderer with
+// generated items, saved as "screens/bag.png" and "screens/character.png"
+// beside the test program. Not compared pixel by pixel: the panels must be
+// drawn, and the item icons (pictures of noise) must stand in their cells.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "tests/windows/items/ItemWindowFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ItemScreenshot : public itemtest::ItemWindowFixture {
+protected:
+    void SetUp() override {
+        ItemWindowFixture::SetUp();
+        soft_ = engine::SoftwareRenderer::create(1280, 720);
+        ASSERT_NE(soft_, nullptr);
+        engine::Label::setRealFontMetrics(true);
+        director().setRenderer(soft_.get());
+        director().setClearColor({0, 0, 0, 255});
+    }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        engine::Label::setRealFontMetrics(false);
+        soft_.reset();
+        ItemWindowFixture::TearDown();
+    }
+    // Pixels of a world rectangle that are not the clear colour.
+    int drawn(const engine::Rect& world) const {
+        int n = 0;
+        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
+            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
+                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+                n += c.r || c.g || c.b;
+            }
+        return n;
+    }
+    // Distinct colours inside a world rectangle: noise icons give many.
+    int colours(const engine::Rect& world) const {
+        std::set<uint32_t> seen;
+        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
+            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
+                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+                seen.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
+            }
+        return int(seen.size());
+    }
+    void save(const std::string& file) {
+        std::error_code ec;
+        const fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
+        fs::create_directories(dir, ec);
+        EXPECT_TRUE(soft_->savePNG((dir / file).string()));
+    }
+    std::unique_ptr<engine::SoftwareRenderer> soft_;
+};
+
+TEST_F(ItemScreenshot, BagAndCharacterWindowsAreDrawnWithTheirItems) {
+    g_MySelf->GoldCoins = 98765;
+    g_MySelf->Ingots = 120;
+    put(0, makeItem("金创药", 0, 1, 81));
+    put(6, makeItem("火符", 47, 2, 82, 30, 80, 5));
+    put(9, makeItem("木剑", 5, 3, 83));
+    put(44, makeItem("手镯", 24, 4, 84));
+    wear(0, "布衣", 10, 1, 85);
+    wear(3, "项链", 19, 2, 86);
+    wear(7, "戒指", 22, 5, 87);
+    openBag();
+    openCharacter();
+    frame();
+    frame();
+    save("bag_and_character.png");
+
+    const engine::Rect bag = bag_->getBoundingBox();
+    EXPECT_GT(drawn(bag), int(bag.size.width * bag.size.height) * 9 / 10) << "the bag panel is drawn";
+    for (int slot : {0, 6, 9, 44}) {
+        const engine::Rect icon = bag_->GetIcon(slot)->getWorldBoundingBox();
+        EXPECT_GT(colours(icon), 100) << "slot " << slot << " shows its icon";
+    }
+    EXPECT_LT(colours(bag_->GetCell(10)->getWorldBoundingBox()), 40) << "an empty cell";
+    const engine::Rect character = character_->getBoundingBox();
+    EXPECT_GT(drawn(character), int(character.size.width * character.size.height) * 9 / 10);
+    EXPECT_GT(colours(character_->GetSlotIcon(3)->getWorldBoundingBox()), 100);
+
+    UIManagerEx::GetInstance()->Close(UI_BACKPACK);
+    character_->SetPanelType(PANEL_STATUS);
+    character_->RefreshPanel();
+    frame();
+    save("character_status.png");
+    const engine::Node* list = character_->GetPanel(PANEL_STATUS)->getChildByName("ListView");
+    int bright = 0;
+    const engine::Rect text = list->getWorldBoundingBox();
+    for (int y = int(text.getMinY()); y < int(text.getMaxY()); ++y)
+        for (int x = int(text.getMinX()); x < int(text.getMaxX()); ++x) {
+            const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+            bright += c.r > 200 && c.g > 200 && c.b > 200;
+        }
+    EXPECT_GT(bright, 500) << "the status text is written";
+}
+
+} // namespace
