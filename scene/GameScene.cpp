@@ -20,6 +20,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
+#include "scene/SpellCast.h"
 
 int64_t g_RunTime = 0;
 
@@ -37,6 +38,7 @@ void forgetDeleted(const TActor* actor) {
     if (g_FocusCret == actor) g_FocusCret = nullptr;
     if (g_MagicLockActor == actor) g_MagicLockActor = nullptr;
     if (g_MagicTarget == actor) g_MagicTarget = nullptr;
+    if (g_ZIZHENCret == actor) g_ZIZHENCret = nullptr;
 }
 
 } // namespace

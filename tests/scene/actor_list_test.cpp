@@ -9,6 +9,7 @@
 #include "core/SceneManager.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "scene/SpellCast.h"
 #include "support/EngineFixture.h"
 #include "support/MapFileWriter.h"
 
@@ -166,12 +167,14 @@ TEST_F(ActorList, FreedActorsLiveAMinuteAndTheOwnPointerIsForgotten) {
     EXPECT_EQ(g_TargetCret, nullptr);
     // The own actor removed by a map entry, with no logon after it.
     game_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, "nowhere", 0);
+    g_ZIZHENCret = g_MySelf;
     GameScene::FreeActorList();
     EXPECT_EQ(g_FreeActorList.size(), 2u);
     clock_.advance(60001);
     GameScene::FreeActorList();
     EXPECT_TRUE(g_FreeActorList.empty());
     EXPECT_EQ(g_MySelf, nullptr) << "no pointer to a deleted own actor";
+    EXPECT_EQ(g_ZIZHENCret, nullptr);
 }
 
 TEST_F(ActorList, CollisionFollowsTheMapTheActorsAndTheServersPermissions) {
