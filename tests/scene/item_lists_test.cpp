@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/SceneGlobals.h"
-#include "support/ItemRecords.h"
+#include "support/ItemsFixture.h"
 
 using namespace testsupport;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Item records for the tests: named items of a kind, their codec form, and
 // a reset of every item list, pending slot, ground item and quick-slot name.
+// Free of GoogleTest, so that fuzz targets use it too.
 #include <cstring>
 #include <string>
 
@@ -11,7 +12,6 @@
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "scene/QuickSlots.h"
-#include "support/EngineFixture.h"
 
 namespace testsupport {
 
@@ -67,18 +67,5 @@ inline void ResetItemState() {
     xmlManager::GetInstance()->GoodsMap.clear();
     g_dwEatTime = 0;
 }
-
-// A clean engine with every item list empty before and after the test.
-class ItemsFixture : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ResetItemState();
-    }
-    void TearDown() override {
-        ResetItemState();
-        EngineFixture::TearDown();
-    }
-};
 
 } // namespace testsupport
