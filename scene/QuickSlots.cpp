@@ -11,6 +11,7 @@
 #include "scene/SceneGlobals.h"
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
+#include "windows/items/BackPackUI.h"
 
 namespace {
 
@@ -110,13 +111,13 @@ bool QuickSlot_UseSlot(int slot) {
 }
 
 void QuickSlot_NotifyViews() {
-    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
-        (void)game;
+    if (SceneManager::GetInstance()->getGameLayer())
         if (MainUILayer* hud = CurrentMainUILayer())
             if (MainUIExpProgress* panel = hud->GetBottomPanel()) panel->RefreshQuickSlotViews();
-    }
-    if (UIBase* bag = UIManagerEx::GetInstance()->GetUI(UI_BACKPACK))
-        if (bag->isVisible()) bag->RefreshData();
+    UIBase* ui = UIManagerEx::GetInstance()->GetUI(UI_BACKPACK);
+    if (!ui) return;
+    if (ui->isVisible()) ui->RefreshData();
+    else if (auto* bag = dynamic_cast<BackPackUI*>(ui)) bag->RefreshQuickSlotViews();
 }
 
 void QuickSlot_NotifyViewsIfTouched(int a, int b) {
