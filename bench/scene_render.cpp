@@ -1,5 +1,5 @@
 // One play-scene frame (view 1560 x 720, a full map, 300 actors, 800 scene
-// texts) built and submitted to the null renderer: the map window, tile
+// texts, 200 ground items with their names) built and submitted to the null renderer: the map window, tile
 // cache, objects and actors row by row, bars, texts, then the draw list.
 // Reports the mean and the 99th percentile of the frame time, the frame as a
 // multiple of drawing the same number of sprites straight through the
@@ -30,6 +30,7 @@
 #include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
 #include "images/PskFrameDownloader.h"
+#include "messages/GroundItems.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-constexpr int kViewW = 1560, kViewH = 720, kActors = 300, kSayLines = 200, kFrames = 600;
+constexpr int kViewW = 1560, kViewH = 720, kActors = 300, kSayLines = 200, kFrames = 600, kGroundItems = 200;
 constexpr int kOwnX = 200, kOwnY = 200;
 
 // An actor whose body is one of a few decoded pictures.
@@ -91,7 +92,7 @@ public:
         HIGHTASYS = kViewH;
         WIDTHASYS = kViewW;
 
-        testsupport::PskBuilder tiles, small, objects, ui;
+        testsupport::PskBuilder tiles, small, objects, ui, ground;
         for (int i = 0; i < 20; ++i) tiles.Picture(96, 64);
         for (int i = 0; i < 20; ++i) small.Picture(48, 32);
         for (int i = 0; i < 40; ++i) objects.Picture(40 + i % 8 * 4, 60 + i * 3);
@@ -101,6 +102,8 @@ public:
         small.WriteTo(dir_ + "data/smtiles.psk");
         objects.WriteTo(dir_ + "data/objects.psk");
         ui.WriteTo(dir_ + "data/ui_android.psk");
+        for (int i = 0; i < 10; ++i) ground.Picture(32, 24);
+        ground.WriteTo(dir_ + "data/dnitems.psk");
         testsupport::WriteMapFile("bench", {400, 400, 12, [](int x, int y) {
                                                 TMapCell c;
                                                 c.GroundTile = uint16_t(1 + (x * 3 + y) % 20);
@@ -151,16 +154,25 @@ public:
             actors_.push_back(std::move(a));
         }
         g_MySelf = actors_[0].get();
+        // Ground items in view, as the server announces them, names shown.
+        g_boShowAllItem = true;
+        for (int i = 0; i < kGroundItems; ++i)
+            ClientGetShowItem(50000 + i, kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1), kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1),
+                              i % 10, "ground item " + std::to_string(i) + "@250@0,0,0,0@1:111@1");
         // Every frame the map asks for is decoded before timing.
         for (int i = 0; i < 8; ++i) {
             Frame();
             AsyncLoader::GetInstance()->WaitIdle(10000);
+            g_Droped = true; // the ground items are placed again once their pictures are in
         }
+        Frame();
     }
     ~PlayScene() {
         engine::Director::getInstance().setRenderer(nullptr);
         game_->ActorList.clear();
         g_MySelf = nullptr;
+        for (TDropItem* item : g_DropedItemList) delete item;
+        g_DropedItemList.clear();
         std::string cmd = "rm -rf '" + dir_ + "'";
         if (dir_.rfind("/tmp/halcyra-bench-scene-", 0) == 0) (void)std::system(cmd.c_str());
     }
@@ -173,6 +185,11 @@ public:
         engine::Director::getInstance().mainLoop();
     }
     size_t Records() const { return renderer_.records().size(); }
+    size_t GroundItemsDrawn() const {
+        size_t n = 0;
+        for (const TDropItem* item : g_DropedItemList) n += item->Drawn;
+        return n;
+    }
     size_t Labels() const { return game_->m_StringList.LabelCount() - game_->m_StringList.FreeCount(); }
 
     // The same number of sprites, one per record, drawn straight through the renderer.
@@ -229,6 +246,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["p99_ms"] = p99;
     state.counters["draw_records"] = double(records);
     state.counters["labels"] = double(scene->Labels());
+    state.counters["ground_items_drawn"] = double(scene->GroundItemsDrawn());
     state.counters["x_direct_sprites"] = direct > 0 ? mean / direct : 0;
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
