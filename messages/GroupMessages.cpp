@@ -62,6 +62,10 @@ void ClientGetDrawEffect(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMyGuild(const TDefaultMessage&, const std::string&) {}
 
+std::string g_sDealWho;
+uint32_t g_nDealRemoteGold = 0;
+TClientItem* g_DealDlgItem = nullptr;
+
 int32_t g_nMyHitPoint = 0, g_nMySpeedPoint = 0, g_nMyAntiMagic = 0, g_nMyAntiPoison = 0;
 int32_t g_nMyPoisonRecover = 0, g_nMyHealthRecover = 0, g_nMySpellRecover = 0;
 

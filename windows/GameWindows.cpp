@@ -3,7 +3,10 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
+#include "windows/settings/SetUpUI.h"
+#include "windows/social/ChatUI.h"
 #include "windows/items/SellUI.h"
+#include "windows/items/TransactionUI.h"
 
 namespace {
 
@@ -20,9 +23,13 @@ void RegisterGameWindows() {
         {UI_BACKPACK, MakerOf<BackPackUI>()},
         {UI_CHARACTERINFO, MakerOf<CharacterInfoUI>()},
         {UI_OTHERCHARACTER, MakerOf<CharacterInfoUI>()},
+        {UI_SETUP, MakerOf<SetUpUI>()},
+        {UI_CHAT, MakerOf<ChatUI>()},
         {UI_SELL, MakerOf<SellUI>()},
         {UI_REPAIR, MakerOf<SellUI>()},
         {UI_EXCHANGE, MakerOf<SellUI>()},
+        {UI_TRANSACTION, MakerOf<TransactionUI>()},
+        {UI_TRANSACTION2, MakerOf<TransactionUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

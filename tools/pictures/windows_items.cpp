@@ -127,3 +127,10 @@ HALCYRA_PICTURE("res/Sell_UI/bg.png") { return Panel(360, 220, "商人"); }
 HALCYRA_PICTURE("res/Sell_UI/close.png") { return RoundButton(36, "X", colour::Red); }
 HALCYRA_PICTURE("res/Sell_UI/slot.png") { return Slot(56, 56); }
 HALCYRA_PICTURE("res/Sell_UI/btn_ok.png") { return Button(140, 44, "确定"); }
+
+// ---- trade window
+HALCYRA_PICTURE("res/Transaction_UI/bg.png") { return Panel(420, 480, "交易"); }
+HALCYRA_PICTURE("res/Transaction_UI/close.png") { return RoundButton(36, "X", colour::Red); }
+HALCYRA_PICTURE("res/Transaction_UI/slot.png") { return Slot(52, 52); }
+HALCYRA_PICTURE("res/Transaction_UI/input_bg.png") { return Box(200, 36, colour::SlotFill, colour::SlotEdge); }
+HALCYRA_PICTURE("res/Transaction_UI/btn_trade.png") { return Button(120, 44, "确认交易"); }

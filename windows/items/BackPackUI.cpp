@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutLoader.h"
 #include "hud/MainUILayer.h"
+#include "messages/PlayerMessages.h"
 #include "net/GameRequests.h"
 #include "net/SendSocket.h"
 #include "scene/ItemLists.h"
@@ -21,6 +22,7 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/ItemIcons.h"
 #include "windows/items/SellUI.h"
+#include "windows/items/TransactionUI.h"
 
 namespace {
 
@@ -421,6 +423,14 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
         m_pPressed->setVisible(false);
         break;
     }
+    case UI_TRANSACTION: {
+        auto* trade = dynamic_cast<TransactionUI*>(target);
+        // Once the own side has confirmed, nothing more is offered.
+        if (!trade || g_boDealEnd || slot < 0 || !g_ItemArr[slot]) break;
+        trade->AddTradeItem(QuickSlot_Detach(slot, true));
+        m_pPressed->setVisible(false);
+        break;
+    }
     case UINAME_NONE: {
         // One drop awaits its answer at a time: the detached item lives only
         // in the pending slot until the server answers.
@@ -485,9 +495,5 @@ void BackPackUI::ClickCallback(float, engine::Node* icon) {
 
 void BackPackUI::DiscardGold(int button) {
     if (button < PROMPT_BTN_CONFIRM) return;
-    const std::string& text = g_strCallBackInput;
-    char* end = nullptr;
-    const long amount = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || amount < 1 || amount > INT32_MAX) return;
-    SendDropGold(int(amount));
+    if (const int amount = itemwindows::ParseAmount(g_strCallBackInput)) SendDropGold(amount);
 }

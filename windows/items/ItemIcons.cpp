@@ -1,5 +1,8 @@
 #include "windows/items/ItemIcons.h"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "images/ImageLibs.h"
@@ -48,6 +51,13 @@ void FollowTouch(engine::Node* moved, const engine::Node* window, const engine::
         before = parent->convertToNodeSpace(before);
     }
     moved->setPosition(moved->getPosition() + (now - before));
+}
+
+int ParseAmount(const std::string& text) {
+    char* end = nullptr;
+    const long long amount = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || amount < 1 || amount > INT32_MAX) return 0;
+    return int(amount);
 }
 
 int64_t NowMs() { return engine::nowMs(); }

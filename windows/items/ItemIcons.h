@@ -36,6 +36,9 @@ bool TouchOnShownNode(const engine::Node* node, const engine::Touch* touch);
 // both locations taken in the space of the window's parent.
 void FollowTouch(engine::Node* moved, const engine::Node* window, const engine::Touch* touch);
 
+// A typed amount of gold: a whole decimal number of 1 to 2^31 - 1, else 0.
+int ParseAmount(const std::string& text);
+
 // Wall-clock milliseconds.
 int64_t NowMs();
 
