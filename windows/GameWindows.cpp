@@ -3,8 +3,6 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
-#include "windows/settings/SetUpUI.h"
-#include "windows/social/ChatUI.h"
 #include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
 
@@ -23,8 +21,6 @@ void RegisterGameWindows() {
         {UI_BACKPACK, MakerOf<BackPackUI>()},
         {UI_CHARACTERINFO, MakerOf<CharacterInfoUI>()},
         {UI_OTHERCHARACTER, MakerOf<CharacterInfoUI>()},
-        {UI_SETUP, MakerOf<SetUpUI>()},
-        {UI_CHAT, MakerOf<ChatUI>()},
         {UI_SELL, MakerOf<SellUI>()},
         {UI_REPAIR, MakerOf<SellUI>()},
         {UI_EXCHANGE, MakerOf<SellUI>()},
