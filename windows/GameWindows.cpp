@@ -5,6 +5,7 @@
 #include "windows/items/CharacterInfoUI.h"
 #include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
+#include "windows/social/ChatUI.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void RegisterGameWindows() {
         {UI_EXCHANGE, MakerOf<SellUI>()},
         {UI_TRANSACTION, MakerOf<TransactionUI>()},
         {UI_TRANSACTION2, MakerOf<TransactionUI>()},
+        {UI_CHAT, MakerOf<ChatUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);
