@@ -72,7 +72,10 @@ SpellSounds SpellSoundsOf(int m) {
     case 109: return {s_cboDs2_start, kLeave, s_cboDs2_target};
     case 110: return {s_cboDs3_start, kLeave, s_cboDs3_target};
     case 111: return {s_cboDs4_start, kLeave, s_cboDs4_target};
-    default: return {10000 + 10 * m, 10001 + 10 * m, 10002 + 10 * m};
+    default:
+        // A magic number from the server beyond any sound number has no sound.
+        if (m < 0 || m > 1000000) return {0, 0, 0};
+        return {10000 + 10 * m, 10001 + 10 * m, 10002 + 10 * m};
     }
 }
 

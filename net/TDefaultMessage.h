@@ -15,3 +15,9 @@ struct TDefaultMessage {
 #pragma pack(pop)
 
 static_assert(sizeof(TDefaultMessage) == 16, "TDefaultMessage is 16 bytes on the wire");
+
+// Two header words read as one 32-bit number (low word first), as the server
+// sends amounts that do not fit one word.
+inline int32_t HeaderWords32(uint16_t low, uint16_t high) {
+    return static_cast<int32_t>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
+}
