@@ -1,10 +1,12 @@
 #include "scene/MagicEffects.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "actors/Actor.h"
 #include "actors/ActorOptions.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
@@ -57,9 +59,47 @@ TMagicEff::TMagicEff(int magicId, int flightBase, int originX, int originY, int 
       OriginX(originX), OriginY(originY), Type(type) {
     Images = g_WMagicImages;
     FrameWindow(*this, type);
+    bool burstBaseSet = false;
+    switch (type) {
+    case 12: case 13: Images = GetMonImg(320); break;
+    case 15: Images = GetMonImagesByIndex(20); break;
+    case 16:
+        Images = g_WMagic2Images;
+        if (!Images) return; // without its library the effect never comes alive
+        break;
+    case 2: case 6: case 7: case 19: case 20:
+        switch (magicId) {
+        case 70: case 80: BurstFrames = 5; break;
+        case 71: case 73: BurstFrames = 20; break;
+        case 72: BurstFrames = 10; break;
+        case 74: BurstFrames = 35; break;
+        case 90: BurstFrames = 30; break;
+        default: break;
+        }
+        burstBaseSet = (magicId >= 70 && magicId <= 74) || magicId == 80;
+        break;
+    case 1: case 8: case 9:
+        if (magicId < 84) { // the dragon's breath
+            Looping = 1;
+            FrameCount = 10;
+            BurstFrames = 10;
+            BurstBase = 190;
+            burstBaseSet = true;
+            if (magicId == 81) { originX -= 84; originY += 10; }
+            if (magicId == 83) { originX -= 60; originY -= 70; }
+            SoundManager::GetInstance()->PlaySound(8208);
+        }
+        break;
+    default: break;
+    }
+    OriginX = originX;
+    OriginY = originY;
     PosX = originX;
     PosY = originY;
-    BurstBase = FlightBase + 170;
+    ExactX = originX;
+    ExactY = originY;
+    OwnPixel(BornViewX, BornViewY);
+    if (!burstBaseSet) BurstBase = FlightBase + 170;
     int dx = aimX - originX, dy = aimY - originY;
     int div = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
     if (div == 0) div = 1;
@@ -81,35 +121,119 @@ bool TMagicEff::FrameDue() {
     return true;
 }
 
+void TMagicEff::OwnPixel(int& x, int& y) {
+    x = g_MySelf ? g_MySelf->DrawCellX * 48 + g_MySelf->ShiftX : 0;
+    y = g_MySelf ? g_MySelf->DrawCellY * 32 + g_MySelf->ShiftY : 0;
+}
+
+void TMagicEff::ViewMoved(int& dx, int& dy) const {
+    OwnPixel(dx, dy);
+    dx -= BornViewX;
+    dy -= BornViewY;
+}
+
+void TMagicEff::CellOfPoint(int px, int py, int& cx, int& cy) {
+    GameScene* scene = Scene();
+    if (!scene || !g_MySelf) {
+        cx = cy = 0;
+        return;
+    }
+    int ox = 0, oy = 0;
+    scene->ScreenXYfromMCXY(g_MySelf->DrawCellX, g_MySelf->DrawCellY, ox, oy);
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    cx = g_MySelf->DrawCellX + floorDiv(px - ox, 48);
+    cy = g_MySelf->DrawCellY + floorDiv(py - oy, 32);
+}
+
+void TMagicEff::StartBurst() {
+    CellOfPoint(PosX, PosY, MapX, MapY);
+    FrameCount = BurstFrames;
+    FirstFrame = Frame = 0;
+    Looping = 0;
+    InPlace = 1;
+    if (TActor* caster = CasterActor(); caster && g_boSound && caster->SpellTargetSound >= 0)
+        SoundManager::GetInstance()->PlaySound(caster->SpellTargetSound);
+}
+
 bool TMagicEff::Shift() {
     int64_t now = engine::nowMs();
     bool going = true;
     if (Looping) {
         if (FrameDue() && FrameCount > 0 && ++Frame > FirstFrame + FrameCount - 1) Frame = FirstFrame;
     } else if (FrameCount >= 1 && FrameDue()) {
-        if (++Frame >= FirstFrame + FrameCount) {
+        const int old = Frame++;
+        if (QuakeAt >= 0 && old >= FirstFrame + FrameCount - 30) {
+            QuakeAt = -1;
+            G_Earthquake = true;
+            OffEartTime = 2;
+            AllEartTime = now;
+        }
+        if (Frame >= FirstFrame + FrameCount) {
             Frame = FirstFrame + FrameCount - 1;
             going = false;
         }
     }
+    GameScene* scene = Scene();
+    TActor* target = TargetActor();
     if (!InPlace) {
-        int64_t elapsed = now - MoveTick;
-        PosX = OriginX + RoundHalfAway(VelX / 900.0 * double(elapsed));
-        PosY = OriginY + RoundHalfAway(VelY / 900.0 * double(elapsed));
-        if (std::abs(AimX - PosX) <= 15 && std::abs(AimY - PosY) <= 15) {
-            InPlace = 1;
-            Looping = 0;
-            FirstFrame = Frame = 0;
-            FrameCount = BurstFrames;
-            PosX = AimX;
-            PosY = AimY;
-            going = true;
+        const int64_t elapsed = now - MoveTick;
+        if (target && scene) {
+            MoveTick = now;
+            int mx = 0, my = 0;
+            ViewMoved(mx, my);
+            scene->ScreenXYfromMCXY(target->DrawCellX, target->DrawCellY, AimX, AimY);
+            AimX += mx;
+            AimY += my;
+            int dx = AimX - PosX, dy = AimY - PosY;
+            int div = std::max(std::abs(dx), std::abs(dy));
+            if (div == 0) div = 1;
+            const int wantX = RoundHalfAway(500.0 * dx / div), wantY = RoundHalfAway(500.0 * dy / div);
+            auto steer = [](int32_t& v, int want) {
+                if (v < want) v += std::max(1, (want - v) / 10);
+                else if (v > want) v -= std::max(1, (v - want) / 10);
+            };
+            steer(VelX, wantX);
+            steer(VelY, wantY);
+            ExactX += VelX / 700.0 * double(elapsed);
+            ExactY += VelY / 700.0 * double(elapsed);
+            PosX = RoundHalfAway(ExactX);
+            PosY = RoundHalfAway(ExactY);
+            const int h = Heading16(PosX, PosY, AimX, AimY);
+            const int distX = std::abs(AimX - PosX), distY = std::abs(AimY - PosY);
+            const bool arrived = distX <= 15 && distY <= 15;
+            const bool approaching = distX < BestDX || distY < BestDY;
+            int turn = std::abs(h - PrevHeading);
+            if (turn > 8) turn = 16 - turn;
+            Heading = uint8_t(h);
+            if (!arrived && approaching && turn < 2) {
+                BestDX = distX;
+                BestDY = distY;
+                PrevHeading = uint8_t(h);
+                CellOfPoint(PosX, PosY, MapX, MapY);
+            } else {
+                PrevHeading = uint8_t(h);
+                StartBurst();
+            }
+        } else {
+            PosX = OriginX + RoundHalfAway(VelX / 900.0 * double(elapsed));
+            PosY = OriginY + RoundHalfAway(VelY / 900.0 * double(elapsed));
+            CellOfPoint(PosX, PosY, MapX, MapY);
         }
-    } else {
+    }
+    if (InPlace) {
         if (FrameCount == -1) FrameCount = BurstFrames;
-        if (TActor* target = TargetActor()) {
+        if (target && scene) {
             MapX = target->DrawCellX;
             MapY = target->DrawCellY;
+            scene->ScreenXYfromMCXY(MapX, MapY, PosX, PosY);
+            PosX += target->ShiftX;
+            PosY += target->ShiftY;
+        } else {
+            int mx = 0, my = 0;
+            ViewMoved(mx, my);
+            PosX = AimX - mx;
+            PosY = AimY - my;
+            CellOfPoint(PosX, PosY, MapX, MapY);
         }
     }
     return going;
@@ -121,7 +245,10 @@ bool TMagicEff::Run() {
 }
 
 void TMagicEff::DrawFrameAt(engine::Node* node, int index, int x, int y, int blend) {
-    TKXBaseImages* lib = AltImages ? AltImages : Images;
+    DrawFrom(AltImages ? AltImages : Images, node, index, x, y, blend);
+}
+
+void TMagicEff::DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend) {
     if (!lib || !node || index < 0) return;
     TDXTextureSurface* s = lib->GetCachedImage(index, &FrameDX, &FrameDY);
     if (s && s->isLoaded()) DrawBlend(node, x + FrameDX, y + FrameDY, s, blend, nullptr, 0);
@@ -130,9 +257,27 @@ void TMagicEff::DrawFrameAt(engine::Node* node, int index, int x, int y, int ble
 void TMagicEff::DrawEff(engine::Node* node) {
     if (!Alive) return;
     if (!InPlace && std::abs(PosX - OriginX) <= 15 && std::abs(PosY - OriginY) <= 15) return;
-    int shiftX = g_MySelf ? g_MySelf->ShiftX : 0, shiftY = g_MySelf ? g_MySelf->ShiftY : 0;
-    int index = InPlace ? BurstBase + Frame : FlightBase + 10 + 10 * Heading + Frame;
+    int shiftX = 0, shiftY = 0;
+    OwnShift(shiftX, shiftY);
+    int index;
+    if (InPlace) {
+        index = BurstBase + Frame;
+        if (EffectNumber == 107 || EffectNumber == 109 || EffectNumber == 111) index += 10 * Heading;
+    } else {
+        index = EffectNumber == 106 ? FlightBase + 10 + 2 * Frame : FlightBase + 10 + 10 * Heading + Frame;
+    }
     DrawFrameAt(node, index, PosX + shiftX + 72, PosY + shiftY - 48, 2);
+    if (EffectNumber == 78 && InPlace)
+        for (int i = 0; i < 4; ++i) DrawFrameAt(node, index, EchoX[i] + shiftX + 72, EchoY[i] + shiftY - 48, 2);
+}
+
+void TMagicEff::OwnShift(int& x, int& y) {
+    x = g_MySelf ? g_MySelf->ShiftX : 0;
+    y = g_MySelf ? g_MySelf->ShiftY : 0;
+}
+
+bool TMagicEff::Hidden(int within) const {
+    return std::abs(PosX - OriginX) <= within && std::abs(PosY - OriginY) <= within;
 }
 
 TMapEffect::TMapEffect(int firstFrame, int frameCount, int x, int y)
@@ -321,43 +466,4 @@ void GetEffectBase(int n, int kind, TKXBaseImages** images, TKXBaseImages** seco
     }
     if (images) *images = lib;
     if (second) *second = lib2;
-}
-
-void GameScene::NewMagic(TActor* caster, int magicId, int effectNumber, int x, int y, int targetX, int targetY,
-                         int targetId, TMagicType type, bool flag, int value, bool& flying) {
-    if (g_AutoPut1 && caster != g_MySelf) return;
-    flying = false;
-    if (magicId != 111)
-        for (const auto& e : MagicEffList)
-            if (e->MagicId == magicId) return;
-    if (type > 20) return;
-    TKXBaseImages* lib = nullptr;
-    TKXBaseImages* lib2 = nullptr;
-    int base = -effectNumber;
-    if (effectNumber >= 1) GetEffectBase(effectNumber - 1, 0, &lib, &lib2, base);
-    int sx = 0, sy = 0, tx = 0, ty = 0;
-    ScreenXYfromMCXY(x, y, sx, sy);
-    ScreenXYfromMCXY(targetX, targetY, tx, ty);
-    auto* e = new TMagicEff(magicId, base, sx, sy, tx, ty, type, flag, value);
-    if (lib) e->Images = lib;
-    e->AltImages = lib2;
-    e->MapX = targetX;
-    e->MapY = targetY;
-    e->TargetId = FindActor(targetId) ? targetId : 0;
-    e->CasterId = caster ? caster->ObjectId : 0;
-    if (type == 0 || type == 1 || type == 3) flying = true;
-    MagicEffList.emplace_back(e);
-}
-
-TMagicEff* GameScene::NewFlyObject(TActor* caster, int x, int y, int tx, int ty, int targetId, TMagicType type) {
-    int sx = 0, sy = 0, ax = 0, ay = 0;
-    ScreenXYfromMCXY(x, y, sx, sy);
-    ScreenXYfromMCXY(tx, ty, ax, ay);
-    auto* e = new TFlyingAxe(0, 0, sx, sy, ax, ay, type, false, 0);
-    e->MapX = tx;
-    e->MapY = ty;
-    e->CasterId = caster ? caster->ObjectId : 0;
-    e->TargetId = FindActor(targetId) ? targetId : 0;
-    FlyObjectList.emplace_back(e);
-    return e;
 }

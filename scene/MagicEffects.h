@@ -60,11 +60,34 @@ public:
     TMagicType Type = 0;
     // How many times the arrival animation plays (1 unless its creator sets more).
     int32_t RepeatCount = 1;
+    // Effect number 78 draws its burst frame again at these four points.
+    int32_t EchoX[4] = {}, EchoY[4] = {};
+    // The unrounded point of a homing flight.
+    double ExactX = 0, ExactY = 0;
+    // -1, or armed (0 or more): the screen shakes near the end of the frames.
+    int32_t QuakeAt = -1;
+    // The own actor's pixel position at creation (drawn cell x 48 + shift, y 32 + shift).
+    int32_t BornViewX = 0, BornViewY = 0;
+    // The smallest distances to the aim seen so far in a homing flight.
+    int32_t BestDX = 99999, BestDY = 99999;
+
+    // Starts the burst: in place at the current point, the burst frames from the start.
+    void StartBurst();
 
 protected:
+    // The own actor's pixel position now, and its move since creation.
+    static void OwnPixel(int& x, int& y);
+    void ViewMoved(int& dx, int& dy) const;
+    // The map cell under a view point.
+    static void CellOfPoint(int px, int py, int& cx, int& cy);
     // Waits for the frame time; true when the next frame is due.
     bool FrameDue();
     void DrawFrameAt(engine::Node* node, int index, int x, int y, int blend);
+    // Draws frame `index` of `lib` with the frame's own offsets added to (x, y).
+    void DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend);
+    static void OwnShift(int& x, int& y);
+    // Within `within` px of the origin on both axes.
+    bool Hidden(int within) const;
 };
 
 // A frame run fixed to a map cell (magic id 111, type 2), 30 ms per frame,

@@ -340,8 +340,9 @@ TEST_F(ServerEffects, CodesMakeTheirCellEffectsAndSounds) {
     game_->MagicEffList.clear();
     DrawEffectHum(5, 7, 8);
     ASSERT_EQ(game_->MagicEffList.size(), 2u);
-    EXPECT_EQ(game_->MagicEffList[0]->MagicId, 71);
-    EXPECT_EQ(game_->MagicEffList[1]->MagicId, 72);
+    // Both are thunder bolts on the cell, which never count as a repeated spell.
+    EXPECT_EQ(game_->MagicEffList[0]->MagicId, 111);
+    EXPECT_EQ(game_->MagicEffList[1]->MagicId, 111);
     // While effects of other casters are hidden, the cell magics make nothing (the sound still plays).
     g_AutoPut1 = true;
     game_->MagicEffList.clear();

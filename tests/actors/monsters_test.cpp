@@ -493,7 +493,7 @@ TEST_F(ArcherLine, FireDragonBreathesOnEveryStepOfItsAttack) {
     EXPECT_GE(breaths, steps);
     EXPECT_LE(breaths, 2 * steps);
     EXPECT_FALSE(game_->MagicEffList.empty());
-    for (auto& e : game_->MagicEffList) EXPECT_EQ(e->MagicId, 80);
+    for (auto& e : game_->MagicEffList) EXPECT_EQ(e->MagicId, 111); // bolts never block each other
 
     // With other casters' magic hidden the breath makes nothing.
     g_AutoPut1 = true;

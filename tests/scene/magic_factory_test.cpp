@@ -1,0 +1,225 @@
+// The magic factory's tables (type and effect number to class, frames,
+// timing and library), the duplicate rule, the projectile classes by type,
+// effects stepped on the manual clock to their end with what they draw, and
+// the upkeep that drops finished and dead effects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+
+#include "actors/ActorOptions.h"
+#include "actors/ClEvent.h"
+#include "images/ImageLibs.h"
+#include "scene/SceneGlobals.h"
+#include "scene/SpellEffects.h"
+#include "tests/scene/MagicFixture.h"
+
+namespace {
+
+class MagicFactory : public MagicFixture {
+protected:
+    TMagicEff* Make(int magic, int effect, int type, int targetId = 0, bool* flyingOut = nullptr) {
+        const size_t before = game_->MagicEffList.size();
+        bool flying = false;
+        game_->NewMagic(me_, magic, effect, 100, 100, 103, 100, targetId, type, false, 0, flying);
+        if (flyingOut) *flyingOut = flying;
+        return game_->MagicEffList.size() > before ? game_->MagicEffList.back().get() : nullptr;
+    }
+};
+
+TEST_F(MagicFactory, RowsGiveClassFramesTimingAndLibrary) {
+    TActor* foe = AddActor(500, 103, 100);
+    struct Row {
+        int type, effect;
+        const std::type_info& cls;
+        bool target;
+        int flightBase, burstBase, burstFrames, frameMs, frameCount;
+        TKXBaseImages** images; // null: the magic library
+        TKXBaseImages** alt;
+        bool flying;
+    } rows[] = {
+        {1, 39, typeid(TMagicEff), true, 400, 570, 10, 50, 4, &g_WMagic2Images, nullptr, true},
+        {1, 44, typeid(TMagicEff), true, 740, 910, 10, 50, 6, &g_WMagicImages, nullptr, true},
+        {0, 104, typeid(TMagicEff), true, 2600, 2770, 25, 50, 5, &g_WMagicImages, &g_WisEffectImg, true},
+        {3, 141, typeid(TMagicEff), false, 1400, 1570, 3, 50, 7, &g_WasseMagicImages, nullptr, true},
+        {1, 102, typeid(TFireDragonEffect), true, 130, 200, 20, 120, 6, &g_WDragonImages, nullptr, true},
+        {1, 63, typeid(TFireFixedEffect), false, 610, 780, 36, 50, 6, &g_WMagic4Images, nullptr, true},
+        {2, 18, typeid(TMagicEff), true, 1560, 1570, 10, 80, -1, &g_WMagicImages, nullptr, false},
+        {2, 34, typeid(TMagicEff), false, 130, 140, 10, 80, -1, &g_WMagic2Images, nullptr, false},
+        {2, 77, typeid(TMagicEff), false, 0, 30, 21, 80, -1, &g_WMagic10Images, nullptr, false},
+        {2, 3, typeid(TMagicEff), true, 400, 570, 10, 80, -1, &g_WMagicImages, nullptr, false},
+        {7, 9, typeid(TThuderEffect), false, 10, 180, 6, 50, -1, &g_WMagic2Images, nullptr, false},
+        {7, 62, typeid(TMagicEff), false, 270, 390, 25, 80, -1, &g_WMagic4Images, nullptr, false},
+        {8, 10, typeid(TExploBujaukEffect), true, 1160, 1360, 10, 80, 3, &g_WMagicImages, nullptr, true},
+        {8, 110, typeid(TExploSanYanZhouEffect), true, 3240, 3560, 6, 50, 5, &g_WMagicImages, &g_WisEffectImg, true},
+        {9, 46, typeid(TBujaukGroundEffect), false, 1160, 1330, 24, 50, 3, &g_WMagicImages, nullptr, true},
+        {14, 5, typeid(TMagicEff), true, 0, 140, 10, 120, 6, &g_WMagicImages, nullptr, false},
+        {16, 34, typeid(TThuderEffect), false, 140, 310, 10, 50, -1, &g_WMagic2Images, nullptr, false},
+        {17, 5, typeid(TFlyingBug), true, 0, 170, 2, 50, 6, &g_WMagicImages, nullptr, true},
+    };
+    for (const Row& r : rows) {
+        game_->MagicEffList.clear();
+        bool flying = false;
+        TMagicEff* e = Make(r.effect == 3 ? 60 : 90 + r.effect, r.effect, r.type, foe->ObjectId, &flying);
+        const std::string what = std::to_string(r.type) + "/" + std::to_string(r.effect);
+        ASSERT_NE(e, nullptr) << what;
+        EXPECT_EQ(typeid(*e), r.cls) << what;
+        EXPECT_EQ(e->TargetId != 0, r.target) << what;
+        EXPECT_EQ(e->FlightBase, r.flightBase) << what;
+        EXPECT_EQ(e->BurstBase, r.burstBase) << what;
+        EXPECT_EQ(e->BurstFrames, r.burstFrames) << what;
+        EXPECT_EQ(e->FrameMs, r.frameMs) << what;
+        EXPECT_EQ(e->FrameCount, r.frameCount) << what;
+        EXPECT_EQ(e->Images, *r.images) << what;
+        EXPECT_EQ(e->AltImages, r.alt ? *r.alt : nullptr) << what;
+        EXPECT_EQ(flying, r.flying) << what;
+        EXPECT_EQ(e->CasterId, me_->ObjectId) << what;
+    }
+}
+
+TEST_F(MagicFactory, NumbersOutsideTheTablesMakeNothing) {
+    struct Case {
+        int type, effect;
+    } none[] = {{2, 19}, {7, 63}, {8, 11}, {10, 1}, {11, 1}, {18, 1}, {21, 1}, {-3, 1}, {6, 9}, {20, 90}, {4, 34}};
+    for (const Case& c : none) EXPECT_EQ(Make(40, c.effect, c.type), nullptr) << c.type << "/" << c.effect;
+    // Type 8 flies even when it builds nothing.
+    bool flying = false;
+    EXPECT_EQ(Make(40, 12, 8, 0, &flying), nullptr);
+    EXPECT_TRUE(flying);
+    // An effect number of 0 or below is a negative first frame without a library from the table.
+    TMagicEff* e = Make(41, -5, 2);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->FlightBase, 5);
+    EXPECT_EQ(e->Images, g_WMagicImages);
+}
+
+TEST_F(MagicFactory, OneSpellOfAMagicNumberAtATime) {
+    bool flying = true;
+    ASSERT_NE(Make(12, 5, 1, 0, &flying), nullptr);
+    EXPECT_EQ(Make(12, 5, 1, 0, &flying), nullptr);
+    EXPECT_FALSE(flying) << "a refused spell does not fly";
+    // 111 is never a duplicate; projectiles are never refused.
+    EXPECT_NE(Make(111, 5, 2), nullptr);
+    EXPECT_NE(Make(111, 5, 2), nullptr);
+    EXPECT_NE(game_->NewFlyObject(me_, 100, 100, 103, 100, 0, 11), nullptr);
+    EXPECT_NE(game_->NewFlyObject(me_, 100, 100, 103, 100, 0, 11), nullptr);
+    EXPECT_EQ(game_->FlyObjectList.size(), 2u);
+    // A dead effect blocks nothing and goes at the next upkeep.
+    game_->MagicEffList.front()->Alive = 0;
+    EXPECT_NE(Make(12, 5, 1), nullptr);
+    game_->MagicEffList.push_back(std::make_unique<TFairyEffect>());
+    game_->updateMagicEffect();
+    for (const auto& e : game_->MagicEffList) EXPECT_TRUE(e->Alive);
+    EXPECT_EQ(game_->MagicEffList.size(), 3u);
+    // Other casters' magic is not built while it is hidden.
+    g_AutoPut1 = true;
+    TActor* other = AddActor(600, 101, 101);
+    bool otherFlying = false;
+    game_->NewMagic(other, 50, 5, 101, 101, 100, 100, 0, 2, false, 0, otherFlying);
+    EXPECT_EQ(game_->MagicEffList.size(), 3u);
+    EXPECT_NE(Make(51, 5, 2), nullptr);
+}
+
+TEST_F(MagicFactory, TypeSixteenWithoutItsLibraryNeverComesAlive) {
+    TKXBaseImages* saved = g_WMagic2Images;
+    g_WMagic2Images = nullptr;
+    TMagicEff e(5, 10, 0, 0, 0, 0, 16, false, 0);
+    g_WMagic2Images = saved;
+    EXPECT_EQ(e.Alive, 0);
+    TFairyEffect fairy;
+    EXPECT_EQ(fairy.Alive, 0);
+    EXPECT_EQ(fairy.Images, g_WMagicImages);
+    EXPECT_EQ(fairy.TargetId, 0);
+}
+
+TEST_F(MagicFactory, ProjectilesTakeTheirStyleByType) {
+    struct Case {
+        int type;
+        const char* style;
+    } cases[] = {{11, "arrow"}, {28, "arrow"}, {14, "fireball"}, {21, "fireball2"}, {22, "arrow3"},
+                 {23, "arrow3"}, {24, "fireball3"}, {25, "fireball4"}, {27, "fireball4"}, {29, "arrow4"},
+                 {30, "fireball5"}, {3, "axe"}, {99, "axe"}};
+    for (const Case& c : cases) {
+        TMagicEff* shot = game_->NewFlyObject(me_, 100, 100, 104, 100, 0, c.type);
+        auto* p = dynamic_cast<TFlyingProjectile*>(shot);
+        ASSERT_NE(p, nullptr) << c.type;
+        EXPECT_STREQ(p->Style->name, c.style) << c.type;
+        EXPECT_EQ(p->ProjectileBase, 447);
+        EXPECT_EQ(p->Type, c.type);
+    }
+    EXPECT_NE(dynamic_cast<TFlyingBug*>(game_->NewFlyObject(me_, 100, 100, 104, 100, 0, 17)), nullptr);
+}
+
+TEST_F(MagicFactory, ABurstAtACellRunsItsFramesThenEndsAndIsDropped) {
+    // Type 2, effect 21: twenty burst frames from 1660 at 80 ms each, in place;
+    // the first step only takes the burst's frame count.
+    TMagicEff* e = Make(21, 21, 2);
+    ASSERT_NE(e, nullptr);
+    int sx = 0, sy = 0;
+    game_->ScreenXYfromMCXY(103, 100, sx, sy);
+    int steps = 0;
+    std::vector<int> drawn;
+    while (!game_->MagicEffList.empty() && steps < 40) {
+        clock_.advance(81);
+        game_->updateMagicEffect();
+        ++steps;
+        if (game_->MagicEffList.empty()) break;
+        auto rs = Render([&](engine::Node* n) { game_->MagicEffList.front()->DrawEff(n); });
+        ASSERT_EQ(rs.size(), 1u) << steps;
+        EXPECT_EQ(rs[0]->blend, engine::BlendFunc::SCREEN);
+        drawn.push_back(FrameOf(rs[0], sx + 72));
+    }
+    EXPECT_EQ(steps, 21);
+    std::vector<int> want;
+    for (int f = 0; f < 20; ++f) want.push_back(1660 + f);
+    EXPECT_EQ(drawn, want);
+}
+
+TEST_F(MagicFactory, AStraightFlightEndsWithinTenSeconds) {
+    TMagicEff* e = Make(30, 5, 1); // no target: it never bursts by itself
+    ASSERT_NE(e, nullptr);
+    e->Looping = 1;
+    clock_.advance(450);
+    game_->updateMagicEffect();
+    ASSERT_EQ(game_->MagicEffList.size(), 1u);
+    EXPECT_EQ(e->PosX - e->OriginX, 250) << "500/900 px per ms along the longer axis";
+    EXPECT_EQ(e->InPlace, 0);
+    clock_.advance(9551);
+    game_->updateMagicEffect();
+    EXPECT_TRUE(game_->MagicEffList.empty());
+}
+
+TEST_F(MagicFactory, AHomingFlightBurstsOnItsTarget) {
+    TActor* foe = AddActor(500, 104, 100);
+    TMagicEff* e = Make(13, 5, 1, foe->ObjectId);
+    ASSERT_NE(e, nullptr);
+    int tx = 0, ty = 0;
+    game_->ScreenXYfromMCXY(104, 100, tx, ty);
+    for (int i = 0; i < 40 && !e->InPlace; ++i) {
+        clock_.advance(20);
+        game_->updateMagicEffect();
+    }
+    ASSERT_EQ(e->InPlace, 1);
+    EXPECT_EQ(e->FrameCount, 10);
+    EXPECT_EQ(e->PosX, tx);
+    EXPECT_EQ(e->MapX, 104);
+}
+
+TEST_F(MagicFactory, CleaningDropsEveryEffectAndFarEventsGo) {
+    Make(12, 5, 2);
+    game_->NewFlyObject(me_, 100, 100, 104, 100, 0, 11);
+    game_->CleanMagci();
+    EXPECT_TRUE(game_->MagicEffList.empty());
+    EXPECT_TRUE(game_->FlyObjectList.empty());
+
+    EventMan.AddEvent(new TClEvent(1, 115, 115, 3, 0));
+    EventMan.AddEvent(new TClEvent(2, 100, 116, 3, 0));
+    EventMan.AddEvent(new TClEvent(3, 85, 100, 3, 0));
+    EventMan.AddEvent(new TClEvent(4, 84, 100, 3, 0));
+    game_->clearEvent();
+    ASSERT_EQ(EventMan.EventList.size(), 2u);
+    EXPECT_EQ(EventMan.EventList[0]->Id, 1);
+    EXPECT_EQ(EventMan.EventList[1]->Id, 3);
+}
+
+} // namespace
