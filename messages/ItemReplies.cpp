@@ -62,10 +62,11 @@ void ClientGetAddItem(const std::string& body) {
     const int32_t itemId = item->ItemId;
     const bool kept = AddItemBag(item);
     if (g_SellDlgItemSellWait && g_SellDlgItemSellWait->ItemId == itemId) {
-        // The item came back from a merchant.
+        // The item came back from a merchant; the storage list may still
+        // point at the record, so it leaves every list before it is freed.
         TClientItem* waiting = g_SellDlgItemSellWait;
-        if (waiting != item) FreeItemRecord(waiting);
         g_SellDlgItemSellWait = nullptr;
+        if (waiting != item) FreeItemEverywhere(waiting);
     }
     if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, 0, "<\xBB\xF1\xB5\xC3:/F250> " + name);
     g_dwPutPackageTick = engine::nowMs();

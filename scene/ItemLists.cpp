@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "actors/Actor.h"
 #include "net/GameRequests.h"
 #include "scene/QuickSlots.h"
 
@@ -51,6 +52,20 @@ void FreeItemRecord(TClientItem* item) {
     if (!item) return;
     ForgetPendingItem(item);
     delete item;
+}
+
+void FreeItemEverywhere(TClientItem* item) {
+    if (!item) return;
+    for (TClientItem*& slot : g_ItemArr)
+        if (slot == item) slot = nullptr;
+    for (TClientItem*& slot : g_DealItems)
+        if (slot == item) slot = nullptr;
+    for (TClientItem*& slot : g_DealRemoteItems)
+        if (slot == item) slot = nullptr;
+    for (TClientItem*& slot : g_SaveItemList)
+        if (slot == item) slot = nullptr;
+    std::erase(g_StorageSendQueue, item);
+    FreeItemRecord(item);
 }
 
 // ---- the bag
@@ -415,6 +430,17 @@ void ClearSaveItemList() {
     for (TClientItem*& slot : g_SaveItemList) {
         FreeItemRecord(slot);
         slot = nullptr;
+    }
+}
+
+std::vector<TActor*> g_ChangeFaceReadyList;
+
+void DelChangeFace(int id) {
+    for (auto it = g_ChangeFaceReadyList.begin(); it != g_ChangeFaceReadyList.end(); ++it) {
+        if (*it && (*it)->ObjectId == id) {
+            g_ChangeFaceReadyList.erase(it);
+            return;
+        }
     }
 }
 

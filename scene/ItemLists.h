@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "messages/TStdItem.h"
+
+class TActor;
 
 // One stall or consignment entry: the item, its price and currency. 161 bytes.
 #pragma pack(push, 1)
@@ -72,6 +75,9 @@ void ClearNameTail(TClientItem& item);
 // Frees a record that leaves the lists, clearing every pending slot that
 // points at it first, so that no answer ever reaches a freed record.
 void FreeItemRecord(TClientItem* item);
+// Takes the record out of every list that holds it (bag, trade, storage and
+// its send queue), then frees it as above.
+void FreeItemEverywhere(TClientItem* item);
 // Clears every pending slot that points at the record (the record lives on).
 void ForgetPendingItem(const TClientItem* item);
 
@@ -120,6 +126,11 @@ bool MoveDealItemToBag();
 // ---- storage
 bool AddSaveListItem(TClientItem* item);
 void ClearSaveItemList();
+
+// Actors waiting for an appearance change; nothing fills it yet.
+extern std::vector<TActor*> g_ChangeFaceReadyList;
+// Removes the first waiting actor with this id.
+void DelChangeFace(int id);
 
 // Empties the bag, both stall lists and the worn items (logout).
 void ClearHeldItems();

@@ -74,6 +74,17 @@ TEST_F(ItemRepliesTest, AddedItemsJoinTheBagRegisterTheirFilterAndEndAMerchantWa
     EXPECT_EQ(BagCount(), kBagSlots);
 }
 
+TEST_F(ItemRepliesTest, AnItemBackFromStorageLeavesTheStorageListBeforeItIsFreed) {
+    TClientItem* stored = NewItem("gem", 9);
+    ASSERT_TRUE(AddSaveListItem(stored));
+    g_SellDlgItemSellWait = stored;
+    DeliverItem(200, MakeItem("gem", 9, 5));
+    EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+    EXPECT_EQ(g_SaveItemList[0], nullptr);
+    ClearSaveItemList(); // nothing freed twice
+    EXPECT_EQ(BagSlotName(6), "gem");
+}
+
 TEST_F(ItemRepliesTest, TheWholeBagFillsRememberedQuickSlotsThenTheOrdinarySlots) {
     g_ItemArr[3] = NewItem("old", 1);
     RememberQuickSlot(2, "potion");
