@@ -20,6 +20,7 @@
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/GameWindows.h"
+#include "windows/social/ChatUI.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ void MainUILayer::Update(float dt) {
     if (m_pMap) m_pMap->Update(dt);
     if (m_pExpProgress) m_pExpProgress->Update(dt);
     UIManagerEx::GetInstance()->UpData();
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) chat->RData();
     if (UIBase* map = UIManagerEx::GetInstance()->GetUI(UI_BIGMAP)) map->RefreshData();
     if (UIBase* trade = UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)) trade->RefreshData();
     const int64_t now = hud::NowMs();

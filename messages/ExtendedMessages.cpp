@@ -1,5 +1,9 @@
 #include "messages/ExtendedMessages.h"
 
+#include "net/ODClient.h"
+#include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
+
 void ClientGetActorShow(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetAttackMode(const TDefaultMessage&, const std::string&) {}
@@ -32,7 +36,10 @@ void ClientGetMarketWithdraw(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMarketCollect(const TDefaultMessage&, const std::string&) {}
 
-void ClientGetChatLines(const TDefaultMessage&, const std::string&) {}
+void ClientGetChatLines(const TDefaultMessage&, const std::string& body) {
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT)))
+        chat->SendTextEX(ODClient::DecodeString(body));
+}
 
 void ClientGetConsignmentList(const TDefaultMessage&, const std::string&) {}
 

@@ -27,14 +27,17 @@ protected:
         g_nitemidx = 0;
         ChatUI::item = false;
         // The HUD strip is reached through the play layer's HUD.
-        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->m_pMainUILayer = hud_.get();
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
+            playHud_ = game->m_pMainUILayer;
+            game->m_pMainUILayer = hud_.get();
+        }
         chat_ = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT));
         ASSERT_NE(chat_, nullptr);
     }
     void TearDown() override {
         UIManagerEx::GetInstance()->CloseAll();
         if (GameScene* game = SceneManager::GetInstance()->getGameLayer())
-            if (game->m_pMainUILayer == hud_.get()) game->m_pMainUILayer = nullptr;
+            if (game->m_pMainUILayer == hud_.get()) game->m_pMainUILayer = playHud_;
         g_PrivateChatName.clear();
         g_nitemidx = 0;
         HudNetFixture::TearDown();
@@ -81,6 +84,7 @@ protected:
     }
 
     ChatUI* chat_ = nullptr;
+    MainUILayer* playHud_ = nullptr;
 };
 
 } // namespace chattest
