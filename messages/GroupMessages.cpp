@@ -62,6 +62,7 @@ void ClientGetDrawEffect(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMyGuild(const TDefaultMessage&, const std::string&) {}
 
+int32_t g_nAB = 0, g_nBA = 0;
 std::string g_sDealWho;
 uint32_t g_nDealRemoteGold = 0;
 TClientItem* g_DealDlgItem = nullptr;

@@ -76,6 +76,9 @@ extern std::string g_sDealWho;
 extern uint32_t g_nDealRemoteGold;
 extern TClientItem* g_DealDlgItem;
 
+// The depot's pages: how many there are and the one shown (from 0).
+extern int32_t g_nAB, g_nBA;
+
 // 752: the own statistics the character window shows (accuracy, agility,
 // magic and poison evasion, poison, life and mana recovery).
 extern int32_t g_nMyHitPoint, g_nMySpeedPoint, g_nMyAntiMagic, g_nMyAntiPoison;

@@ -3,6 +3,7 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
+#include "windows/items/DepotUI.h"
 #include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
 #include "windows/social/ChatUI.h"
@@ -27,6 +28,7 @@ void RegisterGameWindows() {
         {UI_EXCHANGE, MakerOf<SellUI>()},
         {UI_TRANSACTION, MakerOf<TransactionUI>()},
         {UI_TRANSACTION2, MakerOf<TransactionUI>()},
+        {UI_DEPOT, MakerOf<DepotUI>()},
         {UI_CHAT, MakerOf<ChatUI>()},
     };
     for (const auto& [id, maker] : makers) {

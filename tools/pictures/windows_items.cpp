@@ -134,3 +134,11 @@ HALCYRA_PICTURE("res/Transaction_UI/close.png") { return RoundButton(36, "X", co
 HALCYRA_PICTURE("res/Transaction_UI/slot.png") { return Slot(52, 52); }
 HALCYRA_PICTURE("res/Transaction_UI/input_bg.png") { return Box(200, 36, colour::SlotFill, colour::SlotEdge); }
 HALCYRA_PICTURE("res/Transaction_UI/btn_trade.png") { return Button(120, 44, "确认交易"); }
+
+// ---- depot window
+HALCYRA_PICTURE("res/Depot_UI/bg.png") { return Panel(560, 560, "仓库"); }
+HALCYRA_PICTURE("res/Depot_UI/close.png") { return RoundButton(36, "X", colour::Red); }
+HALCYRA_PICTURE("res/Depot_UI/slot.png") { return Slot(48, 48); }
+HALCYRA_PICTURE("res/Depot_UI/btn_prev.png") { return Button(120, 44, "上一页"); }
+HALCYRA_PICTURE("res/Depot_UI/btn_next.png") { return Button(120, 44, "下一页"); }
+HALCYRA_PICTURE("res/Depot_UI/btn_quick.png") { return Button(120, 44, ""); }

@@ -20,6 +20,7 @@
 #include "scene/SceneGlobals.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
+#include "windows/items/DepotUI.h"
 #include "windows/items/ItemIcons.h"
 #include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
@@ -32,9 +33,7 @@ const char* const kTapKey = "ok";
 const engine::Vec2 kIconHome{23, 23};
 // Cells of slots 6 onwards: rows of eight from the top row down.
 constexpr int kFirstBagSlot = 6;
-constexpr int kColumns = 8;
-constexpr int kMaxRow = 5;
-constexpr float kGridX = 106, kGridY = 374, kGridStep = 64;
+constexpr float kGridX = 106, kGridY = 374;
 constexpr int kMergeFlag = 5;
 
 // The sound of putting an item on, by wear place; empty for none.
@@ -84,18 +83,8 @@ bool BackPackUI::init() {
     }
     if (close) close->setTag(kCloseTag);
 
-    if (m_pContainer && m_pContainer->getChildrenCount() > size_t(kFirstBagSlot)) {
-        const int cells = int(m_pContainer->getChildrenCount());
-        int n = kFirstBagSlot;
-        for (int r = 0; r <= kMaxRow && n < cells; ++r) {
-            for (int c = 0; c < kColumns; ++c) {
-                engine::Node* cell = m_pContainer->getChildByName("item_" + std::to_string(n));
-                if (!cell) continue;
-                cell->setPosition(kGridX + kGridStep * c, kGridY - kGridStep * r);
-                ++n;
-            }
-        }
-    }
+    if (m_pContainer && m_pContainer->getChildrenCount() > size_t(kFirstBagSlot))
+        itemwindows::PlaceGrid(m_pContainer, "item_", kFirstBagSlot, kGridX, kGridY);
 
     const int cells = m_pContainer ? int(m_pContainer->getChildrenCount()) : 0;
     for (int i = 0; i < cells; ++i) {
@@ -108,19 +97,12 @@ bool BackPackUI::init() {
         icon->setTag(kIconTag);
         icon->setPosition(kIconHome);
         icon->setName(std::to_string(i));
-        auto label = engine::Label::createWithTTF("0", "msyh.ttf", 16);
-        if (label) {
-            label->setTag(kCountLabelTag);
-            label->setAnchorPoint({0.5f, 0.5f});
-            label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
-            label->setTextColor({255, 255, 0, 255});
-            label->enableOutline({0, 0, 0, 255}, 1);
-            icon->addChild(label.get());
-        }
+        engine::Label* label = itemwindows::AddCountLabel(icon);
+        if (label) label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
         m_TouchNodes.push_back(icon);
         m_Cells.push_back(cell);
         m_Icons.push_back(icon);
-        m_Labels.push_back(label.get());
+        m_Labels.push_back(label);
     }
 
     if (close) m_TouchNodes.push_back(close);
@@ -136,11 +118,7 @@ bool BackPackUI::init() {
         m_TouchNodes.push_back(button);
     }
 
-    m_pSelectFrame = engine::Sprite::create("res/Bag_UI/tishikuang.png");
-    if (!m_pSelectFrame) m_pSelectFrame = engine::Sprite::create();
-    m_pSelectFrame->setAnchorPoint({0, 0});
-    m_pSelectFrame->setVisible(false);
-    m_pBackground->addChild(m_pSelectFrame.get(), 1);
+    m_pSelectFrame = itemwindows::AddSelectFrame(m_pBackground);
 
     setContentSize(m_pBackground->getContentSize());
     addChild(m_pRoot.get());
@@ -366,11 +344,19 @@ bool BackPackUI::ReleaseIcon(engine::Touch* touch) {
                 m_pSelectFrame->setVisible(false);
                 continue;
             }
-            engine::Node* cell = node->getParent();
-            const int w = int((cell->getContentSize().width - m_pSelectFrame->getContentSize().width) / 2);
-            const engine::Vec2 corner = cell->getPosition() - cell->getAnchorPointInPoints();
-            m_pSelectFrame->setPosition(m_pContainer->convertToWorldSpace(corner + engine::Vec2(float(w), float(w))));
-            m_pSelectFrame->setPosition(m_pBackground->convertToNodeSpace(m_pSelectFrame->getPosition()));
+            auto* depot = dynamic_cast<DepotUI*>(UIManagerEx::GetInstance()->GetUI(UI_DEPOT));
+            if (depot && depot->isVisible() && depot->IsQuickMode() && from >= 0 && g_ItemArr[from]) {
+                depot->AddDepotItem(QuickSlot_Detach(from, true));
+                ReturnIcon(node, node->getLocalZOrder());
+                node->setVisible(false);
+                m_pPressed = nullptr;
+                m_nPressedTouch = -1;
+                RefreshData();
+                RefreshStackCountLabels();
+                m_pSelectFrame->setVisible(false);
+                return true;
+            }
+            itemwindows::PlaceSelectFrame(m_pSelectFrame.get(), node->getParent());
             m_pSelectFrame->setVisible(true);
             m_bTapPending = true;
             m_pLastTapped = node;
@@ -431,6 +417,12 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
         m_pPressed->setVisible(false);
         break;
     }
+    case UI_DEPOT:
+        if (auto* depot = dynamic_cast<DepotUI*>(target); depot && slot >= 0 && g_ItemArr[slot]) {
+            depot->AddDepotItem(QuickSlot_Detach(slot, true));
+            m_pPressed->setVisible(false);
+        }
+        break;
     case UINAME_NONE: {
         // One drop awaits its answer at a time: the detached item lives only
         // in the pending slot until the server answers.

@@ -7,6 +7,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "messages/TStdItem.h"
 
@@ -28,6 +30,17 @@ constexpr int kStackKind = 47;
 bool IsStack(const TClientItem& item);
 // "x" followed by the stack's count.
 std::string StackCountText(const TClientItem& item);
+
+// Cells of an item grid: the container's children `prefix` + n for n from
+// `first`, in rows of eight from (x, y) down, 64 apart, at most six rows.
+void PlaceGrid(engine::Node* container, const std::string& prefix, int first, float x, float y);
+// The count label of an icon: yellow, black outline, tag 9999, empty.
+engine::Label* AddCountLabel(engine::Node* icon);
+// The hidden selection frame over a tapped cell, added to `background`.
+engine::RefPtr<engine::Sprite> AddSelectFrame(engine::Node* background);
+// The selection frame's place over a cell: the cell's corner plus half the
+// difference of their widths, in the frame's parent.
+void PlaceSelectFrame(engine::Sprite* frame, const engine::Node* cell);
 
 // The touch lies on the node and the node and its parents are shown.
 bool TouchOnShownNode(const engine::Node* node, const engine::Touch* touch);

@@ -1,0 +1,137 @@
+// The depot window: a page of stored items, storing by drag from the bag or
+// by a tap in quick mode, taking back by drag onto the bag or a tap in
+// quick mode (one take-back at a time), local moves, and the page buttons.
+#include <gtest/gtest.h>
+
+#include "messages/GroupMessages.h"
+#include "messages/MerchantReplies.h"
+#include "support/LayoutChecker.h"
+#include "tests/net/RequestGroups.h"
+#include "tests/windows/items/ItemWindowFixture.h"
+#include "windows/items/DepotUI.h"
+
+namespace {
+
+class DepotWindow : public itemtest::ItemWindowFixture {
+protected:
+    void SetUp() override {
+        ItemWindowFixture::SetUp();
+        g_nCurMerchant = 55;
+        g_SaveItemList[0] = makeItem("木剑", 5, 2, 130);
+        g_SaveItemList[1] = makeItem("火符", 47, 2, 131, 20, 80, 5);
+        g_SaveItemList[2] = makeItem("火符", 47, 2, 132, 20, 80, 0);
+        depot_ = dynamic_cast<DepotUI*>(UIManagerEx::GetInstance()->Open(UI_DEPOT));
+        ASSERT_NE(depot_, nullptr);
+    }
+    void TearDown() override {
+        UIManagerEx::GetInstance()->Close(UI_DEPOT);
+        ClearSaveItemList();
+        delete g_SellDlgItemSellWait;
+        g_SellDlgItemSellWait = nullptr;
+        for (TClientItem* item : g_StorageSendQueue) delete item;
+        g_StorageSendQueue.clear();
+        g_nAB = g_nBA = 0;
+        g_nCurMerchant = 0;
+        ItemWindowFixture::TearDown();
+    }
+    engine::Vec2 depotCell(int i) const { return centre(depot_->GetCell(i)); }
+    DepotUI* depot_ = nullptr;
+};
+
+TEST(DepotLayout, HoldsItsWidgetsAndFortyEightCells) {
+    std::vector<std::string> entries = {"backGround/CloseBtn:Button", "backGround/cangku1:Button",
+                                        "backGround/cangku2:Button", "backGround/TextAB:Text",
+                                        "backGround/cunqu/Text:Text"};
+    for (int i = 0; i < 48; ++i) entries.push_back("backGround/container/" + std::to_string(i) + "/icon:Sprite");
+    EXPECT_TRUE(testsupport::checkLayout("Depot.csb", entries));
+}
+
+TEST_F(DepotWindow, OpensWithTheBagBesideAndShowsThePage) {
+    EXPECT_EQ(depot_->getPosition(), engine::Vec2(0, 120));
+    EXPECT_TRUE(bag_->isVisible());
+    EXPECT_EQ(bag_->getPosition(), engine::Vec2(500, 100));
+    EXPECT_EQ(depot_->GetCell(7)->getPosition(), engine::Vec2(26 + 7 * 64, 384));
+    EXPECT_EQ(depot_->GetCell(47)->getPosition(), engine::Vec2(26 + 7 * 64, 64));
+    for (int i : {0, 1, 2}) EXPECT_TRUE(depot_->GetIcon(i)->isVisible()) << i;
+    EXPECT_FALSE(depot_->GetIcon(3)->isVisible());
+    EXPECT_TRUE(depot_->GetCountLabel(1)->isVisible()) << "a stack of flag 5 shows its count";
+    EXPECT_EQ(depot_->GetCountLabel(1)->getString(), "x20");
+    EXPECT_FALSE(depot_->GetCountLabel(2)->isVisible());
+    EXPECT_FALSE(depot_->GetPageText()->isVisible()) << "one page";
+    g_nAB = 3;
+    g_nBA = 2;
+    depot_->RefreshData();
+    EXPECT_EQ(depot_->GetPageText()->getString(), "3/3");
+    EXPECT_TRUE(depot_->GetButton(DepotUI::kPrevTag)->isVisible());
+}
+
+TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
+    nettest::expectRequests(
+        {
+            {"a bag item dragged onto the depot is stored",
+             [&] {
+                 put(20, makeItem("布衣", 10, 3, 133));
+                 dragTo(cellCentre(20), depotCell(20));
+                 EXPECT_EQ(g_ItemArr[20], nullptr);
+                 ASSERT_EQ(g_StorageSendQueue.size(), 1u);
+                 EXPECT_EQ(g_StorageSendQueue.back()->ItemId, 133);
+             },
+             {{1031, 55, 133, 0, 0, gbk("布衣")}}},
+            {"a stored item dragged onto an empty cell moves there, nothing sent",
+             [&] {
+                 dragTo(depotCell(0), depotCell(9));
+                 EXPECT_EQ(g_SaveItemList[0], nullptr);
+                 ASSERT_NE(g_SaveItemList[9], nullptr);
+                 EXPECT_EQ(g_SaveItemList[9]->ItemId, 130);
+                 EXPECT_TRUE(depot_->GetIcon(9)->isVisible());
+                 EXPECT_FALSE(depot_->GetIcon(0)->isVisible());
+             },
+             {}},
+            {"dragged onto the bag it is asked back",
+             [&] {
+                 dragTo(depotCell(9), cellCentre(30));
+                 EXPECT_EQ(g_SaveItemList[9], nullptr);
+                 ASSERT_NE(g_SellDlgItemSellWait, nullptr);
+                 EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
+             },
+             {{1032, 55, 130, 0, 0, gbk("木剑")}}},
+            {"a second take-back waits for the first answer",
+             [&] {
+                 dragTo(depotCell(1), cellCentre(30));
+                 EXPECT_NE(g_SaveItemList[1], nullptr);
+                 EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
+                 delete g_SellDlgItemSellWait;
+                 g_SellDlgItemSellWait = nullptr;
+             },
+             {}},
+            {"quick mode: a tap takes back at once",
+             [&] {
+                 tap(depot_->GetButton(DepotUI::kQuickTag));
+                 EXPECT_TRUE(depot_->IsQuickMode());
+                 tapAt(depotCell(1));
+                 EXPECT_EQ(g_SaveItemList[1], nullptr);
+             },
+             {{1032, 55, 131, 0, 0, gbk("火符")}}},
+            {"quick mode: a tap in the bag stores at once",
+             [&] {
+                 put(21, makeItem("项链", 19, 4, 134));
+                 tapAt(cellCentre(21));
+                 EXPECT_EQ(g_ItemArr[21], nullptr);
+                 tap(depot_->GetButton(DepotUI::kQuickTag));
+                 EXPECT_FALSE(depot_->IsQuickMode());
+             },
+             {{1031, 55, 134, 0, 0, gbk("项链")}}},
+            {"pages: the last page sends only the previous one",
+             [&] {
+                 g_nAB = 3;
+                 g_nBA = 2;
+                 depot_->RefreshData();
+                 tap(depot_->GetButton(DepotUI::kNextTag));
+                 tap(depot_->GetButton(DepotUI::kPrevTag));
+             },
+             {{1011, 55, 0, 0, 0, "@getPreviouspage"}}},
+        },
+        kCertification);
+}
+
+} // namespace
