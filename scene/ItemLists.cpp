@@ -37,7 +37,9 @@ bool IsItem(const TClientItem& item, const std::string& name, int32_t itemId) {
 bool SameItem(const TClientItem& a, const TClientItem& b) { return IsItem(a, ItemName(b), b.ItemId); }
 
 void ClearNameTail(TClientItem& item) {
-    if (item.s.NameLen > 14) item.s.NameLen = 14;
+    // The same reading as ItemName: above 127 there is no name.
+    if (item.s.NameLen > 127) item.s.NameLen = 0;
+    else if (item.s.NameLen > 14) item.s.NameLen = 14;
     std::memset(item.s.Name + item.s.NameLen, 0, sizeof item.s.Name - item.s.NameLen);
 }
 

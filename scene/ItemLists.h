@@ -69,7 +69,8 @@ std::string ItemName(const TClientItem& item);
 // Same name and same ItemId.
 bool SameItem(const TClientItem& a, const TClientItem& b);
 bool IsItem(const TClientItem& item, const std::string& name, int32_t itemId);
-// Zeroes the name bytes after the name (the length byte is clamped to 14).
+// Zeroes the name bytes after the name; the length byte is clamped to 14
+// (above 127 it becomes 0, as ItemName reads it).
 void ClearNameTail(TClientItem& item);
 
 // Frees a record that leaves the lists, clearing every pending slot that

@@ -121,6 +121,10 @@ TEST_F(ItemListsTest, ANameLengthByteNeverReadsPastTheNameField) {
     item.s.NameLen = 32;
     ClearNameTail(item);
     EXPECT_EQ(item.s.NameLen, 14);
+    item.s.NameLen = 200;
+    ClearNameTail(item);
+    EXPECT_EQ(item.s.NameLen, 0);
+    EXPECT_EQ(item.s.Name[0], 0);
 }
 
 TEST_F(ItemListsTest, FreeingARecordClearsEveryPendingSlotThatPointsAtIt) {
