@@ -6,6 +6,7 @@
 #include "windows/items/DepotUI.h"
 #include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
+#include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
 
 namespace {
@@ -23,6 +24,7 @@ void RegisterGameWindows() {
         {UI_BACKPACK, MakerOf<BackPackUI>()},
         {UI_CHARACTERINFO, MakerOf<CharacterInfoUI>()},
         {UI_OTHERCHARACTER, MakerOf<CharacterInfoUI>()},
+        {UI_SETUP, MakerOf<SetUpUI>()},
         {UI_SELL, MakerOf<SellUI>()},
         {UI_REPAIR, MakerOf<SellUI>()},
         {UI_EXCHANGE, MakerOf<SellUI>()},

@@ -1,0 +1,369 @@
+// The settings window: its layout and tags, the catalogue of options with
+// their stored records, the sliders, the touches, and the two files written
+// when the window closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/platform/FileUtils.h"
+#include "support/LayoutChecker.h"
+#include "tests/windows/settings/SettingsFixture.h"
+
+namespace settingstest {
+namespace {
+
+struct FlagCase {
+    int id;
+    const char* widget;
+    bool* global;
+};
+// Every plain switch: setting number, check box, global.
+const FlagCase kFlags[] = {
+    {107, "ShowCharacterName", &g_boShowName},      {108, "ShowMonsterName", &g_boShowMonName},
+    {109, "ShowNpcName", &g_boShowNpcName},         {110, "ShowBloodStrip", &g_boShowRedHPLable},
+    {111, "ShowNumberBlood", &g_boShowHPNumber},    {112, "ShowNumDriftingBlood", &g_boShowHPMPItem},
+    {113, "AutoPickUp", &g_boAutoPuckUpItem},       {114, "ItemDisplay", &g_boShowAllItem},
+    {115, "DisplayFiltering", &g_boFilterAutoItemShow}, {116, "HiddenBody", &g_boDeathNoShow},
+    {117, "EnableSound", &g_boSound},               {118, "AutoUnpacking", &g_AutoPut},
+    {128, "LongHit", &g_boLongHit},                 {129, "AutoFireHit", &g_boAutoFireHit},
+    {130, "AutoWideHit", &g_boAutoWideHit},         {131, "SmartPosLongHit", &boSmartPosLongHit},
+    {132, "AutoOpenDefence", &g_boAutoShield},      {133, "AutoHide", &g_boAutoHide},
+    {134, "AutoMagicDef", &g_boAutoMoFang},         {135, "MagicLock", &g_boMagicLock},
+    {139, "AutoCallBB", &g_boAutoCallBB},           {141, "GJ_PickUp", &g_boGJPickUpItem},
+    {150, "HiddenBody_0", &g_AutoPut1},             {151, "HiddenBody_1", &g_AutoPut2},
+    {152, "HiddenBody_2", &g_boShowGuild},          {153, "HiddenBody_3", &g_Yaogan},
+    {154, "AutoFireHit_0", &g_AutoPut5},            {155, "AutoFireHit_0_0", &g_AutoPut6},
+    {156, "HiddenBody_4", &g_boShowHono},           {157, "HiddenBody_5", &g_AutoPut8},
+    {158, "HiddenBody_6", &g_AutoPut9},             {159, "HiddenBody_7", &g_AutoPut10},
+    {163, "AutoCallBB_0", &g_boAutoCallBB1},        {164, "AutoCallBB_1", &g_boAutoCallBB2},
+    {165, "AutoCallBB_2", &g_boAutoCallBB3},        {176, "AutoWideHit_0", &g_boCanLongHitXE},
+    {177, "AutoOpenDefence_0", &g_boAutoHUOQIANG},  {182, "AutoOpenDefence_0_0", &g_boAuto_BLHY},
+    {183, "AutoOpenDefence_0_0_1", &g_boAuto_BPX},  {184, "AutoOpenDefence_0_0_0", &g_boAuto_LXHY},
+    {185, "MagicLock_0_0", &g_boAuto_0},            {186, "MagicLock_0_1", &g_boAuto_1},
+    {187, "MagicLock_0_2", &g_boAuto_2},            {188, "MagicLock_0_3", &g_boAuto_3},
+    {189, "MagicLock_0_4", &g_boAuto_4},            {190, "MagicLock_0_5", &g_boAuto_5},
+    {191, "MagicLock_0_6", &g_boAuto_6},            {119, "AutoMagic", &g_boAutoMagic},
+    {160, "GJ_DANTI", &g_AutoPutguaji1},            {161, "GJ_QUNTI", &g_AutoPutguaji2},
+    {175, "RestorationSelect", &g_boRestoration},   {123, "RedSelect", &g_boCommonHp},
+    {124, "BlueSelect", &g_boCommonMp},             {125, "MomentSelect", &g_boSpecialHp},
+    {126, "MomentSelectMp", &g_boSpecialMp},        {127, "EscapeSelect", &g_boEscape},
+};
+
+TEST(SettingsLayout, HoldsEveryWidgetTheWindowLooksUp) {
+    EXPECT_TRUE(testsupport::checkLayout(
+        "SetUp.csb",
+        {"backGround/close_Btn", "backGround/ground01/BasicBtn", "backGround/ground01/ProtectBtn",
+         "backGround/ground01/GoodsBtn", "backGround/ground01/SkillBtn", "backGround/ground01/HelpBtn",
+         "backGround/ground01/Xitong", "backGround/ground02/BasicPanel", "backGround/ground02/ProtectPanel",
+         "backGround/ground02/GoodsPanel", "backGround/ground02/SkillPanel", "backGround/ground02/HelpPanel",
+         "backGround/ground02/XitongPanel", "backGround/ground02/ListView_SET:ListView",
+         "backGround/ground02/ProtectPanel/Image_tiaozheng/set:Slider", "backGround/ground02/ProtectPanel/RestorationDrug/Slider:Slider",
+         "backGround/ground02/ProtectPanel/RedDrug1:Text", "backGround/ground02/ProtectPanel/BlueDrug1:Text", "backGround/ground02/ProtectPanel/MomentDrug1:Text",
+         "backGround/ground02/ProtectPanel/MomentDrugMp1:Text", "backGround/ground02/ProtectPanel/EscapeItem:Text", "backGround/ground02/ProtectPanel/EscapeHp:Text",
+         "backGround/ground02/GoodsPanel/GoodsItem/Name", "backGround/ground02/GoodsPanel/GoodsItem/1", "backGround/ground02/GoodsPanel/GoodsItem/4",
+         "backGround/ground02/GoodsPanel/title_name/HighLight/icon", "backGround/ground02/GoodsPanel/ListView:ListView", "backGround/ground02/GoodsPanel/DropDownList/Arrow",
+         "backGround/ground02/GoodsPanel/DropDownList/Name", "backGround/ground02/GoodsPanel/DropDownWnd", "backGround/ground02/GoodsPanel/Other/Text",
+         "backGround/ground02/SkillPanel/Text:Text", "backGround/ground02/SkillPanel/AutoImageJnCd/ListView_JN:ListView", "backGround/ground02/SkillPanel/AutoMagic/Ima",
+         "backGround/ground02/SkillPanel/AutoMagic/je_0:Text", "backGround/ground02/SkillPanel/AutoMagicSlider/set:Slider", "backGround/ground02/SkillPanel/AutomagciSprite",
+         "backGround/ground02/HelpPanel/Image_jn_0", "backGround/ground02/HelpPanel/Image_jn_1", "backGround/ground02/XitongPanel/Image_bg", "backGround/ground02/XitongPanel/Sprite_3",
+         "backGround/ground02/XitongPanel/ShiYecale/Text", "backGround/ground02/XitongPanel/AutoShengyin/Textshijian", "backGround/ground02/XitongPanel/GameScale/Text",
+         "backGround/ground02/XitongPanel/EnableSound/icon"}));
+    std::vector<std::string> boxes;
+    for (const FlagCase& c : kFlags) boxes.push_back(c.widget);
+    EXPECT_TRUE(testsupport::checkLayout("SetUp.csb", boxes));
+}
+
+using SettingsWindow = SettingsFixture;
+
+TEST_F(SettingsWindow, InitTagsWidgetsAndSetsTheStartLook) {
+    for (const FlagCase& c : kFlags) {
+        EXPECT_EQ(widget(c.widget)->getTag(), c.id) << c.widget;
+        EXPECT_NE(widget(c.widget)->getChildByName("icon"), nullptr) << c.widget;
+    }
+    EXPECT_EQ(widget("BlueDrug")->getTag(), 502);
+    EXPECT_EQ(widget("Image_mp1")->getTag(), 502);
+    EXPECT_EQ(widget("Image_hp3")->getTag(), 514);
+    const auto& list = window_->GetTouchList();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.front(), widget("close_Btn"));
+    EXPECT_EQ(list.back(), widget("EnableSound"));
+    for (const char* out : {"Ima", "Image_tiaozheng", "AutoShengyin", "GameScale", "EscapeHp"})
+        EXPECT_EQ(std::count(list.begin(), list.end(), widget(out)), 0) << out;
+    EXPECT_FALSE(widget("HelpPanel")->isVisible());
+    EXPECT_EQ(text(widget("AutoShengyin")->getChildByName("Textshijian")), "音量: 30%");
+    EXPECT_EQ(percent(widget("AutoShengyin")), 30);
+}
+
+TEST_F(SettingsWindow, EachSwitchRecordSetsItsGlobalAndMark) {
+    for (const FlagCase& c : kFlags) {
+        for (bool on : {false, true}) {
+            apply(c.id, on);
+            EXPECT_EQ(*c.global, on) << c.widget;
+            EXPECT_EQ(marked(c.widget), on) << c.widget;
+        }
+    }
+    // Numbers without a case change nothing.
+    g_boShowName = true;
+    apply(121, false);
+    apply(142, false);
+    EXPECT_TRUE(g_boShowName);
+}
+
+TEST_F(SettingsWindow, EachSwitchReleaseFlipsGlobalMarkAndRecord) {
+    for (const FlagCase& c : kFlags) {
+        if (c.id == 119) continue; // the auto-cast row has its own touch area
+        engine::Node* box = widget(c.widget);
+        for (const char* panel : {"BasicPanel", "ProtectPanel", "GoodsPanel", "SkillPanel", "HelpPanel", "XitongPanel"})
+            widget(panel)->setVisible(false);
+        for (engine::Node* n = box->getParent(); n && n != window_; n = n->getParent()) n->setVisible(true);
+        window_->setVisible(true);
+        const bool before = *c.global;
+        EXPECT_TRUE(release(box)) << c.widget;
+        EXPECT_EQ(*c.global, !before) << c.widget;
+        EXPECT_EQ(marked(c.widget), !before) << c.widget;
+        EXPECT_EQ(record(c.id).select, !before) << c.widget;
+    }
+}
+
+TEST_F(SettingsWindow, StoredNumbersAreClampedAndShown) {
+    apply(123, true, 0, 0, CharsetConvert::u2a("金创药"));
+    EXPECT_EQ(g_nEditCommonHp, 1);
+    EXPECT_EQ(text("RedDrug"), "1%");
+    EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药"));
+    EXPECT_EQ(text(widget("ProtectPanel")->getChildByName("RedDrug1")), "金创药");
+    apply(126, false, 250);
+    EXPECT_EQ(g_nEditSpecialMp, 100);
+    EXPECT_EQ(text("MomentDrugMp"), "100%");
+
+    g_nAutoMagicKey = 7;
+    apply(119, true, 30, 0, "");
+    EXPECT_EQ(g_nAutoMagicTime, 1);
+    EXPECT_EQ(text("je_0"), "1");
+    EXPECT_EQ(g_nAutoMagicKey, 7) << "an empty skill keeps the auto-cast skill";
+
+    apply(120, false, 150);
+    EXPECT_FLOAT_EQ(g_ScaleValue, 1.5f);
+    EXPECT_EQ(percent(widget("GameScale")), 50);
+    EXPECT_EQ(text(widget("GameScale")->getChildByName("Text")), "视野缩放: 150%");
+    apply(120, false, 5);
+    EXPECT_FLOAT_EQ(g_ScaleValue, 0.1f);
+
+    apply(180, false, 0, 55.7f);
+    EXPECT_FLOAT_EQ(g_nAutoshengyinTime, 0.55f);
+    EXPECT_EQ(percent(widget("AutoShengyin")), 55);
+    EXPECT_EQ(text(widget("AutoShengyin")->getChildByName("Textshijian")), "音量: 55%");
+
+    apply(200, false, 0, 20);
+    EXPECT_EQ(g_nEditShiYe, 20);
+    EXPECT_EQ(text(widget("ShiYecale")->getChildByName("Text")), "字体缩放: 120%");
+    EXPECT_EQ(percent(widget("ShiYecale")), 20);
+
+    apply(175, true, 40);
+    EXPECT_EQ(g_nEditRestoration, 40);
+    EXPECT_EQ(percent(widget("RestorationDrug")->getChildByName("Slider")), 40);
+
+    apply(173, false);
+    apply(174, true);
+    EXPECT_FALSE(g_Renwu);
+    EXPECT_TRUE(g_Magipan);
+    apply(192, false, 300, 200);
+    EXPECT_FLOAT_EQ(g_ConfigPoint0.x, 300);
+    EXPECT_FLOAT_EQ(g_ConfigPoint0.y, 200);
+}
+
+TEST_F(SettingsWindow, ApplyingAMapSkipsNullRecords) {
+    SetUp_Config name;
+    name.ID = 107;
+    name.select = false;
+    std::map<int32_t, SetUp_Config*> records{{107, &name}, {108, nullptr}};
+    g_boShowMonName = true;
+    window_->InitBySetUpConfig(records);
+    EXPECT_FALSE(g_boShowName);
+    EXPECT_FALSE(marked("ShowCharacterName"));
+    EXPECT_TRUE(g_boShowMonName);
+}
+
+TEST_F(SettingsWindow, SlidersWriteGlobalsLabelsAndRecords) {
+    using Ev = engine::ui::Slider::EventType;
+    auto* interval = dynamic_cast<engine::ui::Slider*>(widget("SkillPanel")->getChildByName("AutoMagicSlider")->getChildByName("set"));
+    ASSERT_NE(interval, nullptr);
+    const int snaps[][3] = {{14, 10, 1}, {15, 20, 2}, {0, 10, 1}, {100, 100, 10}};
+    for (const auto& s : snaps) {
+        interval->setPercent(s[0]);
+        window_->AutoMagicCallBack(interval, Ev::ON_PERCENTAGE_CHANGED);
+        EXPECT_EQ(interval->getPercent(), s[1]) << s[0];
+        EXPECT_EQ(g_nAutoMagicTime, s[2]) << s[0];
+        EXPECT_FLOAT_EQ(record(119).value, float(s[2]));
+    }
+    auto* scale = dynamic_cast<engine::ui::Slider*>(widget("GameScale"));
+    const int scales[][2] = {{9, 100}, {10, 110}, {100, 200}};
+    for (const auto& s : scales) {
+        scale->setPercent(s[0]);
+        window_->GameScaleCallBack(scale, Ev::ON_PERCENTAGE_CHANGED);
+        EXPECT_EQ(text(scale->getChildByName("Text")), "视野缩放: " + std::to_string(s[1]) + "%");
+        EXPECT_NEAR(record(120).progress, float(s[1]), 0.01f);
+    }
+    auto* names = dynamic_cast<engine::ui::Slider*>(widget("ShiYecale"));
+    record(200).value = 14;
+    names->setPercent(35);
+    window_->GameShiYe(names, Ev::ON_PERCENTAGE_CHANGED);
+    EXPECT_EQ(g_nEditShiYe, 35);
+    EXPECT_EQ(text(names->getChildByName("Text")), "字体缩放: 135%");
+    EXPECT_FLOAT_EQ(record(200).value, 14) << "stored only when the ball is let go";
+    window_->GameShiYe(names, Ev::ON_SLIDEBALL_UP);
+    EXPECT_FLOAT_EQ(record(200).value, 35);
+    auto* volume = dynamic_cast<engine::ui::Slider*>(widget("AutoShengyin"));
+    volume->setPercent(100);
+    window_->AutoShengyinCallBack(volume, Ev::ON_PERCENTAGE_CHANGED);
+    EXPECT_FLOAT_EQ(g_nAutoshengyinTime, 1.0f);
+    EXPECT_FLOAT_EQ(record(180).progress, 100);
+}
+
+TEST_F(SettingsWindow, ThresholdAdjusterEditsTheRowItWasOpenedFrom) {
+    open();
+    window_->RefreshPanel();
+    release("ProtectBtn");
+    ASSERT_EQ(window_->GetCurrentPanel(), SetUpUI::kProtect);
+    g_nEditCommonHp = 250;
+    release("Image_hp1");
+    auto* adjuster = widget("Image_tiaozheng");
+    auto* slider = dynamic_cast<engine::ui::Slider*>(adjuster->getChildByName("set"));
+    ASSERT_TRUE(adjuster->isVisible());
+    EXPECT_EQ(slider->getPercent(), 100);
+    EXPECT_EQ(slider->getTag(), 500);
+    slider->setPercent(0);
+    window_->GameSetup(slider, engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED);
+    EXPECT_EQ(g_nEditCommonHp, 1);
+    EXPECT_EQ(text("RedDrug"), "1%");
+    EXPECT_FLOAT_EQ(record(123).progress, 1);
+    // The next touch-down closes it and detaches the slider.
+    release("RedSelect");
+    EXPECT_FALSE(adjuster->isVisible());
+    EXPECT_EQ(slider->getTag(), 0);
+    const int before = g_nEditCommonMp;
+    slider->setTag(504);
+    window_->GameSetup(slider, engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED);
+    EXPECT_EQ(g_nEditCommonMp, before);
+}
+
+TEST_F(SettingsWindow, ReleasesWithSideEffects) {
+    open();
+    release("ProtectBtn");
+    g_boCommonHp = false;
+    g_nEditCommonHp = 0;
+    release("RedSelect");
+    EXPECT_TRUE(g_boCommonHp);
+    EXPECT_EQ(g_nEditCommonHp, 50) << "switched on with no threshold starts at 50";
+    release("RedSelect");
+    EXPECT_FALSE(g_boCommonHp);
+    EXPECT_EQ(g_nEditCommonHp, 50);
+
+    release("BasicBtn");
+    TActor other;
+    g_boMagicLock = true;
+    g_FocusCret = g_TargetCret = g_MagicLockActor = &other;
+    release("MagicLock");
+    EXPECT_FALSE(g_boMagicLock);
+    EXPECT_EQ(g_TargetCret, nullptr);
+    EXPECT_EQ(g_MagicLockActor, nullptr);
+    g_TargetCret = &other;
+    release("MagicLock");
+    EXPECT_EQ(g_TargetCret, &other) << "switching the lock on drops no target";
+    g_TargetCret = g_FocusCret = nullptr;
+
+    release("SkillBtn");
+    g_nAutoMagicTime = 3;
+    release("Ima");
+    EXPECT_TRUE(widget("AutoMagicSlider")->isVisible());
+    EXPECT_EQ(percent(widget("AutoMagicSlider")->getChildByName("set")), 30);
+    release("Ima");
+    EXPECT_FALSE(widget("AutoMagicSlider")->isVisible());
+
+    release("Xitong");
+    release("Sprite_2");
+    EXPECT_FLOAT_EQ(g_ScaleValue, 1.5f);
+    EXPECT_EQ(text(widget("GameScale")->getChildByName("Text")), "视野缩放: 150%");
+    EXPECT_FLOAT_EQ(record(120).progress, 150);
+    EXPECT_FLOAT_EQ(record(120).value, 1.5f);
+    EXPECT_EQ(percent(widget("GameScale")), 50);
+    EXPECT_EQ(widget("Image_bg")->getPosition(), widget("Sprite_2")->getPosition());
+}
+
+TEST_F(SettingsWindow, OpeningShowsTheBasicPanelAndRefreshes) {
+    open();
+    release("Xitong");
+    UIManagerEx::GetInstance()->Close(UI_SETUP);
+    g_nAutoMagicTime = 0;
+    g_nEditCommonHp = 0;
+    g_nEditSpecialMp = 150;
+    open();
+    EXPECT_EQ(window_->GetCurrentPanel(), SetUpUI::kBasic);
+    EXPECT_TRUE(widget("BasicPanel")->isVisible());
+    EXPECT_FALSE(widget("XitongPanel")->isVisible());
+    EXPECT_EQ(g_nAutoMagicTime, 1);
+    EXPECT_EQ(text("je_0"), "1");
+    EXPECT_EQ(text("RedDrug"), "50%");
+    EXPECT_EQ(g_nEditCommonHp, 0);
+    EXPECT_EQ(text("MomentDrugMp"), "150%");
+}
+
+TEST_F(SettingsWindow, ClosingStoresBothFilesUnderTheBareName) {
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    g_MySelf->Name = CharsetConvert::u2a("勇士/../x");
+    open();
+    release("ShowCharacterName");
+    const bool shown = g_boShowName;
+    apply(123, true, 70, 0, CharsetConvert::u2a("金创药"));
+    record(123).special = CharsetConvert::u2a("金创药");
+    record(123).progress = 70;
+    release("close_Btn");
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇士setup.xml"));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇士goods.xml"));
+
+    // A new entry into the game reads the file back.
+    auto saved = xmlManager::GetInstance()->SetUpMap;
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(CharsetConvert::u2a("勇士") + "setup.xml"));
+    const auto& read = xmlManager::GetInstance()->SetUpMap;
+    ASSERT_EQ(read.size(), saved.size());
+    for (const auto& [id, r] : saved) {
+        ASSERT_TRUE(read.count(id)) << id;
+        EXPECT_EQ(read.at(id).select, r.select) << id;
+        // The file keeps whole numbers.
+        EXPECT_FLOAT_EQ(read.at(id).progress, std::trunc(r.progress)) << id;
+        EXPECT_FLOAT_EQ(read.at(id).value, std::trunc(r.value)) << id;
+        EXPECT_EQ(read.at(id).special, r.special) << id;
+    }
+    g_boShowName = !shown;
+    g_nEditCommonHp = 50;
+    std::map<int32_t, SetUp_Config*> all;
+    for (auto& [id, r] : xmlManager::GetInstance()->SetUpMap) all[id] = &r;
+    window_->InitBySetUpConfig(all);
+    EXPECT_EQ(g_boShowName, shown);
+    EXPECT_EQ(g_nEditCommonHp, 70);
+    EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药"));
+}
+
+TEST_F(SettingsWindow, ClosingWithoutAnOwnCharacterStoresNothing) {
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    open();
+    g_MySelf = nullptr;
+    UIManagerEx::GetInstance()->Close(UI_SETUP);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(engine::FileUtils::getInstance().isFileExist(writable + "setup.xml"));
+    EXPECT_EQ(logged("nothing stored"), 1u);
+}
+
+TEST_F(SettingsWindow, AMissingRecordIsCreatedBeforeUse) {
+    xmlManager::GetInstance()->SetUpMap.erase(110);
+    open();
+    const bool before = g_boShowRedHPLable;
+    release("ShowBloodStrip");
+    ASSERT_EQ(xmlManager::GetInstance()->SetUpMap.count(110), 1u);
+    EXPECT_EQ(record(110).ID, 110);
+    EXPECT_EQ(record(110).select, !before);
+}
+
+} // namespace
+} // namespace settingstest
