@@ -115,8 +115,10 @@ void MainUIExpProgress::RunReleaseAction(engine::Node* node, int tag, engine::To
     case TagChatStrip:
         OpenWindow(UI_CHAT);
         break;
+    case TagPaidRevive:
+    case TagFreeRevive:
     case TagDeathClose:
-        if (m_pResurrection) m_pResurrection->setVisible(false);
+        ResurrectionRelease(tag);
         break;
     case TagFunction:
     case TagFixedMember:

@@ -96,6 +96,12 @@ public:
     void RefreshWiFi(int kind);
     static const std::map<int, std::string>& attackModeMap();
 
+    // ---- death panel
+    // Kind 0 shows the death panel from a GBK notice "#name,cost,seconds"
+    // and starts its countdown; any other kind does nothing.
+    void Resurrection(int kind, const std::string& notice);
+    engine::Node* GetResurrectionPanel() const { return m_pResurrection; }
+
     // ---- buttons the server lays out (message 60001)
     void ResetBtn(const std::string& text);
 
@@ -181,6 +187,9 @@ private:
     void RestRelease(engine::Node* button);
     void SkillButtonRelease(engine::Node* button);
     void TargetButtonRelease(engine::Node* button, int tag);
+    // Paid, free and close buttons of the death panel.
+    void ResurrectionRelease(int tag);
+    void CountdownUpdate(float dt);
     void FoldGroup(engine::Node* toggle);
     void PlaceKeypad(const char* xSuffix, const char* ySuffix, const char* rwKeys[2], const char* gwKeys[2]);
     void ApplyKeypadLayout();

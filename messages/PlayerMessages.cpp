@@ -217,6 +217,8 @@ void ClientGetSysText(const TDefaultMessage& msg, const std::string& body) {
 
     if (code == 100 && msg.P3 == 1000) {
         // The death panel reads a text that begins with "#"; the bottom panel shows it.
+        if (!text.empty() && text[0] == '#')
+            if (MainUIExpProgress* panel = BottomPanel()) panel->Resurrection(0, text);
         return;
     }
     if (code == 99 && msg.P3 == 1) {
