@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <functional>
 #include <typeinfo>
 
 #include "actors/ActorOptions.h"
@@ -220,6 +221,89 @@ TEST_F(MagicFactory, CleaningDropsEveryEffectAndFarEventsGo) {
     ASSERT_EQ(EventMan.EventList.size(), 2u);
     EXPECT_EQ(EventMan.EventList[0]->Id, 1);
     EXPECT_EQ(EventMan.EventList[1]->Id, 3);
+}
+
+} // namespace
+
+namespace {
+
+// Each effect stepped every 20 ms until its list drops it; every frame is
+// drawn and must show the picture its phase names, with its blend.
+TEST_F(MagicFactory, EffectsDrawTheirPhaseFramesUntilTheyEnd) {
+    TActor* foe = AddActor(500, 104, 100);
+    struct Case {
+        const char* what;
+        std::function<TMagicEff*()> make;
+        // The picture in flight and in place for the effect's state, and the anchor x.
+        std::function<int(const TMagicEff&)> flight, burst;
+        bool standard; // standard anchor (x + 72), else the plain one (x - 24)
+        engine::BlendFunc flightBlend, burstBlend;
+        int maxSteps;
+    } cases[] = {
+        {"talisman", [&] { return Make(10, 10, 8, foe->ObjectId); },
+         [](const TMagicEff& e) { return 1160 + 10 * e.Heading + e.Frame; },
+         [](const TMagicEff& e) { return 1360 + e.Frame; }, true, engine::BlendFunc::ALPHA_PREMULTIPLIED,
+         engine::BlendFunc::SCREEN, 200},
+        {"landing talisman", [&] { return Make(11, 11, 9); },
+         [](const TMagicEff& e) { return 1160 + 10 * e.Heading + e.Frame; },
+         [](const TMagicEff& e) { return 1160 + 160 + e.Frame; }, true, engine::BlendFunc::ALPHA_PREMULTIPLIED,
+         engine::BlendFunc::SCREEN, 200},
+        {"burst on the target", [&] { return Make(3, 3, 2, foe->ObjectId); }, nullptr,
+         [](const TMagicEff& e) { return 570 + e.Frame; }, true, engine::BlendFunc::SCREEN,
+         engine::BlendFunc::SCREEN, 200},
+        {"arrow", [&] { return game_->NewFlyObject(me_, 100, 100, 108, 100, foe->ObjectId, 11); },
+         [](const TMagicEff& e) { return 447 + e.Heading + e.Frame; }, nullptr, false,
+         engine::BlendFunc::ALPHA_NON_PREMULTIPLIED, engine::BlendFunc::SCREEN, 600},
+    };
+    for (const Case& c : cases) {
+        game_->MagicEffList.clear();
+        game_->FlyObjectList.clear();
+        TMagicEff* e = c.make();
+        ASSERT_NE(e, nullptr) << c.what;
+        auto& list = e->Type == 11 ? game_->FlyObjectList : game_->MagicEffList;
+        int flights = 0, bursts = 0, steps = 0;
+        for (; !list.empty() && steps < c.maxSteps; ++steps) {
+            clock_.advance(20);
+            game_->updateMagicEffect();
+            if (list.empty()) break;
+            auto rs = Render([&](engine::Node* n) { e->DrawEff(n); });
+            const auto& pick = e->InPlace ? c.burst : c.flight;
+            if (!pick) {
+                EXPECT_TRUE(rs.empty()) << c.what << " draws nothing in this phase";
+                continue;
+            }
+            if (rs.empty()) continue; // hidden near its origin
+            const int anchor = c.standard || e->Type == 11 ? e->PosX + 72 : e->PosX - 24;
+            EXPECT_EQ(FrameOf(rs[0], anchor), pick(*e)) << c.what << " step " << steps;
+            EXPECT_EQ(rs[0]->blend, e->InPlace ? c.burstBlend : c.flightBlend) << c.what;
+            (e->InPlace ? bursts : flights)++;
+        }
+        EXPECT_TRUE(list.empty()) << c.what << " ends";
+        EXPECT_GT(flights + bursts, 0) << c.what;
+        if (c.burst) EXPECT_GT(bursts, 0) << c.what;
+    }
+}
+
+TEST_F(MagicFactory, TheEffectTableFollowsTheDragonsRoomAndItsBounds) {
+    TKXBaseImages *lib = nullptr, *second = nullptr;
+    int frame = 0;
+    me_->CellX = 83;
+    GetEffectBase(80, 0, &lib, &second, frame);
+    EXPECT_EQ(frame, 140);
+    me_->CellX = 84;
+    GetEffectBase(80, 0, &lib, &second, frame);
+    EXPECT_EQ(frame, 130);
+    EXPECT_EQ(lib, g_WDragonImages);
+    for (int n : {21, 141, 5000, -1}) {
+        GetEffectBase(n, 1, &lib, &second, frame);
+        EXPECT_EQ(frame, -1) << n;
+        EXPECT_EQ(lib, g_WMagicImages) << n;
+    }
+    GetEffectBase(142, 0, &lib, &second, frame);
+    EXPECT_EQ(frame, -1);
+    GetEffectBase(3, 7, &lib, &second, frame);
+    EXPECT_EQ(lib, nullptr);
+    EXPECT_EQ(frame, -1);
 }
 
 } // namespace
