@@ -8,6 +8,7 @@
 #include "windows/items/TransactionUI.h"
 #include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
+#include "windows/social/TalkNpcUI.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void RegisterGameWindows() {
         {UI_TRANSACTION2, MakerOf<TransactionUI>()},
         {UI_DEPOT, MakerOf<DepotUI>()},
         {UI_CHAT, MakerOf<ChatUI>()},
+        {UI_TALKNPC, MakerOf<TalkNpcUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

@@ -77,3 +77,7 @@ HALCYRA_PICTURE("res/chat/btn_face.png") { return Button(78, 40, "表情"); }
 HALCYRA_PICTURE("res/chat/btn_place.png") { return Button(78, 40, "坐标"); }
 HALCYRA_PICTURE("res/chat/icon.png") { return Button(160, 40, ""); }
 HALCYRA_PICTURE("res/chat/shortcut.png") { return Icon(30, "快", colour::Blue); }
+
+// The NPC dialogue window's frame (stretched to the text) and close button.
+HALCYRA_PICTURE("res/npc/bg.png") { return Panel(400, 300); }
+HALCYRA_PICTURE("res/npc/close.png") { return Button(36, 36, "X"); }
