@@ -55,7 +55,7 @@ TEST_F(ItemUseTest, UsesAreSpacedBy300MsAndTheItemAwaitsItsAnswer) {
 
 TEST_F(ItemUseTest, AnEmptySlotResendsThePendingItem) {
     g_ItemArr[0] = NewItem("potion", 21, 0);
-    ASSERT_TRUE(EatItem(0));
+    ASSERT_TRUE(QuickSlot_UseSlot(0)); // a tap on the HUD's quick slot
     clock_.advance(300);
     EXPECT_TRUE(EatItem(3));
     const auto uses = Uses(2);
