@@ -1,6 +1,8 @@
 #include "messages/MerchantReplies.h"
 
 uint32_t g_nCurMerchant = 0;
+std::vector<TGoodsRow*> MenuList;
+std::vector<TClientItem*> g_MenuItemList;
 
 void ClientGetMerchantSay(int, int, const std::string&) {}
 

@@ -4,8 +4,26 @@
 // Handlers that later work fills in are defined with empty bodies.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "messages/TStdItem.h"
 
 #include "net/TDefaultMessage.h"
+
+// One row of the merchant's goods menu (the buy window's rows).
+struct TGoodsRow {
+    std::string GoodsName; // GBK
+    int32_t GoodsIcon = 0;       // frame in the bag-item library
+    int32_t SubMenuCount = 0;    // 1 or more: the row opens a detail list
+    int32_t GoodsPrice = 0;
+    int32_t StockIndex = 0;      // sent with the purchase
+    int32_t GoodsDurability = -1; // -1 shows none
+    uint8_t GoodsFlag = 0;
+};
+// The goods menu and, for a detail list, the full record of each row; both
+// own their records.
+extern std::vector<TGoodsRow*> MenuList;
+extern std::vector<TClientItem*> g_MenuItemList;
 
 // The NPC id of the merchant whose dialogue or windows are in use.
 extern uint32_t g_nCurMerchant;

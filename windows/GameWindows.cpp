@@ -2,6 +2,7 @@
 
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
+#include "windows/items/BuyUI.h"
 #include "windows/items/CharacterInfoUI.h"
 #include "windows/items/DepotUI.h"
 #include "windows/items/SellUI.h"
@@ -32,6 +33,7 @@ void RegisterGameWindows() {
         {UI_TRANSACTION, MakerOf<TransactionUI>()},
         {UI_TRANSACTION2, MakerOf<TransactionUI>()},
         {UI_DEPOT, MakerOf<DepotUI>()},
+        {UI_BUY, MakerOf<BuyUI>()},
         {UI_CHAT, MakerOf<ChatUI>()},
         {UI_TALKNPC, MakerOf<TalkNpcUI>()},
     };

@@ -142,3 +142,11 @@ HALCYRA_PICTURE("res/Depot_UI/slot.png") { return Slot(48, 48); }
 HALCYRA_PICTURE("res/Depot_UI/btn_prev.png") { return Button(120, 44, "上一页"); }
 HALCYRA_PICTURE("res/Depot_UI/btn_next.png") { return Button(120, 44, "下一页"); }
 HALCYRA_PICTURE("res/Depot_UI/btn_quick.png") { return Button(120, 44, ""); }
+
+// ---- merchant's goods window
+HALCYRA_PICTURE("res/Buy_UI/bg.png") { return Panel(440, 520, "商品"); }
+HALCYRA_PICTURE("res/Buy_UI/close.png") { return RoundButton(36, "X", colour::Red); }
+HALCYRA_PICTURE("res/Buy_UI/row.png") { return Box(400, 70, Rgba{50, 40, 30, 200}, colour::SlotEdge); }
+HALCYRA_PICTURE("res/Buy_UI/row_sel.png") { return Box(400, 70, Rgba{120, 90, 40, 230}, colour::FrameGoldLight); }
+HALCYRA_PICTURE("res/Buy_UI/slot.png") { return Slot(48, 48); }
+HALCYRA_PICTURE("res/Buy_UI/btn_buy.png") { return Button(84, 40, "购买"); }

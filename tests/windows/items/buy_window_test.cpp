@@ -1,0 +1,106 @@
+// The merchant's goods window: one row per goods entry, buying or asking
+// for a detail list from a row's button, 500 ms between accepted clicks,
+// a tap highlights its row.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "messages/MerchantReplies.h"
+#include "support/LayoutChecker.h"
+#include "tests/net/RequestGroups.h"
+#include "tests/windows/items/ItemWindowFixture.h"
+#include "windows/items/BuyUI.h"
+
+namespace {
+
+class BuyWindow : public itemtest::ItemWindowFixture {
+protected:
+    void SetUp() override {
+        ItemWindowFixture::SetUp();
+        g_nCurMerchant = 66;
+        addRow("金创药", 1, 0, 50, 11, -1);
+        addRow("木剑", 2, 2, 800, 12, 20);
+        buy_ = dynamic_cast<BuyUI*>(UIManagerEx::GetInstance()->Open(UI_BUY));
+        ASSERT_NE(buy_, nullptr);
+    }
+    void TearDown() override {
+        UIManagerEx::GetInstance()->Close(UI_BUY);
+        for (TGoodsRow* r : MenuList) delete r;
+        MenuList.clear();
+        g_nCurMerchant = 0;
+        ItemWindowFixture::TearDown();
+    }
+    void addRow(const char* utf8, int icon, int sub, int price, int stock, int durability) {
+        auto* r = new TGoodsRow();
+        r->GoodsName = gbk(utf8);
+        r->GoodsIcon = icon;
+        r->SubMenuCount = sub;
+        r->GoodsPrice = price;
+        r->StockIndex = stock;
+        r->GoodsDurability = durability;
+        MenuList.push_back(r);
+    }
+    engine::Node* row(int i) const { return buy_->GetList()->getItem(size_t(i)); }
+    engine::Node* button(int i) const { return row(i)->getChildByName("Button"); }
+    std::string text(int i, const char* name) const {
+        return row(i)->getChildByNameAs<engine::ui::Text>(name)->getString();
+    }
+    BuyUI* buy_ = nullptr;
+};
+
+TEST(BuyLayout, HoldsItsWidgetsAndTheRowTemplate) {
+    EXPECT_TRUE(testsupport::checkLayout(
+        "Buy.csb", {"backGround/close_btn:Button", "backGround/ListView:ListView", "backGround/itembuy/icon",
+                    "backGround/itembuy/sel", "backGround/itembuy/name:Text", "backGround/itembuy/price:Text",
+                    "backGround/itembuy/last:Text", "backGround/itembuy/Button:Button"}));
+}
+
+TEST_F(BuyWindow, RowsShowNamePriceAndDurability) {
+    EXPECT_EQ(buy_->getPosition(), engine::Vec2(10, float(720 - (520 + 110))));
+    ASSERT_EQ(buy_->GetList()->getItemCount(), 2u);
+    EXPECT_EQ(text(0, "name"), "金创药");
+    EXPECT_EQ(text(0, "price"), "金币: 50");
+    EXPECT_EQ(text(0, "last"), "") << "no durability";
+    EXPECT_EQ(text(1, "last"), "持久: 20");
+    buy_->RefreshData();
+    EXPECT_EQ(buy_->GetList()->getItemCount(), 2u) << "rows are rebuilt, not added";
+    tapAt(centre(row(1)) + engine::Vec2(-60, 0));
+    EXPECT_TRUE(row(1)->getChildByName("sel")->isVisible());
+    EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
+}
+
+TEST_F(BuyWindow, ButtonsBuyOrAskForTheDetailList) {
+    nettest::expectRequests(
+        {
+            {"an entry without details is bought", [&] { tap(button(0)); }, {{1014, 66, 11, 0, 0, gbk("金创药")}}},
+            {"400 ms later a second click is dropped",
+             [&] {
+                 advance(400);
+                 tap(button(0));
+             },
+             {}},
+            {"600 ms after the accepted one it is sent",
+             [&] {
+                 advance(200);
+                 tap(button(0));
+             },
+             {{1014, 66, 11, 0, 0, gbk("金创药")}}},
+            {"an entry with details asks for them",
+             [&] {
+                 advance(600);
+                 tap(button(1));
+             },
+             {{1015, 66, 0, 0, 0, gbk("木剑")}}},
+            {"a button whose entry is gone does nothing",
+             [&] {
+                 advance(600);
+                 engine::Node* stale = button(1);
+                 delete MenuList.back();
+                 MenuList.pop_back();
+                 buy_->ClickButtonItem(stale);
+             },
+             {}},
+        },
+        kCertification);
+}
+
+} // namespace
