@@ -43,6 +43,7 @@
 namespace {
 
 constexpr int kViewW = 1560, kViewH = 720, kActors = 300, kSayLines = 200, kFrames = 600, kGroundItems = 200;
+constexpr int kEffects = 100; // magic effects bursting on cells in view
 constexpr int kOwnX = 200, kOwnY = 200;
 
 // An actor whose body is one of a few decoded pictures.
@@ -104,6 +105,9 @@ public:
         ui.WriteTo(dir_ + "data/ui_android.psk");
         for (int i = 0; i < 10; ++i) ground.Picture(32, 24);
         ground.WriteTo(dir_ + "data/dnitems.psk");
+        testsupport::PskBuilder magic;
+        for (int i = 0; i < 200; ++i) magic.Picture(64, 64);
+        magic.WriteTo(dir_ + "data/magic.psk");
         testsupport::WriteMapFile("bench", {400, 400, 12, [](int x, int y) {
                                                 TMapCell c;
                                                 c.GroundTile = uint16_t(1 + (x * 3 + y) % 20);
@@ -154,6 +158,12 @@ public:
             actors_.push_back(std::move(a));
         }
         g_MySelf = actors_[0].get();
+        // Magic effects in place on cells in view (ambient, so none is refused as a repeat).
+        for (int i = 0; i < kEffects; ++i) {
+            const int x = kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1), y = kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1);
+            bool flying = false;
+            game_->NewMagic(g_MySelf, 111, -(i % 20), x, y, x, y, 0, 2, false, 0, flying);
+        }
         // Ground items in view, as the server announces them, names shown.
         g_boShowAllItem = true;
         for (int i = 0; i < kGroundItems; ++i)
@@ -185,6 +195,7 @@ public:
         engine::Director::getInstance().mainLoop();
     }
     size_t Records() const { return renderer_.records().size(); }
+    size_t Effects() const { return game_->MagicEffList.size(); }
     size_t GroundItemsDrawn() const {
         size_t n = 0;
         for (const TDropItem* item : g_DropedItemList) n += item->Drawn;
@@ -247,6 +258,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     state.counters["draw_records"] = double(records);
     state.counters["labels"] = double(scene->Labels());
     state.counters["ground_items_drawn"] = double(scene->GroundItemsDrawn());
+    state.counters["effects"] = double(scene->Effects());
     state.counters["x_direct_sprites"] = direct > 0 ? mean / direct : 0;
     state.counters["peak_rss_MB"] = PeakRssMb();
 }
