@@ -23,6 +23,7 @@
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "windows/settings/SetUpUI.h"
 
 namespace {
 
@@ -264,9 +265,10 @@ void ClientGetUserName(const TDefaultMessage& m, const std::string& body) {
     actor->ConfigLoaded = 1;
     // The character's own settings files, named after it.
     xmlManager* xml = xmlManager::GetInstance();
-    xml->ReadGoodsConfig(actor->Name + "goods.xml");
+    const std::string name = BareCharacterName(actor->Name);
+    xml->ReadGoodsConfig(name + "goods.xml");
     xml->ReadButtonConfig(actor->Name + ".xml");
-    xml->ReadSetUpConfig(actor->Name + "setup.xml");
+    if (xml->ReadSetUpConfig(name + "setup.xml")) ApplyStoredSettings();
     if (GameScene* g = game()) g->m_yaogan(g_Yaogan);
 }
 

@@ -212,6 +212,21 @@ SetUp_Config& SetUpRecord(int32_t id) {
     return it->second;
 }
 
+std::string BareCharacterName(const std::string& name) {
+    // GBK: the second byte of a double-byte character may be a backslash.
+    size_t i = 0;
+    while (i < name.size() && name[i] != '\\' && name[i] != '/') i += (uint8_t(name[i]) >= 0x81 && i + 1 < name.size()) ? 2 : 1;
+    return name.substr(0, i);
+}
+
+void ApplyStoredSettings() {
+    auto* window = dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP));
+    if (!window) return;
+    std::map<int32_t, SetUp_Config*> records;
+    for (auto& [id, record] : xmlManager::GetInstance()->SetUpMap) records[id] = &record;
+    window->InitBySetUpConfig(records);
+}
+
 engine::RefPtr<SetUpUI> SetUpUI::createNode() {
     auto window = engine::make<SetUpUI>();
     if (!window->init()) return nullptr;
@@ -745,10 +760,7 @@ void SetUpUI::Open() {
 
 std::string SetUpUI::FileNameFor(const char* suffix) {
     if (!g_MySelf) return {};
-    // The bare character name: anything from a path separator on is dropped.
-    std::string name = g_MySelf->Name;
-    const size_t cut = name.find_first_of("\\/");
-    if (cut != std::string::npos) name.resize(cut);
+    const std::string name = BareCharacterName(g_MySelf->Name);
     if (name.empty()) return {};
     return name + suffix;
 }

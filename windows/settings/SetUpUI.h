@@ -110,6 +110,13 @@ private:
     int32_t CurrentGoodsKind = -1;
 };
 
+// The part of a character name before any "\" or "/": the character's
+// files are named after it.
+std::string BareCharacterName(const std::string& name);
+// Applies the settings map just read from the character's file to the
+// options and to the settings window (when the window exists).
+void ApplyStoredSettings();
+
 // The stored record of a setting, created (and logged) when the settings
 // map lacks it so that no caller meets a missing record.
 SetUp_Config& SetUpRecord(int32_t id);

@@ -367,3 +367,32 @@ TEST_F(SettingsWindow, AMissingRecordIsCreatedBeforeUse) {
 
 } // namespace
 } // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+TEST(SettingsFileNames, TheBareNameStopsAtTheFirstSeparator) {
+    const std::string shu = CharsetConvert::u2a("乗"); // its second GBK byte is a backslash
+    ASSERT_EQ(shu.size(), 2u);
+    ASSERT_EQ(shu[1], '\\');
+    const std::pair<std::string, std::string> cases[] = {
+        {"hero", "hero"},     {"hero/../x", "hero"}, {"a\\b", "a"}, {"/x", ""},
+        {shu + "x/y", shu + "x"}, {"", ""},
+    };
+    for (const auto& [name, bare] : cases) EXPECT_EQ(BareCharacterName(name), bare) << name;
+}
+
+TEST_F(SettingsWindow, TheReadSettingsMapReachesTheOptions) {
+    record(107).select = false;
+    record(123).progress = 0;
+    record(123).select = true;
+    g_boShowName = true;
+    ApplyStoredSettings();
+    EXPECT_FALSE(g_boShowName);
+    EXPECT_FALSE(marked("ShowCharacterName"));
+    EXPECT_TRUE(g_boCommonHp);
+    EXPECT_EQ(g_nEditCommonHp, 1);
+}
+
+} // namespace
+} // namespace settingstest
