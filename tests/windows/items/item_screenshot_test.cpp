@@ -9,7 +9,14 @@
 
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
+#include "messages/GroupMessages.h"
+#include "messages/ItemMessages.h"
+#include "messages/MerchantReplies.h"
 #include "tests/windows/items/ItemWindowFixture.h"
+#include "windows/items/BuyUI.h"
+#include "windows/items/DepotUI.h"
+#include "windows/items/SellUI.h"
+#include "windows/items/TransactionUI.h"
 
 namespace {
 
@@ -102,6 +109,52 @@ TEST_F(ItemScreenshot, BagAndCharacterWindowsAreDrawnWithTheirItems) {
             bright += c.r > 200 && c.g > 200 && c.b > 200;
         }
     EXPECT_GT(bright, 500) << "the status text is written";
+}
+
+TEST_F(ItemScreenshot, MerchantDepotAndTradeWindowsAreDrawn) {
+    g_SellDlgItem = makeItem("木剑", 5, 3, 91);
+    g_sSellPriceStr = "120";
+    g_SaveItemList[0] = makeItem("火符", 47, 2, 92, 20, 80, 5);
+    g_DealItems[0] = makeItem("布衣", 10, 4, 93);
+    g_DealRemoteItems[1] = makeItem("项链", 19, 5, 94);
+    g_sDealWho = CharsetConvert::u2a("对手");
+    auto* goods = new TGoodsRow();
+    goods->GoodsName = CharsetConvert::u2a("金创药");
+    goods->GoodsIcon = 1;
+    goods->GoodsPrice = 50;
+    MenuList.push_back(goods);
+    struct Shot {
+        UINAME id;
+        const char* file;
+    } shots[] = {{UI_SELL, "sell.png"}, {UI_DEPOT, "depot.png"}, {UI_TRANSACTION, "trade.png"}, {UI_BUY, "buy.png"}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        UIBase* w = UIManagerEx::GetInstance()->Open(shot.id);
+        ASSERT_NE(w, nullptr);
+        if (shot.id == UI_SELL) w->RefreshData();
+        frame();
+        save(shot.file);
+        const engine::Rect box = w->getBoundingBox();
+        EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
+        EXPECT_GT(colours(box), 200) << "with its item pictures";
+        UIManagerEx::GetInstance()->Close(shot.id);
+        UIManagerEx::GetInstance()->Close(UI_BACKPACK);
+    }
+    delete g_SellDlgItem;
+    g_SellDlgItem = nullptr;
+    g_sSellPriceStr.clear();
+    ClearSaveItemList();
+    for (TClientItem*& item : g_DealItems) {
+        delete item;
+        item = nullptr;
+    }
+    for (TClientItem*& item : g_DealRemoteItems) {
+        delete item;
+        item = nullptr;
+    }
+    g_sDealWho.clear();
+    delete goods;
+    MenuList.clear();
 }
 
 } // namespace
