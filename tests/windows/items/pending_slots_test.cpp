@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "messages/ItemMessages.h"
+#include "messages/MerchantReplies.h"
 #include "net/ODClient.h"
+#include "windows/items/SellUI.h"
 #include "tests/windows/items/ItemWindowFixture.h"
 
 namespace {
@@ -92,6 +94,29 @@ TEST_F(PendingSlots, TakeOffAnswersAndUseAnswers) {
         EXPECT_EQ(g_ItemArr[25] != nullptr, !accepted);
         advance(400);
     }
+}
+
+TEST_F(PendingSlots, TheSellWindowsItemWaitsForTheSaleAnswer) {
+    auto* sell = dynamic_cast<SellUI*>(UIManagerEx::GetInstance()->Open(UI_SELL));
+    ASSERT_NE(sell, nullptr);
+    openBag();
+    for (bool accepted : {true, false}) {
+        SCOPED_TRACE(accepted ? "sale accepted" : "sale refused");
+        put(20, makeItem("木剑", 5, 2, 73));
+        dragTo(cellCentre(20), centre(sell->GetOkButton()) + engine::Vec2(0, 60));
+        ASSERT_NE(g_SellDlgItem, nullptr);
+        tap(sell->GetOkButton());
+        if (accepted) ClientGetSellOK(TDefaultMessage{}, "");
+        else ClientGetSellFail(TDefaultMessage{}, "");
+        PromptManager::GetInstance()->Close();
+        EXPECT_EQ(g_SellDlgItem, nullptr);
+        EXPECT_EQ(BagSlotOfId(73) >= 0, !accepted);
+        if (int slot = BagSlotOfId(73); slot >= 0) {
+            delete g_ItemArr[slot];
+            g_ItemArr[slot] = nullptr;
+        }
+    }
+    UIManagerEx::GetInstance()->Close(UI_SELL);
 }
 
 } // namespace
