@@ -21,6 +21,13 @@ void ViewPoint(int cx, int cy, int& x, int& y) {
     if (GameScene* scene = Scene()) scene->ScreenXYfromMCXY(cx, cy, x, y);
 }
 
+// A thrown combo or talisman flight: homes on the target with its own frame window.
+void AimFlight(TMagicEff& e, TActor* target, int frameCount, int frameMs) {
+    e.TargetId = target ? target->ObjectId : 0;
+    e.FrameCount = frameCount;
+    e.FrameMs = frameMs;
+}
+
 constexpr int kAxeDY = -91;
 constexpr int kArrowDY = -94;
 
@@ -173,9 +180,7 @@ void TfenshenThunder::DrawEff(engine::Node* node) {
 
 TExploBujaukEffect::TExploBujaukEffect(int firstFrame, int ox, int oy, int ax, int ay, TActor* target)
     : TMagicEff(111, firstFrame, ox, oy, ax, ay, 8, true, 0) {
-    TargetId = target ? target->ObjectId : 0;
-    FrameCount = 3;
-    FrameMs = 50;
+    AimFlight(*this, target, 3, 50);
 }
 
 void TExploBujaukEffect::DrawEff(engine::Node* node) {
@@ -236,9 +241,7 @@ void TBujaukGroundEffect::DrawEff(engine::Node* node) {
 TExploHuXiaoJueZhouEffect::TExploHuXiaoJueZhouEffect(int firstFrame, int ox, int oy, int ax, int ay,
                                                      TActor* target)
     : TMagicEff(111, firstFrame, ox, oy, ax, ay, 8, true, 0) {
-    TargetId = target ? target->ObjectId : 0;
-    FrameCount = 5;
-    FrameMs = 80;
+    AimFlight(*this, target, 5, 80);
 }
 
 void TExploHuXiaoJueZhouEffect::DrawEff(engine::Node* node) {
@@ -260,9 +263,7 @@ void TExploHuXiaoJueZhouEffect::DrawEff(engine::Node* node) {
 
 TExploSanYanZhouEffect::TExploSanYanZhouEffect(int firstFrame, int ox, int oy, int ax, int ay, TActor* target)
     : TMagicEff(111, firstFrame, ox, oy, ax, ay, 8, true, 0) {
-    TargetId = target ? target->ObjectId : 0;
-    FrameCount = 5;
-    FrameMs = 50;
+    AimFlight(*this, target, 5, 50);
 }
 
 void TExploSanYanZhouEffect::DrawEff(engine::Node* node) {
