@@ -10,6 +10,7 @@
 #include "net/ODClient.h"
 #include "scene/ItemLists.h"
 #include "scene/QuickSlots.h"
+#include "tooltips/TipsManagerEx.h"
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
 
@@ -172,8 +173,21 @@ void ClientObjChangeItemOK(const std::string& body) {
     if (UIBase* exchange = UIManagerEx::GetInstance()->GetUI(UI_EXCHANGE)) exchange->Close();
 }
 
-// The tooltip that shows an inspected item comes with the tooltip window.
-void ClientGetAddItem50001(const std::string&) {}
+namespace {
+
+// The item shown for inspection; the tooltip reads it while it is open.
+TClientItem g_InspectedItem;
+
+} // namespace
+
+void ClientGetAddItem50001(const std::string& body) {
+    if (body.empty()) return;
+    g_InspectedItem = DecodeItem(body);
+    ClearNameTail(g_InspectedItem);
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    tips->SetShowData(&g_InspectedItem, 0, g_InspectedItem.s, "", true);
+    tips->Show(engine::Vec2(0, 0), 0); // centred on the screen
+}
 
 void ClientGetAddItem50010(const std::string& body) { ClientGetAddItem50001(body); }
 

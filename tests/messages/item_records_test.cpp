@@ -173,6 +173,12 @@ TEST_F(ItemRepliesTest, WornItemsArriveInPairsByWearPosition) {
     Deliver(Message(642, 50, 99, 60, 0)); // outside the body: nothing
 }
 
+TEST_F(ItemRepliesTest, AnInspectedItemLeavesTheBagAlone) {
+    for (int code : {50001, 50010}) DeliverItem(code, MakeItem("helmet", 3, 15));
+    Deliver(Message(50001));
+    EXPECT_EQ(BagCount(), 0);
+}
+
 TEST_F(ItemRepliesTest, AnExchangedItemThatFindsNoRoomIsFreed) {
     for (int s = 0; s < kBagSlots; ++s) g_ItemArr[s] = NewItem("x" + std::to_string(s), 100 + s, 0);
     DeliverItem(9714, MakeItem("traded", 1));
