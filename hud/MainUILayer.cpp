@@ -14,6 +14,7 @@
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUIFrames.h"
+#include "hud/MainUILock.h"
 #include "images/Palette.h"
 #include "scene/GameScene.h"
 #include "tooltips/TipsManagerEx.h"
@@ -70,12 +71,20 @@ bool MainUILayer::init() {
     // drawn over the other panels.
     auto chat = MainUIChat::createNode();
     auto bottom = MainUIExpProgress::createNode();
+    auto lock = MainUILock::createNode();
     auto map = MainUIMap::createNode();
     auto prompt = PromptUI::createNode();
     if (!chat || !bottom || !map) return false;
     m_pChat = chat.get();
     m_pExpProgress = bottom.get();
     m_pMap = map.get();
+    if (lock) {
+        m_pLock = lock.get();
+        lock->setName("锁定框");
+        lock->setPosition(0, 0);
+        lock->setTag(kPanelTag);
+        lock->setVisible(false);
+    }
 
     map->setName("地图框");
     map->setPosition(2000, 2000);
@@ -95,6 +104,7 @@ bool MainUILayer::init() {
     }
 
     addChild(chat.get());
+    if (lock) addChild(lock.get());
     addChild(map.get());
     if (prompt) addChild(prompt.get());
     addChild(bottom.get());
@@ -125,6 +135,7 @@ bool MainUILayer::TouchDown(engine::Touch* touch) {
     engine::Node* taker = nullptr;
     if (m_pChat && m_pChat->TouchDown(touch)) taker = m_pChat;
     else if (m_pMap && m_pMap->TouchDown(touch)) taker = m_pMap;
+    else if (m_pLock && m_pLock->TouchDown(touch)) taker = m_pLock;
     else if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
     if (!taker) return false;
     m_pCaptured = taker;
@@ -146,6 +157,7 @@ void MainUILayer::TouchMove(engine::Touch* touch) {
     if (!m_pCaptured) return;
     if (m_pCaptured == m_pChat) m_pChat->TouchMove(touch);
     else if (m_pCaptured == m_pMap) m_pMap->TouchMove(touch);
+    else if (m_pCaptured == m_pLock) m_pLock->TouchMove(touch);
     else if (m_pCaptured == m_pExpProgress) m_pExpProgress->TouchMove(touch);
 }
 
@@ -170,6 +182,7 @@ bool MainUILayer::TouchUp(engine::Touch* touch) {
     if (!m_pCaptured || touch->getId() != m_nCapturedTouchId) return false;
     // Each panel compares with the capture as it stands after the ones before.
     bool taken = false;
+    if (m_pCaptured && m_pCaptured == m_pLock) taken = m_pLock->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pChat) taken = m_pChat->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pMap) taken = m_pMap->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
@@ -201,6 +214,7 @@ void MainUILayer::PlayClickEffect(engine::Vec2 at) {
 // ---------------------------------------------------------------- tick
 
 void MainUILayer::Update(float dt) {
+    if (m_pLock) m_pLock->RefreshData();
     if (m_pMap) m_pMap->Update(dt);
     if (m_pExpProgress) m_pExpProgress->Update(dt);
     UIManagerEx::GetInstance()->UpData();

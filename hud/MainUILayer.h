@@ -14,6 +14,7 @@
 
 class MainUIChat;
 class MainUIExpProgress;
+class MainUILock;
 class MainUIMap;
 class PromptUI;
 
@@ -76,6 +77,7 @@ public:
     MainUIExpProgress* GetBottomPanel() const { return m_pExpProgress; }
     MainUIChat* GetChatFrame() const { return m_pChat; }
     MainUIMap* GetMapFrame() const { return m_pMap; }
+    MainUILock* GetTargetPanel() const { return m_pLock; }
     PromptUI* GetPromptNode() const { return m_pPromptNode; }
     engine::Node* GetCapturedNode() const { return m_pCaptured; }
     int GetCapturedTouchId() const { return m_nCapturedTouchId; }
@@ -97,6 +99,7 @@ private:
     MainUIChat* m_pChat = nullptr;
     MainUIExpProgress* m_pExpProgress = nullptr;
     MainUIMap* m_pMap = nullptr;
+    MainUILock* m_pLock = nullptr;
     PromptUI* m_pPromptNode = nullptr;
     engine::Node* m_pCaptured = nullptr;
     int m_nCapturedTouchId = -1;
