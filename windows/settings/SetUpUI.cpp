@@ -1,5 +1,6 @@
 #include "windows/settings/SetUpUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -10,9 +11,11 @@
 #include "core/CharsetConvert.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
+#include "core/TextSplit.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
@@ -493,16 +496,111 @@ void SetUpUI::InitBySetUpConfig(std::map<int32_t, SetUp_Config*> records) {
 }
 
 void SetUpUI::SetAutoMagicSkill(int key) {
+    if (key < 1) return;
     g_nAutoMagicKey = uint16_t(key);
-    SetUpRecord(119).special = std::to_string(key);
-    const std::string name = MagicNameOf(key);
-    ShowText("Text", "自动技能: " + (name.empty() ? std::string("无") : CharsetConvert::a2u(name.c_str())));
+    if (auto* icon = dynamic_cast<engine::ui::ImageView*>(GetWidget("AutomagciSprite"))) {
+        if (!icon->loadTexture("icon/magcicon/" + std::to_string(g_nAutoMagicKey) + ".png"))
+            icon->loadTexture("icon/default.png");
+    }
+    const std::string name = MagicNameOf(g_nAutoMagicKey);
+    if (!name.empty()) ShowText("Text", CharsetConvert::a2u(name.c_str()));
+    auto& records = xmlManager::GetInstance()->SetUpMap;
+    if (auto it = records.find(kAutoMagicTag); it != records.end()) it->second.special = std::to_string(g_nAutoMagicKey);
 }
 
 void SetUpUI::RefreshGuajiSkillName(int skill, const std::string& picture) {
+    if (skill <= 0 || picture.empty() || !m_Panels[kHelp]) return;
+    engine::Node* p = m_Panels[kHelp]->getChildByName(picture);
     const std::string name = MagicNameOf(skill);
-    if (name.empty()) return;
-    if (engine::Node* p = GetWidget(picture)) ShowText(p->getChildByName("Text"), CharsetConvert::a2u(name.c_str()));
+    if (p && !name.empty()) ShowText(p->getChildByName("jn"), CharsetConvert::a2u(name.c_str()));
+}
+
+// ---- choice lists
+
+void SetUpUI::ClickSET(int slot, engine::Ref*) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pChoiceList);
+    if (!list) return;
+    list->removeAllItems();
+    auto addRow = [list](const std::string& gbk, int tag, const std::string& name) {
+        auto row = engine::ui::Layout::create();
+        row->setContentSize({200, 50});
+        row->setTag(tag);
+        row->setName(name);
+        auto label = engine::ui::Text::create(CharsetConvert::a2u(gbk.c_str()), "msyh.ttf", 36);
+        label->setScale(0.5f);
+        label->setAnchorPoint({0.5f, 0.5f});
+        label->setPosition(100, 25);
+        label->setTextHorizontalAlignment(engine::ui::visual::HAlign::LEFT);
+        label->setTextColor(engine::Color4B{255, 255, 255, 255});
+        label->enableOutline(engine::Color4B{0, 0, 0, 255}, 2);
+        row->addChild(label);
+        list->pushBackItem(row.get());
+    };
+    if (slot == 400 || slot == 401 || slot == 420) {
+        for (const TClientMagic* m : g_MagicList) {
+            if (!m || (m->MagicId >= 150 && m->MagicId <= 156)) continue;
+            addRow(m->GetName(), m->MagicId, "set" + std::to_string(slot));
+        }
+    } else {
+        const int id = slot - 209;
+        const std::string& special = SetUpRecord(id).special;
+        if (!special.empty()) {
+            const std::vector<std::string> pieces = SplitByToken(special, ",");
+            for (size_t i = 0; i < pieces.size(); ++i) addRow(pieces[i], int(i + 1), std::to_string(id));
+        }
+    }
+    list->jumpToTop();
+    list->scrollToTop(0, false);
+}
+
+void SetUpUI::Clicklayout(engine::Node* row) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pChoiceList);
+    if (!list || !row) return;
+    const auto rows = list->getItems();
+    if (std::find(rows.begin(), rows.end(), row) == rows.end()) return;
+    const std::string& name = row->getName();
+    const int tag = row->getTag();
+    if (name == "set420") {
+        SetAutoMagicSkill(tag);
+        m_pChoiceList->setVisible(false);
+        return;
+    }
+    if (name == "set400" || name == "set401") {
+        const bool single = name == "set400";
+        int32_t& target = single ? g_boTarget_A : g_boTarget_B;
+        target = tag;
+        SetUpRecord(single ? 160 : 161).value = float(tag);
+        RefreshGuajiSkillName(target, single ? "Image_jn_0" : "Image_jn_1");
+        m_pChoiceList->setVisible(false);
+        return;
+    }
+    struct ItemTarget {
+        int candidates;
+        int row;
+    };
+    static const ItemTarget kTargets[] = {{300, 123}, {301, 125}, {302, 124}, {303, 126}, {306, 127}};
+    const int candidates = std::atoi(name.c_str());
+    for (const ItemTarget& t : kTargets) {
+        if (t.candidates != candidates) continue;
+        const std::vector<std::string> pieces = SplitByToken(SetUpRecord(candidates).special, ",");
+        if (tag < 1 || size_t(tag) > pieces.size() || pieces[size_t(tag - 1)].empty()) return;
+        const std::string& item = pieces[size_t(tag - 1)];
+        const ProtectRow* p = ProtectOf(t.row);
+        SetUpRecord(t.row).special = item;
+        g_nEditCommonName[p->slot] = item;
+        if (m_Panels[kProtect]) ShowText(m_Panels[kProtect]->getChildByName(p->itemText), CharsetConvert::a2u(item.c_str()));
+        m_pChoiceList->setVisible(false);
+        return;
+    }
+}
+
+void SetUpUI::OpenChoiceList(int slot) {
+    if (!m_pChoiceList || !TouchedWidget) return;
+    m_pChoiceList->setVisible(true);
+    const engine::Vec2 at = TouchedWidget->getParent()->convertToWorldSpace(TouchedWidget->getPosition());
+    const engine::Vec2 local = m_pChoiceList->getParent()->convertToNodeSpace(at);
+    m_pChoiceList->setPosition(local.x, local.y - 20);
+    ClickSET(slot, nullptr);
 }
 
 // ---- sliders
@@ -599,6 +697,7 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
     if (m_pChoiceList && m_pChoiceList->isVisible() && IsTouchInside(m_pChoiceList, touch)) {
         ChoiceListMoved = false;
         TouchedWidget = m_pChoiceList;
+        if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchBegan(touch);
         return true;
     }
     for (auto it = TouchList.rbegin(); it != TouchList.rend(); ++it) {
@@ -622,8 +721,10 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
     return false;
 }
 
-void SetUpUI::TouchMove(engine::Touch*) {
-    if (TouchedWidget && TouchedWidget->getTag() == kChoiceListTag) ChoiceListMoved = true;
+void SetUpUI::TouchMove(engine::Touch* touch) {
+    if (!TouchedWidget || TouchedWidget->getTag() != kChoiceListTag) return;
+    ChoiceListMoved = true;
+    if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
 }
 
 void SetUpUI::ToggleFlag(int tag) {
@@ -643,6 +744,13 @@ void SetUpUI::ToggleFlag(int tag) {
     }
     Mark(widget, *flag);
     SetUpRecord(tag).select = *flag;
+    if (tag == kAutoMagicTag && g_boAutoMagic && g_nAutoMagicKey == 0 && !g_MagicList.empty()) {
+        // No skill chosen yet: offer the known ones under the skill picture.
+        engine::Node* pressed = TouchedWidget;
+        TouchedWidget = GetWidget("AutomagciSprite");
+        OpenChoiceList(420);
+        TouchedWidget = pressed;
+    }
     if (tag == kJoystickTag)
         if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->m_yaogan(g_Yaogan);
 }
@@ -699,7 +807,7 @@ void SetUpUI::ToggleIntervalPopup() {
     m_pIntervalPopup->setVisible(true);
 }
 
-bool SetUpUI::TouchUp(engine::Touch*) {
+bool SetUpUI::TouchUp(engine::Touch* touch) {
     if (!TouchedWidget) return false;
     SoundManager::GetInstance()->MyPlaySound("itmclick.mp3", false);
     const int tag = TouchedWidget->getTag();
@@ -739,7 +847,24 @@ bool SetUpUI::TouchUp(engine::Touch*) {
         OpenAdjuster(tag);
     } else if (tag == kNameScaleTag) {
         SetUpRecord(200).value = float(g_nEditShiYe);
+    } else if (tag == 196) {
+        OpenChoiceList(420);
+    } else if (tag == 400 || tag == 401 || (tag >= 509 && tag <= 512) || tag == 515) {
+        OpenChoiceList(tag);
     } else if (tag == kChoiceListTag) {
+        if (ChoiceListMoved) {
+            if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchEnded(touch);
+        } else if (auto* list = dynamic_cast<engine::ui::ListView*>(m_pChoiceList)) {
+            for (engine::ui::Widget* row : list->getItems()) {
+                if (row->getTag() <= 0) continue;
+                const engine::Vec2 p = row->convertToNodeSpace(touch->getLocation());
+                const engine::Rect box = row->getBoundingBox();
+                if (p.x >= 0 && p.y >= 0 && p.x < box.size.width && p.y < box.size.height) {
+                    Clicklayout(row);
+                    break;
+                }
+            }
+        }
         ChoiceListMoved = false;
     }
     if (TouchedWidget) TouchedWidget->setScale(1.0f);

@@ -64,6 +64,11 @@ public:
     void SetAutoMagicSkill(int key);
     // Shows the name of a known skill on an auto-play picture.
     void RefreshGuajiSkillName(int skill, const std::string& picture);
+    // Fills the choice list for a slot: 400, 401, 420 the known skills;
+    // 509..512, 515 the candidate items of record slot - 209.
+    void ClickSET(int slot, engine::Ref* sender);
+    // Applies a tapped row of the choice list.
+    void Clicklayout(engine::Node* row);
 
     // ---- widgets and state, for the tests
     // A widget fetched by its layout name (null when the layout lacks it).
@@ -83,6 +88,7 @@ private:
     void ApplyScalePreset(int tag);
     void ToggleFlag(int tag);
     void OpenAdjuster(int tag);
+    void OpenChoiceList(int slot);
     void ToggleIntervalPopup();
     static std::string FileNameFor(const char* suffix);
 

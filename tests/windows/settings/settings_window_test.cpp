@@ -396,3 +396,110 @@ TEST_F(SettingsWindow, TheReadSettingsMapReachesTheOptions) {
 
 } // namespace
 } // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+class SettingsChoices : public SettingsFixture {
+protected:
+    void TearDown() override {
+        for (TClientMagic* m : g_MagicList) delete m;
+        g_MagicList.clear();
+        SettingsFixture::TearDown();
+    }
+    void learn(int id, const std::string& utf8) {
+        auto* m = new TClientMagic();
+        m->MagicId = uint16_t(id);
+        const std::string gbk = CharsetConvert::u2a(utf8.c_str());
+        m->MagicNameLen = uint8_t(gbk.size());
+        gbk.copy(m->MagicName, sizeof m->MagicName);
+        g_MagicList.push_back(m);
+    }
+    std::vector<engine::ui::Widget*> rows() {
+        auto* list = dynamic_cast<engine::ui::ListView*>(widget("ListView_SET"));
+        return list ? list->getItems() : std::vector<engine::ui::Widget*>{};
+    }
+};
+
+TEST_F(SettingsChoices, ItemRowsComeFromTheCandidateRecord) {
+    record(301).ID = 301;
+    record(301).special = CharsetConvert::u2a("强效太阳水,万年雪霜,疗伤药");
+    record(300).ID = 300;
+    record(300).special.clear();
+    open();
+    release("ProtectBtn");
+    release("Image_1");
+    EXPECT_TRUE(widget("ListView_SET")->isVisible());
+    EXPECT_TRUE(rows().empty());
+
+    release("ProtectBtn"); // a panel change hides the list
+    EXPECT_FALSE(widget("ListView_SET")->isVisible());
+    release("Image_2");
+    auto list = rows();
+    ASSERT_EQ(list.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list[size_t(i)]->getTag(), i + 1);
+        EXPECT_EQ(list[size_t(i)]->getName(), "301");
+    }
+    // A tap on the second row through the window's touches.
+    release(list[1]);
+    EXPECT_EQ(record(125).special, CharsetConvert::u2a("万年雪霜"));
+    EXPECT_EQ(g_nEditCommonName[2], CharsetConvert::u2a("万年雪霜"));
+    EXPECT_EQ(text(widget("ProtectPanel")->getChildByName("MomentDrug1")), "万年雪霜");
+    EXPECT_FALSE(widget("ListView_SET")->isVisible());
+
+    // A row outside the candidates changes nothing and keeps the list open.
+    window_->ClickSET(510, nullptr);
+    widget("ListView_SET")->setVisible(true);
+    list = rows();
+    list[0]->setTag(7);
+    window_->Clicklayout(list[0]);
+    EXPECT_EQ(record(125).special, CharsetConvert::u2a("万年雪霜"));
+    EXPECT_TRUE(widget("ListView_SET")->isVisible());
+}
+
+TEST_F(SettingsChoices, SkillRowsOfferTheKnownSkills) {
+    learn(12, "雷电术");
+    learn(150, "内功");
+    learn(31, "冰咆哮");
+    window_->ClickSET(400, nullptr);
+    auto list = rows();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->getTag(), 12);
+    EXPECT_EQ(list[1]->getTag(), 31);
+    EXPECT_EQ(list[0]->getName(), "set400");
+
+    window_->ClickSET(401, nullptr);
+    window_->Clicklayout(rows()[1]);
+    EXPECT_EQ(g_boTarget_B, 31);
+    EXPECT_FLOAT_EQ(record(161).value, 31);
+    EXPECT_EQ(text(widget("HelpPanel")->getChildByName("Image_jn_1")->getChildByName("jn")), "冰咆哮");
+
+    window_->ClickSET(420, nullptr);
+    window_->Clicklayout(rows()[0]);
+    EXPECT_EQ(g_nAutoMagicKey, 12);
+    EXPECT_EQ(record(119).special, "12");
+    EXPECT_EQ(text(widget("SkillPanel")->getChildByName("Text")), "雷电术");
+
+    window_->SetAutoMagicSkill(0);
+    EXPECT_EQ(g_nAutoMagicKey, 12);
+    window_->SetAutoMagicSkill(7);
+    EXPECT_EQ(g_nAutoMagicKey, 7);
+    EXPECT_EQ(text(widget("SkillPanel")->getChildByName("Text")), "雷电术") << "an unknown skill keeps the text";
+}
+
+TEST_F(SettingsChoices, SwitchingAutoCastOnWithoutASkillOffersTheSkills) {
+    learn(12, "雷电术");
+    g_nAutoMagicKey = 0;
+    g_boAutoMagic = false;
+    open();
+    release("SkillBtn");
+    release("AutoMagic");
+    EXPECT_TRUE(g_boAutoMagic);
+    EXPECT_TRUE(widget("ListView_SET")->isVisible());
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0]->getName(), "set420");
+}
+
+} // namespace
+} // namespace settingstest
