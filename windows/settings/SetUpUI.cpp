@@ -23,6 +23,7 @@
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/TClientMagic.h"
+#include "net/GameRequests.h"
 #include "scene/GameScene.h"
 #include "scene/Joystick.h"
 #include "scene/PlayerOptions.h"
@@ -515,6 +516,101 @@ void SetUpUI::RefreshGuajiSkillName(int skill, const std::string& picture) {
     if (p && !name.empty()) ShowText(p->getChildByName("jn"), CharsetConvert::a2u(name.c_str()));
 }
 
+// ---- item filter
+
+bool comp(const Goods_Config* a, const Goods_Config* b) {
+    if (a && b) return a->ID < b->ID;
+    return a && !b;
+}
+
+namespace {
+const char* const kKindButtons[7] = {"Drug", "Book", "Weapon", "Armor", "Jewelry", "Other", "All"};
+}
+
+void SetUpUI::BuildGoodsRow(const Goods_Config& entry) {
+    // One row per item name, however often its entry is offered.
+    if (!m_GoodsRowNames.insert(entry.name).second) return;
+    auto* model = dynamic_cast<engine::ui::Widget*>(GetWidget("GoodsItem"));
+    if (!model) return;
+    engine::RefPtr<engine::ui::Widget> row = model->clone();
+    const std::string utf8 = CharsetConvert::a2u(entry.name.c_str());
+    ShowText(row->getChildByName("Name"), utf8);
+    const bool on[3] = {GoodsHighlightAll || entry.highlight, GoodsPickUpAll || entry.select,
+                        GoodsShowNameAll || entry.shownameselect};
+    for (int c = 0; c < 3; ++c)
+        if (engine::Node* marker = row->getChildByName(std::to_string(c + 1))) marker->setVisible(on[c]);
+    if (engine::Node* query = row->getChildByName("4")) query->setVisible(true);
+    row->setName(utf8);
+    row->setVisible(true);
+    GoodsKindLists[size_t(entry.type >= 0 && entry.type <= 5 ? entry.type : 6)].push_back(row);
+}
+
+void SetUpUI::InitByGoodsConfig(std::map<std::string, Goods_Config*> entries) {
+    if (GoodsRowsBuilt) return;
+    GoodsRowsBuilt = true;
+    if (auto* list = dynamic_cast<engine::ui::ListView*>(m_pGoodsList)) list->removeAllItems();
+    std::vector<const Goods_Config*> sorted;
+    for (const auto& [name, entry] : entries)
+        if (entry) sorted.push_back(entry);
+    std::stable_sort(sorted.begin(), sorted.end(), comp);
+    for (const Goods_Config* e : sorted) BuildGoodsRow(*e);
+}
+
+void SetUpUI::AppendGoods(Goods_Config* entry) {
+    if (entry) BuildGoodsRow(*entry);
+}
+
+void SetUpUI::ShowGoodsByKind(int kind) {
+    if (kind == CurrentGoodsKind) return;
+    CurrentGoodsKind = kind;
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pGoodsList);
+    if (!list) return;
+    list->removeAllItems();
+    if (kind < 0 || kind > 6) return;
+    for (int k = 0; k < 7; ++k)
+        if (engine::Node* b = GetWidget(kKindButtons[k])) b->setColor(k == kind ? engine::Color3B::WHITE : engine::Color3B::GRAY);
+    for (const auto& row : GoodsKindLists[size_t(kind)]) list->pushBackItem(row.get());
+}
+
+void SetUpUI::SetSelect(int row, int column, bool on) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pGoodsList);
+    if (!list || row < 0 || column < 1 || column > 4) return;
+    const auto rows = list->getItems();
+    if (size_t(row) >= rows.size()) return;
+    engine::ui::Widget* r = rows[size_t(row)];
+    auto* name = dynamic_cast<engine::ui::Text*>(r->getChildByName("Name"));
+    if (engine::Node* marker = r->getChildByName(std::to_string(column))) marker->setVisible(on);
+    if (!name || column == 4) return;
+    Goods_Config* entry = xmlManager::GetInstance()->GetGoods(CharsetConvert::u2a(name->getString().c_str()));
+    if (!entry) return;
+    (column == 1 ? entry->highlight : column == 2 ? entry->select : entry->shownameselect) = on;
+}
+
+bool SetUpUI::ReleaseOnGoodsRow(engine::Touch* touch) {
+    if (std::abs(touch->getLocation().y - touch->getStartLocation().y) > 34) GoodsListScrolled = true;
+    auto* list = dynamic_cast<engine::ui::ListView*>(m_pGoodsList);
+    if (GoodsListScrolled) {
+        if (list) list->onTouchEnded(touch);
+        return true;
+    }
+    if (!list) return false;
+    const auto rows = list->getItems();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int children = int(rows[i]->getChildrenCount());
+        for (int j = 1; j < children; ++j) {
+            engine::Node* child = rows[i]->getChildByName(std::to_string(j));
+            if (!child) continue;
+            const engine::Vec2 p = child->convertToNodeSpace(touch->getLocation());
+            const engine::Rect box = child->getBoundingBox();
+            if (p.x < 0 || p.y < 0 || p.x >= box.size.width || p.y >= box.size.height) continue;
+            if (j <= 3) SetSelectXE(int(i), j, !child->isVisible());
+            else SendChackmyshopon(CharsetConvert::u2a(rows[i]->getName().c_str()), 1000);
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---- choice lists
 
 void SetUpUI::ClickSET(int slot, engine::Ref*) {
@@ -694,6 +790,11 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
             }
         }
     }
+    if (m_pGoodsList && m_pGoodsList->isVisible() && IsTouchInside(m_pGoodsList, touch)) {
+        TouchedWidget = m_pGoodsList;
+        if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pGoodsList)) list->onTouchBegan(touch);
+        return true;
+    }
     if (m_pChoiceList && m_pChoiceList->isVisible() && IsTouchInside(m_pChoiceList, touch)) {
         ChoiceListMoved = false;
         TouchedWidget = m_pChoiceList;
@@ -722,9 +823,14 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
 }
 
 void SetUpUI::TouchMove(engine::Touch* touch) {
-    if (!TouchedWidget || TouchedWidget->getTag() != kChoiceListTag) return;
-    ChoiceListMoved = true;
-    if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
+    if (!TouchedWidget) return;
+    if (TouchedWidget->getTag() == kChoiceListTag) {
+        ChoiceListMoved = true;
+        if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
+        return;
+    }
+    if (std::abs(touch->getLocation().x - touch->getStartLocation().x) > 2 && m_pGoodsList && m_pGoodsList->isVisible())
+        if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pGoodsList)) list->onTouchMoved(touch);
 }
 
 void SetUpUI::ToggleFlag(int tag) {
@@ -810,6 +916,7 @@ void SetUpUI::ToggleIntervalPopup() {
 bool SetUpUI::TouchUp(engine::Touch* touch) {
     if (!TouchedWidget) return false;
     SoundManager::GetInstance()->MyPlaySound("itmclick.mp3", false);
+    if (TouchedWidget == m_pGoodsList && m_pGoodsList->isVisible() && ReleaseOnGoodsRow(touch)) return true;
     const int tag = TouchedWidget->getTag();
     if (ProtectOf(tag) || FlagOf(tag)) {
         ToggleFlag(tag);
@@ -821,9 +928,15 @@ bool SetUpUI::TouchUp(engine::Touch* touch) {
         UIManagerEx::GetInstance()->Close(UI_SETUP);
         return true;
     } else if (tag == kGoodsTabTag) {
-        GoodsTabOpened = true;
+        if (!GoodsTabOpened) {
+            GoodsTabOpened = true;
+            std::map<std::string, Goods_Config*> entries;
+            for (auto& [name, entry] : xmlManager::GetInstance()->GoodsMap) entries[name] = &entry;
+            InitByGoodsConfig(entries);
+        }
         CurrentPanel = kGoods;
         RefreshPanel();
+        ShowGoodsByKind(0);
     } else if (tag >= 102 && tag <= 106) {
         CurrentPanel = tag - 102;
         RefreshPanel();
@@ -834,7 +947,16 @@ bool SetUpUI::TouchUp(engine::Touch* touch) {
         bool& flag = tag == 136 ? GoodsHighlightAll : tag == 137 ? GoodsPickUpAll : GoodsShowNameAll;
         flag = !flag;
         Mark(TouchedWidget, flag);
+        if (auto* list = dynamic_cast<engine::ui::ListView*>(m_pGoodsList)) {
+            const int rows = int(list->getItems().size());
+            for (int r = 0; r < rows; ++r) SetSelect(r, tag - 135, flag);
+        }
         SetUpRecord(tag).select = flag;
+    } else if (tag >= 142 && tag <= 148) {
+        static const int kKinds[] = {6, 0, 1, 2, 3, 4, 5};
+        ShowGoodsByKind(kKinds[tag - 142]);
+        if (engine::Node* caption = TouchedWidget->getChildByName("Text"))
+            ShowText("Name", dynamic_cast<engine::ui::Text*>(caption) ? dynamic_cast<engine::ui::Text*>(caption)->getString() : "");
     } else if (tag >= 192 && tag <= 194) {
         ApplyScalePreset(tag);
     } else if (tag == 195) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Widget.h"
 #include "ui/UIBase.h"
 
 class SetUpUI : public UIBase {
@@ -70,12 +72,24 @@ public:
     // Applies a tapped row of the choice list.
     void Clicklayout(engine::Node* row);
 
+    // The item filter: rows of the stored entries (once per run), one row
+    // for a new entry, the rows of one kind (0..5, 6 every other kind), and
+    // one column of a shown row with its entry (1 highlight, 2 pick up,
+    // 3 show name, 4 the query button only).
+    void InitByGoodsConfig(std::map<std::string, Goods_Config*> entries);
+    void AppendGoods(Goods_Config* entry);
+    void ShowGoodsByKind(int kind);
+    void SetSelect(int row, int column, bool on);
+    void SetSelectXE(int row, int column, bool on) { SetSelect(row, column, on); }
+
     // ---- widgets and state, for the tests
     // A widget fetched by its layout name (null when the layout lacks it).
     engine::Node* GetWidget(const std::string& name) const;
     const std::vector<engine::Node*>& GetTouchList() const { return TouchList; }
     engine::Node* GetTouchedWidget() const { return TouchedWidget; }
     int GetCurrentPanel() const { return CurrentPanel; }
+    int GetCurrentGoodsKind() const { return CurrentGoodsKind; }
+    engine::Node* GetGoodsList() const { return m_pGoodsList; }
     bool GetGoodsHeader(int column) const;
 
 private:
@@ -89,6 +103,8 @@ private:
     void ToggleFlag(int tag);
     void OpenAdjuster(int tag);
     void OpenChoiceList(int slot);
+    void BuildGoodsRow(const Goods_Config& entry);
+    bool ReleaseOnGoodsRow(engine::Touch* touch);
     void ToggleIntervalPopup();
     static std::string FileNameFor(const char* suffix);
 
@@ -114,7 +130,13 @@ private:
     bool GoodsTabOpened = false;
     bool ChoiceListMoved = false;
     int32_t CurrentGoodsKind = -1;
+    bool GoodsRowsBuilt = false;
+    std::array<std::vector<engine::RefPtr<engine::ui::Widget>>, 7> GoodsKindLists;
+    std::set<std::string> m_GoodsRowNames; // GBK names that have a row
 };
+
+// The order of the item-filter rows: ascending ID, null entries last.
+bool comp(const Goods_Config* a, const Goods_Config* b);
 
 // The part of a character name before any "\" or "/": the character's
 // files are named after it.

@@ -503,3 +503,95 @@ TEST_F(SettingsChoices, SwitchingAutoCastOnWithoutASkillOffersTheSkills) {
 
 } // namespace
 } // namespace settingstest
+
+namespace settingstest {
+namespace {
+
+class SettingsGoods : public SettingsFixture {
+protected:
+    void SetUp() override {
+        SettingsFixture::SetUp();
+        saved_ = xmlManager::GetInstance()->GoodsMap;
+        xmlManager::GetInstance()->GoodsMap.clear();
+    }
+    void TearDown() override {
+        xmlManager::GetInstance()->GoodsMap = saved_;
+        SettingsFixture::TearDown();
+    }
+    Goods_Config& entry(const std::string& utf8, int id, int type, bool select = false) {
+        const std::string gbk = CharsetConvert::u2a(utf8.c_str());
+        Goods_Config& e = xmlManager::GetInstance()->GoodsMap[gbk];
+        e.ID = id;
+        e.name = gbk;
+        e.type = type;
+        e.select = select;
+        return e;
+    }
+    std::vector<std::string> shown() {
+        std::vector<std::string> names;
+        auto* list = dynamic_cast<engine::ui::ListView*>(window_->GetGoodsList());
+        for (engine::ui::Widget* row : list->getItems()) names.push_back(row->getName());
+        return names;
+    }
+    engine::Node* shownRow(size_t i) {
+        auto* list = dynamic_cast<engine::ui::ListView*>(window_->GetGoodsList());
+        return list->getItems().at(i);
+    }
+    std::map<std::string, Goods_Config> saved_;
+};
+
+TEST_F(SettingsGoods, RowsAreGroupedByKindInIdOrderAndListedOnce) {
+    entry("甲", 5, 0);
+    entry("乙", 2, 0);
+    entry("丙", 9, 8);
+    window_->AppendGoods(&entry("乙", 2, 0)); // an entry met before the tab opened
+    open();
+    release("GoodsBtn");
+    EXPECT_EQ(window_->GetCurrentGoodsKind(), 0);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"乙", "甲"}));
+    release("All");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"丙"}));
+    EXPECT_EQ(text(widget("GoodsPanel")->getChildByName("DropDownList")->getChildByName("Name")), "其他");
+
+    // The kind already shown is not rebuilt; a new row appears once it is chosen again.
+    window_->AppendGoods(&entry("丁", 12, 8));
+    release("All");
+    EXPECT_EQ(shown().size(), 1u);
+    release("Drug");
+    release("All");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"丙", "丁"}));
+}
+
+TEST_F(SettingsGoods, ColumnsAndHeadersWriteTheEntriesOfTheShownKind) {
+    Goods_Config& sword = entry("木剑", 1, 2);
+    Goods_Config& potion = entry("金创药", 2, 0);
+    open();
+    release("GoodsBtn");
+    release("Weapon");
+    ASSERT_EQ(shown().size(), 1u);
+    release("HighLight");
+    EXPECT_TRUE(sword.highlight);
+    EXPECT_FALSE(potion.highlight) << "other kinds keep their fields";
+    EXPECT_TRUE(shownRow(0)->getChildByName("1")->isVisible());
+
+    // A tap on a row's column turns it over; column 4 only shows or hides the button.
+    release(shownRow(0)->getChildByName("2"));
+    EXPECT_TRUE(sword.select);
+    EXPECT_TRUE(shownRow(0)->getChildByName("2")->isVisible());
+    window_->SetSelect(0, 4, false);
+    EXPECT_FALSE(shownRow(0)->getChildByName("4")->isVisible());
+    window_->SetSelect(0, 5, false);
+    window_->SetSelect(-1, 1, false);
+    EXPECT_TRUE(sword.highlight);
+
+    // A header that is on marks rows built later without changing their entries.
+    release("PickUpItems");
+    Goods_Config& ring = entry("金戒指", 3, 4);
+    window_->AppendGoods(&ring);
+    release("Jewelry");
+    EXPECT_TRUE(shownRow(0)->getChildByName("2")->isVisible());
+    EXPECT_FALSE(ring.select);
+}
+
+} // namespace
+} // namespace settingstest
