@@ -248,10 +248,16 @@ void TMagicEff::DrawFrameAt(engine::Node* node, int index, int x, int y, int ble
     DrawFrom(AltImages ? AltImages : Images, node, index, x, y, blend);
 }
 
-void TMagicEff::DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend) {
+void TMagicEff::DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend,
+                         bool withOffsets) {
     if (!lib || !node || index < 0) return;
     TDXTextureSurface* s = lib->GetCachedImage(index, &FrameDX, &FrameDY);
-    if (s && s->isLoaded()) DrawBlend(node, x + FrameDX, y + FrameDY, s, blend, nullptr, 0);
+    if (!s || !s->isLoaded()) return;
+    if (withOffsets) {
+        x += FrameDX;
+        y += FrameDY;
+    }
+    DrawBlend(node, x, y, s, blend, nullptr, 0);
 }
 
 void TMagicEff::DrawEff(engine::Node* node) {
@@ -306,9 +312,10 @@ bool TMapEffect::Run() {
 void TMapEffect::DrawEff(engine::Node* node) {
     GameScene* scene = Scene();
     if (!scene || !Alive) return;
-    int sx = 0, sy = 0;
-    scene->ScreenXYfromMCXY(MapX, MapY, sx, sy);
-    DrawFrameAt(node, BurstBase + Frame, sx, sy, 2);
+    scene->ScreenXYfromMCXY(MapX, MapY, PosX, PosY);
+    int shiftX = 0, shiftY = 0;
+    OwnShift(shiftX, shiftY);
+    DrawFrameAt(node, BurstBase + Frame, PosX + shiftX + 72, PosY + shiftY - 48, 2);
 }
 
 TScrollHideEffect::TScrollHideEffect(int firstFrame, int frameCount, int x, int y, TActor* actor)
@@ -343,7 +350,15 @@ void TNormalDrawEffect::DrawEff(engine::Node* node) {
     if (!scene || !Alive) return;
     int sx = 0, sy = 0;
     scene->ScreenXYfromMCXY(MapX, MapY, sx, sy);
-    DrawFrameAt(node, BurstBase + Frame, sx, sy, Blend);
+    if (Blend != 2 || FrameMs == 78) {
+        DrawFrameAt(node, BurstBase + Frame, sx + 72, sy - 63, Blend);
+        return;
+    }
+    // Additive runs of other timings stand on the cell without the frame's offsets.
+    int shiftX = 0, shiftY = 0;
+    OwnShift(shiftX, shiftY);
+    DrawFrom(AltImages ? AltImages : Images, node, BurstBase + Frame, sx + shiftX + 72, sy + shiftY - 48, Blend,
+             false);
 }
 
 TObjectEffects::TObjectEffects(TActor* actor, TKXBaseImages* library, int firstFrame, int frameCount,
@@ -370,7 +385,16 @@ bool TObjectEffects::Run() {
 void TObjectEffects::DrawEff(engine::Node* node) {
     TActor* owner = Lookup(OwnerId);
     if (!owner || !Alive) return;
-    DrawFrameAt(node, BurstBase + Frame, owner->ScreenX + owner->ShiftX, owner->ScreenY + owner->ShiftY, Blend);
+    GameScene* scene = Scene();
+    if (!scene) return;
+    int x = 0, y = 0;
+    scene->ScreenXYfromMCXY(owner->DrawCellX, owner->DrawCellY, x, y);
+    x += owner->ShiftX;
+    y += owner->ShiftY;
+    if (Blend == 2)
+        DrawFrameAt(node, BurstBase + Frame, x + 72, y - 64, 2);
+    else
+        DrawFrameAt(node, BurstBase + Frame, x - 24, y - 16, 1);
 }
 
 TCharEffect::TCharEffect(int firstFrame, int frameCount, TActor* actor)
@@ -379,6 +403,7 @@ TCharEffect::TCharEffect(int firstFrame, int frameCount, TActor* actor)
     FirstFrame = Frame = 0;
     FrameCount = frameCount;
     TargetId = actor ? actor->ObjectId : 0;
+    FrameMs = 30;
 }
 
 bool TCharEffect::Run() {
@@ -388,8 +413,16 @@ bool TCharEffect::Run() {
 
 void TCharEffect::DrawEff(engine::Node* node) {
     TActor* target = TargetActor();
-    if (!target || !Alive) return;
-    DrawFrameAt(node, BurstBase + Frame, target->ScreenX + target->ShiftX, target->ScreenY + target->ShiftY, 2);
+    GameScene* scene = Scene();
+    if (!target || !Alive || !scene) return;
+    MapX = target->DrawCellX;
+    MapY = target->DrawCellY;
+    scene->ScreenXYfromMCXY(MapX, MapY, PosX, PosY);
+    PosX += target->ShiftX;
+    PosY += target->ShiftY;
+    int shiftX = 0, shiftY = 0;
+    OwnShift(shiftX, shiftY);
+    DrawFrameAt(node, BurstBase + Frame, PosX + shiftX + 72, PosY + shiftY - 48, 2);
 }
 
 TFlyingAxe::TFlyingAxe(int magicId, int flightBase, int originX, int originY, int aimX, int aimY, TMagicType type,

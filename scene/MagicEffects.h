@@ -84,7 +84,9 @@ protected:
     bool FrameDue();
     void DrawFrameAt(engine::Node* node, int index, int x, int y, int blend);
     // Draws frame `index` of `lib` with the frame's own offsets added to (x, y).
-    void DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend);
+    // (without them when `withOffsets` is false).
+    void DrawFrom(TKXBaseImages* lib, engine::Node* node, int index, int x, int y, int blend,
+                  bool withOffsets = true);
     static void OwnShift(int& x, int& y);
     // Within `within` px of the origin on both axes.
     bool Hidden(int within) const;
