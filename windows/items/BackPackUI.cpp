@@ -20,6 +20,7 @@
 #include "scene/SceneGlobals.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
 #include "windows/items/DepotUI.h"
 #include "windows/items/ItemIcons.h"
 #include "windows/items/SellUI.h"
@@ -481,8 +482,9 @@ void BackPackUI::ClickCallback(float, engine::Node* icon) {
     engine::log("singleClickItem");
     const int slot = SlotOf(icon);
     if (slot < 0 || !g_ItemArr[slot]) return;
-    // The item a following chat line links; the tooltip panel shows it.
+    g_panduduankuang = 2;
     g_nitemidx = g_ItemArr[slot]->ItemId;
+    itemwindows::ShowItemTip(*g_ItemArr[slot], icon->getParent()->convertToWorldSpaceAR(icon->getPosition()), 0);
 }
 
 void BackPackUI::DiscardGold(int button) {

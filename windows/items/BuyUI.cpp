@@ -146,10 +146,14 @@ bool BuyUI::TouchUp(engine::Touch* touch) {
             // The row's buy button takes its tap here: the window routes the touches.
             engine::Node* button = row->getChildByName("Button");
             if (button && IsTouchInside(button, touch)) ClickButtonItem(button);
-            // A tap on the icon part of a detail row is where its tooltip shows.
+            // A tap on the icon part of a detail row shows the row's item.
             const float x = row->convertToNodeSpace(touch->getLocation()).x;
-            if (x < kIconPart && size_t(row->getTag()) < g_MenuItemList.size() && g_MenuItemList[size_t(row->getTag())])
-                engine::log("goods item %d", g_MenuItemList[size_t(row->getTag())]->ItemId);
+            const size_t index = size_t(row->getTag());
+            if (x < kIconPart && index < g_MenuItemList.size() && g_MenuItemList[index]) {
+                const engine::Vec2 at =
+                    row->getParent()->convertToWorldSpaceAR(row->getPosition()) + engine::Vec2(33, 33);
+                itemwindows::ShowItemTip(*g_MenuItemList[index], at, 0);
+            }
         }
     } else if (m_pPressed == m_pClose) {
         UIManagerEx::GetInstance()->Close(UI_BUY);

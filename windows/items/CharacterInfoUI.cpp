@@ -456,7 +456,10 @@ void CharacterInfoUI::ClickCallback(float, engine::Node* icon) {
         engine::log("node为NULL");
         return;
     }
-    // The tooltip panel shows the item of PositionOf(icon).
+    const int position = PositionOf(icon);
+    // Window 3 shows the other player's record, which its own refresh fills.
+    if (!IsOwnWindow() || position < 0 || g_UseItems[position].ItemId == 0) return;
+    itemwindows::ShowItemTip(g_UseItems[position], icon->getParent()->convertToWorldSpace(icon->getPosition()), 2);
 }
 
 void CharacterInfoUI::DoubleClickItem() {

@@ -253,6 +253,7 @@ void DepotUI::ClickCallback(float, engine::Node* icon) {
     if (!m_bTapPending) return;
     m_bTapPending = false;
     engine::log("singleClickItem");
-    // The item tooltip panel shows the entry named by the icon.
-    (void)icon;
+    const int index = IndexOf(icon);
+    if (index < 0 || !g_SaveItemList[index]) return;
+    itemwindows::ShowItemTip(*g_SaveItemList[index], icon->getParent()->convertToWorldSpaceAR(icon->getPosition()), 0);
 }

@@ -8,6 +8,7 @@
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
 #include "scene/GameScene.h"
+#include "tooltips/TipsManagerEx.h"
 #include "ui/UIBase.h"
 
 namespace itemwindows {
@@ -102,6 +103,12 @@ int ParseAmount(const std::string& text) {
     const long long amount = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str() || *end != '\0' || amount < 1 || amount > INT32_MAX) return 0;
     return int(amount);
+}
+
+void ShowItemTip(const TClientItem& item, engine::Vec2 world, int mode) {
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    tips->SetShowData(&item, 0, item.s, "", true);
+    tips->Show(world, mode);
 }
 
 int64_t NowMs() { return engine::nowMs(); }

@@ -52,6 +52,9 @@ void FollowTouch(engine::Node* moved, const engine::Node* window, const engine::
 // A typed amount of gold: a whole decimal number of 1 to 2^31 - 1, else 0.
 int ParseAmount(const std::string& text);
 
+// Shows the item's tooltip at a world point, placed by `mode`.
+void ShowItemTip(const TClientItem& item, engine::Vec2 world, int mode);
+
 // Wall-clock milliseconds.
 int64_t NowMs();
 

@@ -188,6 +188,7 @@ void TransactionUI::ClickItem(engine::Ref* cell) {
     if (!node) return;
     const int n = std::atoi(node->getName().c_str());
     const TClientItem* item = n <= 9 ? g_DealRemoteItems[n % kCells] : g_DealItems[n % kCells];
-    // The item tooltip panel shows it 27 units up and right of the cell.
-    if (item) engine::log("trade item %d", item->ItemId);
+    if (!item) return;
+    const engine::Vec2 at = node->getParent()->convertToWorldSpaceAR(node->getPosition()) + engine::Vec2(27, 27);
+    itemwindows::ShowItemTip(*item, at, 0);
 }

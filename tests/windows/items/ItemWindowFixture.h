@@ -16,6 +16,7 @@
 #include "scene/ItemUse.h"
 #include "support/PskBuilder.h"
 #include "tests/hud/HudFixture.h"
+#include "tooltips/TipsManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
 
@@ -56,6 +57,7 @@ protected:
         ASSERT_NE(character_, nullptr);
     }
     void TearDown() override {
+        TipsManagerEx::GetInstance()->Close();
         UIManagerEx::GetInstance()->CloseAll();
         ClearHeldItems();
         ClearWaitingUseItem();

@@ -7,6 +7,7 @@
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/items/ItemWindowFixture.h"
+#include "windows/social/ChatUI.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ TEST_F(BagWindow, ATapSelectsAtOnceAndTheTooltipStepFollowsAfterThreeTenths) {
     EXPECT_FALSE(bag_->IsTapPending());
     EXPECT_EQ(logged("singleClickItem"), 1u);
     EXPECT_EQ(g_nitemidx, 21);
+    EXPECT_TRUE(TipsManagerEx::GetInstance()->IsPresence()) << "the tooltip follows the tap";
+    EXPECT_EQ(g_panduduankuang, 2);
+    TipsManagerEx::GetInstance()->Close();
 
     // An empty cell cannot be pressed.
     down(cellCentre(11));

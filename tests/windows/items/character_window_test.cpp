@@ -149,6 +149,8 @@ TEST_F(CharacterWindow, TakeOffAndPutOnByTapsAndDrags) {
                  EXPECT_TRUE(character_->IsTapPending());
                  advance(350);
                  EXPECT_EQ(logged("singleClickItem"), 1u);
+                 EXPECT_TRUE(TipsManagerEx::GetInstance()->IsPresence());
+                 TipsManagerEx::GetInstance()->Close();
              },
              {}},
             {"a double tap takes off once",
@@ -159,6 +161,7 @@ TEST_F(CharacterWindow, TakeOffAndPutOnByTapsAndDrags) {
                  EXPECT_EQ(g_WaitingUseItem.Item.ItemId, 61);
                  advance(350);
                  EXPECT_EQ(logged("singleClickItem"), 1u) << "no tooltip after a double tap";
+                 EXPECT_FALSE(TipsManagerEx::GetInstance()->IsPresence());
              },
              {{1004, 61, 3, 0, 0, gbk("项链")}}},
             {"nothing else while one waits",
