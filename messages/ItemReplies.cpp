@@ -13,6 +13,7 @@
 #include "tooltips/TipsManagerEx.h"
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
+#include "windows/settings/SetUpUI.h"
 
 namespace {
 
@@ -28,8 +29,9 @@ TClientItem* NewItem(const std::string& body) { return new TClientItem(DecodeIte
 void RegisterFilter(const std::string& name, const TStdItem& definition) {
     xmlManager* xm = xmlManager::GetInstance();
     if (name.empty() || xm->FindGoods(name)) return;
-    xm->GetGoods(name);
+    Goods_Config* entry = xm->GetGoods(name);
     xm->SetGoodsType(definition);
+    AppendGoodsRow(entry);
 }
 
 void ForEachWorn(const std::string& name, int32_t itemId, void (*apply)(TClientItem&, const TClientItem*),

@@ -556,6 +556,10 @@ void SetUpUI::InitByGoodsConfig(std::map<std::string, Goods_Config*> entries) {
     for (const Goods_Config* e : sorted) BuildGoodsRow(*e);
 }
 
+void AppendGoodsRow(Goods_Config* entry) {
+    if (auto* window = dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP))) window->AppendGoods(entry);
+}
+
 void SetUpUI::AppendGoods(Goods_Config* entry) {
     if (entry) BuildGoodsRow(*entry);
 }

@@ -135,6 +135,9 @@ private:
     std::set<std::string> m_GoodsRowNames; // GBK names that have a row
 };
 
+// Gives a new item-filter entry its row in the settings window (when the window exists).
+void AppendGoodsRow(Goods_Config* entry);
+
 // The order of the item-filter rows: ascending ID, null entries last.
 bool comp(const Goods_Config* a, const Goods_Config* b);
 

@@ -544,7 +544,7 @@ TEST_F(SettingsGoods, RowsAreGroupedByKindInIdOrderAndListedOnce) {
     entry("甲", 5, 0);
     entry("乙", 2, 0);
     entry("丙", 9, 8);
-    window_->AppendGoods(&entry("乙", 2, 0)); // an entry met before the tab opened
+    AppendGoodsRow(&entry("乙", 2, 0)); // an entry met before the tab opened
     open();
     release("GoodsBtn");
     EXPECT_EQ(window_->GetCurrentGoodsKind(), 0);
