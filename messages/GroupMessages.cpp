@@ -1,5 +1,9 @@
 #include "messages/GroupMessages.h"
 
+std::vector<TGroupMember*> g_GroupMembers;
+std::string g_GroupNe;
+int64_t g_dwChangeGroupModeTick = 0;
+
 void ClientGetGroupMode(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetCreateGroupOK(const TDefaultMessage&, const std::string&) {}

@@ -8,6 +8,34 @@
 #include "messages/TStdItem.h"
 #include "net/TDefaultMessage.h"
 
+#include <vector>
+
+// One member of the player's group: 60 bytes, wire and memory form alike.
+#pragma pack(push, 1)
+struct TGroupMember {
+    uint8_t MemberTextLen = 0;
+    char MemberText[28] = {}; // GBK name, optionally "\" and the guild name
+    uint8_t Reserved1[3] = {};
+    int32_t MemberLevel = 0;
+    uint32_t MemberHP = 0, MemberMP = 0, MemberMaxHP = 0, MemberMaxMP = 0;
+    uint8_t MemberJob = 0;
+    uint8_t MemberLeader = 0;
+    uint8_t Reserved2[2] = {};
+    uint32_t MemberActorId = 0;
+
+    std::string Text() const { return std::string(MemberText, MemberTextLen <= 28 ? MemberTextLen : 28); }
+};
+#pragma pack(pop)
+static_assert(sizeof(TGroupMember) == 60, "member record size");
+
+// The members of the player's group in the server's order (owned); empty
+// without a group.
+extern std::vector<TGroupMember*> g_GroupMembers;
+// The group leader's name (the part before "\").
+extern std::string g_GroupNe;
+// Wall-clock ms of the last group-mode reply.
+extern int64_t g_dwChangeGroupModeTick;
+
 // 659
 void ClientGetGroupMode(const TDefaultMessage& msg, const std::string& body);
 // 660

@@ -10,6 +10,7 @@
 #include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
 #include "windows/social/TalkNpcUI.h"
+#include "windows/social/TeamUI.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void RegisterGameWindows() {
         {UI_BUY, MakerOf<BuyUI>()},
         {UI_CHAT, MakerOf<ChatUI>()},
         {UI_TALKNPC, MakerOf<TalkNpcUI>()},
+        {UI_TEAM, MakerOf<TeamUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

@@ -81,3 +81,37 @@ HALCYRA_PICTURE("res/chat/shortcut.png") { return Icon(30, "快", colour::Blue);
 // The NPC dialogue window's frame (stretched to the text) and close button.
 HALCYRA_PICTURE("res/npc/bg.png") { return Panel(400, 300); }
 HALCYRA_PICTURE("res/npc/close.png") { return Button(36, 36, "X"); }
+
+// The team and friends window.
+HALCYRA_PICTURE("res/team/bg.png") { return Panel(640, 480, "组队"); }
+HALCYRA_PICTURE("res/team/close.png") { return Button(36, 36, "X"); }
+HALCYRA_PICTURE("res/team/tab_team.png") { return Button(110, 40, "我的队伍"); }
+HALCYRA_PICTURE("res/team/tab_nearby.png") { return Button(110, 40, "附近的人"); }
+HALCYRA_PICTURE("res/team/tab_friends.png") { return Button(110, 40, "好友"); }
+HALCYRA_PICTURE("res/team/allow.png") {
+    Canvas c = Box(160, 36);
+    c.draw(Slot(26, 26), 5, 5);
+    c.text("允许组队", 96, 18, 18, colour::Text);
+    return c;
+}
+HALCYRA_PICTURE("res/team/gou.png") { return Check(); }
+HALCYRA_PICTURE("res/team/row.png") { return Box(600, 44); }
+HALCYRA_PICTURE("res/team/leader.png") { return Icon(24, "长", colour::Red); }
+HALCYRA_PICTURE("res/team/select.png") {
+    Canvas c(600, 44);
+    c.frame(0, 0, 600, 44, 3, colour::FrameGoldLight);
+    return c;
+}
+HALCYRA_PICTURE("res/team/dialog.png") { return Panel(360, 180); }
+HALCYRA_PICTURE("res/team/input.png") { return Box(300, 44, colour::SlotFill, colour::SlotEdge); }
+HALCYRA_PICTURE("res/team/btn_create.png") { return Button(120, 44, "创建队伍"); }
+HALCYRA_PICTURE("res/team/btn_add.png") { return Button(120, 44, "添加队员"); }
+HALCYRA_PICTURE("res/team/btn_kick.png") { return Button(120, 44, "踢出队员"); }
+HALCYRA_PICTURE("res/team/btn_leave.png") { return Button(120, 44, "退出队伍"); }
+HALCYRA_PICTURE("res/team/btn_invite.png") { return Button(120, 44, "邀请组队"); }
+HALCYRA_PICTURE("res/team/btn_befriend.png") { return Button(120, 44, "加为好友"); }
+HALCYRA_PICTURE("res/team/btn_addfriend.png") { return Button(120, 44, "添加好友"); }
+HALCYRA_PICTURE("res/team/btn_delfriend.png") { return Button(120, 44, "删除好友"); }
+HALCYRA_PICTURE("res/team/btn_teamup.png") { return Button(120, 44, "组队"); }
+HALCYRA_PICTURE("res/team/btn_ok.png") { return Button(120, 44, "确定"); }
+HALCYRA_PICTURE("res/team/btn_cancel.png") { return Button(120, 44, "取消"); }

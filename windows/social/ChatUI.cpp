@@ -25,6 +25,7 @@
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
 #include "windows/social/ChatText.h"
+#include "windows/social/SocialWidgets.h"
 
 std::string g_PrivateChatName;
 int32_t g_panduduankuang = 0;
@@ -43,15 +44,12 @@ const char* const kListNames[ChatUI::kChannels] = {"GGListView", "FJListView", "
 const char* const kButtonNames[ChatUI::kChannels] = {"GongGong_Btn", "FuJin_Btn", "DuiWu_Btn",
                                                      "HangHui_Btn", "SiLiao_Btn", "HanHua_Btn"};
 
-std::string U(const std::string& gbk) { return CharsetConvert::a2u(gbk.c_str()); }
-std::string A(const std::string& utf8) { return CharsetConvert::u2a(utf8.c_str()); }
+using social::A;
+using social::U;
 
+// Visible, with its parent and grandparent.
 bool Shown(const engine::Node* n) {
-    if (!n || !n->isVisible()) return false;
-    const engine::Node* p = n->getParent();
-    if (p && !p->isVisible()) return false;
-    const engine::Node* g = p ? p->getParent() : nullptr;
-    return !g || g->isVisible();
+    return social::ShownWithParent(n) && (!n->getParent() || social::ShownWithParent(n->getParent()));
 }
 
 engine::RefPtr<engine::ui::Text> MakeRowText(const std::string& gbk, int tag) {
@@ -120,14 +118,8 @@ bool ChatUI::init() {
         m_pBackground = engine::make<engine::Node>().get();
         m_pRoot->addChild(m_pBackground);
     }
-    auto find = [this](engine::Node* under, const char* name, int tag) -> engine::Node* {
-        engine::Node* n = under ? under->getChildByName(name) : nullptr;
-        if (!n) {
-            engine::log("ChatUI.csb: %s missing", name);
-            return nullptr;
-        }
-        if (tag) n->setTag(tag);
-        return n;
+    auto find = [](engine::Node* under, const char* name, int tag) {
+        return social::FindTagged("ChatUI.csb", under, name, tag);
     };
     auto listOff = [](engine::Node* n) {
         auto* list = dynamic_cast<engine::ui::ListView*>(n);
