@@ -110,6 +110,17 @@ TEST_F(TargetPanel, FriendIsAddedOnceAndWritten) {
     EXPECT_EQ(friends.begin()->second.level, "37");
 }
 
+TEST_F(TargetPanel, WhisperOpensTheChatWindowOnlyWithAFocus) {
+    UIBase* chat = UIManagerEx::GetInstance()->GetUI(UI_CHAT);
+    ASSERT_TRUE(chat);
+    lock_->setVisible(true);
+    press("Spriteb");
+    EXPECT_FALSE(chat->isVisible());
+    g_FocusCret = &player_;
+    press("Spriteb");
+    EXPECT_TRUE(chat->isVisible());
+}
+
 TEST(TargetPanelJobs, JobTexts) {
     EXPECT_EQ(MainUILock::JobText(0), CharsetConvert::u2a("战士"));
     EXPECT_EQ(MainUILock::JobText(3), CharsetConvert::u2a("刺客"));
