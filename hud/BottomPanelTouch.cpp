@@ -201,7 +201,9 @@ void MainUIExpProgress::QuickSlotRelease(engine::Touch* touch) {
             engine::Vec2 p = m_pQuickBar->convertToNodeSpace(touch->getLocation());
             onBar = engine::Rect({0, 0}, m_pQuickBar->getContentSize()).containsPoint(p);
         }
-        if (!onWindow && !onBar && slot >= 0 && slot < kQuickSlots && g_ItemArr[slot]) {
+        // One drop waits for its answer at a time: a second one would lose
+        // the record of the first.
+        if (!onWindow && !onBar && slot >= 0 && slot < kQuickSlots && g_ItemArr[slot] && !g_EatingItem) {
             TClientItem* item = QuickSlot_Detach(slot, true);
             g_EatingItem = item;
             if (item) SendDropItem(ItemName(*item), item->ItemId);

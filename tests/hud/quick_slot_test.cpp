@@ -7,6 +7,7 @@
 
 #include "core/CharsetConvert.h"
 #include "core/xmlManager.h"
+#include "messages/ItemMessages.h"
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "scene/QuickSlots.h"
@@ -84,6 +85,7 @@ TEST_F(QuickSlotTest, TapUsesTheItemAndADragOutDropsIt) {
              {}},
             {"dragged out and released it is dropped",
              [&] {
+                 ClientGetEatOK(TDefaultMessage{}, ""); // the server takes the use first
                  const engine::Vec2 at = centre(icon(1));
                  down(at);
                  advance(150); // the long press makes the drag picture when the icon frame is there
@@ -93,6 +95,19 @@ TEST_F(QuickSlotTest, TapUsesTheItemAndADragOutDropsIt) {
                  EXPECT_TRUE(g_EatingItem && g_EatingItem->ItemId == 502);
              },
              {{1000, 502, 0, 0, 0, blue}}},
+            {"while that drop waits for its answer another drag out keeps its item",
+             [&] {
+                 g_ItemArr[2] = potion("金创药", 503);
+                 panel_->RefreshQuickSlotViews();
+                 const engine::Vec2 at = centre(icon(2));
+                 down(at);
+                 advance(150);
+                 moveTo({640, 400});
+                 up();
+                 EXPECT_TRUE(g_ItemArr[2] && g_ItemArr[2]->ItemId == 503);
+                 EXPECT_TRUE(g_EatingItem && g_EatingItem->ItemId == 502);
+             },
+             {}},
         },
         kCertification);
 }
