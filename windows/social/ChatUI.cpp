@@ -81,7 +81,7 @@ engine::RefPtr<engine::Label> MakeLineLabel(const std::string& gbk, int fcolor, 
 
 engine::RefPtr<engine::ui::Layout> MakeRow(int bcolor) {
     auto row = engine::ui::Layout::create();
-    row->setLayoutType(engine::ui::Layout::Type::VERTICAL);
+    // Absolute placement: the row's label, picture or markup keep the places given.
     row->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
     row->setBackGroundColor(ColorToColor3B(unsigned(bcolor)));
     return row;
@@ -123,7 +123,10 @@ bool ChatUI::init() {
     };
     auto listOff = [](engine::Node* n) {
         auto* list = dynamic_cast<engine::ui::ListView*>(n);
-        if (list) list->setScrollBarEnabled(false);
+        if (list) {
+            list->setScrollBarEnabled(false);
+            list->setGravity(engine::ui::ListView::Gravity::LEFT);
+        }
         return list;
     };
     engine::Node* close = find(m_pBackground, "close_btn", kCloseTag);
@@ -241,7 +244,7 @@ void ChatUI::RData() {
                 rich->SetTextCHR(line, 0, record.FColor, record.BColor, r.link.flag);
                 rich->setAnchorPoint({0, 0});
                 rich->setPosition(0, 2);
-                row->setContentSize({rich->getContentSize().width, 22});
+                row->setContentSize({float(rich->GetContentWidth()), 22});
                 row->setTag(r.link.id & 0xFFFF);
                 row->addChild(rich.get());
                 m_pLastRichText = rich.get();
