@@ -307,3 +307,50 @@ TEST_F(MagicFactory, TheEffectTableFollowsTheDragonsRoomAndItsBounds) {
 }
 
 } // namespace
+
+namespace {
+
+// The actors' cell and actor effects stand where their kind puts them: the
+// traced frame's own offset shows whether the frame's offsets were applied.
+TEST_F(MagicFactory, CellAndActorEffectsDrawAtTheirAnchors) {
+    TActor* foe = AddActor(500, 103, 100);
+    int sx = 0, sy = 0;
+    game_->ScreenXYfromMCXY(103, 100, sx, sy);
+    struct Case {
+        const char* what;
+        std::function<TMagicEff*()> make;
+        int anchorX, frame; // the frame the x offset shows (0: drawn without offsets)
+        engine::BlendFunc blend;
+    } cases[] = {
+        {"cell run", [] { return new TMapEffect(300, 5, 103, 100); }, sx + 72, 300, engine::BlendFunc::SCREEN},
+        {"on the actor", [&] { return new TCharEffect(310, 5, foe); }, sx + 72, 310, engine::BlendFunc::SCREEN},
+        {"plain on a cell", [] { return new TNormalDrawEffect(103, 100, g_WMagicImages, 320, 4, 60, false); },
+         sx + 72, 320, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED},
+        {"additive on a cell", [] { return new TNormalDrawEffect(103, 100, g_WMagicImages, 330, 4, 60, true); },
+         sx + 72, 0, engine::BlendFunc::SCREEN},
+        {"additive at 78 ms", [] { return new TNormalDrawEffect(103, 100, g_WMagicImages, 340, 4, 78, true); },
+         sx + 72, 340, engine::BlendFunc::SCREEN},
+        {"glow on the actor", [&] { return new TObjectEffects(foe, g_WMagicImages, 350, 4, 60, true); }, sx + 72,
+         350, engine::BlendFunc::SCREEN},
+        {"shade on the actor", [&] { return new TObjectEffects(foe, g_WMagicImages, 360, 4, 60, false); }, sx - 24,
+         360, engine::BlendFunc::ALPHA_NON_PREMULTIPLIED},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TMagicEff> e(c.make());
+        auto rs = Render([&](engine::Node* n) { e->DrawEff(n); });
+        ASSERT_EQ(rs.size(), 1u) << c.what;
+        EXPECT_EQ(FrameOf(rs[0], c.anchorX), c.frame) << c.what;
+        EXPECT_EQ(rs[0]->blend, c.blend) << c.what;
+    }
+    // A cell or actor effect runs its frames once and ends.
+    TCharEffect once(310, 3, foe);
+    int steps = 0;
+    while (steps < 20) {
+        clock_.advance(31);
+        ++steps;
+        if (!once.Run()) break;
+    }
+    EXPECT_EQ(steps, 3);
+}
+
+} // namespace
