@@ -10,6 +10,7 @@
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
 #include "windows/social/ChatUI.h"
+#include "windows/social/TeamUI.h"
 
 engine::RefPtr<MainUILock> MainUILock::createNode() { return hud::MakeInitialised<MainUILock>(); }
 
@@ -105,5 +106,7 @@ void MainUILock::AddFriend() {
     const TActor& who = *g_FocusCret;
     xmlManager* files = xmlManager::GetInstance();
     files->Save_haoyou(who.Name, JobText(who.Job), who.GuildName, std::to_string(who.Ability.CharLevel));
+    if (auto* team = dynamic_cast<TeamUI*>(UIManagerEx::GetInstance()->GetUI(UI_TEAM)))
+        team->InitHAOYOUConfig(files->FriendMap);
     if (g_MySelf) files->Write_haoyou(g_MySelf->Name + "Friends.xml");
 }

@@ -7,6 +7,7 @@
 #include "hud/MainUILock.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/net/RequestGroups.h"
+#include "windows/social/TeamUI.h"
 
 namespace {
 
@@ -103,6 +104,10 @@ TEST_F(TargetPanel, FriendIsAddedOnceAndWritten) {
     EXPECT_EQ(f.job, CharsetConvert::u2a("法师"));
     EXPECT_EQ(f.guid, player_.GuildName);
     EXPECT_EQ(f.level, "37");
+    // The team window's friends list shows the new list.
+    auto* team = dynamic_cast<TeamUI*>(UIManagerEx::GetInstance()->GetUI(UI_TEAM));
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->GetList()->getItems().size(), 1u);
     // The written file reads back as the same list.
     friends.clear();
     ASSERT_TRUE(xmlManager::GetInstance()->Read_haoyou(me->Name + "Friends.xml"));
