@@ -18,6 +18,7 @@
 #include "scene/PlayerOptions.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
 
 bool g_boAllowGroup = false;
 bool g_boDealEnd = false;
@@ -88,10 +89,8 @@ void RefreshWindow(UINAME id) {
 // window (window 21) keeps the lines of every channel; without it in the
 // HUD the line is not kept anywhere.
 void AddChatLine(int channel, const std::string& text, int colour, int background) {
-    (void)channel;
-    (void)text;
-    (void)colour;
-    (void)background;
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT)))
+        chat->AddText(channel, text, colour, background);
 }
 
 // The fixed texts of system messages that switch client state.

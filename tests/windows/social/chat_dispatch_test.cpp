@@ -32,5 +32,18 @@ TEST_F(ChatFixture, CommandListMessageFillsTheCommandPanel) {
     EXPECT_EQ(second->getTag(), ChatUI::kCommandRowTag);
 }
 
+TEST_F(ChatFixture, HeardLinesReachTheSystemAndNearbyLists) {
+    TDefaultMessage m = ODClient::MakeDefaultMsg(40, 0, 255 | (249 << 8), 0, 0, 0);
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
+                                                          ODClient::EncodeString("Bob: hello all"));
+    ASSERT_EQ(chat_->GetRecords().size(), 2u);
+    EXPECT_EQ(chat_->GetRecords()[0].Channel, 0);
+    EXPECT_EQ(chat_->GetRecords()[1].Channel, 1);
+    EXPECT_EQ(chat_->GetRecords()[1].BColor, 249);
+    drain();
+    EXPECT_EQ(rowText(0, 0), "Bob: hello all");
+    EXPECT_EQ(rowText(1, 0), "Bob: hello all");
+}
+
 } // namespace
 } // namespace chattest
