@@ -115,8 +115,9 @@ bool ChatUI::init() {
     if (!m_pBackground) {
         engine::log("ChatUI.csb: background missing");
         m_pRoot = engine::make<engine::Node>();
-        m_pBackground = engine::make<engine::Node>().get();
-        m_pRoot->addChild(m_pBackground);
+        auto background = engine::make<engine::Node>();
+        m_pRoot->addChild(background.get());
+        m_pBackground = background.get(); // kept alive by the root
     }
     auto find = [](engine::Node* under, const char* name, int tag) {
         return social::FindTagged("ChatUI.csb", under, name, tag);

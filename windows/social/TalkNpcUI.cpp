@@ -38,8 +38,9 @@ bool TalkNpcUI::init() {
     if (!m_pBackground) {
         engine::log("TalkNPC.csb: backGround missing");
         m_pRoot = engine::make<engine::Node>();
-        m_pBackground = engine::ui::ImageView::create().get();
-        m_pRoot->addChild(m_pBackground);
+        auto background = engine::ui::ImageView::create();
+        m_pRoot->addChild(background.get());
+        m_pBackground = background.get(); // kept alive by the root
     }
     m_pClose = m_pBackground->getChildByName("close_Btn");
     if (m_pClose) {

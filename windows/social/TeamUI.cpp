@@ -67,8 +67,9 @@ bool TeamUI::init() {
     if (!m_pBackground) {
         engine::log("Team.csb: backGround missing");
         m_pRoot = engine::make<engine::Node>();
-        m_pBackground = engine::make<engine::Node>().get();
-        m_pRoot->addChild(m_pBackground);
+        auto background = engine::make<engine::Node>();
+        m_pRoot->addChild(background.get());
+        m_pBackground = background.get(); // kept alive by the root
     }
     auto find = [](engine::Node* under, const char* name, int tag) {
         return social::FindTagged("Team.csb", under, name, tag);
