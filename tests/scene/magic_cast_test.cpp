@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "messages/TClientMagic.h"
+#include "scene/AutoWalk.h"
 #include "scene/CellGeometry.h"
 #include "scene/PlayerAction.h"
 #include "scene/PlayerOptions.h"
@@ -228,6 +229,41 @@ TEST_F(SpellCastTest, SkillButtonsFollowTheMagicLockRules) {
     game_->SkillAttack(40);
     game_->SkillAttack(0);
     EXPECT_TRUE(me_->MsgQueue.empty());
+}
+
+TEST_F(SpellCastTest, AutoCastTogglesAndTheAutoPlayPress) {
+    Learn(22);
+    Learn(14);
+    Learn(17);
+    // With its auto-cast setting on, 22 only toggles its marker unless auto-battle runs.
+    g_boAutoHUOQIANG = true;
+    g_boMagicLock = true;
+    game_->SkillAttack(22);
+    EXPECT_TRUE(me_->MsgQueue.empty());
+    g_AutoAttackMonster = true;
+    game_->SkillAttack(22);
+    EXPECT_EQ(QueuedCodes(), std::vector<int>{3017});
+    g_AutoAttackMonster = false;
+
+    // The auto-play press: 14 and 22 (setting on) are never cast, 17 at once.
+    struct Case {
+        int id;
+        bool casts;
+    } cases[] = {{14, false}, {22, false}, {17, true}, {0, false}};
+    for (const Case& c : cases) {
+        me_->MsgQueue.clear();
+        g_dwLatestSpellTick = 0;
+        game_->SkillAttackUP(c.id);
+        EXPECT_EQ(!me_->MsgQueue.empty(), c.casts) << c.id;
+    }
+    // Nothing while the own actor is dead.
+    me_->MsgQueue.clear();
+    g_dwLatestSpellTick = 0;
+    me_->Dead = 1;
+    game_->SkillAttackUP(17);
+    me_->Dead = 0;
+    EXPECT_TRUE(me_->MsgQueue.empty());
+    g_boAutoHUOQIANG = false;
 }
 
 } // namespace
