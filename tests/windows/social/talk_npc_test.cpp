@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Director.h"
+#include "messages/MerchantReplies.h"
+#include "messages/MsgProcessManager.h"
 #include "support/LayoutChecker.h"
 #include "tests/windows/social/ChatFixture.h"
 #include "windows/social/TalkNpcUI.h"
@@ -99,6 +101,28 @@ TEST_F(TalkNpcTest, TappingAChoiceAsksTheNpcAndCloseEndsTheDialogue) {
     EXPECT_EQ(npc_->GetMerchant(), 0);
     npc_->RefreshData();
     EXPECT_FALSE(npc_->isVisible()) << "nothing to show until a new page";
+}
+
+TEST_F(TalkNpcTest, TheNpcSayMessageOpensThePageAndAChoiceAnswers) {
+    g_nCurMerchant = 0;
+    TDefaultMessage m = ODClient::MakeDefaultMsg(643, 88, 0, 0, 0, 0);
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
+                                                          ODClient::EncodeString("Smith/Need a blade?\\<Buy/@buy>"));
+    ASSERT_TRUE(npc_->isVisible());
+    EXPECT_EQ(npc_->GetText(), "Need a blade?\\<Buy/@buy>");
+    EXPECT_EQ(npc_->GetMerchant(), 88);
+    EXPECT_EQ(g_nCurMerchant, 88u);
+    ASSERT_EQ(npc_->GetRichText()->GetLinkLabels().size(), 1u);
+    engine::Node* buy = npc_->GetRichText()->GetLinkLabels()[0].get();
+    nettest::expectRequests({{"the choice", [&] { tapNode(buy); }, {{1011, 88, 0, 0, 0, "@buy"}}}}, kCertification);
+
+    // A picture variant: the spec stands before a second "/".
+    m = ODClient::MakeDefaultMsg(643, 88, 2056, 0, 0, 0);
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
+                                                          ODClient::EncodeString("Smith/120,30,-40/Look"));
+    EXPECT_EQ(npc_->GetPictureSpec(), "120,30,-40");
+    EXPECT_EQ(npc_->GetText(), "Look");
+    g_nCurMerchant = 0;
 }
 
 } // namespace
