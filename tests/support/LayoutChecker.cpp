@@ -1,6 +1,7 @@
 #include "support/LayoutChecker.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "engine/platform/FileUtils.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "support/ResourcePaths.h"
 
 namespace testsupport {
 
@@ -104,7 +106,11 @@ const Node* findInLayout(const Node* root, const std::string& entry) {
 ::testing::AssertionResult checkLayout(const std::string& editorName, const std::vector<std::string>& entries) {
     std::string file = ui::LayoutLoader::fileNameFor(editorName);
     auto& files = engine::FileUtils::getInstance();
-    if (file.empty() || (!files.isFileExist(file) && !files.isFileExist("res/" + file)))
+    auto found = [&] { return files.isFileExist(file) || files.isFileExist("res/" + file); };
+    // A test run on its own has set no search path yet: take the client's.
+    if (!file.empty() && !found())
+        useClientSearchPaths((std::filesystem::temp_directory_path() / "halcyra-layout-check").string() + "/");
+    if (file.empty() || !found())
         return ::testing::AssertionFailure() << "layout file of " << editorName << " (" << file
                                              << ") is not on the search path";
     engine::RefPtr<Node> root = ui::LayoutLoader::createNode(editorName);
