@@ -145,7 +145,7 @@ void ClientGetNewMap(const TDefaultMessage& msg, const std::string& body) {
 void ClientGetAbility(const TDefaultMessage& msg, const std::string& body) {
     TAbilityRecord record;
     if (!DecodeRecord(body, &record, sizeof record, "ability message")) return;
-    const int32_t ingots = msg.P2 + msg.P3 * 65536;
+    const int32_t ingots = HeaderWords32(msg.P2, msg.P3);
     if (TActor* me = g_MySelf) {
         me->GoldCoins = msg.Object;
         me->Job = static_cast<uint8_t>(msg.P1 & 0xFF);
@@ -169,7 +169,7 @@ void ClientGetAbility(const TDefaultMessage& msg, const std::string& body) {
 void ClientGetWinExp(const TDefaultMessage& msg, const std::string&) {
     if (!g_MySelf) return;
     g_MySelf->Ability.Experience = msg.Object;
-    const int32_t gain = msg.P1 + msg.P2 * 65536;
+    const int32_t gain = HeaderWords32(msg.P1, msg.P2);
     if (gain >= 2 && (!g_boExpFiltrate || gain > g_nEditExpFiltrate))
         if (MainUILayer* hud = CurrentMainUILayer())
             hud->SetPromptUp(kExpPromptKind, 0, Texts().expGained + std::to_string(gain));
@@ -177,7 +177,7 @@ void ClientGetWinExp(const TDefaultMessage& msg, const std::string&) {
 }
 
 void ClientGetLevelUp(const TDefaultMessage& msg, const std::string&) {
-    if (g_MySelf) g_MySelf->Ability.CharLevel = msg.P1 + msg.P2 * 65536;
+    if (g_MySelf) g_MySelf->Ability.CharLevel = HeaderWords32(msg.P1, msg.P2);
 }
 
 void ClientGetCurrencies(const TDefaultMessage& msg, const std::string&) {
