@@ -234,10 +234,10 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         SendSpellMsg(3017, g_MySelf->Dir, 0, id, 0);
         return true;
     }
-    auto* spell = new TSpellInfo();
-    spell->State = 0;
-    spell->MagicId = id;
-    spell->EffectNumber = magic->MagicEffectNumber;
+    TSpellInfo spell;
+    spell.State = 0;
+    spell.MagicId = id;
+    spell.EffectNumber = magic->MagicEffectNumber;
     MarkMagicCastGlobal(magic);
     int x, y, target = 0;
     if (ArmedSkill > 0 && g_nMouseX > 0 && g_nMouseY > 0) {
@@ -252,7 +252,15 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         GetFrontPosition(g_MySelf->CellX, g_MySelf->CellY, g_MySelf->Dir, x, y);
     }
     const int dir = GetFlyDirection(g_MySelf->CellX, g_MySelf->CellY, x, y);
-    g_MySelf->SendMsg(3017, x, y, dir, uint64_t(reinterpret_cast<uintptr_t>(spell)), target, 0, "", 0);
+    // The spell travels with its action, owned by the actor's queue.
+    TChrMsg msg;
+    msg.MsgCode = 3017;
+    msg.X = x;
+    msg.Y = y;
+    msg.Dir = dir;
+    msg.State = target;
+    msg.Spell = spell;
+    g_MySelf->SendMsg(std::move(msg));
     return true;
 }
 

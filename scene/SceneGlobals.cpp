@@ -1,5 +1,7 @@
 #include "scene/SceneGlobals.h"
 
+#include "engine/core/Clock.h"
+
 TActor* g_MySelf = nullptr;
 int32_t g_nTargetX = -1;
 int32_t g_nTargetY = -1;
@@ -40,3 +42,9 @@ bool g_boCanRunHuman = false;
 bool g_boCanRunMon = false;
 bool g_boCanRunNpc = false;
 TCachedAbility g_cachedAbility;
+
+int64_t g_dwSerieMagicDeadline = 0;
+
+void AuToUseSerieMagic(int ms) { g_dwSerieMagicDeadline = engine::nowMs() + ms; }
+
+int GetBack(int dir) { return dir >= 0 && dir <= 7 ? (dir + 4) % 8 : 0; }

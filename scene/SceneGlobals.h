@@ -86,5 +86,7 @@ extern TCachedAbility g_cachedAbility;
 bool ServerAcceptNextAction();
 // The automatic combo-skill chain may go on until now + ms.
 void AuToUseSerieMagic(int ms);
+// Wall-clock deadline (ms) of the automatic combo-skill chain.
+extern int64_t g_dwSerieMagicDeadline;
 // The opposite direction (0 for values outside 0..7).
 int GetBack(int dir);

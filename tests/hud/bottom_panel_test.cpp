@@ -489,7 +489,8 @@ TEST_F(KeypadTest, BoundSkillsGetTheirIconsAndATapCastsOnTheNextTick) {
     EXPECT_EQ(panel_->PendingCastSkill, 0);
     ASSERT_EQ(g_MySelf->MsgQueue.size(), 1u);
     EXPECT_EQ(g_MySelf->MsgQueue.front().MsgCode, 3017);
-    delete reinterpret_cast<TSpellInfo*>(uintptr_t(g_MySelf->MsgQueue.front().Feature));
+    ASSERT_TRUE(g_MySelf->MsgQueue.front().Spell);
+    EXPECT_EQ(g_MySelf->MsgQueue.front().Spell->MagicId, 13);
 }
 
 TEST_F(KeypadTest, CastsAimAtTheFocusOrAtTheTouchedCellOfAnArmedSkill) {
@@ -506,7 +507,7 @@ TEST_F(KeypadTest, CastsAimAtTheFocusOrAtTheTouchedCellOfAnArmedSkill) {
         if (g_MySelf->MsgQueue.empty()) return false;
         out = g_MySelf->MsgQueue.front();
         g_MySelf->MsgQueue.pop_front();
-        delete reinterpret_cast<TSpellInfo*>(uintptr_t(out.Feature));
+        EXPECT_TRUE(out.Spell) << "a spell action carries its spell";
         return true;
     };
 
