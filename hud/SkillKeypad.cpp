@@ -252,15 +252,7 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         GetFrontPosition(g_MySelf->CellX, g_MySelf->CellY, g_MySelf->Dir, x, y);
     }
     const int dir = GetFlyDirection(g_MySelf->CellX, g_MySelf->CellY, x, y);
-    // The spell travels with its action, owned by the actor's queue.
-    TChrMsg msg;
-    msg.MsgCode = 3017;
-    msg.X = x;
-    msg.Y = y;
-    msg.Dir = dir;
-    msg.State = target;
-    msg.Spell = spell;
-    g_MySelf->SendMsg(std::move(msg));
+    QueueOwnSpell(x, y, dir, target, spell);
     return true;
 }
 

@@ -71,6 +71,18 @@ bool AutoCastSettingOn(int id) {
     }
 }
 
+void QueueOwnSpell(int x, int y, int dir, int targetId, const TSpellInfo& spell) {
+    if (!g_MySelf) return;
+    TChrMsg msg;
+    msg.MsgCode = 3017;
+    msg.X = x;
+    msg.Y = y;
+    msg.Dir = dir;
+    msg.State = targetId;
+    msg.Spell = spell;
+    g_MySelf->SendMsg(std::move(msg));
+}
+
 bool UseMagic(int x, int y, TClientMagic* magic) {
     TActor* me = g_MySelf;
     if (!me || me->StallOpen || !magic || (me->StateWord & kStateHeld) || magic->MagicId == 0) return false;
@@ -120,14 +132,7 @@ bool UseMagic(int x, int y, TClientMagic* magic) {
         if (target->Race < 2 || target->Race == 150) g_dwMagicPKDelayTime = dwMagicPKDelayTime;
         facing = GetFlyDirection(x, y, tx, ty);
     }
-    TChrMsg msg;
-    msg.MsgCode = 3017;
-    msg.X = tx;
-    msg.Y = ty;
-    msg.Dir = facing;
-    msg.State = targetId;
-    msg.Spell = spell;
-    me->SendMsg(std::move(msg));
+    QueueOwnSpell(tx, ty, facing, targetId, spell);
     return true;
 }
 

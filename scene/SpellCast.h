@@ -10,6 +10,7 @@
 
 class TActor;
 struct TClientMagic;
+struct TSpellInfo;
 
 // When the last spell that counts for the struck-and-hit pause of magic 76 ran (ms).
 extern int64_t g_dwLatestMagicTick;
@@ -31,6 +32,10 @@ extern bool g_boAuto_LXHY;
 // Casts a skill from the caster cell (callers pass the own cell). True when
 // a spell action was queued or an instant skill's request sent.
 bool UseMagic(int x, int y, TClientMagic* magic);
+
+// Queues the own actor's spell action 3017 at cell (x, y) facing `dir`, on
+// target `targetId` (0: none); the queue owns the spell.
+void QueueOwnSpell(int x, int y, int dir, int targetId, const TSpellInfo& spell);
 
 // The auto-cast setting of a toggle skill (22, 23, 33, 58); false for others.
 bool AutoCastSettingOn(int id);
