@@ -16,6 +16,7 @@
 #include "scene/PlayerOptions.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
+#include "tooltips/TipsManagerEx.h"
 #include "ui/UIManagerEx.h"
 
 int32_t g_nMouseX = 0;
@@ -78,6 +79,11 @@ void GameScene::m_yaogan(bool twoSticks) {
 
 bool GameScene::onTouchBegan(engine::Touch* touch) {
     if (!touch) return false;
+    // The item tooltip's own buttons take a touch first; any other touch
+    // closes the tooltip.
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    if (tips->RouteTouchBegan(touch)) return true;
+    tips->Close();
     if (m_pMainUILayer && m_pMainUILayer->TouchDown(touch)) return true;
     if (MainUIExpProgress* panel = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr)
         panel->ShowKeypadPanel();
@@ -136,6 +142,7 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
 
 void GameScene::onTouchMoved(engine::Touch* touch) {
     if (!touch) return;
+    TipsManagerEx::GetInstance()->RouteTouchMoved(touch);
     if (m_pMainUILayer) m_pMainUILayer->TouchMove(touch);
     if (m_nActiveStick >= 0 && m_nActiveStick < 3 && m_pJoyStick[m_nActiveStick])
         m_pJoyStick[m_nActiveStick]->onTouchMoved(touch, m_nActiveStick);
@@ -143,6 +150,7 @@ void GameScene::onTouchMoved(engine::Touch* touch) {
 
 void GameScene::onTouchEnded(engine::Touch* touch) {
     if (!touch) return;
+    TipsManagerEx::GetInstance()->RouteTouchEnded(touch);
     if (m_pMainUILayer) m_pMainUILayer->TouchUp(touch);
     for (int kind : {JoyStick::kSingle, JoyStick::kRun, JoyStick::kWalk})
         if (m_pJoyStick[kind] && m_pJoyStick[kind]->onTouchEnded(touch, kind)) break;

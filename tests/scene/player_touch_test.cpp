@@ -18,9 +18,11 @@
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "scene/Targeting.h"
+#include "support/ItemRecords.h"
 #include "support/ResourcePaths.h"
 #include "support/TouchDriver.h"
 #include "tests/scene/PlayerFixture.h"
+#include "tooltips/TipsManagerEx.h"
 
 namespace {
 
@@ -168,6 +170,16 @@ TEST_F(PlayerTouch, TwoStickModeRunsWithTheRunStickAndLeavesTheSingleStickWalkin
     EXPECT_EQ(requests[0].header().MsgCode, 3013) << "the run stick runs at any push";
     EXPECT_EQ(requests[0].header().Object, ObjectOf(102, 100));
     EXPECT_EQ(g_nRun, 1) << "after the run stick the single stick walks only";
+}
+
+TEST_F(PlayerTouch, ATouchOnTheMapClosesTheItemTooltip) {
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    const TClientItem item = testsupport::MakeItem("金创药", 701, 0);
+    tips->SetShowData(&item, 0, TStdItem{}, "", false);
+    tips->Show({300, 400}, 0);
+    ASSERT_TRUE(tips->IsPresence());
+    touch_.tapAt(TapPointOf(106, 104), 5);
+    EXPECT_FALSE(tips->IsPresence());
 }
 
 TEST_F(PlayerTouch, AnArmedSkillTakesTheTouchedCell) {
