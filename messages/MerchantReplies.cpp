@@ -20,7 +20,7 @@ void CloseWindows(std::initializer_list<UINAME> ids) {
 } // namespace
 
 // An NPC speaks: the part up to the first "/" names it; variant 2056 carries
-// the picture spec before a second "/".
+// the picture code before a second "/".
 void ClientGetMerchantSay(int merchant, int variant, const std::string& body) {
     const size_t slash = body.find('/');
     std::string text = slash == std::string::npos ? body : body.substr(slash + 1);

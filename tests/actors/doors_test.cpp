@@ -14,10 +14,10 @@ class Doors : public ActorsFixture {
 protected:
     void SetUp() override {
         ActorsFixture::SetUp();
-        testsupport::MapFileSpec spec;
-        spec.width = 30;
-        spec.height = 30;
-        testsupport::WriteMapFile("gates", spec);
+        testsupport::MapFileLayout layout;
+        layout.width = 30;
+        layout.height = 30;
+        testsupport::WriteMapFile("gates", layout);
         ASSERT_TRUE(map_.LoadMap("gates", 10, 10));
     }
     // Walkability of the gate's nine cells: the three frame cells, then the six passage cells.

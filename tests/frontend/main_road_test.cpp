@@ -186,10 +186,10 @@ protected:
         return ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(50, kActorId, kCellX, kCellY, kDir, 0)) +
                                      ODClient::EncodeBuffer(record, sizeof record));
     }
-    testsupport::MapFileSpec Map() const {
-        testsupport::MapFileSpec spec;
-        spec.width = spec.height = mapSide_;
-        return spec;
+    testsupport::MapFileLayout Map() const {
+        testsupport::MapFileLayout layout;
+        layout.width = layout.height = mapSide_;
+        return layout;
     }
 
     // ---- the client

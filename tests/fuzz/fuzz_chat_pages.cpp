@@ -1,7 +1,7 @@
 // Fuzzes the social windows' readers of server texts: a chat record on a
 // channel chosen by the first byte goes through the chat window's store and
 // rendering (links, colour tags, line breaks, emoticons), the same text
-// fills the command panel, and an NPC page with a picture spec from the
+// fills the command panel, and an NPC page with a picture code from the
 // input is laid out.
 #include <cstddef>
 #include <cstdint>

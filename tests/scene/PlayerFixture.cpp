@@ -59,16 +59,16 @@ void PlayerFixture::SetUp() {
 
 void PlayerFixture::EnterMap(const std::set<std::pair<int, int>>& walls,
                              const std::set<std::pair<int, int>>& doors, int x, int y) {
-    testsupport::MapFileSpec spec;
-    spec.width = spec.height = 200;
-    spec.cell = [&](int cx, int cy) {
+    testsupport::MapFileLayout layout;
+    layout.width = layout.height = 200;
+    layout.cell = [&](int cx, int cy) {
         TMapCell c;
         if (walls.count({cx, cy})) c.GroundTile = 0x8000;
         if (doors.count({cx, cy})) c.DoorFlags = 0x81;
         return c;
     };
     const std::string name = "play" + std::to_string(++mapCount_);
-    testsupport::WriteMapFile(name, spec);
+    testsupport::WriteMapFile(name, layout);
     game_->SendMsg(51, 0, x, y, 0, 0, 0, 0, name, 0);
     game_->SendMsg(50, 77, x, y, 4, 0, 0, 0, "", 0);
     me_ = g_MySelf;

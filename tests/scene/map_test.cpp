@@ -14,7 +14,7 @@
 
 namespace {
 
-using testsupport::MapFileSpec;
+using testsupport::MapFileLayout;
 using testsupport::WriteMapFile;
 
 // Every field tells its cell apart, so a misplaced copy shows.

@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-struct MapFileSpec {
+struct MapFileLayout {
     int width = 0, height = 0;
     int cellSize = 12; // 12 or 14
     // The cell of (x, y); every cell zero when unset.
@@ -17,9 +17,9 @@ struct MapFileSpec {
 };
 
 // The bytes of the file (`cut` bytes fewer at the end).
-std::string MapFileBytes(const MapFileSpec& spec, size_t cut = 0);
+std::string MapFileBytes(const MapFileLayout& layout, size_t cut = 0);
 // Writes the file of map `name` into the writable directory's "map" folder
 // and returns its path.
-std::string WriteMapFile(const std::string& name, const MapFileSpec& spec, size_t cut = 0);
+std::string WriteMapFile(const std::string& name, const MapFileLayout& layout, size_t cut = 0);
 
 } // namespace testsupport

@@ -26,7 +26,7 @@ public:
     void Close() override;
     void RefreshData() override;
 
-    // Shows a new text; an empty text keeps what is shown. The picture spec
+    // Shows a new text; an empty text keeps what is shown. The picture code
     // is "frame,x offset,y offset" (missing numbers count as 0).
     void setData(int32_t merchant, const std::string& text, int32_t layout, const std::string& picture);
 
@@ -36,7 +36,7 @@ public:
     RichTextEx* GetRichText() const { return m_pRichText.get(); }
     int32_t GetMerchant() const { return m_nMerchant; }
     const std::string& GetText() const { return m_strText; }
-    const std::string& GetPictureSpec() const { return m_strPicture; }
+    const std::string& GetPictureCode() const { return m_strPicture; }
 
 private:
     engine::Node* m_pPressed = nullptr;

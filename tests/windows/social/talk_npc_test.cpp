@@ -1,5 +1,5 @@
 // The NPC dialogue window: the page's layout from its markup or picture
-// spec, the choices it shows, a tap on a choice going to the NPC, and
+// layout, the choices it shows, a tap on a choice going to the NPC, and
 // closing that ends the dialogue.
 #include <gtest/gtest.h>
 
@@ -56,21 +56,21 @@ TEST_F(TalkNpcTest, PlainPageSizesTheWindowToItsText) {
     EXPECT_EQ(npc_->GetText(), "Second page <Leave/@exit>") << "an empty text keeps the page";
 }
 
-TEST_F(TalkNpcTest, PictureSpecsPlaceTheTextOverThePicture) {
+TEST_F(TalkNpcTest, PictureCodesPlaceTheTextOverThePicture) {
     struct Case {
-        const char* spec;
+        const char* layout;
         bool picture;
         engine::Vec2 textAt;
     } const cases[] = {
         {"120,30,-40,5", true, {50, -40}},
         {"120", true, {20, 0}},     // missing numbers count as 0
         {"120,30", true, {50, 0}},
-        {"7", false, {24, 0}},      // a single character is no spec
+        {"7", false, {24, 0}},      // a single character is no layout
     };
     const engine::Size v = engine::Director::getInstance().getVisibleSize();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        say("Hello <Go/@go>", c.spec);
+        SCOPED_TRACE(c.layout);
+        say("Hello <Go/@go>", c.layout);
         const engine::Size s = npc_->getContentSize();
         if (c.picture) {
             // The picture library has no frame here: a 0 x 0 picture, centred and raised.
@@ -116,11 +116,11 @@ TEST_F(TalkNpcTest, TheNpcSayMessageOpensThePageAndAChoiceAnswers) {
     engine::Node* buy = npc_->GetRichText()->GetLinkLabels()[0].get();
     nettest::expectRequests({{"the choice", [&] { tapNode(buy); }, {{1011, 88, 0, 0, 0, "@buy"}}}}, kCertification);
 
-    // A picture variant: the spec stands before a second "/".
+    // A picture variant: the layout stands before a second "/".
     m = ODClient::MakeDefaultMsg(643, 88, 2056, 0, 0, 0);
     MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
                                                           ODClient::EncodeString("Smith/120,30,-40/Look"));
-    EXPECT_EQ(npc_->GetPictureSpec(), "120,30,-40");
+    EXPECT_EQ(npc_->GetPictureCode(), "120,30,-40");
     EXPECT_EQ(npc_->GetText(), "Look");
     g_nCurMerchant = 0;
 }
