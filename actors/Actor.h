@@ -327,6 +327,7 @@ public:
     std::string FHmdoeText;       // GBK
     uint8_t FHmdoeByte = 0;
     uint8_t DisplayRace = 0;
+    uint8_t ExtraRecord[65] = {}; // a record the server keeps with the actor (message 9830); only stored
     std::string NameLines;        // extra name lines, joined by "\n" (GBK)
     std::string GuildName;        // GBK
     uint8_t ConfigLoaded = 0;     // own actor: the character's settings files are read

@@ -12,6 +12,7 @@
 #include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Clock.h"
+#include "messages/BodyRecords.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "hud/MainUIExpProgress.h"
@@ -28,21 +29,9 @@
 namespace {
 
 #pragma pack(push, 1)
-// The body of most actor messages.
-struct TActorRecord {
-    int32_t Feature = 0;
-    int32_t State = 0;
-    int32_t FeatureEx = 0;
-    int32_t Level = 0;
-    int32_t HP = 0;
-    int32_t MaxHP = 0;
-    int32_t Unused = 0;
-};
+// The bodies of the struck, target, missile and rising messages.
 struct TStruckRecord {
     int32_t Feature = 0, State = 0, FeatureEx = 0, Extra = 0, X = 0;
-};
-struct THealthRecord {
-    int32_t HP = 0, MP = 0, MaxHP = 0;
 };
 struct TTargetRecord {
     uint16_t X = 0, Y = 0;
@@ -55,13 +44,9 @@ struct TRisingRecord {
     int32_t Feature = 0, State = 0, FeatureEx = 0, EventId = 0, Unused = 0;
 };
 #pragma pack(pop)
-static_assert(sizeof(TActorRecord) == 28, "the actor record is 28 bytes");
-static_assert(sizeof(TStruckRecord) == 20 && sizeof(THealthRecord) == 12 && sizeof(TTargetRecord) == 8 &&
+static_assert(sizeof(TStruckRecord) == 20 && sizeof(TTargetRecord) == 8 &&
                   sizeof(TMissileRecord) == 20 && sizeof(TRisingRecord) == 20,
               "record sizes");
-
-// The characters of the actor record in a body.
-constexpr size_t kActorRecordChars = 38;
 
 GameScene* game() {
     return SceneManager::GetInstance()->getGameLayer();

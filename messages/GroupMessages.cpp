@@ -66,11 +66,6 @@ void ClientGetDrawEffect(const TDefaultMessage&, const std::string&) {}
 
 void ClientGetMyGuild(const TDefaultMessage&, const std::string&) {}
 
-int32_t g_nAB = 0, g_nBA = 0;
-std::string g_sDealWho;
-uint32_t g_nDealRemoteGold = 0;
-TClientItem* g_DealDlgItem = nullptr;
-
 int32_t g_nMyHitPoint = 0, g_nMySpeedPoint = 0, g_nMyAntiMagic = 0, g_nMyAntiPoison = 0;
 int32_t g_nMyPoisonRecover = 0, g_nMyHealthRecover = 0, g_nMySpellRecover = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "messages/BodyRecords.h"
 #include "messages/TStdItem.h"
 #include "net/TDefaultMessage.h"
 
@@ -98,15 +99,6 @@ void ClientGetActorLuck(const TDefaultMessage& msg, const std::string& body);
 void ClientGetDrawEffect(const TDefaultMessage& msg, const std::string& body);
 // 750
 void ClientGetMyGuild(const TDefaultMessage& msg, const std::string& body);
-// The trade: the partner's name (GBK), the gold the partner offers and the
-// bag item on its way into the trade, awaiting the server's answer.
-extern std::string g_sDealWho;
-extern uint32_t g_nDealRemoteGold;
-extern TClientItem* g_DealDlgItem;
-
-// The depot's pages: how many there are and the one shown (from 0).
-extern int32_t g_nAB, g_nBA;
-
 // 752: the own statistics the character window shows (accuracy, agility,
 // magic and poison evasion, poison, life and mana recovery).
 extern int32_t g_nMyHitPoint, g_nMySpeedPoint, g_nMyAntiMagic, g_nMyAntiPoison;
