@@ -68,3 +68,53 @@ extern uint32_t g_GroupMembersCount;
 // ---- ranking page: its kind and its order, read by the ranking rows reply
 extern int32_t g_nLevelOrderSortType;
 extern int32_t g_nLevelOrderType;
+
+// ---- what these messages ask of a window beyond UIBase's Open, Close and
+// RefreshData. A window class offering such operations derives from the
+// interface (its own member functions of the same names and parameters then
+// serve it); the handlers reach it through UIManagerEx::GetUI and a
+// dynamic_cast and leave out a window that offers nothing.
+// The stall window (16).
+class StallWindowCalls {
+public:
+    virtual ~StallWindowCalls() = default;
+    // Own-stall mode (true) or browsing another player's stall (false).
+    virtual void SetMySelf(bool own) = 0;
+    // Clears the stall name text and hides its two nodes.
+    virtual void CleanText() = 0;
+    // The own stall is open: the entered stall name is kept.
+    virtual void opmyshopok() = 0;
+    // The server accepted the goods offered: they join the own stall list.
+    virtual void ChackMyshopItemOk() = 0;
+};
+// The consignment window (25).
+class ConsignmentWindowCalls {
+public:
+    virtual ~ConsignmentWindowCalls() = default;
+    // Refills the consignment lists from a server text (3 from 60100, 4 from 9060).
+    virtual void RefreshData(int mode, const std::string& text) = 0;
+    // Refreshes a shelf listing (1 and 2 from 9069, the header value of 9067).
+    virtual void RefreshDataXE(int mode, const std::string& text) = 0;
+    // Applies the result of a consignment action.
+    virtual void Successful(int a, int b) = 0;
+};
+// The ranking window (19).
+class RankWindowCalls {
+public:
+    virtual ~RankWindowCalls() = default;
+    virtual void RefData(const std::string& text) = 0;
+};
+// The world map (12).
+class WorldMapWindowCalls {
+public:
+    virtual ~WorldMapWindowCalls() = default;
+    // Rebuilds the list of named points.
+    virtual void RefreshData2(const std::string& text) = 0;
+};
+// The skill window (23).
+class SkillWindowCalls {
+public:
+    virtual ~SkillWindowCalls() = default;
+    // Shows the key-bound skills again.
+    virtual void iniMagci() = 0;
+};
