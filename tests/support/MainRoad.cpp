@@ -1,0 +1,419 @@
+#include "support/MainRoad.h"
+
+#include <filesystem>
+
+#include "actors/Actor.h"
+#include "actors/FeatureWord.h"
+#include "core/AppDelegate.h"
+#include "core/CharsetConvert.h"
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Text.h"
+#include "frontend/LoadingScene.h"
+#include "net/LoginRequests.h"
+#include "scene/DynamicTexture.h"
+#include "scene/GameScene.h"
+#include "scene/TMap.h"
+#include "support/PskBuilder.h"
+#include "tests/frontend/FrontendTestFixture.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace road {
+
+const char* const kAccount = "hero01";
+const char* const kPassword = "pw1234";
+const char* const kArea = "华东一区";
+const char* const kServer = "晴空";
+const char* const kCharacter = "勇士";
+const char* const kNotice = "欢迎来到晴空之境";
+const Neighbour kNeighbours[2] = {
+    {kPlayerId, kCellX - 3, kCellY - 2, 0, "风清扬"},
+    {kNpcId, kCellX + 3, kCellY - 3, 50, "药店老板"},
+};
+
+std::string Gbk(const std::string& utf8) { return CharsetConvert::u2a(utf8.c_str()); }
+std::string Identity() { return ODClient::EncodeString(g_ClientIdentityText); }
+std::string Header(int code, int object, int p1, int p2, int p3, int extra) {
+    return ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, object, p1, p2, p3, extra));
+}
+std::string Text(const std::string& s) { return ODClient::EncodeString(s.c_str()); }
+std::string RecordMessage(int code, int object, int p1, int p2, int p3, const void* record, size_t size) {
+    return ScriptedServer::Frame(Header(code, object, p1, p2, p3, 0) + ODClient::EncodeBuffer(record, int(size)));
+}
+
+ScriptedServer::Check Exactly(std::string payload) {
+    return [payload](const CapturedFrame& f) -> std::string {
+        if (f.payload == payload) return "";
+        const TDefaultMessage h = f.header();
+        return "payload differs: got [" + f.payload + "] (code " + std::to_string(h.MsgCode) + "), want [" + payload + "]";
+    };
+}
+
+} // namespace road
+
+using namespace road;
+
+namespace {
+
+fs::path ScreenshotDir() {
+    std::error_code ec;
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+// The layers live for the process: labels an earlier test laid out without
+// real font metrics (no renderer then) are laid out again, so that the
+// pictures show their texts whatever ran before.
+void RelayoutLabels(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        const std::string text = label->getString();
+        label->setString("");
+        label->setString(text);
+    }
+    for (const auto& child : node->getChildren()) RelayoutLabels(child.get());
+}
+
+#pragma pack(push, 1)
+// What message 10 carries before the name: feature, state, second feature,
+// level and hit points.
+struct NeighbourRecord {
+    int32_t Feature = 0, State = 0, FeatureEx = 0, Level = 0, HP = 0, MaxHP = 0, Unused = 0;
+};
+#pragma pack(pop)
+
+std::string Library(const std::function<void(PskBuilder&)>& fill) {
+    PskBuilder b;
+    fill(b);
+    const std::vector<uint8_t> bytes = b.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool IsGround(const engine::Color4B& c, const engine::Color4B& ground) {
+    return c.r == ground.r && c.g == ground.g && c.b == ground.b;
+}
+
+} // namespace
+
+void MainRoad::SetUp() {
+    EngineFixture::SetUp();
+    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fronttest::ResetLoginRoadState();
+    soft_ = engine::SoftwareRenderer::create(1280, 720);
+    ASSERT_NE(soft_, nullptr);
+    savedRenderer_ = director().getRenderer();
+    director().setRenderer(soft_.get());
+    client_ = ODClient::GetInstance();
+    client_->init();
+    client_->clearMessageQueue();
+    ASSERT_TRUE(http_.start());
+    // A server's first step waits for the client to get that far on the
+    // road, which under load can take longer than a single step's default.
+    for (ScriptedServer* s : {&login_, &chr_, &game_}) s->setStepTimeoutMs(30000);
+}
+
+void MainRoad::TearDown() {
+    SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
+    // The play layer lives for the process: the next road starts without an own actor.
+    if (GameScene* play = SceneManager::GetInstance()->getGameLayer()) play->CleanAllObjects();
+    // Removed actors are freed a minute after they went.
+    clock_.advance(61000);
+    GameScene::FreeActorList();
+    g_ReconnectNetwork = false;
+    client_->disConnect();
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }, {}));
+    client_->clearMessageQueue();
+    client_->setReconnectTiming(ReconnectTiming{});
+    engine::HttpClient::getInstance()->shutdown();
+    http_.stop();
+    SERVER_URL_LIST.clear();
+    NamelistURL.clear();
+    Notice.clear();
+    WebUrl.clear();
+    fronttest::ResetLoginRoadState();
+    director().setRenderer(savedRenderer_);
+    soft_.reset();
+    EngineFixture::TearDown();
+}
+
+void MainRoad::ServeTheStart() {
+    const std::string config = "ServerList=" + http_.url("/serverlist.txt") + "\r\nNameList=" +
+                               http_.url("/namelist.txt") + "\r\nNotice=" + http_.url("/notice.txt") +
+                               "\r\nWebUrl=" + http_.url("/res/") + "\r\n";
+    ASSERT_TRUE(writeFileUnder(dataDir_, "res/config/ServerList.txt", config));
+    http_.setFile("/serverlist.txt", Gbk(std::string(kArea) + "|" + kServer + "|127.0.0.1|") +
+                                         std::to_string(login_.port()) + "|1\r\n");
+    http_.setFile("/namelist.txt", Gbk("风清扬\r\n令狐冲\r\n"));
+    http_.setFile("/notice.txt", Gbk("1|开服公告|欢迎来到晴空之境。\r\n"));
+    // The libraries the play layer draws from, fetched frame by frame as
+    // the client needs them: ground tiles, human and NPC bodies (pictures
+    // of noise, unlike any ground), the HUD's pictures and the bag icons.
+    http_.setFile("/res/data/tiles.psk", Library([](PskBuilder& b) { b.Picture(96, 64).Picture(96, 64); }));
+    http_.setFile("/res/data/hum.psk", Library([](PskBuilder& b) {
+                      for (int i = 0; i < 600; ++i) b.NoisePicture(24, 48, -12, -40);
+                  }));
+    http_.setFile("/res/data/npc.psk", Library([](PskBuilder& b) {
+                      for (int i = 0; i < 200; ++i) b.NoisePicture(24, 48, -12, -40);
+                  }));
+    http_.setFile("/res/data/ui_android.psk", Library([](PskBuilder& b) {
+                      for (int i = 0; i < 400; ++i) b.Picture(32, 5);
+                  }));
+    http_.setFile("/res/data/items.psk", Library([](PskBuilder& b) {
+                      for (int i = 0; i < 100; ++i) b.NoisePicture(34, 34);
+                  }));
+}
+
+void MainRoad::ScriptTheLoginRoad() {
+    ScriptTheLoginServer();
+    ScriptTheCharacterServer();
+    game_.accept();
+    ScriptTheGameServer(game_);
+}
+
+void MainRoad::ScriptTheLoginServer() {
+    login_.accept()
+        .expect("login", Exactly(Identity() + Header(2001, 0, 0, 0, 0, 0) + Text(std::string(kAccount) + "/" + kPassword)))
+        .send(ScriptedServer::Message(529, 0, 0, 0, 1, 0, Gbk(kServer) + "/1"))
+        .expect("server choice", Exactly(Identity() + Header(104, 0, 0, 0, 0, 0) + Text(Gbk(kServer))))
+        .send(ScriptedServer::Message(530, 0, 0, 0, 0, 0,
+                                      "127.0.0.1/" + std::to_string(chr_.port()) + "/" + std::to_string(kCertification)))
+        .expectPeerClose();
+}
+
+void MainRoad::ScriptTheCharacterServer() {
+    chr_.accept()
+        .expect("character-list query",
+                Exactly(Header(100, 0, 0, 0, 0, 0) + Text(std::string(kAccount) + "/" + std::to_string(kCertification))))
+        .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*" + Gbk(kCharacter) + "/0/0/15/0"))
+        .expect("character choice",
+                Exactly(Header(103, 0, 0, 0, 0, kCertification) + Text(std::string(kAccount) + "/" + Gbk(kCharacter))))
+        .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game_.port())))
+        .expectPeerClose();
+}
+
+std::string MainRoad::ClientInformation() {
+    return Text("**" + std::string(kAccount) + "/" + Gbk(kCharacter) + "/" + std::to_string(kCertification) + "/" +
+                std::to_string(kClientVersion) + "/0");
+}
+
+void MainRoad::ScriptTheGameServer(ScriptedServer& game) {
+    game.expect("client information", Exactly(ClientInformation()))
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, Gbk(kNotice)))
+        .expect("notice accepted", Exactly(Header(1018, 0, 0, 1000, 0, kCertification)))
+        .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
+        .send(Logon())
+        .expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)))
+        .expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
+        .send(ScriptedServer::Message(42, kActorId, 255, 0, 0, 0, Gbk(kCharacter)));
+    for (const Neighbour& n : kNeighbours) {
+        NeighbourRecord record;
+        record.Feature = n.race == 0 ? MakeHumanFeature(0, 0, 0, 0) : MakeMonsterFeature(uint8_t(n.race), 0, 0);
+        record.Level = 12;
+        record.HP = record.MaxHP = 40;
+        game.send(ScriptedServer::Frame(Header(10, n.id, n.x, n.y, kDir, 0) + ODClient::EncodeBuffer(&record, sizeof record) +
+                                        Text(Gbk(n.name) + "/255")));
+    }
+}
+
+std::string MainRoad::Logon() {
+    unsigned char record[20] = {}; // feature, state, second feature, group switch
+    return RecordMessage(50, kActorId, kCellX, kCellY, kDir, record, sizeof record);
+}
+
+MapFileLayout MainRoad::Map() const {
+    MapFileLayout layout;
+    layout.width = layout.height = mapSide_;
+    layout.cell = [](int x, int y) {
+        TMapCell c;
+        if (x % 2 == 0 && y % 2 == 0) c.GroundTile = 1;
+        return c;
+    };
+    return layout;
+}
+
+void MainRoad::StartTheClient() {
+    app_ = std::make_unique<AppDelegate>(useClientSearchPaths(dataDir_));
+    ASSERT_TRUE(app_->applicationDidFinishLaunching());
+    sm_ = SceneManager::GetInstance();
+    // The layers live for the process: what an earlier test left goes.
+    fronttest::ResetLayers(login(), chrSel());
+    for (engine::Node* layer : {static_cast<engine::Node*>(login()), static_cast<engine::Node*>(chrSel())})
+        RelayoutLabels(layer);
+    frame();
+}
+
+LoginScene* MainRoad::login() { return sm_->getLoginLayer(); }
+ChrSelScene* MainRoad::chrSel() { return sm_->getChrSelLayer(); }
+engine::Node* MainRoad::loginNode(const std::string& path) { return fronttest::Find(login()->GetRoot(), path); }
+engine::Node* MainRoad::chrSelNode(const std::string& path) { return fronttest::Find(chrSel()->GetRoot(), path); }
+
+bool MainRoad::until(const std::function<bool()>& done, int timeoutMs) {
+    return waitFor(done, [this] { frame(); }, timeoutMs);
+}
+
+void MainRoad::screenshot(const std::string& name) {
+    frame();
+    const fs::path file = ScreenshotDir() / (name + ".png");
+    EXPECT_TRUE(soft_->savePNG(file.string())) << file;
+}
+
+int MainRoad::drawnPixels(int yTop, int yBottom) const {
+    int n = 0;
+    for (int y = yTop; y < yBottom; y += 2)
+        for (int x = 0; x < 1280; x += 4) {
+            const engine::Color4B c = soft_->getPixel(x, y);
+            n += (c.r + c.g + c.b) > 60;
+        }
+    return n;
+}
+
+int MainRoad::pixelsIn(const engine::Rect& world, const std::function<bool(const engine::Color4B&)>& pick) const {
+    int n = 0;
+    for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
+        for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
+            if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
+            n += pick(soft_->getPixel(x, 720 - 1 - y));
+        }
+    return n;
+}
+
+std::string MainRoad::WhatOfTheWorldIsMissing() const {
+    GameScene* play = SceneManager::GetInstance()->getGameLayer();
+    if (!play || !g_MySelf) return "no own actor";
+    std::string missing;
+    // The ground: the tiles' colour over most of the middle of the view
+    // (the HUD covers the edges), every other cell a tile.
+    const engine::Color4B ground(40, 120, 200, 255);
+    int tiled = 0, seen = 0;
+    for (int y = 160; y < 520; y += 8)
+        for (int x = 100; x < 1000; x += 8) {
+            ++seen;
+            tiled += IsGround(soft_->getPixel(x, y), ground);
+        }
+    if (tiled < seen / 4) missing += "the ground (" + std::to_string(tiled) + " of " + std::to_string(seen) + " points); ";
+    for (TActor* a : play->ActorList) {
+        const std::string who = CharsetConvert::a2u(a->Name.c_str()) + " (" + std::to_string(a->ObjectId) + ")";
+        // The body: pixels that are neither the ground nor black round the head point.
+        const engine::Vec2 head =
+            play->GetEffectLayer()->convertToWorldSpace(engine::Vec2(float(a->ScreenX), float(720 - a->ScreenY)));
+        const int body = pixelsIn({head.x - 30, head.y - 50, 60, 100}, [&](const engine::Color4B& c) {
+            return !IsGround(c, ground) && c.r + c.g + c.b > 0;
+        });
+        if (body < 200) missing += "the body of " + who + "; ";
+        // The name: white text where its label stands.
+        engine::Label* label = play->m_StringList.Find(std::to_string(a->ObjectId));
+        const bool named = label && label->isVisible() &&
+                           pixelsIn(label->getWorldBoundingBox(), [](const engine::Color4B& c) {
+                               return c.r > 230 && c.g > 230 && c.b > 230;
+                           }) > 10;
+        if (!named) missing += "the name of " + who + "; ";
+    }
+    return missing;
+}
+
+void MainRoad::expectNoFailures(ScriptedServer& server, const char* which) {
+    for (const std::string& f : server.failures()) ADD_FAILURE() << which << ": " << f;
+}
+
+void MainRoad::ReachTheLoginLayer() {
+    LoadingScene* loading = sm_->getLoadingLayer();
+    ASSERT_EQ(sm_->getSceneType(), SCENE_LOADING);
+    ASSERT_TRUE(until([&] { return !loading->GetStatusLabel()->getString().empty() || sm_->getSceneType() != SCENE_LOADING; }));
+    screenshot("01_loading");
+    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_LOGIN; }));
+    ASSERT_TRUE(until([&] { return !g_GaoggList.empty() && !g_NameList.empty(); }));
+}
+
+void MainRoad::ChooseTheServer() {
+    auto* rows = dynamic_cast<engine::ui::ListView*>(loginNode("ServerList_BG/serverlist"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(until([&] { return rows->getItemCount() == 1; }));
+    ASSERT_TRUE(TouchDriver::isShown(rows));
+    screenshot("02_server_list");
+    ASSERT_TRUE(touch_.tap(rows->getItem(0)));
+    ASSERT_TRUE(until([&] { return TouchDriver::isShown(loginNode("LoginUI_3")); }));
+    EXPECT_EQ(login()->m_strServerAddr, "127.0.0.1");
+    EXPECT_EQ(login()->m_strServerPort, std::to_string(int16_t(login_.port())));
+}
+
+void MainRoad::LogIn() {
+    ASSERT_TRUE(touch_.typeInto(loginNode("LoginUI_3/Account_input"), kAccount));
+    ASSERT_TRUE(touch_.typeInto(loginNode("LoginUI_3/Password_input"), kPassword));
+    screenshot("03_login");
+    ASSERT_TRUE(touch_.tap(loginNode("LoginUI_3/Setup_Btn")));
+    // 529 chooses the server, 530 names the character server: the door opens.
+    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_CHRSEL; }));
+    EXPECT_EQ(Certification, kCertification);
+    expectNoFailures(login_, "login server");
+}
+
+void MainRoad::ChooseTheCharacter() {
+    auto* name = dynamic_cast<engine::ui::Text*>(chrSelNode("BackGround/Name1"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(until([&] { return name->getString() == kCharacter && chrSel()->AreButtonsActive(); }));
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(chrSelNode("BackGround/SeverName"))->getString(), kServer);
+    ASSERT_NE(chrSel()->GetModel(0), nullptr);
+    screenshot("04_characters");
+    ASSERT_TRUE(touch_.tap(chrSelNode("BackGround/Enter_Btn")));
+}
+
+void MainRoad::AcceptTheGameNotice() {
+    engine::Node* notice = chrSelNode("Notice_BG");
+    ASSERT_TRUE(until([&] { return TouchDriver::isShown(notice); }));
+    EXPECT_EQ(g_sRoleName, Gbk(kCharacter));
+    EXPECT_EQ(g_nRunServerPort, game_.port());
+    EXPECT_FALSE(chrSel()->AreButtonsActive());
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(chrSelNode("Notice_BG/Notice"))->getString(), std::string(kNotice) + "\n");
+    screenshot("05_game_notice");
+    ASSERT_TRUE(touch_.tap(chrSelNode("Notice_BG/Btn_sure")));
+    expectNoFailures(chr_, "character server");
+}
+
+void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
+    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_GAME && g_MySelf != nullptr; }));
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay; }));
+    expectNoFailures(game_, "game server");
+    EXPECT_EQ(g_MySelf->CellX, kCellX);
+    EXPECT_EQ(g_MySelf->CellY, kCellY);
+    GameScene* play = sm_->getGameLayer();
+    ASSERT_NE(play->GetMap(), nullptr);
+    EXPECT_EQ(play->GetMap()->m_sLoadedMapName, map_);
+    EXPECT_EQ(play->GetMap()->MapWidth(), mapSide_);
+    if (!seeTheWorld) {
+        advance(500);
+        screenshot("06_play");
+        return;
+    }
+    ASSERT_TRUE(until([&] { return play->FindActor(kPlayerId) && play->FindActor(kNpcId); }));
+    // The pictures arrive from the library server frame by frame.
+    const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty(); }, 15000);
+    screenshot("06_play");
+    EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
+}
+
+Road MainRoad::TheRoadToPlay() {
+    return {
+        {"loading", [&] { ReachTheLoginLayer(); }},
+        {"server list", [&] { ChooseTheServer(); }},
+        {"login", [&] { LogIn(); }},
+        {"character selection", [&] { ChooseTheCharacter(); }},
+        {"game notice", [&] { AcceptTheGameNotice(); }},
+        {"play layer", [&] { StandInThePlayLayer(); }},
+    };
+}
+
+bool MainRoad::Walk(const Road& road) {
+    for (const auto& [name, step] : road) {
+        SCOPED_TRACE(name);
+        step();
+        if (HasFatalFailure()) return false;
+    }
+    return true;
+}
+
+} // namespace testsupport
