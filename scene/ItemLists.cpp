@@ -366,7 +366,11 @@ void AddshopItemBag() {
         if (!entry) continue;
         auto* item = new TClientItem(entry->Item);
         ClearNameTail(*item);
-        AddItemBagOrFree(item);
+        // Goods that a full bag cannot take stay on the stall list.
+        if (!AddItemBag(item)) {
+            delete item;
+            continue;
+        }
         delete entry;
         g_MyshopItem[i] = nullptr;
     }

@@ -117,6 +117,7 @@ bool ChackMyshopitem();
 bool AddHamshopItem(SmyshopItem* entry, int list);
 void ArrangemyshopItem();
 void ArrangeHAmshopItem();
+// The own stall goods back to the bag; an entry the bag cannot take stays.
 void AddshopItemBag();
 TClientItem* AddDealItem(TClientItem* item);
 void DelDealItem(TClientItem* item);

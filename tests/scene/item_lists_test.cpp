@@ -167,12 +167,21 @@ TEST_F(ItemListsTest, OwnStallCopiesAndGoesBackToTheBag) {
     EXPECT_EQ(g_MyshopItem[3]->Price, 103);
     EXPECT_EQ(g_MyshopItem[3]->Currency, 1);
 
-    // The bag takes what it can; the rest is freed, never lost to nobody.
+    // The bag takes what it can; the goods it cannot take stay on the stall.
     for (int s = kQuickSlotCount; s < kBagSlots - 4; ++s) g_ItemArr[s] = NewItem("x" + std::to_string(s), s, 5);
+    AddshopItemBag();
+    EXPECT_EQ(BagCount(), 40);
+    EXPECT_EQ(BagSlotName(45), "goods3");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(g_MyshopItem[i], nullptr) << i;
+    for (int i = 4; i < kStallSlots; ++i) {
+        ASSERT_NE(g_MyshopItem[i], nullptr) << i;
+        EXPECT_EQ(ItemName(g_MyshopItem[i]->Item), "goods" + std::to_string(i));
+    }
+    // With room again they come back too.
+    for (int s = kQuickSlotCount; s < kQuickSlotCount + 6; ++s) FreeItemEverywhere(g_ItemArr[s]);
     AddshopItemBag();
     EXPECT_FALSE(ChackMyshopitem());
     EXPECT_EQ(BagCount(), 40);
-    EXPECT_EQ(BagSlotName(45), "goods3");
 
     SmyshopItem entry;
     entry.Item = sword;
