@@ -184,14 +184,10 @@ void TipsManagerEx::SetShowDataEX(const TFHStdItem* record) {
         if (PairValue(lo, hi) > 0)
             lines += CharsetConvert::u2a(label) + IntToText(lo) + "-" + IntToText(hi) + "\\";
     };
-    add("防御：", record->DefenseLo, record->DefenseHi);
-    add("魔御：", record->MagicDefenseLo, record->MagicDefenseHi);
-    add("攻击：", record->AttackLo, record->AttackHi);
-    add("魔法：", record->MagicLo, record->MagicHi);
-    add("道术：", record->TaoLo, record->TaoHi);
-    // The name stays inside its 21-byte field whatever its length byte says.
-    const int length = std::clamp<int>(record->NameLen, 0, int(sizeof record->Name));
-    const std::string name(record->Name, size_t(length));
+    static const char* const kLabels[5] = {"防御：", "魔御：", "攻击：", "魔法：", "道术："};
+    for (int i = 0; i < 5; ++i) add(kLabels[i], record->TitleStats[i][0], record->TitleStats[i][1]);
+    // The name stays inside its 17-byte field whatever its length byte says.
+    const std::string name = record->Name();
     m_strMarkup = "<" + name + "/FCOLOR=251>" + " \\" + lines;
     engine::RefPtr<RichTextEx> rich = RichTextEx::createRichText();
     rich->SetTextMAX(m_strMarkup);

@@ -25,23 +25,8 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
+#include "messages/ReplyRecords.h"
 #include "ui/RichTextEx.h"
-
-// The 60-byte designation (title) record.
-#pragma pack(push, 1)
-struct TFHStdItem {
-    uint8_t Reserved0[2] = {};
-    int8_t NameLen = 0;
-    char Name[21] = {};
-    uint16_t DefenseLo = 0, DefenseHi = 0;
-    uint16_t MagicDefenseLo = 0, MagicDefenseHi = 0;
-    uint16_t AttackLo = 0, AttackHi = 0;
-    uint16_t MagicLo = 0, MagicHi = 0;
-    uint16_t TaoLo = 0, TaoHi = 0;
-    uint8_t Reserved44[16] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(TFHStdItem) == 60, "TFHStdItem is 60 bytes on the wire");
 
 class TipsManagerEx {
 public:

@@ -119,21 +119,21 @@ TEST_F(TipsPanel, SizesAndScrolling) {
     // Shown from its top.
     EXPECT_EQ(tips_->GetList()->getInnerContainerPosition().y, HIGHTASYS - 10 - tall);
 
-    // A designation record takes the hint away; a negative name length ends the build.
+    // A designation record takes the hint away; its name stays inside its field.
     TFHStdItem title{};
     const std::string name = A("勇者");
-    title.NameLen = static_cast<int8_t>(name.size());
-    std::memcpy(title.Name, name.data(), name.size());
-    title.DefenseHi = 3;
+    title.TitleNameLen = static_cast<uint8_t>(name.size());
+    std::memcpy(title.TitleName, name.data(), name.size());
+    title.TitleStats[0][1] = 3;
     tips_->SetShowDataEX(&title);
     EXPECT_EQ(tips_->GetBackground()->getChildByTag(TipsManagerEx::kScrollHintTag), nullptr);
     EXPECT_EQ(tips_->GetMarkup(), "<" + name + "/FCOLOR=251> \\" + A("防御：") + "0-3\\");
     EXPECT_EQ(background().width, 150);
-    title.DefenseHi = 0;
-    title.NameLen = 100; // beyond its field: held to the 21 bytes
-    std::memset(title.Name, 'a', sizeof title.Name);
+    title.TitleStats[0][1] = 0;
+    title.TitleNameLen = 100; // beyond its field: held to the 17 bytes
+    std::memset(title.TitleName, 'a', sizeof title.TitleName);
     tips_->SetShowDataEX(&title);
-    EXPECT_EQ(tips_->GetMarkup(), "<" + std::string(21, 'a') + "/FCOLOR=251> \\");
+    EXPECT_EQ(tips_->GetMarkup(), "<" + std::string(17, 'a') + "/FCOLOR=251> \\");
 
     TClientItem bad = board;
     bad.s.NameLen = 200;
