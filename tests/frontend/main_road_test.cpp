@@ -3,6 +3,7 @@
 // of the game on its own road.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "actors/Actor.h"
@@ -10,6 +11,14 @@
 #include "engine/platform/FileUtils.h"
 #include "FrontendTestFixture.h"
 #include "frontend/LoadingScene.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
+#include "messages/TClientMagic.h"
+#include "scene/ItemLists.h"
+#include "scene/ItemUse.h"
+#include "support/ItemRecords.h"
+#include "ui/UIManagerEx.h"
+#include "windows/items/BackPackUI.h"
 #include "scene/GameScene.h"
 #include "scene/TMap.h"
 #include "support/MainRoad.h"
@@ -184,6 +193,144 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     screenshot("07_play_walked");
     expectNoFailures(game_, "game server");
     EXPECT_EQ(game_.frames().size(), 4u + 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The HUD and the bag on the road: the server lays out its buttons (60001),
+// the HP and MP bars follow the ability and hit-point messages, the bag
+// button opens the bag with the icons of the bag list, a drag moves a potion
+// into a quick slot, a double tap uses another, a quick-slot tap uses the
+// first and a keypad tap casts the bound skill.
+class MainRoadHud : public MainRoad {
+protected:
+    MainUIExpProgress* panel() { return sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel(); }
+    engine::Node* hudNode(const std::string& path) { return fronttest::Find(panel()->GetRoot(), path); }
+    // The share of a bar's middle row drawn in its colour.
+    float filled(const char* bar, const std::function<bool(const engine::Color4B&)>& colour) {
+        const engine::Rect box = hudNode(bar)->getWorldBoundingBox();
+        const int y = int(box.getMidY());
+        return float(pixelsIn({box.getMinX(), float(y), box.size.width, 1}, colour)) / box.size.width;
+    }
+    static bool Red(const engine::Color4B& c) { return c.r > 140 && c.g < 100 && c.b < 100; }
+    static bool Blue(const engine::Color4B& c) { return c.b > 140 && c.r < 100; }
+    static TClientItem Potion(const char* utf8, int id) {
+        TClientItem item = testsupport::MakeItem(Gbk(utf8), id, 0);
+        item.s.IconIndex = 3;
+        item.Durability = item.MaxDurability = 1;
+        return item;
+    }
+    static int SlotOf(int itemId) {
+        for (int s = 0; s < kBagSlots; ++s)
+            if (g_ItemArr[s] && g_ItemArr[s]->ItemId == itemId) return s;
+        return -1;
+    }
+    static std::string Use(const char* utf8, int id) {
+        return Header(1006, id, 0, 0, 0, kCertification) + Text(Gbk(utf8));
+    }
+};
+
+TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    const std::string buttons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
+                                "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
+                                "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
+                                "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#x#18,20";
+    TAbilityRecord ability;
+    ability.CharLevel = 30;
+    ability.HP = 300;
+    ability.MaxHP = 400;
+    ability.MP = 50;
+    ability.MaxMP = 200;
+    ability.Experience = 10;
+    ability.ExpToLevel = 40;
+    std::string bag;
+    for (const TClientItem& item : {Potion("金创药", 501), Potion("魔法药", 502)}) bag += testsupport::ItemBody(item) + "/";
+    TClientMagic skill;
+    skill.MagicId = 13;
+    skill.Key = 3;
+    skill.Level = 1;
+    struct {
+        int32_t hp, mp, maxHp;
+    } health{100, 50, 400};
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, buttons))
+        .send(RecordMessage(52, 0, 0, 0, 0, &ability, sizeof ability))
+        .send(ScriptedServer::Frame(Header(201, 0, 0, 0, 0, 0) + bag))
+        .send(RecordMessage(211, 0, 0, 0, 0, &skill, sizeof skill))
+        .expect("double tap in the bag", Exactly(Use("魔法药", 502)))
+        .send(ScriptedServer::Message(635, 0, 0, 0, 0, 0))
+        .expect("quick-slot tap", Exactly(Use("金创药", 501)))
+        .send(ScriptedServer::Message(635, 0, 0, 0, 0, 0))
+        .expect("keypad cast",
+                [](const testsupport::CapturedFrame& f) -> std::string {
+                    // Skill 13 at a cell next to the own one (no focus, no target).
+                    const TDefaultMessage h = f.header();
+                    const int x = h.Object & 0xFFFF, y = (h.Object >> 16) & 0xFFFF;
+                    const bool near = std::abs(x - kCellX) <= 1 && std::abs(y - kCellY) <= 1;
+                    if (near && f.payload == Header(3017, h.Object, 0, 13, 0, kCertification)) return "";
+                    return "not the cast of skill 13 beside the player: code " + std::to_string(h.MsgCode) + " at (" +
+                           std::to_string(x) + ", " + std::to_string(y) + "), [" + f.payload + "]";
+                })
+        .send(RecordMessage(53, kActorId, 0, 0, 0, &health, sizeof health));
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay())) return;
+
+    // The server's buttons and the bars.
+    ASSERT_TRUE(until([&] { return g_MySelf->Ability.MaxHP == 400 && hudNode("Nodelist2")->getChildrenCount() == 5u; }));
+    advance(300);
+    screenshot("08_hud");
+    EXPECT_NEAR(filled("hpmpditu/LoadingBar_hp", Red), 0.75f, 0.06f);
+    EXPECT_NEAR(filled("hpmpditu/LoadingBar_mp", Blue), 0.25f, 0.06f);
+
+    // The bag button opens the bag with its icons.
+    engine::Node* bagButton = hudNode("@backp");
+    ASSERT_TRUE(touch_.tap(bagButton));
+    auto* bagWindow = dynamic_cast<BackPackUI*>(UIManagerEx::GetInstance()->GetUI(UI_BACKPACK));
+    ASSERT_TRUE(bagWindow && testsupport::TouchDriver::isShown(bagWindow));
+    const int red = SlotOf(501), blue = SlotOf(502);
+    ASSERT_GE(red, 6);
+    ASSERT_GE(blue, 6);
+    ASSERT_TRUE(until([&] { return bagWindow->GetIcon(red)->isVisible() && bagWindow->GetIcon(blue)->isVisible(); }));
+    screenshot("09_bag");
+    for (int s : {red, blue})
+        EXPECT_GT(pixelsIn(bagWindow->GetIcon(s)->getWorldBoundingBox(),
+                           [](const engine::Color4B& c) { return c.g > 120 || c.b > 120; }),
+                  400)
+            << "the icon of bag slot " << s << " is not drawn";
+
+    // A drag moves the first potion into quick slot 0; a double tap uses the second.
+    touch_.drag(touch_.centreOf(bagWindow->GetCell(red)), touch_.centreOf(bagWindow->GetCell(0)), 4);
+    ASSERT_TRUE(g_ItemArr[0] && g_ItemArr[0]->ItemId == 501);
+    EXPECT_EQ(g_ItemArr[red], nullptr);
+    touch_.tapAt(touch_.centreOf(bagWindow->GetCell(blue)));
+    touch_.tapAt(touch_.centreOf(bagWindow->GetCell(blue)));
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 6 && !g_EatingItem; }));
+
+    // The bag closes; the HUD's quick slot and keypad act.
+    ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
+    ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
+    engine::Node* slot = hudNode("ImageCkey/iocn0");
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
+    advance(400);
+    ASSERT_TRUE(touch_.tap(slot));
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 8 && !g_EatingItem; }));
+    engine::Node* key = panel()->GetKeypad()->getChildByName("2");
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(key); }));
+    ASSERT_TRUE(touch_.tap(key));
+    const bool cast = until([&] { return game_.done(); });
+    expectNoFailures(game_, "game server");
+    ASSERT_TRUE(cast);
+    ASSERT_TRUE(until([&] { return g_MySelf->Ability.HP == 100; }));
+    advance(300);
+    screenshot("10_hud_after");
+    EXPECT_NEAR(filled("hpmpditu/LoadingBar_hp", Red), 0.25f, 0.06f);
 }
 
 } // namespace

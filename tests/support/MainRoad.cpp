@@ -15,6 +15,8 @@
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
 #include "scene/TMap.h"
+#include "messages/TClientMagic.h"
+#include "support/ItemRecords.h"
 #include "support/PskBuilder.h"
 #include "tests/frontend/FrontendTestFixture.h"
 
@@ -121,6 +123,9 @@ void MainRoad::TearDown() {
     SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
     // The play layer lives for the process: the next road starts without an own actor.
     if (GameScene* play = SceneManager::GetInstance()->getGameLayer()) play->CleanAllObjects();
+    testsupport::ResetItemState();
+    for (TClientMagic* m : g_MagicList) delete m;
+    g_MagicList.clear();
     // Removed actors are freed a minute after they went.
     clock_.advance(61000);
     GameScene::FreeActorList();
