@@ -20,6 +20,7 @@
 #include "messages/GroundItems.h"
 #include "net/GameRequests.h"
 #include "scene/AbilityFields.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
 #include "scene/PathFind.h"
@@ -363,6 +364,9 @@ void GameScene::SendMsg(int code, int id, int x, int y, int dirWord, int feature
 }
 
 void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
+    // The waypoints belong to the map left behind.
+    g_ggggg = 0;
+    g_Gxy.clear();
     CleanObjects();
     ClearDropItem(true);
     hideGroundItemNodes(m_pNodeLocks.get());

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "messages/PlayerMessages.h"
 #include "scene/GameScene.h"
 #include "scene/CellGeometry.h"
 #include "scene/PathFind.h"
@@ -92,8 +93,11 @@ void AutoFindPathTimer() {
     const int endX = static_cast<int>(end.x), endY = static_cast<int>(end.y);
     if (g_nAutoWalkErrorCount >= kAutoWalkMaxErrors) {
         if (g_AutoAttackMonster) {
+            // Auto-battle gives the goal up: the item being fetched is
+            // passed over, and the search takes its next waypoint.
             StopWalking();
             pm->GetPointOver();
+            ++g_pickupIndex;
             return;
         }
         g_nTargetX = me->CellX;
@@ -130,32 +134,4 @@ void AutoFindPathTimer() {
     g_ChrAction = (std::abs(px - me->CellX) > 1 || std::abs(py - me->CellY) > 1) ? 1 : 0;
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     if (game && game->NewCrashManEx(px, py)) ++g_nAutoWalkErrorCount;
-}
-
-void MouseTimerTimer() {
-    TActor* me = g_MySelf;
-    GameScene* game = SceneManager::GetInstance()->getGameLayer();
-    if (!me || me->Dead || me->StallOpen || !game) return;
-    auto clearTargets = [] { g_FocusCret = g_TargetCret = g_MagicLockActor = nullptr; };
-    if (g_FocusCret && !game->IsValidActor(g_FocusCret)) clearTargets();
-    if (g_FocusCret && g_FocusCret->Dead) clearTargets();
-    if (g_FocusCret && g_AutoAttackMonster) g_TargetCret = g_FocusCret;
-
-    if (g_TargetCret && !game->IsValidActor(g_TargetCret)) {
-        clearTargets();
-    } else if (TActor* target = g_TargetCret; target && !target->Dead && game->BsValidActor(target)) {
-        if (GetDistance(me->CellX, me->CellY, target->CellX, target->CellY) < 3) {
-            g_nAutoWalkErrorCount = 0;
-            g_boAutoWalk = false;
-            PathMap::GetInstance()->GetPointOver();
-            if (AttackTarget(target)) return;
-        } else if (!g_boAutoWalk && !TargetInAttack(me->Dir)) {
-            game->StartFindMap(target->CellX, target->CellY);
-        }
-    }
-
-    // Without auto-battle a non-warrior lets a far focused actor go.
-    if (!g_AutoAttackMonster && me->Job != 0 && g_FocusCret && !g_FocusCret->Dead &&
-        (std::abs(g_FocusCret->CellX - me->CellX) > 8 || std::abs(g_FocusCret->CellY - me->CellY) > 8))
-        clearTargets();
 }

@@ -17,9 +17,7 @@ extern int32_t g_To1Y;
 
 constexpr int kAutoWalkMaxErrors = 4;
 
-// The auto-play tick, once a frame after the play step: target upkeep and
-// the approach and attack of the target (the auto-battle's own states come
-// with auto-battle).
+// The auto-play tick, once a frame after the play step (scene/AutoPlay.h).
 void MouseTimerTimer();
 // The auto-walk tick, once a frame after MouseTimerTimer.
 void AutoFindPathTimer();

@@ -214,6 +214,11 @@ public:
     bool CheckDoorAction(int x, int y);
     // Plans a path from the own cell and starts walking it.
     bool StartFindMap(int x, int y);
+    // The pick-up button: picks up what lies under the player (at most once
+    // in 200 ms) and, without auto-battle, walks on to the next item
+    // (scene/AutoPlay.cpp).
+    void UpdateAutoPickUp();
+    int64_t LastPickUpSweepTick = 0;
     void NormalAttack();
     TActor* GetRecentTarget();
     TActor* SwitchRecentTarget(bool monsters);

@@ -158,7 +158,7 @@ void GameScene::SkillAttack(int id) {
     case 153:
         if (CanDoActionHit()) DoButchSkill();
         return;
-    case 154: return; // picking up is served by auto-play from the ground items
+    case 154: UpdateAutoPickUp(); return;
     default: break;
     }
     TClientMagic* magic = GetMagicBySkillID(id);

@@ -41,6 +41,14 @@ void StringList::Show(Entry& e, const std::string& text, int x, int y, int colou
     if (!l->isVisible()) l->setVisible(true);
 }
 
+void StringList::Clear() {
+    for (Entry& e : labels_)
+        if (e.label) e.label->removeFromParentAndCleanup(true);
+    labels_.clear();
+    byKey_.clear();
+    free_.clear();
+}
+
 void StringList::Set(const std::string& text, int x, int y, int colour, const std::string& key, int z, int mode) {
     auto it = byKey_.find(key);
     if (x == 0 && y == 0) {

@@ -29,6 +29,9 @@ public:
     engine::Label* Find(const std::string& key) const;
     size_t LabelCount() const { return labels_.size(); }
     size_t FreeCount() const { return free_.size(); }
+    // Takes every label off the layer (stopping its actions) and forgets it,
+    // so that no key of a later game finds a label of this one.
+    void Clear();
     // The scale of every label set or made: (g_nEditShiYe / 5 / 100 + 0.3) / g_ScaleValue.
     static float TextScale();
 

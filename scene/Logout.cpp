@@ -1,0 +1,135 @@
+#include "scene/Logout.h"
+
+#include <unordered_set>
+
+#include "core/CharsetConvert.h"
+#include "core/SceneManager.h"
+#include "core/SoundManager.h"
+#include "engine/core/Director.h"
+#include "engine/ui/ListView.h"
+#include "frontend/ChrSelScene.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
+#include "messages/BodyRecords.h"
+#include "messages/MapState.h"
+#include "messages/ReplyRecords.h"
+#include "net/ODClient.h"
+#include "net/SendSocket.h"
+#include "scene/AutoPlay.h"
+#include "scene/AutoWalk.h"
+#include "scene/GameScene.h"
+#include "scene/ItemLists.h"
+#include "scene/PathFind.h"
+#include "tooltips/TooltipText.h"
+#include "ui/PromptManager.h"
+#include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
+
+namespace {
+
+constexpr int kLogoutRequest = 1009;
+constexpr const char* kLogoutSound = "104.mp3";
+
+// The record is still held by a list that frees it itself.
+bool HeldByAList(const TClientItem* item) {
+    for (const TClientItem* slot : g_ItemArr)
+        if (slot == item) return true;
+    for (const TClientItem* slot : g_DealItems)
+        if (slot == item) return true;
+    for (const TClientItem* slot : g_DealRemoteItems)
+        if (slot == item) return true;
+    for (const TClientItem* slot : g_SaveItemList)
+        if (slot == item) return true;
+    return false;
+}
+
+// The chat lines of the session: the chat window's six channel lists and
+// the HUD's chat strip.
+void ClearChatLines(GameScene* game) {
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT)))
+        for (int channel = 0; channel < ChatUI::kChannels; ++channel)
+            if (engine::ui::ListView* list = chat->GetChannelList(channel)) list->removeAllItems();
+    MainUIExpProgress* panel = game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr;
+    if (!panel) return;
+    for (const auto& node : panel->GetTouchList())
+        if (node && node->getTag() == MainUIExpProgress::TagChatStrip)
+            if (auto* strip = dynamic_cast<engine::ui::ListView*>(node.get())) strip->removeAllItems();
+}
+
+} // namespace
+
+void AppLogout() {
+    PromptManager* prompt = PromptManager::GetInstance();
+    prompt->SetData(PROMPT_CANCEL_CONFIRM, CharsetConvert::u2a("您是否确定退到人物选择界面？"), AppLogoutCallback);
+    prompt->Show();
+}
+
+void AppLogoutEnt() {
+    PromptManager* prompt = PromptManager::GetInstance();
+    prompt->SetData(PROMPT_CANCEL_CONFIRM, CharsetConvert::u2a("您是否要退出游戏？"), AppLogoutCallbackEnt);
+    prompt->Show();
+}
+
+void ReleasePendingItems() {
+    std::unordered_set<TClientItem*> waiting;
+    for (TClientItem* item : {g_EatingItem, g_SellDlgItem, g_SellDlgItemSellWait, g_DealDlgItem})
+        if (item) waiting.insert(item);
+    for (TClientItem* item : g_StorageSendQueue)
+        if (item) waiting.insert(item);
+    // Every slot is emptied before anything is freed: no slot ever points
+    // at a freed record, and a record in two slots is freed once.
+    g_EatingItem = g_SellDlgItem = g_SellDlgItemSellWait = g_DealDlgItem = nullptr;
+    g_StorageSendQueue.clear();
+    ClearWaitingUseItem();
+    for (TClientItem* item : waiting)
+        if (!HeldByAList(item)) delete item;
+}
+
+void AppLogoutCallback(int button) {
+    SoundManager::GetInstance()->MyPlaySound(kLogoutSound, false);
+    if (button != PROMPT_BTN_CONFIRM) return;
+    SendClientMessage(kLogoutRequest, 0, 0, 0, 0);
+    g_boAppLogout = true;
+    g_baobaoList.clear();
+    g_GunPingList.clear();
+    g_SuitItemList.clear();
+    UIManagerEx::GetInstance()->CloseAll();
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (game) game->CleanAllObjects();
+    // A walk of this game must not go on in the next one.
+    g_boAutoWalk = false;
+    g_nAutoWalkErrorCount = 0;
+    PathMap::GetInstance()->GetPointOver();
+    SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
+    if (game && game->GetNodeLocks()) game->GetNodeLocks()->removeAllChildren();
+    ClearChatLines(game);
+    ReleasePendingItems();
+    ClearHeldItems();
+    ArrangeHAmshopItem();
+    for (TFHStdItem* title : g_FengHaoList) delete title;
+    g_FengHaoList.clear();
+    if (game && game->m_pMainUILayer)
+        game->m_pMainUILayer->removeChildrenIf(
+            [](const engine::Node* n) { return n->getTag() == MainUILayer::kPromptReconnecting; });
+    if (game) {
+        game->m_StringList.Clear();
+        if (engine::Node* texts = game->m_StringList.Layer()) texts->removeAllChildrenWithCleanup(true);
+    }
+}
+
+void AppLogoutCallbackEnt(int button) {
+    if (button != PROMPT_BTN_CONFIRM) return;
+    SendClientMessage(kLogoutRequest, 0, 0, 0, 0);
+    ODClient::GetInstance()->disConnect();
+    engine::Director::getInstance().end();
+}
+
+void AppLogoutClient(int choice) {
+    if (choice != 1) {
+        AppLogoutCallbackEnt(PROMPT_BTN_CONFIRM);
+        return;
+    }
+    // The connection's own reconnection: its thread, and the HUD's notice
+    // and spinner on the main thread.
+    ODClient::GetInstance()->chckConnect();
+}
