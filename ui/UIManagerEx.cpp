@@ -5,9 +5,20 @@
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextField.h"
 #include "images/PskFrameDownloader.h"
 
 namespace {
+
+// The shown text field under a world point, the topmost child first.
+engine::ui::TextField* ShownTextFieldUnder(engine::Node* node, const engine::Vec2& world) {
+    if (!node->isVisible()) return nullptr;
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (engine::ui::TextField* field = ShownTextFieldUnder(it->get(), world)) return field;
+    auto* field = dynamic_cast<engine::ui::TextField*>(node);
+    return field && field->hitTest(world) ? field : nullptr;
+}
 
 constexpr int64_t kCloseSoundGapMs = 250;
 constexpr uint8_t kDragOpacity = 120;
@@ -138,6 +149,11 @@ bool UIManagerEx::TouchDown(engine::Touch* touch) {
     const auto windows = m_Windows;
     for (const auto& w : windows) {
         if (!w->isVisible()) continue;
+        // A touch on a text field of a window starts editing it.
+        if (engine::ui::TextField* field = ShownTextFieldUnder(w.get(), touch->getLocation())) {
+            field->attachWithIME();
+            return true;
+        }
         if (w->TouchDown(touch)) return true;
         if (w->getBoundingBox().containsPoint(at)) {
             m_pDragged = w.get();

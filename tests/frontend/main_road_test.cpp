@@ -19,6 +19,10 @@
 #include "support/ItemRecords.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
+#include "windows/social/ChatUI.h"
+#include "ui/RichTextEx.h"
+#include "windows/social/TalkNpcUI.h"
+#include "engine/render/Label.h"
 #include "scene/GameScene.h"
 #include "scene/TMap.h"
 #include "support/MainRoad.h"
@@ -331,6 +335,97 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     advance(300);
     screenshot("10_hud_after");
     EXPECT_NEAR(filled("hpmpditu/LoadingBar_hp", Red), 0.25f, 0.06f);
+}
+
+} // namespace
+
+namespace {
+
+// Chat and the NPC on the road: a line typed on the nearby channel goes out
+// byte for byte; a heard line shows on its channel and a system text in the
+// chat window and the HUD strip; a tap on the NPC asks for its page, the page
+// shows its choices and a tap on one sends it.
+class MainRoadChat : public MainRoad {
+protected:
+    // Whether a label under `root` holds `utf8` (and is shown, with `shown`).
+    static bool Shows(const engine::Node* root, const std::string& utf8, bool shown = true) {
+        if (!root) return false;
+        if (auto* label = dynamic_cast<const engine::Label*>(root); label &&
+            label->getString().find(utf8) != std::string::npos && (!shown || testsupport::TouchDriver::isShown(label)))
+            return true;
+        for (const auto& child : root->getChildren())
+            if (Shows(child.get(), utf8, shown)) return true;
+        return false;
+    }
+    static engine::Node* Tagged(const std::vector<engine::Node*>& nodes, int tag) {
+        for (engine::Node* n : nodes)
+            if (n->getTag() == tag) return n;
+        return nullptr;
+    }
+    // The design point that the play layer turns into cell (x, y).
+    static engine::Vec2 TapAt(int x, int y) {
+        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
+    }
+};
+
+TEST_F(MainRoadChat, ALineGoesOutServerLinesShowAndAnNpcPageAnswersItsChoice) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    const char* const kSaid = "大家好";
+    const char* const kHeard = "风清扬: 今天天气不错";
+    const char* const kSystem = "服务器将于今晚维护";
+    const char* const kPage = "药店老板/要买点药吗？\\<购买/@buy> <离开/@exit>";
+    game_.expect("the nearby line", Exactly(Header(3030, 0, 0, 0, 0, kCertification) + Text(Gbk(kSaid))))
+        .send(ScriptedServer::Message(40, kPlayerId, 255 | (249 << 8), 0, 0, 0, Gbk(kHeard)))
+        .send(ScriptedServer::Message(100, 0, 255 | (56 << 8), 0, 0, 0, Gbk(kSystem)))
+        .expect("the NPC's page asked", Exactly(Header(1010, kNpcId, 0, 0, 1, kCertification)))
+        .send(ScriptedServer::Message(643, kNpcId, 0, 0, 0, 0, Gbk(kPage)))
+        .expect("the choice", Exactly(Header(1011, kNpcId, 0, 0, 0, kCertification) + Text("@buy")));
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay())) return;
+
+    // The HUD strip opens the chat window; the nearby channel sends what is typed.
+    MainUIExpProgress* panel = sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel();
+    engine::Node* strip = fronttest::Find(panel->GetRoot(), "ChatListView");
+    ASSERT_TRUE(touch_.tap(strip));
+    auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(chat) && chat->getNumberOfRunningActions() == 0; }));
+    ASSERT_TRUE(touch_.tap(chat->GetChannelButton(1)));
+    ASSERT_TRUE(touch_.typeInto(chat->GetInput(), kSaid));
+    ASSERT_TRUE(touch_.tap(Tagged(chat->GetTouchNodes(), ChatUI::kSendTag)));
+
+    // The server's lines: the heard one on the nearby channel, the system
+    // text on the system channel and in the HUD strip.
+    until([&] {
+        return Shows(chat->GetChannelList(1), "今天天气不错") && Shows(chat->GetChannelList(0), kSystem, false) &&
+               Shows(strip, kSystem);
+    });
+    EXPECT_TRUE(Shows(chat->GetChannelList(1), "今天天气不错")) << "the heard line on the nearby channel";
+    EXPECT_TRUE(Shows(chat->GetChannelList(0), kSystem, false)) << "the system text on the system channel's tab";
+    EXPECT_TRUE(Shows(strip, kSystem)) << "the system text in the HUD strip";
+    screenshot("11_chat");
+
+    // The chat window closes; a tap on the NPC asks for its page.
+    ASSERT_TRUE(touch_.tap(Tagged(chat->GetTouchNodes(), ChatUI::kCloseTag)));
+    ASSERT_TRUE(until([&] { return !testsupport::TouchDriver::isShown(chat); }));
+    const Neighbour& npc = kNeighbours[1];
+    touch_.tapAt(TapAt(npc.x, npc.y));
+    auto* page = dynamic_cast<TalkNpcUI*>(UIManagerEx::GetInstance()->GetUI(UI_TALKNPC));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(page) && page->GetRichText(); }))
+        << "steps done: " << game_.stepsDone();
+    ASSERT_EQ(page->GetRichText()->GetLinkLabels().size(), 2u);
+    advance(200);
+    screenshot("12_npc_page");
+    ASSERT_TRUE(touch_.tap(page->GetRichText()->GetLinkLabels()[0].get()));
+    const bool answered = until([&] { return game_.done(); });
+    expectNoFailures(game_, "game server");
+    EXPECT_TRUE(answered);
 }
 
 } // namespace
