@@ -29,8 +29,9 @@ std::string FieldText(uint8_t length, const char* text, size_t capacity) {
     return std::string(text, n);
 }
 
-void ClearFieldTail(uint8_t length, char* text, size_t capacity) {
-    if (length < capacity) std::memset(text + length, 0, capacity - length);
+void ClampField(uint8_t& length, char* text, size_t capacity) {
+    if (length > capacity) length = static_cast<uint8_t>(capacity);
+    std::memset(text + length, 0, capacity - length);
 }
 
 int32_t TShopInfo::MallPrice() const {
@@ -57,22 +58,12 @@ std::vector<TRankRow*>* RankingList(int type) {
     }
 }
 
-namespace {
-
-template <class T>
-void FreeAll(std::vector<T*>& list) {
-    for (T* record : list) delete record;
-    list.clear();
-}
-
-} // namespace
-
 void ClearReplyLists() {
-    FreeAll(g_FengHaoList);
+    FreeRecords(g_FengHaoList);
     delete g_OtherUserState;
     g_OtherUserState = nullptr;
-    for (int type = 1; type <= 4; ++type) FreeAll(*RankingList(type));
-    FreeAll(g_ShopItemList);
-    FreeAll(g_ShopSpeciallyItemList);
-    FreeAll(g_IocnArrList);
+    for (int type = 1; type <= 4; ++type) FreeRecords(*RankingList(type));
+    FreeRecords(g_ShopItemList);
+    FreeRecords(g_ShopSpeciallyItemList);
+    FreeRecords(g_IocnArrList);
 }

@@ -13,14 +13,35 @@
 #include <string>
 #include <vector>
 
+#include "core/TextSplit.h"
 #include "messages/TStdItem.h"
+#include "net/ODClient.h"
 
 // The text of a length-prefixed field: at most `capacity` bytes, as many as
 // the length byte says, ending early at a NUL.
 std::string FieldText(uint8_t length, const char* text, size_t capacity);
-// Zeroes the bytes of a field after its length (the whole field when the
-// length byte is beyond it), so that the field never carries stale bytes.
-void ClearFieldTail(uint8_t length, char* text, size_t capacity);
+// Holds a length byte to its field and zeroes the field's bytes after it.
+void ClampField(uint8_t& length, char* text, size_t capacity);
+
+// The records of a "/"-separated body: each piece decoded into a new zeroed
+// record (a short piece leaves the rest zero), in the order received. The
+// caller owns them.
+template <class T>
+std::vector<T*> DecodeRecords(const std::string& body) {
+    std::vector<T*> records;
+    for (const std::string& piece : SplitString(body, "/")) {
+        T* record = new T{};
+        ODClient::DecodeBuffer(piece, record, static_cast<int>(sizeof(T)));
+        records.push_back(record);
+    }
+    return records;
+}
+// Frees every record of a list and empties it.
+template <class T>
+void FreeRecords(std::vector<T*>& list) {
+    for (T* record : list) delete record;
+    list.clear();
+}
 
 #pragma pack(push, 1)
 
