@@ -24,6 +24,7 @@
 #include "windows/items/DepotUI.h"
 #include "windows/items/ItemIcons.h"
 #include "windows/items/SellUI.h"
+#include "windows/items/StallUI.h"
 #include "windows/items/TransactionUI.h"
 
 namespace {
@@ -421,6 +422,14 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
     case UI_DEPOT:
         if (auto* depot = dynamic_cast<DepotUI*>(target); depot && slot >= 0 && g_ItemArr[slot]) {
             depot->AddDepotItem(QuickSlot_Detach(slot, true));
+            m_pPressed->setVisible(false);
+        }
+        break;
+    case UI_STALL:
+        // A running or full stall takes nothing: the icon returns.
+        if (auto* stall = dynamic_cast<StallUI*>(target);
+            stall && slot >= 0 && g_ItemArr[slot] && !(g_MySelf && g_MySelf->StallOpen) && stall->ChackItemOk()) {
+            stall->AddStallItem(QuickSlot_Detach(slot, true));
             m_pPressed->setVisible(false);
         }
         break;

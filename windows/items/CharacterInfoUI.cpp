@@ -2,17 +2,26 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "actors/Actor.h"
+#include "actors/FeatureWord.h"
 #include "core/CharsetConvert.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "images/ImageLibs.h"
+#include "core/TextSplit.h"
 #include "messages/GroupMessages.h"
+#include "messages/ReplyRecords.h"
+#include "messages/TClientMagic.h"
 #include "net/GameRequests.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
+#include "tooltips/TipsManagerEx.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/ItemIcons.h"
 
@@ -154,6 +163,20 @@ bool CharacterInfoUI::init() {
             TouchNodes.push_back(m_pConfigure);
         }
     }
+    if (engine::Node* skills = m_Panels[PANEL_SKILL]) {
+        SkillListView = skills->getChildByNameAs<engine::ui::ListView>("ListView");
+        m_pSkillTemplate = skills->getChildByNameAs<engine::ui::Widget>("skillItem");
+    }
+    if (engine::Node* titles = m_Panels[PANEL_TITLES]) {
+        TitleListView = titles->getChildByNameAs<engine::ui::ListView>("ListView");
+        m_pTitleTemplate = titles->getChildByNameAs<engine::ui::Widget>("chenghaoItem");
+    }
+    for (engine::ui::ListView* list : {SkillListView, TitleListView}) {
+        if (list) list->setScrollBarEnabled(false);
+    }
+    for (engine::ui::Widget* model : {m_pSkillTemplate, m_pTitleTemplate}) {
+        if (model) model->setVisible(false);
+    }
     for (int i : {PANEL_STATUS, PANEL_ATTRIBUTES}) {
         if (auto* list = m_Panels[size_t(i)] ? m_Panels[size_t(i)]->getChildByNameAs<engine::ui::ListView>("ListView") : nullptr)
             list->setScrollBarEnabled(false);
@@ -200,9 +223,12 @@ void CharacterInfoUI::RefreshPanel() {
 }
 
 void CharacterInfoUI::RefreshData() {
-    if (!isVisible() || !g_MySelf) return;
     // Window 3 shows the other player's record, never the own one.
-    if (!IsOwnWindow()) return;
+    if (!IsOwnWindow()) {
+        RefreshOther();
+        return;
+    }
+    if (!isVisible() || !g_MySelf) return;
     if (m_pName) m_pName->setString(CharsetConvert::a2u(g_MySelf->Name.c_str()));
     if (m_pGuildName && !g_MySelf->GuildName.empty())
         m_pGuildName->setString(CharsetConvert::a2u(g_MySelf->GuildName.c_str()));
@@ -210,17 +236,20 @@ void CharacterInfoUI::RefreshData() {
     case PANEL_EQUIP: RefreshEquipment(); break;
     case PANEL_STATUS: RefreshTextPanel(PANEL_STATUS, StatusText()); break;
     case PANEL_ATTRIBUTES: RefreshTextPanel(PANEL_ATTRIBUTES, AttributesText()); break;
+    case PANEL_SKILL: RefreshSkills(); break;
+    case PANEL_TITLES: RefreshTitles(); break;
     default: break;
     }
 }
 
-void CharacterInfoUI::PlaceStateIcon(int position, engine::Sprite* icon) {
+void CharacterInfoUI::PlaceStateIcon(int position, engine::Sprite* icon, const TClientItem& item) {
     int ox = 0, oy = 0;
-    engine::RefPtr<engine::SpriteFrame> frame =
-        itemwindows::LibraryFrame(g_WStateItemImages, g_UseItems[position].s.IconIndex, &ox, &oy);
+    engine::RefPtr<engine::SpriteFrame> frame = itemwindows::LibraryFrame(g_WStateItemImages, item.s.IconIndex, &ox, &oy);
     engine::Vec2 place = icon->getPosition();
     if (position == kClothes || position == kWeapon) place = {float(ox), float(-oy)};
-    if (position == kHelmet) place = {float(ox), float(5 - oy)};
+    // Window 3 lifts the helmet by half its picture's height.
+    if (position == kHelmet)
+        place = {float(ox), IsOwnWindow() || !frame ? float(5 - oy) : float(int(frame->getRect().size.height / 2) - oy)};
     if (position == kClothes) SavedClothesPos = place;
     if (position == kWeapon) SavedWeaponPos = place;
     if (position == kHelmet) SavedHelmetPos = place;
@@ -248,7 +277,7 @@ void CharacterInfoUI::RefreshEquipment() {
     if (m_pHairIcon && hair && m_pHairIcon->setTexture(std::string(hair))) m_pHairIcon->setVisible(true);
     for (int p = 0; p < kWearPlaces; ++p) {
         if (g_UseItems[p].ItemId == 0 || p >= kShownPlaces) continue;
-        if (engine::Sprite* icon = m_SlotIcons[size_t(p)]) PlaceStateIcon(p, icon);
+        if (engine::Sprite* icon = m_SlotIcons[size_t(p)]) PlaceStateIcon(p, icon, g_UseItems[p]);
     }
 }
 
@@ -328,7 +357,18 @@ void CharacterInfoUI::Open() {
     if (m_pGuildName) m_pGuildName->setString("");
 }
 
-void CharacterInfoUI::Close() { setVisible(false); }
+void CharacterInfoUI::Close() {
+    // A touch left down is forgotten, so that the reopened window does not act on it.
+    if (PressedNode && PressedNode->getTag() != kSlotIconTag) PressedNode->setScale(1.0f);
+    PressedNode = nullptr;
+    PressedTouchId = -1;
+    setVisible(false);
+    // Window 3 owns the other player's record while it shows it.
+    if (!IsOwnWindow()) {
+        delete g_OtherUserState;
+        g_OtherUserState = nullptr;
+    }
+}
 
 void CharacterInfoUI::ClickTiShiOKBtn(engine::Ref*) { Close(); }
 
@@ -344,6 +384,12 @@ engine::Node* CharacterInfoUI::HitArea(engine::Node* icon) const {
 
 bool CharacterInfoUI::TouchDown(engine::Touch* touch) {
     Moved = false;
+    if (engine::ui::ListView* list = ListUnder(touch)) {
+        PressedNode = list;
+        PressedTouchId = touch->getId();
+        list->onTouchBegan(touch);
+        return true;
+    }
     for (engine::Node* node : TouchNodes) {
         const int tag = node->getTag();
         if (tag == kSlotIconTag) {
@@ -381,6 +427,10 @@ bool CharacterInfoUI::TouchDown(engine::Touch* touch) {
 
 void CharacterInfoUI::TouchMove(engine::Touch* touch) {
     if (!PressedNode || touch->getId() != PressedTouchId || !IsOwnWindow()) return;
+    if (PressedNode == SkillListView || PressedNode == TitleListView) {
+        static_cast<engine::ui::ListView*>(PressedNode)->onTouchMoved(touch);
+        return;
+    }
     if (PressedNode->getTag() != kSlotIconTag) return;
     itemwindows::FollowTouch(PressedNode, this, touch);
 }
@@ -402,7 +452,12 @@ bool CharacterInfoUI::TouchUp(engine::Touch* touch) {
     engine::Node* node = PressedNode;
     const int tag = node->getTag();
     const bool own = IsOwnWindow();
-    if (tag == kCloseTag) {
+    if (node == SkillListView || node == TitleListView) {
+        auto* list = static_cast<engine::ui::ListView*>(node);
+        list->onTouchEnded(touch);
+        const engine::Vec2 d = touch->getLocation() - touch->getStartLocation();
+        if (std::fabs(d.x) <= kTapSlackX && std::fabs(d.y) <= kTapSlackY) TapListRow(list, touch);
+    } else if (tag == kCloseTag) {
         UIManagerEx::GetInstance()->Close(own ? UI_CHARACTERINFO : UI_OTHERCHARACTER);
         node->setScale(1.0f);
     } else if (tag == kSlotIconTag && own) {
@@ -457,8 +512,14 @@ void CharacterInfoUI::ClickCallback(float, engine::Node* icon) {
         return;
     }
     const int position = PositionOf(icon);
-    // Window 3 shows the other player's record, which its own refresh fills.
-    if (!IsOwnWindow() || position < 0 || g_UseItems[position].ItemId == 0) return;
+    if (!IsOwnWindow()) {
+        // The record is gone when the window closed meanwhile.
+        TClientItem item;
+        if (position < 0 || !OtherItem(position, item) || item.ItemId == 0) return;
+        itemwindows::ShowItemTip(item, icon->getParent()->convertToWorldSpace(icon->getPosition()), 2);
+        return;
+    }
+    if (position < 0 || g_UseItems[position].ItemId == 0) return;
     itemwindows::ShowItemTip(g_UseItems[position], icon->getParent()->convertToWorldSpace(icon->getPosition()), 2);
 }
 
@@ -470,4 +531,186 @@ void CharacterInfoUI::DoubleClickItem() {
     const TClientItem& item = g_UseItems[position];
     SetWaitingUseItem(position, item);
     SendTakeOffItem(uint8_t(position), item.ItemId, ItemName(item));
+}
+
+// ---------------------------------------------------------------- skills and titles tabs
+
+namespace {
+
+const char* const kSkillDescFile = "res/config/skilldesc.txt";
+// Within the skill record: the training points needed to leave levels 0, 1 and 2.
+constexpr size_t kMaxTrain = 36;
+constexpr int kTopSkillLevel = 3;
+
+int32_t MaxTrainOf(const TClientMagic& magic, int level) {
+    int32_t v = 0;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&magic) + kMaxTrain + 4 * size_t(level), sizeof v);
+    return v;
+}
+
+void SetRowText(engine::Node* row, const char* name, const std::string& utf8) {
+    if (auto* t = row->getChildByNameAs<engine::ui::Text>(name)) t->setString(utf8);
+}
+
+} // namespace
+
+std::string CharacterInfoUI::SkillDescription(const std::string& gbkName, const std::string& fileText) {
+    for (const std::string& line : SplitLines(fileText)) {
+        const std::vector<std::string> pieces = SplitString(line, "|", true);
+        if (pieces.size() < 2) continue;
+        if (pieces[0] == gbkName) return pieces[1];
+    }
+    return std::string();
+}
+
+void CharacterInfoUI::RefreshSkills() {
+    if (!SkillListView || !m_pSkillTemplate) return;
+    SkillListView->removeAllItems();
+    m_pSkillTemplate->setVisible(true);
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const TClientMagic* magic : g_MagicList) {
+        if (!magic) continue;
+        engine::RefPtr<engine::ui::Widget> row = m_pSkillTemplate->clone();
+        const std::string name = CharsetConvert::a2u(magic->GetName().c_str());
+        if (auto* icon = row->getChildByNameAs<engine::ui::ImageView>("skillIcon")) {
+            const std::string file = "icon/magcicon/" + std::to_string(magic->MagicId) + ".png";
+            icon->loadTexture(files.isFileExist(file) ? file : std::string("icon/default.png"));
+            icon->setName(name);
+        }
+        SetRowText(row.get(), "name", name);
+        SetRowText(row.get(), "level", std::to_string(magic->Level));
+        SetRowText(row.get(), "exp", magic->Level < kTopSkillLevel ? std::to_string(magic->Train) + "/" +
+                                                                      std::to_string(MaxTrainOf(*magic, magic->Level))
+                                                                : std::string("Max"));
+        SkillListView->pushBackItem(row.get());
+    }
+    m_pSkillTemplate->setVisible(false);
+}
+
+void CharacterInfoUI::Clickskilldesc(engine::Ref* sender) {
+    auto* icon = dynamic_cast<engine::Node*>(sender);
+    if (!icon) return;
+    const std::string name = CharsetConvert::u2a(icon->getName().c_str());
+    const std::string text = engine::FileUtils::getInstance().getStringFromFile(kSkillDescFile);
+    const std::string description = SkillDescription(name, text);
+    if (description.empty()) return;
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    tips->SetShows(description);
+    tips->Show(icon->getParent()->convertToWorldSpace(icon->getPosition()), 100);
+}
+
+void CharacterInfoUI::RefreshTitles() {
+    if (!TitleListView || !m_pTitleTemplate) return;
+    TitleListView->removeAllItems();
+    m_pTitleTemplate->setVisible(false);
+    for (size_t i = 0; i < g_FengHaoList.size(); ++i) {
+        const TFHStdItem* title = g_FengHaoList[i];
+        if (!title) continue;
+        engine::RefPtr<engine::SpriteFrame> frame = itemwindows::LibraryFrame(g_WDchenghaoImages, title->TitleIcon + 1);
+        // A picture the library does not hold yet leaves the title out until the next refresh.
+        if (!frame) continue;
+        engine::RefPtr<engine::ui::Widget> row = m_pTitleTemplate->clone();
+        auto* icon = row->getChildByNameAs<engine::Sprite>("icon");
+        engine::Node* view = row->getChildByName("chakan");
+        engine::Node* set = row->getChildByName("shezhi");
+        if (!icon || !view || !set) continue;
+        icon->setSpriteFrame(frame.get());
+        SetRowText(row.get(), "name", CharsetConvert::a2u(title->Name().c_str()));
+        icon->setTag(int(i));
+        view->setTag(int(i));
+        set->setTag(title->TitleId);
+        row->setTag(title->TitleId);
+        row->setVisible(true);
+        TitleListView->pushBackItem(row.get());
+    }
+}
+
+void CharacterInfoUI::Clickchenghaochakan(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || node->getTag() < 0 || size_t(node->getTag()) >= g_FengHaoList.size()) return;
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    tips->SetShowDataEX(g_FengHaoList[size_t(node->getTag())]);
+    tips->Show(node->getParent()->convertToWorldSpace(node->getPosition()), 1);
+}
+
+void CharacterInfoUI::Clickchenghaoshezhi(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || !TitleListView) return;
+    const int number = node->getTag();
+    const std::vector<engine::ui::Widget*> rows = TitleListView->getItems();
+    for (engine::ui::Widget* row : rows) {
+        if (auto* set = row->getChildByNameAs<engine::ui::Button>("shezhi")) set->setTitleText("未设置");
+    }
+    for (engine::ui::Widget* row : rows) {
+        if (row->getTag() != number) continue;
+        if (auto* set = row->getChildByNameAs<engine::ui::Button>("shezhi")) set->setTitleText("已设置");
+        SendFHItemKeyChange(number);
+        break;
+    }
+}
+
+engine::ui::ListView* CharacterInfoUI::ListUnder(const engine::Touch* touch) const {
+    if (!IsOwnWindow()) return nullptr;
+    engine::ui::ListView* list = PanelType == PANEL_SKILL ? SkillListView : PanelType == PANEL_TITLES ? TitleListView : nullptr;
+    const engine::Node* panel = list ? list->getParent() : nullptr;
+    return panel && panel->isVisible() && list->isVisible() && IsTouchInside(list, touch) ? list : nullptr;
+}
+
+void CharacterInfoUI::TapListRow(engine::ui::ListView* list, const engine::Touch* touch) {
+    for (engine::ui::Widget* row : list->getItems()) {
+        if (!IsTouchInside(row, touch)) continue;
+        if (list == SkillListView) {
+            if (engine::Node* icon = row->getChildByName("skillIcon"); icon && IsTouchInside(icon, touch))
+                Clickskilldesc(icon);
+        } else {
+            for (const char* name : {"icon", "chakan"}) {
+                if (engine::Node* n = row->getChildByName(name); n && IsTouchInside(n, touch)) Clickchenghaochakan(n);
+            }
+            if (engine::Node* n = row->getChildByName("shezhi"); n && IsTouchInside(n, touch)) Clickchenghaoshezhi(n);
+        }
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- window 3
+
+bool CharacterInfoUI::OtherItem(int position, TClientItem& item) {
+    if (!g_OtherUserState || position < 0 || position >= kWearPlaces) return false;
+    item = g_OtherUserState->OtherEquipment[position];
+    return true;
+}
+
+void CharacterInfoUI::RefreshOtherData(int) { RefreshOther(); }
+
+void CharacterInfoUI::RefreshOther() {
+    if (!g_OtherUserState) return;
+    const TOtherUserState& record = *g_OtherUserState;
+    for (engine::Sprite* tab : m_Tabs) {
+        if (tab) tab->setVisible(false);
+    }
+    for (int i = 0; i < kPanels; ++i) {
+        if (m_Panels[size_t(i)]) m_Panels[size_t(i)]->setVisible(i == PANEL_EQUIP);
+    }
+    if (m_pName) m_pName->setString(CharsetConvert::a2u(record.Name().c_str()));
+    if (m_pGuildName)
+        m_pGuildName->setString(CharsetConvert::a2u(record.Text2().c_str()));
+    for (engine::Sprite* icon : m_SlotIcons) {
+        if (icon) icon->setVisible(false);
+    }
+    const int hairStyle = HAIRfeature(record.OtherFeature) & 0xFF;
+    const bool female = (GendeRfeature(record.OtherFeature2) & 0xFF) != 0;
+    const char* body = female ? "res/juese/nv_body.png" : "res/juese/nan_body.png";
+    const char* hair = nullptr;
+    if (hairStyle == 1) hair = female ? "res/juese/00003.png" : "res/juese/00002.png";
+    if (hairStyle == 2) hair = female ? "res/juese/00001.png" : "res/juese/00003.png";
+    if (m_pBody) m_pBody->setTexture(std::string(body));
+    if (m_pHairIcon) {
+        m_pHairIcon->setVisible(false);
+        if (hair && m_pHairIcon->setTexture(std::string(hair))) m_pHairIcon->setVisible(true);
+    }
+    for (int p = 0; p < kShownPlaces; ++p) {
+        TClientItem item;
+        if (!OtherItem(p, item) || item.ItemId == 0) continue;
+        if (engine::Sprite* icon = m_SlotIcons[size_t(p)]) PlaceStateIcon(p, icon, item);
+    }
 }

@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
+#include "messages/TStdItem.h"
 #include "ui/UIBase.h"
 
 enum CurPanelType : int {
@@ -56,6 +57,21 @@ public:
     void MagciData(int, int, int) {}
     void RejinengData() {}
 
+    // ---- skills and titles tabs
+    // A tap on a skill's icon: its description from the skill description file.
+    void Clickskilldesc(engine::Ref* sender);
+    // A tap on a title's icon or view control: its bonuses.
+    void Clickchenghaochakan(engine::Ref* sender);
+    // A tap on a title's set control: that title is shown over the player.
+    void Clickchenghaoshezhi(engine::Ref* sender);
+    // The description of a skill (GBK name) in the text of the description
+    // file: the first line whose name matches; empty when none does.
+    static std::string SkillDescription(const std::string& gbkName, const std::string& fileText);
+
+    // ---- window 3: another player
+    // Fills window 3 from g_OtherUserState; nothing without a record.
+    void RefreshOtherData(int unused);
+
     // The texts of the status and attributes tabs (GBK), from the own actor.
     static std::string StatusText();
     static std::string AttributesText();
@@ -74,13 +90,25 @@ public:
     const std::vector<engine::Node*>& GetTouchNodes() const { return TouchNodes; }
     engine::Node* GetPressedNode() const { return PressedNode; }
     bool IsTapPending() const { return TapPending; }
+    engine::ui::ListView* GetSkillList() const { return SkillListView; }
+    engine::ui::ListView* GetTitleList() const { return TitleListView; }
+    engine::Node* GetSkillTemplate() const { return m_pSkillTemplate; }
+    engine::Node* GetTitleTemplate() const { return m_pTitleTemplate; }
 
 private:
     bool IsOwnWindow() const;
     void RefreshEquipment();
+    void RefreshSkills();
+    void RefreshTitles();
+    void RefreshOther();
+    // The list of the skills or titles tab under the touch, when that tab is shown.
+    engine::ui::ListView* ListUnder(const engine::Touch* touch) const;
+    void TapListRow(engine::ui::ListView* list, const engine::Touch* touch);
     void RefreshTextPanel(int type, const std::string& gbk);
     // Where the refresh puts the icon of a wear place.
-    void PlaceStateIcon(int position, engine::Sprite* icon);
+    void PlaceStateIcon(int position, engine::Sprite* icon, const TClientItem& item);
+    // A copy of the other player's item at a wear place; false without a record.
+    static bool OtherItem(int position, TClientItem& item);
     engine::Node* HitArea(engine::Node* icon) const;
     void PutIconBack(engine::Node* icon);
 
@@ -91,6 +119,9 @@ private:
     bool TapPending = false;
     std::vector<engine::Node*> TouchNodes;
     engine::ui::ListView* TitleListView = nullptr;
+    engine::ui::ListView* SkillListView = nullptr;
+    engine::ui::Widget* m_pSkillTemplate = nullptr;
+    engine::ui::Widget* m_pTitleTemplate = nullptr;
     engine::Vec2 SavedClothesPos, SavedWeaponPos, SavedHelmetPos;
 
     engine::RefPtr<engine::Node> m_pRoot;
