@@ -15,6 +15,7 @@
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUIFrames.h"
 #include "hud/MainUILock.h"
+#include "hud/MainUITop.h"
 #include "images/Palette.h"
 #include "scene/GameScene.h"
 #include "tooltips/TipsManagerEx.h"
@@ -73,6 +74,7 @@ bool MainUILayer::init() {
     auto bottom = MainUIExpProgress::createNode();
     auto lock = MainUILock::createNode();
     auto map = MainUIMap::createNode();
+    auto top = MainUITop::createNode();
     auto prompt = PromptUI::createNode();
     if (!chat || !bottom || !map) return false;
     m_pChat = chat.get();
@@ -86,6 +88,15 @@ bool MainUILayer::init() {
         lock->setVisible(false);
     }
 
+    if (top) {
+        m_pTop = top.get();
+        top->setName("顶部框");
+        top->setPosition(0, m_VisibleSize.height);
+        top->setTag(kPanelTag);
+        top->setLocalZOrder(0);
+        top->setVisible(true);
+        addChild(top.get());
+    }
     map->setName("地图框");
     map->setPosition(2000, 2000);
     map->setTag(kPanelTag);
@@ -135,6 +146,7 @@ bool MainUILayer::TouchDown(engine::Touch* touch) {
     engine::Node* taker = nullptr;
     if (m_pChat && m_pChat->TouchDown(touch)) taker = m_pChat;
     else if (m_pMap && m_pMap->TouchDown(touch)) taker = m_pMap;
+    else if (m_pTop && m_pTop->TouchDown(touch)) taker = m_pTop;
     else if (m_pLock && m_pLock->TouchDown(touch)) taker = m_pLock;
     else if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
     if (!taker) return false;
@@ -157,6 +169,7 @@ void MainUILayer::TouchMove(engine::Touch* touch) {
     if (!m_pCaptured) return;
     if (m_pCaptured == m_pChat) m_pChat->TouchMove(touch);
     else if (m_pCaptured == m_pMap) m_pMap->TouchMove(touch);
+    else if (m_pCaptured == m_pTop) m_pTop->TouchMove(touch);
     else if (m_pCaptured == m_pLock) m_pLock->TouchMove(touch);
     else if (m_pCaptured == m_pExpProgress) m_pExpProgress->TouchMove(touch);
 }
@@ -186,6 +199,7 @@ bool MainUILayer::TouchUp(engine::Touch* touch) {
     if (m_pCaptured && m_pCaptured == m_pChat) taken = m_pChat->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pMap) taken = m_pMap->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pTop) taken = m_pTop->TouchUp(touch) || taken;
     if (!taken) {
         m_pCaptured = nullptr;
         m_nCapturedTouchId = -1;
@@ -221,6 +235,7 @@ void MainUILayer::Update(float dt) {
     if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) chat->RData();
     if (UIBase* map = UIManagerEx::GetInstance()->GetUI(UI_BIGMAP)) map->RefreshData();
     if (UIBase* trade = UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)) trade->RefreshData();
+    if (m_pTop) m_pTop->RefreshData();
     const int64_t now = hud::NowMs();
     if (now - m_nLastPromptStep >= 150) {
         m_nLastPromptStep = now;
@@ -229,6 +244,7 @@ void MainUILayer::Update(float dt) {
 }
 
 void MainUILayer::RefreshMainUI() {
+    if (m_pTop) m_pTop->RefreshData();
     if (m_pExpProgress) m_pExpProgress->RefreshData();
     UIManagerEx::GetInstance()->UpData();
 }

@@ -16,6 +16,7 @@ class MainUIChat;
 class MainUIExpProgress;
 class MainUILock;
 class MainUIMap;
+class MainUITop;
 class PromptUI;
 
 // A first-in first-out list of prompt texts (GBK with colour markup).
@@ -78,6 +79,7 @@ public:
     MainUIChat* GetChatFrame() const { return m_pChat; }
     MainUIMap* GetMapFrame() const { return m_pMap; }
     MainUILock* GetTargetPanel() const { return m_pLock; }
+    MainUITop* GetTopPanel() const { return m_pTop; }
     PromptUI* GetPromptNode() const { return m_pPromptNode; }
     engine::Node* GetCapturedNode() const { return m_pCaptured; }
     int GetCapturedTouchId() const { return m_nCapturedTouchId; }
@@ -100,6 +102,7 @@ private:
     MainUIExpProgress* m_pExpProgress = nullptr;
     MainUIMap* m_pMap = nullptr;
     MainUILock* m_pLock = nullptr;
+    MainUITop* m_pTop = nullptr;
     PromptUI* m_pPromptNode = nullptr;
     engine::Node* m_pCaptured = nullptr;
     int m_nCapturedTouchId = -1;

@@ -4,47 +4,23 @@
 // colours in proportion and the panel must not be blank.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/CharsetConvert.h"
 #include "engine/render/Label.h"
 #include "engine/ui/ListView.h"
 #include "engine/render/SdlRenderer.h"
 #include "messages/TClientMagic.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/hud/SoftwareScreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class HudScreenshot : public hudtest::HudFixture {
+class HudScreenshot : public hudtest::SoftwareScreenOf<hudtest::HudFixture> {
 protected:
-    void SetUp() override {
-        HudFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        engine::Label::setRealFontMetrics(true);
-        director().setRenderer(soft_.get());
-        director().setClearColor({20, 40, 20, 255});
-    }
     void TearDown() override {
-        director().setRenderer(nullptr);
-        engine::Label::setRealFontMetrics(false);
-        soft_.reset();
         for (TClientMagic* m : g_MagicList) delete m;
         g_MagicList.clear();
-        HudFixture::TearDown();
+        SoftwareScreenOf::TearDown();
     }
-    // Pixels of a world rectangle (y up) for which `pick` holds.
-    template <class Pick>
-    int Count(const engine::Rect& world, Pick pick) const {
-        int n = 0;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x)
-                if (x >= 0 && y >= 0 && x < 1280 && y < 720) n += pick(soft_->getPixel(x, 720 - 1 - y));
-        return n;
-    }
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
 };
 
 TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
@@ -70,9 +46,7 @@ TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
     panel_->RefreshData();
     frame();
     frame();
-    fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "screens";
-    fs::create_directories(dir);
-    EXPECT_TRUE(soft_->savePNG((dir / "hud.png").string()));
+    EXPECT_TRUE(Save("hud.png"));
 
     auto red = [](engine::Color4B c) { return c.r > 150 && c.g < 90 && c.b < 90; };
     auto blue = [](engine::Color4B c) { return c.b > 150 && c.r < 100; };
@@ -118,9 +92,7 @@ TEST_F(HudScreenshot, TargetPanelNearbyListAndAttackModeMenuAreDrawn) {
     panel_->Update(0);
     frame();
     g_FocusCret = nullptr;
-    fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "screens";
-    fs::create_directories(dir);
-    EXPECT_TRUE(soft_->savePNG((dir / "hud_targets.png").string()));
+    EXPECT_TRUE(Save("hud_targets.png"));
     auto* list = dynamic_cast<engine::ui::ListView*>(node("NodeBOSS/ListView"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->getItemCount(), 3u);
