@@ -12,12 +12,18 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "hud/HudPictures.h"
+#include "hud/MainUILayer.h"
 #include "messages/GroupMessages.h"
 #include "net/GameRequests.h"
 #include "scene/SceneGlobals.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
 #include "windows/social/TeamUI.h"
+
+MainUITop* CurrentTopPanel() {
+    MainUILayer* hud = CurrentMainUILayer();
+    return hud ? hud->GetTopPanel() : nullptr;
+}
 
 MainUITop::MainUITop() = default;
 MainUITop::~MainUITop() = default;

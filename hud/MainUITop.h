@@ -169,3 +169,7 @@ private:
     engine::RefPtr<RichTextEx> m_QuestTextSlots[kQuestSlots];
     std::vector<std::unique_ptr<TChrMsgs>> m_QuestStore;
 };
+
+// The top panel the server drives: the play layer's HUD's own (window 20 is
+// a hidden copy that shows nothing); null while no play layer exists.
+MainUITop* CurrentTopPanel();

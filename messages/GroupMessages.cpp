@@ -9,6 +9,7 @@
 #include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Clock.h"
+#include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/ItemMessages.h"
 #include "messages/ItemReplies.h"
@@ -172,7 +173,10 @@ void ClientGetRepairCost(const TDefaultMessage& msg, const std::string&) {
     Refresh(UI_REPAIR);
 }
 
-void ClientGetTeamMemberBars(const TDefaultMessage&, const std::string&) {}
+void ClientGetTeamMemberBars(const TDefaultMessage& msg, const std::string& body) {
+    // The body is the encoded text of the encoded HP and MP record.
+    if (MainUITop* top = CurrentTopPanel()) top->senZuData(ODClient::DecodeString(body), msg.Object);
+}
 
 // ---- trade
 

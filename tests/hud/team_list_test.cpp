@@ -5,6 +5,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "tests/hud/TopPanelFixture.h"
 
@@ -140,6 +141,29 @@ TEST_F(TeamList, HpAndMpUpdatesChangeTheirRowOnly) {
     top_->senZuData(body({1, 1, 1, 1}), 22);
     teamTab();
     EXPECT_EQ(text(entry(1), "hp"), "1/10") << "rebuilt from the records";
+}
+
+TEST_F(TeamList, Message672ReachesTheRowOfItsObject) {
+    makeMe();
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    MainUILayer* playHud = game->m_pMainUILayer;
+    game->m_pMainUILayer = hud_.get();
+    teamTab();
+    setTeam({MakeMember("a", 11), MakeMember("b", 22)});
+    auto deliver = [](int objectId, const std::string& record) {
+        const TDefaultMessage m = ODClient::MakeDefaultMsg(672, objectId, 0, 0, 0, 0);
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
+                                                              ODClient::EncodeString(record.c_str()));
+    };
+    TClientGroupHPMP v{7, 3, 70, 30};
+    deliver(22, ODClient::EncodeBuffer(&v, sizeof v));
+    deliver(11, ODClient::EncodeBuffer(&v, 12)); // short: dropped
+    deliver(11, "");
+    game->m_pMainUILayer = playHud;
+    EXPECT_EQ(text(entry(1), "hp"), "7/70");
+    EXPECT_EQ(text(entry(1), "mp"), "3/30");
+    EXPECT_FLOAT_EQ(bar(entry(1), "LoadingBarhp"), 10);
+    EXPECT_EQ(text(entry(0), "hp"), "50/100");
 }
 
 TEST_F(TeamList, TappingAMemberTogglesItsPopUpAndADragOpensNone) {
