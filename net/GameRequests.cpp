@@ -182,6 +182,10 @@ void SendGuildAddMem(const std::string& name) {
     if (!name.empty()) SendText(name, 1038, 0);
 }
 
+void SendGuildDelMem(const std::string& name) {
+    if (!name.empty()) SendText(name, 1039, 0);
+}
+
 void SendModifyGuildBulletin(const std::string& text) {
     if (!text.empty()) SendText(text, 1040, 0);
 }

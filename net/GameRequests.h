@@ -78,6 +78,8 @@ void Sendchakanxinxi(const std::string& name, int kind);
 void OpenGuildDLG();
 void SendGuildMemberList();
 void SendGuildAddMem(const std::string& name);
+// Removes the member (the own name leaves or disbands the guild); an empty name sends nothing.
+void SendGuildDelMem(const std::string& name);
 void SendModifyGuildBulletin(const std::string& text);
 void SendGuildUpdateGrade(const std::string& text);
 

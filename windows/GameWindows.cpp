@@ -1,15 +1,20 @@
 #include "windows/GameWindows.h"
 
-#include "hud/MainUITop.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/BuyUI.h"
 #include "windows/items/CharacterInfoUI.h"
 #include "windows/items/DepotUI.h"
+#include "windows/items/JishoullUI.h"
+#include "windows/items/MallUI.h"
 #include "windows/items/SellUI.h"
+#include "windows/items/StallUI.h"
 #include "windows/items/TransactionUI.h"
 #include "windows/settings/SetUpUI.h"
+#include "windows/social/BigMapUI.h"
 #include "windows/social/ChatUI.h"
+#include "windows/social/GuildUI.h"
+#include "windows/social/RankUI.h"
 #include "windows/social/TalkNpcUI.h"
 #include "windows/social/TeamUI.h"
 
@@ -36,10 +41,15 @@ void RegisterGameWindows() {
         {UI_TRANSACTION2, MakerOf<TransactionUI>()},
         {UI_DEPOT, MakerOf<DepotUI>()},
         {UI_BUY, MakerOf<BuyUI>()},
+        {UI_MALL, MakerOf<MallUI>()},
+        {UI_STALL, MakerOf<StallUI>()},
+        {UI_JISHOULL, MakerOf<JishoullUI>()},
         {UI_CHAT, MakerOf<ChatUI>()},
         {UI_TALKNPC, MakerOf<TalkNpcUI>()},
         {UI_TEAM, MakerOf<TeamUI>()},
-        {UI_MAINUITOP, MakerOf<MainUITop>()},
+        {UI_GUILD, MakerOf<GuildUI>()},
+        {UI_BIGMAP, MakerOf<BigMapUI>()},
+        {UI_RANK, MakerOf<RankUI>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

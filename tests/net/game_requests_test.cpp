@@ -139,6 +139,8 @@ TEST_F(GameRequests, GroupsGuildsTradeAndChat) {
         {"SendGuildMemberList", [] { SendGuildMemberList(); }, {{1037, 0, 0, 0, 0, ""}}},
         {"SendGuildAddMem", [] { SendGuildAddMem("Ann"); }, {{1038, 0, 0, 0, 0, "Ann"}}},
         {"SendGuildAddMem empty", [] { SendGuildAddMem(""); }, {}},
+        {"SendGuildDelMem", [] { SendGuildDelMem("Bo"); }, {{1039, 0, 0, 0, 0, "Bo"}}},
+        {"SendGuildDelMem empty", [] { SendGuildDelMem(""); }, {}},
         {"SendModifyGuildBulletin", [] { SendModifyGuildBulletin("Hi"); }, {{1040, 0, 0, 0, 0, "Hi"}}},
         {"SendModifyGuildBulletin empty", [] { SendModifyGuildBulletin(""); }, {}},
         {"SendGuildUpdateGrade", [] { SendGuildUpdateGrade("G"); }, {{1041, 0, 0, 0, 0, "G"}}},

@@ -110,15 +110,7 @@ engine::Node* ChatUI::GetEmoticon(int number) const {
 
 bool ChatUI::init() {
     setVisible(false);
-    m_pRoot = engine::ui::LayoutLoader::createNode("ChatUI.csb");
-    m_pBackground = m_pRoot ? m_pRoot->getChildByName("background") : nullptr;
-    if (!m_pBackground) {
-        engine::log("ChatUI.csb: background missing");
-        m_pRoot = engine::make<engine::Node>();
-        auto background = engine::make<engine::Node>();
-        m_pRoot->addChild(background.get());
-        m_pBackground = background.get(); // kept alive by the root
-    }
+    m_pBackground = social::LoadWindowLayout("ChatUI.csb", "background", m_pRoot);
     auto find = [](engine::Node* under, const char* name, int tag) {
         return social::FindTagged("ChatUI.csb", under, name, tag);
     };

@@ -2,8 +2,19 @@
 
 #include "core/CharsetConvert.h"
 #include "engine/core/Log.h"
+#include "engine/ui/LayoutLoader.h"
 
 namespace social {
+
+engine::Node* LoadWindowLayout(const char* layout, const char* panel, engine::RefPtr<engine::Node>& root) {
+    root = engine::ui::LayoutLoader::createNode(layout);
+    if (engine::Node* found = root ? root->getChildByName(panel) : nullptr) return found;
+    engine::log("%s: %s missing", layout, panel);
+    root = engine::make<engine::Node>();
+    auto standIn = engine::make<engine::Node>();
+    root->addChild(standIn.get());
+    return standIn.get();
+}
 
 engine::Node* FindTagged(const char* layout, engine::Node* under, const char* name, int tag) {
     engine::Node* n = under ? under->getChildByName(name) : nullptr;

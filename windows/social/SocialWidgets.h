@@ -6,9 +6,15 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 
 namespace social {
 
+// Loads the window layout `layout` into `root` and returns its child
+// `panel`. When either is missing it logs one line and `root` becomes an
+// empty node holding an empty stand-in panel (kept alive by the root), so the
+// window still stands.
+engine::Node* LoadWindowLayout(const char* layout, const char* panel, engine::RefPtr<engine::Node>& root);
 // The child `name` of `under` given `tag` (0 keeps its tag); null with a log
 // line when missing.
 engine::Node* FindTagged(const char* layout, engine::Node* under, const char* name, int tag);

@@ -62,15 +62,7 @@ engine::Node* TeamUI::GetNode(const std::string& path) const {
 
 bool TeamUI::init() {
     setVisible(false);
-    m_pRoot = engine::ui::LayoutLoader::createNode("Team.csb");
-    m_pBackground = m_pRoot ? m_pRoot->getChildByName("backGround") : nullptr;
-    if (!m_pBackground) {
-        engine::log("Team.csb: backGround missing");
-        m_pRoot = engine::make<engine::Node>();
-        auto background = engine::make<engine::Node>();
-        m_pRoot->addChild(background.get());
-        m_pBackground = background.get(); // kept alive by the root
-    }
+    m_pBackground = social::LoadWindowLayout("Team.csb", "backGround", m_pRoot);
     auto find = [](engine::Node* under, const char* name, int tag) {
         return social::FindTagged("Team.csb", under, name, tag);
     };
