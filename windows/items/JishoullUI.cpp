@@ -13,6 +13,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutLoader.h"
 #include "images/ImageLibs.h"
+#include "messages/ReplyRecords.h"
 #include "net/GameRequests.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
@@ -295,7 +296,8 @@ void JishoullUI::AddShelfRow(const SmyshopItem& entry, bool own) {
         image->setSpriteFrame(frame.get());
     }
     image->setTag(kRowImage);
-    const std::string name = ItemName(entry.Item);
+    // The name as far as its field holds it, ending at a zero byte.
+    const std::string name = FieldText(entry.Item.s.NameLen, entry.Item.s.Name, sizeof entry.Item.s.Name);
     SetText(row.get(), "name", CharsetConvert::a2u(name.c_str()));
     button->setName(std::to_string(entry.Item.ItemId));
     image->setName(std::to_string(entry.Item.ItemId));
