@@ -16,6 +16,7 @@
 // "|", the number of pieces and the bonus numbers B1..B35 (Bonus[n - 1]).
 struct TSuitItemDef {
     std::string PieceNames;
+    std::string SetText; // the set's own text, as the server sent it
     int32_t PieceCount = 0;
     int32_t Bonus[35] = {};
 };
