@@ -10,11 +10,11 @@
 #include "core/SoundManager.h"
 #include "core/xmlManager.h"
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "actors/Actor.h"
+#include "hud/HudCommands.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
@@ -24,7 +24,6 @@
 #include "scene/Joystick.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
-#include "windows/items/CharacterInfoUI.h"
 #include "core/TextSplit.h"
 #include "engine/render/Label.h"
 #include "frontend/ChrSelScene.h"
@@ -38,8 +37,6 @@ constexpr engine::Color3B kGrey{166, 166, 166};
 constexpr int kRecycleTag = 1460;
 
 bool HoldsAt(const std::string& text) { return text.find('@') != std::string::npos; }
-
-void OpenWindow(UINAME id) { UIManagerEx::GetInstance()->Open(id); }
 
 bool On(engine::Node* n) { return n->getUserData() != nullptr; }
 void SetOn(engine::Node* n, bool on) { n->setUserData(on ? reinterpret_cast<void*>(1) : nullptr); }
@@ -63,10 +60,10 @@ void MainUIExpProgress::RunReleaseAction(engine::Node* node, int tag, engine::To
         SendSaya(1000);
         break;
     case TagSetup:
-        OpenWindow(UI_SETUP);
+        hud::ToggleWindow(UI_SETUP);
         break;
     case TagRanking:
-        OpenWindow(UI_RANK);
+        hud::ToggleWindow(UI_RANK);
         break;
     case TagLockIcon:
         if (g_FocusCret && (g_FocusCret->Race == 0 || g_FocusCret->Race == 150))
@@ -113,7 +110,7 @@ void MainUIExpProgress::RunReleaseAction(engine::Node* node, int tag, engine::To
         node->setVisible(false);
         break;
     case TagChatStrip:
-        OpenWindow(UI_CHAT);
+        hud::ToggleWindow(UI_CHAT);
         break;
     case TagPaidRevive:
     case TagFreeRevive:
@@ -132,7 +129,7 @@ void MainUIExpProgress::RunReleaseAction(engine::Node* node, int tag, engine::To
         TargetButtonRelease(node, tag);
         break;
     case TagMinimap:
-        OpenWindow(UI_BIGMAP);
+        hud::ToggleWindow(UI_BIGMAP);
         break;
     case TagEditSave:
         if (m_pEditBar) m_pEditBar->setVisible(false);
@@ -279,49 +276,7 @@ void MainUIExpProgress::TargetButtonRelease(engine::Node* button, int tag) {
 }
 
 void MainUIExpProgress::SetBtn(const std::string& command) {
-    static const std::map<std::string, void (*)(MainUIExpProgress*)> commands = {
-        // Back to character selection: asks first, through the logout of the play layer.
-        {"@qhrw", [](MainUIExpProgress*) {}},
-        {"@dksy",
-         [](MainUIExpProgress*) {
-             // The chat window's system line "声音：关闭" / "声音：打开" is added
-             // once the chat window keeps its lines.
-             g_boSound = !g_boSound;
-         }},
-        {"@jycz", [](MainUIExpProgress*) { SendDealTry(); }},
-        {"@ditu", [](MainUIExpProgress*) { OpenWindow(UI_BIGMAP); }},
-        {"@close", [](MainUIExpProgress*) { engine::Director::getInstance().end(); }},
-        {"@backp", [](MainUIExpProgress*) { OpenWindow(UI_BACKPACK); }},
-        {"@juese",
-         [](MainUIExpProgress*) {
-             OpenWindow(UI_CHARACTERINFO);
-             if (auto* info = dynamic_cast<CharacterInfoUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO))) {
-                 info->SetPanelType(PANEL_EQUIP);
-                 info->RefreshPanel();
-             }
-         }},
-        {"@zudui", [](MainUIExpProgress*) { OpenWindow(UI_TEAM); }},
-        {"@jianqu", [](MainUIExpProgress*) {}},
-        {"@cangku", [](MainUIExpProgress*) {}},
-        {"@jineng", [](MainUIExpProgress*) { OpenWindow(UI_MAGCI); }},
-        {"@jishou", [](MainUIExpProgress*) { OpenWindow(UI_JISHOULL); }},
-        {"@baitan", [](MainUIExpProgress*) { OpenWindow(UI_STALL); }},
-        {"@shezhi", [](MainUIExpProgress*) { OpenWindow(UI_SETUP); }},
-        {"@hanghui",
-         [](MainUIExpProgress*) {
-             UIBase* guild = UIManagerEx::GetInstance()->GetUI(UI_GUILD);
-             if (guild && guild->isVisible()) UIManagerEx::GetInstance()->Close(UI_GUILD);
-             else OpenGuildDLG();
-         }},
-        {"@paihang", [](MainUIExpProgress*) { OpenWindow(UI_RANK); }},
-        {"@liaotian", [](MainUIExpProgress*) { OpenWindow(UI_CHAT); }},
-        {"@shangcheng", [](MainUIExpProgress*) { OpenWindow(UI_MALL); }},
-    };
-    if (auto it = commands.find(command); it != commands.end()) {
-        it->second(this);
-        return;
-    }
-    if (HoldsAt(command)) SendSay(command);
+    hud::RunNamedCommand(command, hud::GuildCommand::CloseWhenOpen);
 }
 
 void MainUIExpProgress::SendSaya(int mode, const std::string&) {

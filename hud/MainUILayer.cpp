@@ -11,11 +11,15 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "hud/FunctionBtn.h"
 #include "hud/HudPictures.h"
+#include "hud/LayoutBoxUI.h"
+#include "hud/MagciUI.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUIFrames.h"
 #include "hud/MainUILock.h"
 #include "hud/MainUITop.h"
+#include "hud/MpanUI.h"
 #include "images/Palette.h"
 #include "scene/GameScene.h"
 #include "tooltips/TipsManagerEx.h"
@@ -41,6 +45,15 @@ engine::RefPtr<engine::Label> PromptLabel(const std::string& gbk) {
     label->setAdditionalKerning(1);
     label->setTextColor({255, 255, 255, 255});
     return label;
+}
+
+// The windows of the HUD's own folder: the layout editor, the skill window
+// and the menu panel.
+void RegisterHudWindows() {
+    UIManagerEx* ui = UIManagerEx::GetInstance();
+    if (!ui->HasWindowMaker(UI_LAYOUTBOX)) ui->SetWindowMaker(UI_LAYOUTBOX, [] { return engine::RefPtr<UIBase>(LayoutBoxUI::createNode()); });
+    if (!ui->HasWindowMaker(UI_MAGCI)) ui->SetWindowMaker(UI_MAGCI, [] { return engine::RefPtr<UIBase>(MagciUI::createNode()); });
+    if (!ui->HasWindowMaker(UI_MPAN)) ui->SetWindowMaker(UI_MPAN, [] { return engine::RefPtr<UIBase>(MpanUI::createNode()); });
 }
 
 } // namespace
@@ -117,10 +130,28 @@ bool MainUILayer::init() {
     addChild(chat.get());
     if (lock) addChild(lock.get());
     addChild(map.get());
+    // The HUD's own skill window and menu panel: built, hidden, and never shown.
+    if (auto skill = MagciUI::createNode()) {
+        m_pSkill = skill.get();
+        skill->setName("技能框");
+        skill->setPosition(0, 3000);
+        skill->setTag(kPanelTag);
+        skill->setVisible(false);
+        addChild(skill.get(), 0);
+    }
+    if (auto menu = MpanUI::createNode()) {
+        m_pMenu = menu.get();
+        menu->setName("技能盘");
+        menu->setPosition(float(1280 + 2 * b), 30);
+        menu->setTag(kMenuTag);
+        menu->setVisible(false);
+        addChild(menu.get(), 0);
+    }
     if (prompt) addChild(prompt.get());
     addChild(bottom.get());
 
     RegisterGameWindows();
+    RegisterHudWindows();
     UIManagerEx::GetInstance()->Init(this);
     TipsManagerEx::GetInstance()->Init(this);
     DollyTextManager::GetInstance()->Init(this);
@@ -149,6 +180,8 @@ bool MainUILayer::TouchDown(engine::Touch* touch) {
     else if (m_pTop && m_pTop->TouchDown(touch)) taker = m_pTop;
     else if (m_pLock && m_pLock->TouchDown(touch)) taker = m_pLock;
     else if (m_pExpProgress && m_pExpProgress->TouchDown(touch)) taker = m_pExpProgress;
+    else if (m_pSkill && m_pSkill->TouchDown(touch)) taker = m_pSkill;
+    else if (m_pMenu && m_pMenu->TouchDown(touch)) taker = m_pMenu;
     if (!taker) return false;
     m_pCaptured = taker;
     m_nCapturedTouchId = touch->getId();
@@ -172,6 +205,8 @@ void MainUILayer::TouchMove(engine::Touch* touch) {
     else if (m_pCaptured == m_pTop) m_pTop->TouchMove(touch);
     else if (m_pCaptured == m_pLock) m_pLock->TouchMove(touch);
     else if (m_pCaptured == m_pExpProgress) m_pExpProgress->TouchMove(touch);
+    else if (m_pCaptured == m_pSkill) m_pSkill->TouchMove(touch);
+    else if (m_pCaptured == m_pMenu) m_pMenu->TouchMove(touch);
 }
 
 bool MainUILayer::TouchUp(engine::Touch* touch) {
@@ -200,6 +235,8 @@ bool MainUILayer::TouchUp(engine::Touch* touch) {
     if (m_pCaptured && m_pCaptured == m_pMap) taken = m_pMap->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pExpProgress) taken = m_pExpProgress->TouchUp(touch) || taken;
     if (m_pCaptured && m_pCaptured == m_pTop) taken = m_pTop->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pSkill) taken = m_pSkill->TouchUp(touch) || taken;
+    if (m_pCaptured && m_pCaptured == m_pMenu) taken = m_pMenu->TouchUp(touch) || taken;
     if (!taken) {
         m_pCaptured = nullptr;
         m_nCapturedTouchId = -1;
@@ -400,4 +437,46 @@ const HudButtonSlot* MainUILayer::GetNullPoint() const {
     for (const auto& slot : m_Slots)
         if (!slot.occupant) return &slot;
     return nullptr;
+}
+
+// ---------------------------------------------------------------- placed function buttons
+
+void MainUILayer::AddtoUIBtn(FunctionBtn* dragged, engine::Touch* touch) {
+    if (!dragged || !touch) return;
+    auto button = FunctionBtn::createNode();
+    if (!button) return;
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setTag(kMenuTag);
+    button->SetData(dragged->GetButtonId(), dragged->GetButtonValue(), dragged->GetButtonType(), dragged->GetSkillId());
+    const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    const engine::Size& dragSize = dragged->getContentSize();
+    auto corner = [](float centre, float size, float extent) {
+        int v = int(centre - size / 2);
+        if (v <= 40) v = 40;
+        if (float(v) >= extent - 40) v = int(extent - 40);
+        return v;
+    };
+    button->ModifyDisplay(corner(p.x, dragSize.width, m_VisibleSize.width), corner(p.y, dragSize.height, m_VisibleSize.height));
+    // A placed button is shown; nothing routes touches to it.
+    button->setVisible(true);
+    Button_Config& record = xmlManager::GetInstance()->ButtonMap[button->GetButtonId()];
+    const engine::Size& size = button->getContentSize();
+    record.isHide = true;
+    record.x = int(float(int(button->getPositionX())) - size.width / 2);
+    record.y = int(float(int(button->getPositionY())) - size.height / 2);
+    m_FunctionButtons.push_back(button);
+    addChild(button.get());
+}
+
+void MainUILayer::RefreshBtn() {
+    for (auto& node : m_FunctionButtons)
+        if (node->getTag() == kMenuTag)
+            if (auto* button = dynamic_cast<FunctionBtn*>(node.get())) button->RefreshIcon();
+}
+
+void MainUILayer::ZOrderSort() {
+    for (size_t i = 0; i < m_FunctionButtons.size(); ++i)
+        for (size_t j = i + 1; j < m_FunctionButtons.size(); ++j)
+            if (m_FunctionButtons[i]->getLocalZOrder() < m_FunctionButtons[j]->getLocalZOrder())
+                std::swap(m_FunctionButtons[i], m_FunctionButtons[j]);
 }

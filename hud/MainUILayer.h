@@ -12,11 +12,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Touch.h"
 
+class FunctionBtn;
+class MagciUI;
 class MainUIChat;
 class MainUIExpProgress;
 class MainUILock;
 class MainUIMap;
 class MainUITop;
+class MpanUI;
 class PromptUI;
 
 // A first-in first-out list of prompt texts (GBK with colour markup).
@@ -74,6 +77,17 @@ public:
     void ClearListNode();
     // The first free place, or null when all 24 are taken.
     const HudButtonSlot* GetNullPoint() const;
+    // Places a copy of a button dragged out of the layout editor where the
+    // finger was lifted (kept 40 px from the edges) and marks its layout
+    // record placed at the copy's lower-left corner.
+    void AddtoUIBtn(FunctionBtn* dragged, engine::Touch* touch);
+    // Refreshes the pictures of the placed function buttons.
+    void RefreshBtn();
+    // The placed function buttons by local z-order, highest first.
+    void ZOrderSort();
+    const std::vector<engine::RefPtr<engine::Node>>& GetFunctionButtons() const { return m_FunctionButtons; }
+    MagciUI* GetSkillPanel() const { return m_pSkill; }
+    MpanUI* GetMenuPanel() const { return m_pMenu; }
 
     MainUIExpProgress* GetBottomPanel() const { return m_pExpProgress; }
     MainUIChat* GetChatFrame() const { return m_pChat; }
@@ -107,6 +121,8 @@ private:
     engine::Node* m_pCaptured = nullptr;
     int m_nCapturedTouchId = -1;
     std::vector<engine::RefPtr<engine::Node>> m_FunctionButtons;
+    MagciUI* m_pSkill = nullptr;
+    MpanUI* m_pMenu = nullptr;
     HudButtonSlot m_Slots[24];
     engine::Size m_VisibleSize;
     FloatingPromptQueue m_LeftPrompts;

@@ -43,6 +43,9 @@ protected:
         makeHud();
     }
     void TearDown() override {
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer(); game && playLayersOwnHud_)
+            game->m_pMainUILayer = playLayersOwnHud_;
+        playLayersOwnHud_ = nullptr;
         if (hud_) hud_->removeFromParent();
         hud_ = nullptr;
         PromptManager::GetInstance()->Close();
@@ -61,6 +64,22 @@ protected:
         scene()->addChild(hud_.get(), 1);
         panel_ = hud_->GetBottomPanel();
         ASSERT_TRUE(panel_);
+    }
+    // Makes this test's HUD the one the play layer hands to every caller
+    // (windows and buttons that reach the HUD through the play layer).
+    void becomePlayLayersHud() {
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
+        ASSERT_TRUE(game);
+        if (!playLayersOwnHud_) playLayersOwnHud_ = game->m_pMainUILayer;
+        game->m_pMainUILayer = hud_.get();
+    }
+    // A text of message 60001 with one group button and the five fixed
+    // buttons (panel switch, auto-put, auto-battle, rest, nearby list).
+    static std::string fixedServerButtons() {
+        return "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
+               "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n10003,330,40,auto1,auto2,1\n"
+               "10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
+               "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#chat lines#20,24";
     }
     // An own actor at (x, y) with the given ability values.
     TActor* makeMe(int x = 100, int y = 100) {
@@ -100,6 +119,7 @@ protected:
     }
 
     engine::RefPtr<MainUILayer> hud_;
+    MainUILayer* playLayersOwnHud_ = nullptr;
     MainUIExpProgress* panel_ = nullptr;
     std::unique_ptr<TActor> me_;
     engine::RefPtr<engine::Touch> touches_[4];
