@@ -64,6 +64,8 @@ bool MainUILock::TouchDown(engine::Touch* touch) {
         if (!engine::Rect(0, 0, box.size.width, box.size.height).containsPoint(widget->convertToNodeSpace(world)))
             continue;
         if (widget->getParent() && !widget->getParent()->isVisible()) continue;
+        // The last widget hit is pressed; one hit before it stands up again.
+        if (m_pPressed && m_pPressed != widget) m_pPressed->setScale(1.0f);
         m_pPressed = widget;
         if (widget->getTag() >= TagView && widget->getTag() <= TagFriend) widget->setScale(0.9f);
     }

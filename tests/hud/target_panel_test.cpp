@@ -115,6 +115,21 @@ TEST_F(TargetPanel, FriendIsAddedOnceAndWritten) {
     EXPECT_EQ(friends.begin()->second.level, "37");
 }
 
+TEST_F(TargetPanel, OfTwoOverlappingButtonsTheLaterActsAndTheEarlierStandsUp) {
+    lock_->setVisible(true);
+    engine::Node* view = widget("chakan");
+    engine::Node* cancel = widget("Sprite_1");
+    view->setPosition(cancel->getPosition());
+    g_FocusCret = g_TargetCret = &player_;
+    ASSERT_TRUE(down(centre(cancel)));
+    EXPECT_EQ(lock_->GetPressedWidget(), cancel);
+    EXPECT_FLOAT_EQ(cancel->getScale(), 0.9f);
+    EXPECT_FLOAT_EQ(view->getScale(), 1.0f);
+    up();
+    EXPECT_EQ(g_FocusCret, nullptr);
+    EXPECT_FLOAT_EQ(cancel->getScale(), 1.0f);
+}
+
 TEST_F(TargetPanel, WhisperOpensTheChatWindowOnlyWithAFocus) {
     UIBase* chat = UIManagerEx::GetInstance()->GetUI(UI_CHAT);
     ASSERT_TRUE(chat);
