@@ -52,7 +52,8 @@ bool RankUI::init() {
     m_pGender = dynamic_cast<engine::Sprite*>(find(m_pBackground, "nan_nv", kPictureTag));
     m_pHair = dynamic_cast<engine::Sprite*>(find(m_pBackground, "toufa", 0));
     m_pHelmet = dynamic_cast<engine::Sprite*>(find(find(m_pBackground, "toukui", 0), "icon", 0));
-    engine::Node* close = find(m_pBackground, "CloseBtn", kCloseTag);
+    engine::Node* close = find(m_pBackground, "CloseBtn", 0);
+    if (close) close->setTag(kCloseTag); // 0: FindTagged keeps the layout's tag for it
     engine::Node* details = find(m_pBackground, "chakan", kDetailsTag);
     m_pNameSel = dynamic_cast<engine::ui::Text*>(find(m_pBackground, "namesel", 0));
     m_pList = dynamic_cast<engine::ui::ListView*>(find(m_pBackground, "ListView", kListTag));

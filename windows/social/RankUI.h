@@ -49,6 +49,9 @@ public:
     const std::string& GetSelectedName() const { return m_SelectedName; }
     engine::ui::ListView* GetList() const { return m_pList; }
     engine::Node* GetBackground() const { return m_pBackground; }
+    engine::Node* GetNode(const std::string& path) const {
+        return m_pBackground ? m_pBackground->getChildByPath(path) : nullptr;
+    }
     engine::Node* GetTab(int kind) const { return kind >= 1 && kind <= 4 ? m_pTabs[kind - 1] : nullptr; }
     engine::Sprite* GetWeapon() const { return m_pWeapon; }
     engine::Sprite* GetClothes() const { return m_pClothes; }
