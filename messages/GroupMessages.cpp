@@ -26,6 +26,7 @@
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "windows/items/TransactionUI.h"
+#include "windows/social/GuildUI.h"
 #include "windows/social/TeamUI.h"
 
 using replywindows::MakeLong;
@@ -138,6 +139,7 @@ void ClientGetGroupCancel(const TDefaultMessage&, const std::string&) {
     g_GroupMembers.clear();
     g_GroupNe.clear();
     Refresh(UI_TEAM);
+    if (MainUITop* top = CurrentTopPanel()) top->RefresClear(0);
 }
 
 void ClientGetGroupMembersMsg(const TDefaultMessage& msg, const std::string& body) {
@@ -367,19 +369,35 @@ void ClientGetMyStatistics(const TDefaultMessage& msg, const std::string&) {
 
 // ---- guild
 
+namespace {
+
+GuildUI* GuildWindow() {
+    return dynamic_cast<GuildUI*>(UIManagerEx::GetInstance()->GetUI(UI_GUILD));
+}
+
+} // namespace
+
 void ClientGetMyGuild(const TDefaultMessage&, const std::string& body) {
     const std::string text = ODClient::DecodeString(body);
     const std::string name = text.substr(0, text.find('/'));
     if (g_MySelf) g_MySelf->GuildName = name;
+    if (GuildUI* guild = GuildWindow()) guild->SetJoinGuildStatus(name.empty() ? JOIN_GUILD_NONE : JOIN_GUILD_MEMBER);
 }
 
 void ClientGetGuildDialogue(const TDefaultMessage& msg, const std::string& body) {
+    GuildUI* guild = GuildWindow();
     switch (msg.P3) {
     case 1000: case 2000: case 3000: case 4000: case 5000: case 6000:
+        if (guild) guild->SetInfoStatus(msg.P3, ODClient::DecodeString(body));
         return;
     default:
+        if (guild) guild->SetJoinGuildStatus(JOIN_GUILD_MEMBER);
         ClientGetOpenGuildDlg(body);
         Refresh(UI_GUILD);
+        if (guild) {
+            guild->RefreshDatas(msg.Extra);
+            guild->Open();
+        }
         return;
     }
 }
@@ -387,13 +405,15 @@ void ClientGetGuildDialogue(const TDefaultMessage& msg, const std::string& body)
 void ClientGetGuildListMsg(const TDefaultMessage& msg, const std::string& body) {
     ClientGetSendGuildList(body);
     if (msg.P3 == 1000) return;
+    if (GuildUI* guild = GuildWindow()) guild->SetJoinGuildStatus(JOIN_GUILD_NONE);
     // The guild list is shown, never toggled closed.
     replywindows::ShowOrRefresh(UI_GUILD);
     Refresh(UI_GUILD);
 }
 
-void ClientGetGuildRanks(const TDefaultMessage&, const std::string&) {}
-
+void ClientGetGuildRanks(const TDefaultMessage&, const std::string& body) {
+    if (GuildUI* guild = GuildWindow()) guild->SetMemberDataFromRank(ODClient::DecodeString(body));
+}
 
 void ClientGetGuildAddMemberOK(const TDefaultMessage&, const std::string&) {
     SendGuildMemberList();

@@ -11,6 +11,7 @@
 #include "messages/PlayerMessages.h"
 #include "messages/ReplyFixture.h"
 #include "scene/PlayerTouch.h"
+#include "windows/social/GuildUI.h"
 
 using namespace messagestest;
 using namespace testsupport;
@@ -322,6 +323,33 @@ TEST_F(GroupMessagesTest, OwnStateMoneyAndGuildName) {
     EXPECT_TRUE(Window(UI_GUILD)->isVisible());
     Deliver(Message(754));
     EXPECT_TRUE(Window(UI_GUILD)->isVisible());
+}
+
+TEST_F(GroupMessagesTest, TheGuildWindowLearnsTheMembershipAndIsShownNeverToggledClosed) {
+    UIManagerEx* ui = UIManagerEx::GetInstance();
+    ui->SetWindowMaker(UI_GUILD, []() -> engine::RefPtr<UIBase> { return GuildUI::createNode(); });
+    ui->Init(hud_.get());
+    auto* guild = dynamic_cast<GuildUI*>(ui->GetUI(UI_GUILD));
+    ASSERT_NE(guild, nullptr);
+    const struct {
+        int code, p3;
+        std::string text;
+        JoinGuildType status;
+        bool shown;
+    } cases[] = {
+        {750, 0, "Dragons/x", JOIN_GUILD_MEMBER, false},
+        {750, 0, "", JOIN_GUILD_NONE, false},
+        {754, 1000, "", JOIN_GUILD_NONE, false},
+        {750, 0, "Dragons", JOIN_GUILD_MEMBER, false},
+        {754, 0, "", JOIN_GUILD_NONE, true},
+        {754, 0, "", JOIN_GUILD_NONE, true}, // a second list keeps it shown
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.text);
+        Deliver(Message(c.code, 0, 0, 0, c.p3, 0, Text(c.text)));
+        EXPECT_EQ(guild->GetJoinGuildStatus(), c.status);
+        EXPECT_EQ(guild->isVisible(), c.shown);
+    }
 }
 
 } // namespace
