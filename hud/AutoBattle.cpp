@@ -5,6 +5,7 @@
 #include "core/TextSplit.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 
 namespace {
@@ -110,6 +111,7 @@ void MainUIExpProgress::AutoBattler(int mode, const std::string&) {
 void MainUIExpProgress::StopAutoBattle() {
     if (!g_AutoAttackMonster) return;
     g_AutoAttackMonster = false;
+    g_Gjstatus = 0;
     g_boAutoWalk = false;
     g_nAutoWalkErrorCount = 0;
     if (engine::Node* button = FirstTouchWithTag(TagAutoBattle)) {

@@ -10,6 +10,7 @@
 #include "frontend/ChrSelScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/MapState.h"
 #include "messages/ReplyRecords.h"
@@ -101,6 +102,8 @@ void AppLogoutCallback(int button) {
     g_nAutoWalkErrorCount = 0;
     PathMap::GetInstance()->GetPointOver();
     SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
+    if (MainUITop* top = game && game->m_pMainUILayer ? game->m_pMainUILayer->GetTopPanel() : nullptr)
+        top->RenwuData(5, 0, "");
     if (game && game->GetNodeLocks()) game->GetNodeLocks()->removeAllChildren();
     ClearChatLines(game);
     ReleasePendingItems();

@@ -14,6 +14,8 @@
 #include "core/CharsetConvert.h"
 #include "core/xmlManager.h"
 #include "engine/core/Random.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
 #include "messages/GroundItems.h"
 #include "messages/PlayerMessages.h"
 #include "messages/TClientMagic.h"
@@ -147,6 +149,15 @@ TEST_F(AutoPlay, EachStateStepsToTheNextOne) {
     AutoAckMonster();
     EXPECT_EQ(g_Gjstatus, GJ_FIGHT);
     EXPECT_EQ(g_ggggg, 1);
+
+    // The HUD's stop starts the next auto-battle afresh.
+    MainUIExpProgress* panel = game_->m_pMainUILayer ? game_->m_pMainUILayer->GetBottomPanel() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    g_AutoAttackMonster = true;
+    g_Gjstatus = GJ_PICKUP;
+    panel->StopAutoBattle();
+    EXPECT_FALSE(g_AutoAttackMonster);
+    EXPECT_EQ(g_Gjstatus, 0);
 }
 
 TEST_F(AutoPlay, AWarriorWalksToItsTargetAndStrikesItOnlyWhileItIsListed) {

@@ -11,6 +11,7 @@
 #include "frontend/ChrSelScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/GroundItems.h"
 #include "messages/MapState.h"
@@ -164,6 +165,10 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     ASSERT_NE(strip, nullptr);
     ASSERT_GT(strip->getItemCount(), 0u);
     UIManagerEx::GetInstance()->Open(UI_BACKPACK);
+    MainUITop* top = hud_->GetTopPanel();
+    ASSERT_NE(top, nullptr);
+    top->RenwuData(1, 3, "quest");
+    ASSERT_EQ(top->GetQuestStore().size(), 1u);
 
     AppLogout();
     press(PROMPT_BTN_CONFIRM);
@@ -209,6 +214,7 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     EXPECT_TRUE(g_SuitItemList.empty());
     for (int c = 0; c < ChatUI::kChannels; ++c) EXPECT_EQ(chat->GetChannelList(c)->getItemCount(), 0u) << c;
     EXPECT_EQ(strip->getItemCount(), 0u);
+    EXPECT_TRUE(top->GetQuestStore().empty()) << "the quest tracker starts afresh";
     EXPECT_EQ(game_->m_StringList.LabelCount(), 0u);
     EXPECT_EQ(game_->m_StringList.Find("900"), nullptr);
     ASSERT_NE(game_->m_pMainUILayer, nullptr);
