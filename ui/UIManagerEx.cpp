@@ -10,16 +10,6 @@
 
 namespace {
 
-// The shown text field under a world point, the topmost child first.
-engine::ui::TextField* ShownTextFieldUnder(engine::Node* node, const engine::Vec2& world) {
-    if (!node->isVisible()) return nullptr;
-    const auto& children = node->getChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (engine::ui::TextField* field = ShownTextFieldUnder(it->get(), world)) return field;
-    auto* field = dynamic_cast<engine::ui::TextField*>(node);
-    return field && field->hitTest(world) ? field : nullptr;
-}
-
 constexpr int64_t kCloseSoundGapMs = 250;
 constexpr uint8_t kDragOpacity = 120;
 
@@ -150,7 +140,7 @@ bool UIManagerEx::TouchDown(engine::Touch* touch) {
     for (const auto& w : windows) {
         if (!w->isVisible()) continue;
         // A touch on a text field of a window starts editing it.
-        if (engine::ui::TextField* field = ShownTextFieldUnder(w.get(), touch->getLocation())) {
+        if (engine::ui::TextField* field = ShownWidgetUnder<engine::ui::TextField>(w.get(), touch->getLocation())) {
             field->attachWithIME();
             return true;
         }

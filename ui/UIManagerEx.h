@@ -44,6 +44,18 @@ enum UINAME : int {
     UINAME_COUNT = 26
 };
 
+// The topmost shown widget of type W under a world point, `node` and its
+// descendants searched (the last child first); null when there is none.
+template <class W>
+W* ShownWidgetUnder(engine::Node* node, const engine::Vec2& world) {
+    if (!node || !node->isVisible()) return nullptr;
+    const auto& children = node->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (W* widget = ShownWidgetUnder<W>(it->get(), world)) return widget;
+    auto* widget = dynamic_cast<W*>(node);
+    return widget && widget->hitTest(world) ? widget : nullptr;
+}
+
 class UIManagerEx {
 public:
     // Makes one window (its class's createNode); null when it cannot be made.

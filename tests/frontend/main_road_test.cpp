@@ -3,7 +3,9 @@
 // of the game on its own road.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "actors/Actor.h"
@@ -19,6 +21,10 @@
 #include "support/ItemRecords.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
+#include "core/SoundManager.h"
+#include "scene/SceneOptions.h"
+#include "windows/settings/SetUpOptions.h"
+#include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
 #include "ui/RichTextEx.h"
 #include "windows/social/TalkNpcUI.h"
@@ -426,6 +432,111 @@ TEST_F(MainRoadChat, ALineGoesOutServerLinesShowAndAnNpcPageAnswersItsChoice) {
     const bool answered = until([&] { return game_.done(); });
     expectNoFailures(game_, "game server");
     EXPECT_TRUE(answered);
+}
+
+} // namespace
+
+namespace {
+
+// The settings on the road: the names switch is tapped and the volume
+// slider dragged in the settings window; closing it stores the character's
+// settings file. The next login of the character (here through a fresh
+// connection of the road) reads the file, which brings both back.
+class MainRoadSettings : public MainRoad {
+protected:
+    SetUpUI* settings() { return dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP)); }
+    bool OpenTheSettings() {
+        MainUIExpProgress* panel = sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel();
+        if (!touch_.tap(fronttest::Find(panel->GetRoot(), "shezhi"))) return false;
+        return until([&] { return settings() && testsupport::TouchDriver::isShown(settings()); });
+    }
+    bool Marked(const char* box) {
+        engine::Node* icon = settings()->GetWidget(box) ? settings()->GetWidget(box)->getChildByName("icon") : nullptr;
+        return icon && icon->isVisible();
+    }
+    engine::ui::Slider* Volume() { return dynamic_cast<engine::ui::Slider*>(settings()->GetWidget("AutoShengyin")); }
+    // The point of a horizontal slider at `percent` of its length.
+    static engine::Vec2 Along(const engine::ui::Slider* s, int percent) {
+        const engine::Rect box = s->getWorldBoundingBox();
+        return {box.getMinX() + box.size.width * float(percent) / 100.0f, box.getMidY()};
+    }
+    // Whether the writable directory holds a file whose name ends in `suffix`.
+    bool Stored(const std::string& suffix) const {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir_, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainRoadSettings, ASwitchAndASliderComeBackWithTheNextLogin) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    std::atomic<bool> changed{false};
+    game_.call([&] { testsupport::waitFor([&] { return changed.load(); }, {}, 60000); }).reset();
+    ScriptTheLoginServer();
+    ScriptTheCharacterServer();
+    game_.accept();
+    ScriptTheGameServer(game_, false);
+    client_->setReconnectTiming({1, 3000, 101});
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay())) {
+        changed = true;
+        return;
+    }
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release{changed};
+
+    // The names switch on the basic panel, tapped; the play layer's names follow.
+    ASSERT_TRUE(OpenTheSettings());
+    const bool names = g_boShowName;
+    EXPECT_EQ(Marked("ShowCharacterName"), names);
+    ASSERT_TRUE(touch_.tap(settings()->GetWidget("ShowCharacterName")));
+    EXPECT_EQ(g_boShowName, !names);
+    EXPECT_EQ(Marked("ShowCharacterName"), !names);
+    // The volume slider on the system panel, dragged from its ball to 80 %.
+    ASSERT_TRUE(touch_.tap(settings()->GetWidget("Xitong")));
+    engine::ui::Slider* volume = Volume();
+    ASSERT_TRUE(volume && testsupport::TouchDriver::isShown(volume));
+    const float loud = g_nAutoshengyinTime;
+    touch_.drag(Along(volume, volume->getPercent()), Along(volume, 80), 6);
+    EXPECT_NEAR(volume->getPercent(), 80, 2);
+    const float dragged = g_nAutoshengyinTime;
+    EXPECT_NEAR(dragged, volume->getPercent() / 100.0f, 0.001f);
+    EXPECT_NE(dragged, loud);
+    screenshot("13_settings");
+    engine::Node* close = nullptr;
+    for (engine::Node* n : settings()->GetTouchList())
+        if (n->getTag() == SetUpUI::kCloseTag) close = n;
+    ASSERT_TRUE(touch_.tap(close));
+    ASSERT_TRUE(until([&] { return !testsupport::TouchDriver::isShown(settings()); }));
+    EXPECT_TRUE(Stored("setup.xml"));
+
+    // As a new start of the client has them, then the next login.
+    g_boShowName = names;
+    g_nAutoshengyinTime = loud;
+    changed = true;
+    const bool again = until([&] { return game_.done() && !g_ReconnectNetwork.load() && g_MySelf; }, 20000);
+    expectNoFailures(login_, "login server");
+    expectNoFailures(chr_, "character server");
+    expectNoFailures(game_, "game server");
+    ASSERT_TRUE(again) << "steps done: game " << game_.stepsDone();
+    ASSERT_TRUE(until([&] { return g_boShowName == !names; })) << "the stored switch";
+    EXPECT_FLOAT_EQ(g_nAutoshengyinTime, dragged) << "the stored volume";
+    ASSERT_TRUE(OpenTheSettings());
+    EXPECT_EQ(Marked("ShowCharacterName"), !names);
+    ASSERT_TRUE(touch_.tap(settings()->GetWidget("Xitong")));
+    EXPECT_EQ(Volume()->getPercent(), int(dragged * 100 + 0.5f));
+    screenshot("14_settings_again");
 }
 
 } // namespace

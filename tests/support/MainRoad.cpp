@@ -206,14 +206,14 @@ std::string MainRoad::ClientInformation() {
                 std::to_string(kClientVersion) + "/0");
 }
 
-void MainRoad::ScriptTheGameServer(ScriptedServer& game) {
+void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
     game.expect("client information", Exactly(ClientInformation()))
         .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, Gbk(kNotice)))
         .expect("notice accepted", Exactly(Header(1018, 0, 0, 1000, 0, kCertification)))
         .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
-        .send(Logon())
-        .expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)))
-        .expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
+        .send(Logon());
+    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
+    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
         .send(ScriptedServer::Message(42, kActorId, 255, 0, 0, 0, Gbk(kCharacter)));
     for (const Neighbour& n : kNeighbours) {
         NeighbourRecord record;

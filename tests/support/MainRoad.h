@@ -92,9 +92,11 @@ protected:
     void ScriptTheLoginServer();
     void ScriptTheCharacterServer();
     // The game server's part of the road, from the greeting to the own actor
-    // standing on its cell with its name and its neighbours round it.
-    void ScriptTheGameServer(ScriptedServer& game);
-    // The same for a new login after a logout (no notice asked again).
+    // standing on its cell with its name and its neighbours round it. A
+    // client that has the map loaded already (a new login to the same map)
+    // does not ask for the mini map.
+    void ScriptTheGameServer(ScriptedServer& game, bool miniMap = true);
+    // The client's greeting to the game server.
     static std::string ClientInformation();
     // The logon message: the own actor's id, cell and direction, and its record.
     static std::string Logon();

@@ -805,6 +805,12 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchBegan(touch);
         return true;
     }
+    // A slider follows the finger from its touch-down to the release.
+    if (auto* slider = ShownWidgetUnder<engine::ui::Slider>(m_pRoot.get(), touch->getLocation());
+        slider && slider->onTouchBegan(touch)) {
+        TouchedWidget = slider;
+        return true;
+    }
     for (auto it = TouchList.rbegin(); it != TouchList.rend(); ++it) {
         if (!Hit(*it, touch)) continue;
         TouchedWidget = *it;
@@ -828,6 +834,10 @@ bool SetUpUI::TouchDown(engine::Touch* touch) {
 
 void SetUpUI::TouchMove(engine::Touch* touch) {
     if (!TouchedWidget) return;
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(TouchedWidget)) {
+        slider->onTouchMoved(touch);
+        return;
+    }
     if (TouchedWidget->getTag() == kChoiceListTag) {
         ChoiceListMoved = true;
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
@@ -919,6 +929,11 @@ void SetUpUI::ToggleIntervalPopup() {
 
 bool SetUpUI::TouchUp(engine::Touch* touch) {
     if (!TouchedWidget) return false;
+    if (auto* slider = dynamic_cast<engine::ui::Slider*>(TouchedWidget)) {
+        TouchedWidget = nullptr;
+        slider->onTouchEnded(touch);
+        return true;
+    }
     SoundManager::GetInstance()->MyPlaySound("itmclick.mp3", false);
     if (TouchedWidget == m_pGoodsList && m_pGoodsList->isVisible() && ReleaseOnGoodsRow(touch)) return true;
     const int tag = TouchedWidget->getTag();
