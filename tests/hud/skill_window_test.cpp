@@ -11,6 +11,7 @@
 #include "hud/MagciUI.h"
 #include "messages/TClientMagic.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/hud/SoftwareScreen.h"
 #include "tests/net/RequestGroups.h"
 
 namespace {
@@ -224,6 +225,55 @@ TEST_F(SkillWindow, TheHudsHiddenCopyTakesNoTouch) {
     EXPECT_EQ(copy->GetPressedWidget(), nullptr);
     EXPECT_NE(hud_->GetCapturedNode(), copy);
     up();
+}
+
+// The skill window as the software renderer draws it, saved as
+// "screens/skill_window.png": a framed window with its rows, texts and the
+// icons of the bound keys.
+class SkillWindowScreen : public hudtest::SoftwareScreenOf<hudtest::HudFixture> {
+protected:
+    void TearDown() override {
+        for (TClientMagic* m : g_MagicList) delete m;
+        g_MagicList.clear();
+        SoftwareScreenOf::TearDown();
+    }
+};
+
+TEST_F(SkillWindowScreen, TheOpenWindowShowsItsFrameRowsAndBoundKeys) {
+    becomePlayLayersHud();
+    makeMe();
+    const char* names[] = {"火球术", "治愈术", "雷电术"};
+    for (int i = 0; i < 3; ++i) {
+        auto* m = new TClientMagic();
+        m->MagicId = uint16_t(11 + i);
+        m->Key = uint8_t(i == 1 ? 0 : i + 1);
+        m->Level = uint8_t(i + 1);
+        m->Train = 30 * (i + 1);
+        const std::string gbk = CharsetConvert::u2a(names[i]);
+        m->MagicNameLen = uint8_t(gbk.size());
+        std::memcpy(m->MagicName, gbk.data(), gbk.size());
+        g_MagicList.push_back(m);
+    }
+    UIManagerEx::GetInstance()->Open(UI_MAGCI);
+    auto* window = dynamic_cast<MagciUI*>(UIManagerEx::GetInstance()->GetUI(UI_MAGCI));
+    ASSERT_TRUE(window && window->isVisible());
+    frame();
+    frame();
+    EXPECT_TRUE(Save("skill_window.png"));
+    const engine::Rect whole{window->convertToWorldSpace({0, 0}), window->getContentSize()};
+    EXPECT_GT(Drawn(whole), int(whole.size.width * whole.size.height * 0.9f)) << "a framed window, not a hole";
+    auto light = [](engine::Color4B c) { return c.r > 200 && c.g > 200; };
+    engine::Node* first = window->GetSkillList()->getItems().front();
+    engine::Node* name = first->getChildByName("name");
+    const engine::Rect nameBox{name->convertToWorldSpace({0, 0}), name->getContentSize()};
+    EXPECT_GT(Count(nameBox, light), 20) << "the skill's name is written";
+    for (int key : {1, 3}) {
+        engine::Node* slot = window->GetKeySlot(key);
+        ASSERT_EQ(slot->getChildrenCount(), 1u) << key;
+        engine::Node* icon = slot->getChildren().front().get();
+        const engine::Rect iconBox{icon->convertToWorldSpace({0, 0}), icon->getContentSize()};
+        EXPECT_GT(Drawn(iconBox), int(iconBox.size.width * iconBox.size.height / 2)) << key;
+    }
 }
 
 } // namespace
