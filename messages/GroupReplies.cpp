@@ -24,7 +24,7 @@ void ClientGetGroupMembers(const std::string& text) {
         ClampField(member->MemberTextLen, member->MemberText, sizeof member->MemberText);
         g_GroupMembers.push_back(member);
     }
-    if (auto* top = dynamic_cast<MainUITop*>(UIManagerEx::GetInstance()->GetUI(UI_MAINUITOP))) top->RenGuaiData(4);
+    if (MainUITop* top = CurrentTopPanel()) top->RenGuaiData(4);
 }
 
 void ClientGetOpenGuildDlg(const std::string& body) {

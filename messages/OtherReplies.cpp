@@ -28,9 +28,8 @@
 
 namespace {
 
-MainUITop* TopPanel() {
-    return dynamic_cast<MainUITop*>(UIManagerEx::GetInstance()->GetUI(UI_MAINUITOP));
-}
+// The HUD's own top panel: window 20 is a hidden copy that shows nothing.
+MainUITop* TopPanel() { return CurrentTopPanel(); }
 
 } // namespace
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hud/MainUILayer.h"
+#include "hud/MainUITop.h"
 #include "messages/MerchantReplies.h"
 #include "messages/ReplyFixture.h"
 #include "messages/ReplyRecords.h"
@@ -45,6 +47,11 @@ protected:
         ResetRecords();
     }
     void TearDown() override {
+        if (playHud_) {
+            game()->m_pMainUILayer = savedHud_;
+            playHud_->removeFromParent();
+            playHud_ = nullptr;
+        }
         ResetRecords();
         ReplyFixture::TearDown();
     }
@@ -55,6 +62,15 @@ protected:
         g_nCurMerchant = 0;
         g_nLevelOrderType = 0;
         g_nLevelOrderSortType = 0;
+    }
+    // A HUD layer of its own, made the play layer's, and its top panel.
+    MainUITop* UseTopPanel() {
+        playHud_ = MainUILayer::createLayer();
+        if (!playHud_) return nullptr;
+        scene()->addChild(playHud_.get(), 1);
+        savedHud_ = game()->m_pMainUILayer;
+        game()->m_pMainUILayer = playHud_.get();
+        return playHud_->GetTopPanel();
     }
     RecordsWindow* Records(int id) {
         return dynamic_cast<RecordsWindow*>(UIManagerEx::GetInstance()->GetUI(UINAME(id)));
@@ -73,6 +89,9 @@ protected:
         std::memcpy(field, gbk.data(), n);
         length = static_cast<uint8_t>(lengthByte < 0 ? int(n) : lengthByte);
     }
+
+    engine::RefPtr<MainUILayer> playHud_;
+    MainUILayer* savedHud_ = nullptr;
 };
 
 } // namespace messagestest

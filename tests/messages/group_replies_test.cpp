@@ -3,6 +3,7 @@
 // the guild dialogue and the member list.
 #include <gtest/gtest.h>
 
+#include "engine/ui/ListView.h"
 #include "messages/GroupReplies.h"
 #include "messages/ReplyRecordsFixture.h"
 
@@ -47,6 +48,15 @@ TEST_F(GroupRepliesTest, MemberRecordsReplaceTheGroupInTheOrderReceived) {
     // An empty list changes nothing.
     Deliver(Message(667, 0, 0, 0, 0, 0, ""));
     EXPECT_EQ(g_GroupMembers.size(), 2u);
+
+    // The HUD's team list is rebuilt from the new members.
+    MainUITop* top = UseTopPanel();
+    ASSERT_NE(top, nullptr);
+    top->ListMode = MainUITop::kTeamMode;
+    ASSERT_NE(top->GetList(), nullptr);
+    top->GetList()->setVisible(true);
+    Deliver(Message(667, 0, 0, 0, 3, 0, Text(body + "/" + Record(Member("c", 33)))));
+    EXPECT_EQ(top->GetList()->getItemCount(), 3u);
 }
 
 TEST_F(GroupRepliesTest, GuildListRowsNeedFiveFieldsAndKeepGbkNamesWhole) {

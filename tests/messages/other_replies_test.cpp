@@ -50,6 +50,22 @@ struct ConfigState {
     bool operator==(const ConfigState&) const = default;
 };
 
+TEST_F(OtherRepliesTest, QuestTextsReachTheTopPanelByTheirKind) {
+    MainUITop* top = UseTopPanel();
+    ASSERT_NE(top, nullptr);
+    Deliver(Message(688, 0, 100, 3, 0, 0, Text("<find the ore>")));
+    ASSERT_EQ(top->GetQuestStore().size(), 1u);
+    EXPECT_EQ(top->GetQuestStore()[0]->QuestId, 3);
+    Deliver(Message(688, 0, 200, 3, 0, 0, Text("x")));
+    EXPECT_TRUE(top->GetQuestStore().empty());
+
+    // Any other kind is a quest say line for the id in P3; an empty one does nothing.
+    Deliver(Message(688, 0, 7, 0, 4, 0, ""));
+    EXPECT_EQ(top->GetQuestText(4), nullptr);
+    Deliver(Message(688, 0, 7, 0, 4, 0, Text("<talk to the smith>")));
+    EXPECT_NE(top->GetQuestText(4), nullptr);
+}
+
 TEST_F(OtherRepliesTest, ServerConfigurationSetsEveryGlobalFromItsOffsetAndAShortRecordKeepsThem) {
     const ConfigState saved = ConfigState::Now();
     // Distinct values at every offset the client reads; reserved bytes set
