@@ -7,11 +7,12 @@
 // touch. Main thread only.
 #include "engine/core/Touch.h"
 #include "engine/ui/ListView.h"
+#include "messages/BodyRecords.h"
 #include "ui/UIBase.h"
 
 struct TClientMagic;
 
-class MagciUI : public UIBase {
+class MagciUI : public UIBase, public SkillWindowCalls {
 public:
     enum Tag : int {
         TagClose = 100,
@@ -34,7 +35,7 @@ public:
     void RefreshData() override;
     bool ImpactCheck(engine::Node*, engine::Touch*) override { return false; }
     // Redraws the icons of the nine key slots from the bindings of the known skills.
-    void iniMagci();
+    void iniMagci() override;
 
     // The "exp" text of a skill: training "/" needed below level 3, else "Max".
     static std::string TrainingText(const TClientMagic& magic);
