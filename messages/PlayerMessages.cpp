@@ -23,8 +23,8 @@
 bool g_boAllowGroup = false;
 bool g_boDealEnd = false;
 int32_t g_pickupIndex = 0;
-bool g_boFangOver = false;
-bool g_boMoOver = false;
+bool g_boFangOver = true;
+bool g_boMoOver = true;
 
 namespace {
 

@@ -25,6 +25,16 @@ namespace {
 
 std::string Gbk(const char* utf8) { return CharsetConvert::u2a(utf8); }
 
+// Read before any test runs.
+const bool kMagicDefenceOverAtStart = g_boMoOver;
+const bool kDefenceOverAtStart = g_boFangOver;
+
+TEST(BuffState, BothBuffsStartRunOut) {
+    // Until the server says a buff is up, the magic-defence casts may run.
+    EXPECT_TRUE(kMagicDefenceOverAtStart);
+    EXPECT_TRUE(kDefenceOverAtStart);
+}
+
 class AutoCare : public PlayerFixture {
 protected:
     void SetUp() override {

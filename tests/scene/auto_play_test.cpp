@@ -237,6 +237,18 @@ TEST_F(AutoPlay, GroundItemsAreFetchedNearestFirstAndOneOutOfReachIsPassedOver) 
     EXPECT_EQ(h.Object, 0);
     (void)far;
 
+    // Of the items that fit, one the filter highlights goes before a nearer plain one.
+    StopWalk();
+    testsupport::ResetItemState();
+    auto& goods = xmlManager::GetInstance()->GoodsMap;
+    goods["axe"].select = true;
+    goods["ring"].select = goods["ring"].highlight = true;
+    Drop(4, 106, 100, "axe", 1);
+    Drop(5, 109, 100, "ring", 1);
+    g_pickupIndex = 0;
+    AutoRunTargetEx();
+    EXPECT_EQ(WalkGoal(), engine::Vec2(109, 100));
+
     // A stuck walk during auto-battle gives its item up.
     StopWalk();
     me_->CellX = 100;
@@ -357,6 +369,48 @@ TEST_F(AutoPlay, AWizardCastsTheGroupSkillOnACrowdAndTheSingleSkillOtherwise) {
     g_dwLatestSpellTick = engine::nowMs();
     GJ_act();
     EXPECT_EQ(QueuedSpell(), 0);
+}
+
+TEST_F(AutoPlay, ATaoistPoisonsFirstThenCastsItsSkillWithAnAmulet) {
+    me_->Job = 2;
+    Know(6);
+    Know(13);
+    g_boTarget_A = 13;
+    g_AutoPutguaji1 = true;
+    const std::string guard = CharsetConvert::u2a("卫士");
+    struct Case {
+        const char* what;
+        bool poisonOn;
+        int powderWorn; // variant of the powder worn at place 9, 0 none
+        bool amulet;
+        const char* name;
+        uint32_t state;
+        int spell;
+    } cases[] = {
+        {"green powder on an unpoisoned target", true, 1, true, "m", 0, 6},
+        {"red powder on a target without red", true, 2, true, "m", 0x80000000u, 6},
+        {"poisoned green, only green powder: the amulet skill", true, 1, true, "m", 0x80000000u, 13},
+        {"a guard is never poisoned", true, 1, true, "卫士", 0, 13},
+        {"poisoning off", false, 1, true, "m", 0, 13},
+        {"no amulet: the plain attack", false, 0, false, "m", 0, 0},
+    };
+    for (const Case& c : cases) {
+        game_->DeleteActor(900);
+        testsupport::ResetItemState();
+        me_->MsgQueue.clear();
+        g_dwLatestSpellTick = 0;
+        StopWalk();
+        TActor* target = Monster(900, 102, 100);
+        target->Name = std::string(c.name) == "卫士" ? guard : c.name;
+        target->StateWord = int32_t(c.state);
+        g_FocusCret = g_TargetCret = target;
+        g_boAutoCallBB1 = c.poisonOn;
+        if (c.powderWorn) g_UseItems[9] = testsupport::MakeItem("powder", 50, 25, uint8_t(c.powderWorn));
+        if (c.amulet) g_ItemArr[10] = testsupport::NewItem("amulet", 51, 25, 5);
+        GJ_act();
+        EXPECT_EQ(QueuedSpell(), c.spell) << c.what;
+    }
+    g_boAutoCallBB1 = false;
 }
 
 TEST_F(AutoPlay, ThePickUpButtonSweepsOnceIn200Ms) {
