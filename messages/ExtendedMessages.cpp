@@ -17,6 +17,7 @@
 #include "messages/ReplyWindows.h"
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
+#include "scene/AutoPlay.h"
 #include "ui/DollyTextManager.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
@@ -108,7 +109,10 @@ void ClientGetLoginKeyCheck(const TDefaultMessage& msg, const std::string&) {
 }
 
 void ClientGetPetList(const TDefaultMessage& msg, const std::string& body) {
-    if (msg.Object == 1111 && g_boAutoCallBB) return;
+    if (msg.Object == 1111 && g_boAutoCallBB) {
+        g_baobaoList.clear();
+        return;
+    }
     ClientGetBBList(ODClient::DecodeString(body));
 }
 

@@ -8,6 +8,8 @@
 #include "messages/MapState.h"
 #include "messages/ReplyFixture.h"
 #include "core/SoundManager.h"
+#include "scene/AutoPlay.h"
+#include "windows/settings/SetUpOptions.h"
 #include "ui/DollyTextManager.h"
 #include "support/ResourcePaths.h"
 
@@ -286,6 +288,22 @@ TEST_F(GroundExtendedTest, ActorNoticesAndShopMessagesReachWhatTheyName) {
     EXPECT_EQ(other->Ability.CharLevel, 44);
     EXPECT_EQ(other->Job, 2);
     g_FocusCret = nullptr;
+
+    // Pets: 1111 empties the list only while pets are summoned automatically.
+    const struct {
+        int object;
+        bool autoCall;
+        std::vector<std::string> pets;
+    } petCases[] = {{1111, true, {}}, {1111, false, {"wolf", "cat"}}, {5, true, {"wolf", "cat"}}};
+    const bool savedAutoCall = g_boAutoCallBB;
+    for (const auto& c : petCases) {
+        g_baobaoList = {"old"};
+        g_boAutoCallBB = c.autoCall;
+        Deliver(Message(22001, c.object, 0, 0, 0, 0, Text("wolf/cat")));
+        EXPECT_EQ(g_baobaoList, c.pets) << c.object << " " << c.autoCall;
+    }
+    g_boAutoCallBB = savedAutoCall;
+    g_baobaoList.clear();
 
     Deliver(Message(20040, 0, 0, 0, 0, 0, Text(Gbk("和平攻击模式"))));
     EXPECT_EQ(g_sAttackMode, Gbk("和平攻击模式"));
