@@ -576,6 +576,7 @@ void CharacterInfoUI::RefreshSkills() {
             const std::string file = "icon/magcicon/" + std::to_string(magic->MagicId) + ".png";
             icon->loadTexture(files.isFileExist(file) ? file : std::string("icon/default.png"));
             icon->setName(name);
+            icon->setTag(kSkillIconTag);
         }
         SetRowText(row.get(), "name", name);
         SetRowText(row.get(), "level", std::to_string(magic->Level));
@@ -660,7 +661,7 @@ void CharacterInfoUI::TapListRow(engine::ui::ListView* list, const engine::Touch
     for (engine::ui::Widget* row : list->getItems()) {
         if (!IsTouchInside(row, touch)) continue;
         if (list == SkillListView) {
-            if (engine::Node* icon = row->getChildByName("skillIcon"); icon && IsTouchInside(icon, touch))
+            if (engine::Node* icon = row->getChildByTag(kSkillIconTag); icon && IsTouchInside(icon, touch))
                 Clickskilldesc(icon);
         } else {
             for (const char* name : {"icon", "chakan"}) {

@@ -31,6 +31,7 @@ public:
         kSlotIconTag = 101,
         kFirstTabTag = 102, // 102 equipment .. 106 titles
         kConfigureTag = 2000,
+        kSkillIconTag = 2001, // a skill row's icon, whose name is the skill's
     };
     static constexpr int kPanels = 5;
     static constexpr int kShownPlaces = 13; // wear places 0..12 have a slot
