@@ -16,6 +16,7 @@
 #include "messages/GroundItems.h"
 #include "messages/MapState.h"
 #include "messages/ReplyRecords.h"
+#include "net/ODClient.h"
 #include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/ItemLists.h"
@@ -137,6 +138,18 @@ TEST_F(Logout, ThePromptsAskFirstAndACancelledLogoutChangesNothing) {
     EXPECT_NE(game_->FindActor(900), nullptr);
     EXPECT_EQ(g_DropedItemList.size(), 1u);
     EXPECT_NE(g_ItemArr[0], nullptr);
+    EXPECT_EQ(SceneManager::GetInstance()->getSceneType(), SCENE_GAME);
+}
+
+TEST_F(Logout, AConfirmedExitSendsTheLogoutClosesTheConnectionAndEndsTheApplication) {
+    AppLogoutEnt();
+    press(PROMPT_BTN_CONFIRM);
+    const auto requests = Requests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header().MsgCode, 1009);
+    EXPECT_FALSE(ODClient::GetInstance()->isConnected());
+    EXPECT_TRUE(engine::Director::getInstance().isEndRequested());
+    EXPECT_FALSE(g_boAppLogout) << "no logout to character selection";
     EXPECT_EQ(SceneManager::GetInstance()->getSceneType(), SCENE_GAME);
 }
 
