@@ -134,6 +134,15 @@ TEST_F(MerchantRepliesTest, StorageListKeepsItsRecordsAndFreesTheOnesItRefuses) 
     EXPECT_EQ(g_nBA, 1);
     EXPECT_EQ(g_nAB, 3);
     EXPECT_EQ(Calls(UI_DEPOT), (Strings{"close", "open", "refresh", "refresh"}));
+
+    // A list of more records than the storage holds keeps the first 48.
+    std::string full;
+    for (int i = 0; i < kSaveItemSlots + 3; ++i) full += ItemBody(MakeItem("s" + std::to_string(i), 200 + i)) + "/";
+    Deliver(Message(704, 12, 0, 0, 0, 0, full));
+    for (int i = 0; i < kSaveItemSlots; ++i) {
+        ASSERT_NE(g_SaveItemList[i], nullptr);
+        EXPECT_EQ(g_SaveItemList[i]->ItemId, 200 + i);
+    }
 }
 
 TEST_F(MerchantRepliesTest, MallOffersAreReadByteForByteWithTheirTextInsideItsField) {

@@ -103,7 +103,6 @@ TEST_F(OtherRepliesTest, ServerConfigurationSetsEveryGlobalFromItsOffsetAndAShor
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigState::Now().Restore();
         g_nHitTime = 1111;
         const ConfigState before = ConfigState::Now();
         Deliver(Message(20002, 0, c.p1, 0, 0, 0, c.body));
