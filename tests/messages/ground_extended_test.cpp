@@ -3,6 +3,8 @@
 // market notices) and the remaining actor and shop notices.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "actors/ClEvent.h"
 #include "messages/BodyRecords.h"
 #include "messages/MapState.h"
@@ -322,6 +324,36 @@ TEST_F(GroundExtendedTest, ActorNoticesAndShopMessagesReachWhatTheyName) {
     for (int id : {UI_TALKNPC, UI_BUY, UI_SELL, UI_EXCHANGE, UI_REPAIR}) EXPECT_FALSE(Window(id)->isVisible()) << id;
     Deliver(Message(9111));
     EXPECT_EQ(Calls(UI_BACKPACK), (Strings{"refresh"}));
+}
+
+TEST_F(GroundExtendedTest, ActorWordsReachTheReceiverInTheirPlaces) {
+    TActor* a = AddActor(710, 8, 9);
+    ASSERT_NE(a, nullptr);
+    struct Case {
+        int code, p1, p2, p3;
+        std::string body;
+        std::function<bool(const TActor&)> check;
+    };
+    const Case cases[] = {
+        {9051, 1, 2, 33, Text(Gbk("好货")), [](const TActor& x) { return x.FeatureShop == 33 && x.StallTitle == Gbk("好货"); }},
+        {9800, 0x0001, 0x0002, 44, "", [](const TActor& x) { return x.FeatureJob == 0x20001 && x.FeatureWeaponEffect == 44; }},
+        {9804, 5, 6, 55, "", [](const TActor& x) { return x.ExtraLookWord == 55; }},
+        {9820, 3, 7, 66, Text("t"), [](const TActor& x) { return x.FHmdoeByte == 3 && x.FeatureFHmdoe == 66 && x.FHmdoeText == "t"; }},
+        {9990, 2, 0, 77, "", [](const TActor& x) { return x.Dir == 2 && x.DisplayRace == 77; }},
+        {714, 1, 0, 88, "", [](const TActor& x) { return x.Luck == 88; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Deliver(Message(c.code, 710, c.p1, c.p2, c.p3, 0, c.body));
+        EXPECT_TRUE(c.check(*a));
+    }
+    // 711 forgets the mini-map and the cached tile origin.
+    g_nMiniMapIndex = 4;
+    game()->TileCacheX = game()->TileCacheY = 9;
+    Deliver(Message(711));
+    EXPECT_EQ(g_nMiniMapIndex, -1);
+    EXPECT_EQ(game()->TileCacheX, 0);
+    EXPECT_EQ(game()->TileCacheY, 0);
 }
 
 } // namespace
