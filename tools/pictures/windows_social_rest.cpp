@@ -71,7 +71,7 @@ const bool kGuildTabsRegistered = [] {
 } // namespace
 
 // ---- guild
-HALCYRA_PICTURE("res/hanghui/bg.png") { return Panel(800, 540, "行会"); }
+HALCYRA_PICTURE("res/hanghui/bg.png") { return Panel(800, 580, "行会"); }
 HALCYRA_PICTURE("res/hanghui/close.png") { return Button(36, 36, "X"); }
 HALCYRA_PICTURE("res/hanghui/notice.png") { return Box(660, 200, colour::SlotFill, colour::SlotEdge); }
 HALCYRA_PICTURE("res/hanghui/dialog.png") { return Panel(480, 260); }
