@@ -142,6 +142,16 @@ TEST_F(OtherRepliesTest, TitlesReplaceTheListWithNamesHeldToTheirField) {
     Deliver(Message(9822, 0, 0, 0, 0, 0, RecordList<TFHStdItem>({cut})));
     ASSERT_EQ(g_FengHaoList.size(), 1u);
     EXPECT_EQ(g_FengHaoList[0]->Name(), "ab");
+
+    // A piece longer than the record fills the record and nothing more.
+    uint8_t longer[80];
+    for (int i = 0; i < 80; ++i) longer[i] = uint8_t(0xC0 + i % 40);
+    longer[2] = 3, longer[3] = 'a', longer[4] = 'b', longer[5] = 'c', longer[52] = 9;
+    Deliver(Message(9822, 0, 0, 0, 0, 0, ODClient::EncodeBuffer(longer, sizeof longer)));
+    ASSERT_EQ(g_FengHaoList.size(), 1u);
+    EXPECT_EQ(g_FengHaoList[0]->Name(), "abc");
+    EXPECT_EQ(g_FengHaoList[0]->TitleId, 9);
+    EXPECT_EQ(g_FengHaoList[0]->TitleName[3], 0); // the tail after the name is cleared
 }
 
 TEST_F(OtherRepliesTest, RankingRowsGoToTheListOfTheirTypeOnlyForSortTypeZero) {
