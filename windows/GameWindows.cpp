@@ -1,5 +1,6 @@
 #include "windows/GameWindows.h"
 
+#include "hud/MainUITop.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/BuyUI.h"
@@ -50,6 +51,7 @@ void RegisterGameWindows() {
         {UI_GUILD, MakerOf<GuildUI>()},
         {UI_BIGMAP, MakerOf<BigMapUI>()},
         {UI_RANK, MakerOf<RankUI>()},
+        {UI_MAINUITOP, MakerOf<MainUITop>()},
     };
     for (const auto& [id, maker] : makers) {
         if (!ui->HasWindowMaker(id)) ui->SetWindowMaker(id, maker);

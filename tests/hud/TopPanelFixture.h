@@ -11,6 +11,8 @@
 #include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/GroupMessages.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "tests/hud/HudFixture.h"
 
 namespace hudtest {
@@ -76,6 +78,16 @@ protected:
         g_GroupMembers = std::move(members);
         g_GroupMembersCount = uint32_t(g_GroupMembers.size());
         top_->RenGuaiData(4);
+    }
+
+    // A server message through the dispatch while this HUD stands in for
+    // the play layer's own.
+    void deliver(const TDefaultMessage& header, const std::string& body) {
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
+        MainUILayer* playHud = game->m_pMainUILayer;
+        game->m_pMainUILayer = this->hud_.get();
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(header) + body);
+        game->m_pMainUILayer = playHud;
     }
 
     MainUITop* top_ = nullptr;

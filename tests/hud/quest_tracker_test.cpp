@@ -130,6 +130,36 @@ TEST_F(QuestTracker, IdsOutsideTheSlotTableAreRefused) {
     EXPECT_NE(top_->GetQuestText(49), nullptr);
 }
 
+TEST_F(QuestTracker, Message688SetsByItsFirstFieldAndAnnouncesOtherwise) {
+    makeMe();
+    auto quest = [&](int p1, int p2, int p3, const std::string& text) {
+        deliver(ODClient::MakeDefaultMsg(688, 0, p1, p2, p3, 0), ODClient::EncodeString(text.c_str()));
+    };
+    const struct {
+        const char* name;
+        int p1, p2, p3;
+        std::string text;
+        std::vector<int> shown;
+    } steps[] = {
+        {"announced by its third field", 1, 0, 6, "six", {6}},
+        {"an empty announcement is dropped", 1, 0, 8, "", {6}},
+        {"set: shown at the next rebuild", 100, 3, 0, "three", {6}},
+        {"done", 300, 6, 0, "", {6}},
+        {"400 is ignored", 400, 6, 0, "x", {6}},
+        {"removed", 200, 6, 0, "", {}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        quest(s.p1, s.p2, s.p3, s.text);
+        EXPECT_EQ(Tags(list()), s.shown);
+    }
+    questTab();
+    EXPECT_EQ(Tags(list()), (std::vector<int>{3}));
+    auto* hidden = dynamic_cast<MainUITop*>(UIManagerEx::GetInstance()->GetUI(UI_MAINUITOP));
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->GetQuestStore().empty()) << "the hidden window copy is not driven";
+}
+
 TEST_F(QuestTracker, LogOnAndLogOutForgetTheQuests) {
     const struct {
         const char* name;

@@ -5,7 +5,6 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "tests/hud/TopPanelFixture.h"
 
@@ -143,23 +142,22 @@ TEST_F(TeamList, HpAndMpUpdatesChangeTheirRowOnly) {
     EXPECT_EQ(text(entry(1), "hp"), "1/10") << "rebuilt from the records";
 }
 
-TEST_F(TeamList, Message672ReachesTheRowOfItsObject) {
+TEST_F(TeamList, MemberListAndHpMessagesReachTheHudsList) {
     makeMe();
-    GameScene* game = SceneManager::GetInstance()->getGameLayer();
-    MainUILayer* playHud = game->m_pMainUILayer;
-    game->m_pMainUILayer = hud_.get();
     teamTab();
-    setTeam({MakeMember("a", 11), MakeMember("b", 22)});
-    auto deliver = [](int objectId, const std::string& record) {
-        const TDefaultMessage m = ODClient::MakeDefaultMsg(672, objectId, 0, 0, 0, 0);
-        MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
-                                                              ODClient::EncodeString(record.c_str()));
+    TGroupMember a = *std::unique_ptr<TGroupMember>(MakeMember("a", 11));
+    TGroupMember b = *std::unique_ptr<TGroupMember>(MakeMember("b", 22));
+    std::string records = ODClient::EncodeBuffer(&a, sizeof a) + "/" + ODClient::EncodeBuffer(&b, sizeof b);
+    deliver(ODClient::MakeDefaultMsg(667, 0, 0, 0, 4, 0), ODClient::EncodeString(records.c_str()));
+    ASSERT_EQ(entries(), 2u);
+    EXPECT_EQ(text(widget("ZNode/Sprite3"), "name"), "队员(2/4)");
+    auto bars = [&](int objectId, const std::string& record) {
+        deliver(ODClient::MakeDefaultMsg(672, objectId, 0, 0, 0, 0), ODClient::EncodeString(record.c_str()));
     };
     TClientGroupHPMP v{7, 3, 70, 30};
-    deliver(22, ODClient::EncodeBuffer(&v, sizeof v));
-    deliver(11, ODClient::EncodeBuffer(&v, 12)); // short: dropped
-    deliver(11, "");
-    game->m_pMainUILayer = playHud;
+    bars(22, ODClient::EncodeBuffer(&v, sizeof v));
+    bars(11, ODClient::EncodeBuffer(&v, 12)); // short: dropped
+    bars(11, "");
     EXPECT_EQ(text(entry(1), "hp"), "7/70");
     EXPECT_EQ(text(entry(1), "mp"), "3/30");
     EXPECT_FLOAT_EQ(bar(entry(1), "LoadingBarhp"), 10);
