@@ -2,6 +2,7 @@
 // face changes of actors, the extended messages (web address, key checks,
 // market notices) and the remaining actor and shop notices.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -14,6 +15,9 @@
 #include "windows/settings/SetUpOptions.h"
 #include "ui/DollyTextManager.h"
 #include "support/ResourcePaths.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UrlOpener.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 using namespace messagestest;
 using namespace testsupport;
@@ -202,6 +206,30 @@ TEST_F(GroundExtendedTest, OnlyAWebAddressIsOfferedAndThePromptShowsIt) {
         }
     }
     EXPECT_EQ(Logged("web address refused"), 4u);
+
+    // Cancel opens nothing; confirm hands the address to the opener as it is.
+    const std::string script = dataDir_ + "opener.sh", record = dataDir_ + "opened.txt";
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile(
+        "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> \"$(dirname \"$0\")/opened.txt\"\n", script));
+    ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+    const std::string savedOpener = engine::UrlOpener::getCommand();
+    engine::UrlOpener::setCommand(script);
+    PromptManager* p = PromptManager::GetInstance();
+    auto press = [p](int button) {
+        engine::Node* b = p->GetButton(button);
+        ASSERT_NE(b, nullptr);
+        const engine::Size size = b->getContentSize();
+        auto touch = uitest::touchAt(b->convertToWorldSpace({size.width / 2, size.height / 2}));
+        p->TouchDown(touch.get());
+        p->TouchUp(touch.get());
+    };
+    Deliver(Message(20092, 0, 0, 0, 0, 0, "https://example.org/cancelled"));
+    press(PROMPT_BTN_CANCEL);
+    Deliver(Message(20092, 0, 0, 0, 0, 0, "https://example.org/a?b=1&c=$(x)"));
+    press(PROMPT_BTN_CONFIRM);
+    EXPECT_TRUE(waitFor([&] { return engine::FileUtils::exists(record); }, {}, 5000));
+    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(record), "[https://example.org/a?b=1&c=$(x)]\n");
+    engine::UrlOpener::setCommand(savedOpener);
 }
 
 TEST_F(GroundExtendedTest, KeyChecksAndLoginNoticesOnlyWriteTheirLogLines) {
