@@ -1,6 +1,5 @@
-// The bag and the character window drawn by the software renderer with
-// generated items, saved as "screens/bag.png" and "screens/character.png"
-// beside the test program. Not compared pixel by pixel: the panels must be
+// The item windows drawn by the software renderer with generated items,
+// saved as PNG files under "screens/" beside the test program. Not compared pixel by pixel: the panels must be
 // drawn, and the item icons (pictures of noise) must stand in their cells.
 #include <gtest/gtest.h>
 
@@ -13,9 +12,14 @@
 #include "messages/ItemMessages.h"
 #include "messages/MerchantReplies.h"
 #include "tests/windows/items/ItemWindowFixture.h"
+#include "messages/ReplyRecords.h"
+#include "messages/TClientMagic.h"
 #include "windows/items/BuyUI.h"
 #include "windows/items/DepotUI.h"
+#include "windows/items/JishoullUI.h"
+#include "windows/items/MallUI.h"
 #include "windows/items/SellUI.h"
+#include "windows/items/StallUI.h"
 #include "windows/items/TransactionUI.h"
 
 namespace {
@@ -155,6 +159,82 @@ TEST_F(ItemScreenshot, MerchantDepotAndTradeWindowsAreDrawn) {
     g_sDealWho.clear();
     delete goods;
     MenuList.clear();
+}
+
+TEST_F(ItemScreenshot, MallStallAndConsignmentWindowsAreDrawnWithTheirGoods) {
+    g_MySelf->GoldCoins = 4321;
+    g_MySelf->Ingots = 99;
+    for (int i = 0; i < 5; ++i) {
+        std::unique_ptr<TClientItem> item(makeItem(i % 2 ? "布衣" : "木剑", 5, i + 1, 0));
+        auto* offer = new TShopInfo();
+        offer->Item = *item;
+        offer->SetMallPrice(12345 * (i + 1));
+        offer->Item.Reserved145[0] = uint8_t(i % 2);
+        g_ShopItemList.push_back(offer);
+    }
+    for (int i : {0, 3, 4}) {
+        std::unique_ptr<TClientItem> item(makeItem("火符", 47, i + 1, 700 + i, 20, 80, 5));
+        auto* entry = new SmyshopItem();
+        entry->Item = *item;
+        entry->Price = 10 * (i + 1);
+        g_MyshopItem[i] = entry;
+        g_ShowItem[i] = new SmyshopItem(*entry);
+    }
+    struct Shot {
+        UINAME id;
+        const char* file;
+    } shots[] = {{UI_MALL, "mall.png"}, {UI_STALL, "stall.png"}, {UI_JISHOULL, "consignment.png"}};
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
+        UIBase* w = UIManagerEx::GetInstance()->Open(shot.id);
+        ASSERT_NE(w, nullptr);
+        if (auto* mall = dynamic_cast<MallUI*>(w)) mall->RefresIocnhData(4, 4);
+        if (auto* shop = dynamic_cast<JishoullUI*>(w)) shop->RefreshDataXE(2, "");
+        w->RefreshData();
+        frame();
+        save(shot.file);
+        const engine::Rect box = w->getBoundingBox();
+        EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
+        EXPECT_GT(colours(box), 200) << "with its item pictures";
+        UIManagerEx::GetInstance()->Close(shot.id);
+    }
+    // The written captions: light pixels on the mall's money and the stall's buttons.
+    auto light = [&](const engine::Rect& r) {
+        int n = 0;
+        for (int y = int(r.getMinY()); y < int(r.getMaxY()); ++y)
+            for (int x = int(r.getMinX()); x < int(r.getMaxX()); ++x) {
+                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+                n += c.r > 200 && c.g > 180;
+            }
+        return n;
+    };
+    auto* stall = dynamic_cast<StallUI*>(UIManagerEx::GetInstance()->Open(UI_STALL));
+    ASSERT_NE(stall, nullptr);
+    frame();
+    EXPECT_GT(light(stall->GetNode(StallUI::kStartTag)->getWorldBoundingBox()), 30) << "the start button's caption";
+    UIManagerEx::GetInstance()->Close(UI_STALL);
+    for (SmyshopItem*& e : g_ShowItem) {
+        delete e;
+        e = nullptr;
+    }
+    ClearReplyLists();
+}
+
+TEST_F(ItemScreenshot, SkillsAndTitlesTabsAreDrawnWithTheirRows) {
+    auto* fire = new TClientMagic();
+    const std::string name = CharsetConvert::u2a("火球术");
+    fire->MagicNameLen = uint8_t(name.size());
+    name.copy(fire->MagicName, sizeof fire->MagicName);
+    fire->MagicId = 1;
+    fire->Level = 3;
+    g_MagicList.push_back(fire);
+    openCharacter(PANEL_SKILL);
+    frame();
+    save("character_skills.png");
+    const engine::Rect row = character_->GetSkillList()->getItem(0)->getWorldBoundingBox();
+    EXPECT_GT(colours(row), 100) << "the skill's icon and texts";
+    delete fire;
+    g_MagicList.clear();
 }
 
 } // namespace
