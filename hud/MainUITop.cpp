@@ -220,6 +220,7 @@ bool MainUITop::ShowsQuests() const { return ListMode == kQuestMode && m_pList &
 
 void MainUITop::EmptyList() {
     if (m_pList) m_pList->removeAllItems();
+    SelectedMemberEntry = nullptr; // its entry is gone
 }
 
 void MainUITop::ClearQuestSlots() {
@@ -293,7 +294,6 @@ void MainUITop::RefresClear(int kind) {
 void MainUITop::DeleteMembers() {
     for (TGroupMember* m : g_GroupMembers) delete m;
     g_GroupMembers.clear();
-    SelectedMemberEntry = nullptr;
 }
 
 // ---------------------------------------------------------------- attack badge

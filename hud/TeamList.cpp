@@ -103,7 +103,6 @@ void MainUITop::RenGuaiData(int kind) {
     if (kind != 4 || !m_pList || !m_pList->isVisible() || ListMode != kTeamMode) return;
     EmptyList();
     ClearQuestSlots();
-    SelectedMemberEntry = nullptr;
     SyncZNodeVisible();
     for (const TGroupMember* member : g_GroupMembers) AddMemberEntry(*member, MemberName(*member));
     SetMemberCount(g_GroupMembers.size());
@@ -114,7 +113,6 @@ void MainUITop::zuduiData(const std::string&, int kind) {
     // The second form of the rebuild: any mode, names cut at 14 bytes.
     EmptyList();
     ClearQuestSlots();
-    SelectedMemberEntry = nullptr;
     SyncZNodeVisible();
     for (const TGroupMember* member : g_GroupMembers) AddMemberEntry(*member, member->Text().substr(0, 14));
     m_pList->jumpToTop();
