@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "hud/HudPictures.h"
 #include "hud/MagciUI.h"
+#include "messages/MsgProcessManager.h"
 #include "messages/TClientMagic.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/hud/SoftwareScreen.h"
@@ -175,6 +176,22 @@ TEST_F(SkillWindow, ARowThenAKeySlotBindsTheSkillAfterUnbindingTheKeysHolder) {
     ASSERT_TRUE(keypadIcon(5));
     EXPECT_EQ(keypadIcon(5)->getTag(), 13);
     EXPECT_EQ(keypadIcon(3), nullptr);
+}
+
+TEST_F(SkillWindow, TheServersNoticeOfChangedKeysRedrawsTheSlots) {
+    TClientMagic* fire = learn(13, 2, 1);
+    open();
+    ASSERT_EQ(slotPicture(2), keyIcon(13));
+    fire->Key = 7;
+    auto deliver = [](int object) {
+        TDefaultMessage m = ODClient::MakeDefaultMsg(9829, object, 0, 0, 0, 0);
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m));
+    };
+    deliver(999);
+    EXPECT_EQ(slotPicture(2), keyIcon(13)) << "only the value 1000 redraws";
+    deliver(1000);
+    EXPECT_EQ(slotPicture(2), nullptr);
+    EXPECT_EQ(slotPicture(7), keyIcon(13));
 }
 
 TEST_F(SkillWindow, EditClosesTheWindowIntoKeypadEditingResetKeepsItOpen) {
