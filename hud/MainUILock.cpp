@@ -110,5 +110,5 @@ void MainUILock::AddFriend() {
     files->Save_haoyou(who.Name, JobText(who.Job), who.GuildName, std::to_string(who.Ability.CharLevel));
     if (auto* team = dynamic_cast<TeamUI*>(UIManagerEx::GetInstance()->GetUI(UI_TEAM)))
         team->InitHAOYOUConfig(files->FriendMap);
-    if (g_MySelf) files->Write_haoyou(g_MySelf->Name + "Friends.xml");
+    if (g_MySelf) files->Write_haoyou(TeamUI::FriendsFile());
 }

@@ -88,7 +88,7 @@ void ClientGetGroupMode(const TDefaultMessage& msg, const std::string& body) {
         if (auto* team = dynamic_cast<TeamUI*>(UIManagerEx::GetInstance()->GetUI(UI_TEAM)))
             team->InitHAOYOUConfig(xml->FriendMap);
         // A bare file name in the writable directory; the file utilities refuse any other.
-        xml->Write_haoyou((g_MySelf ? g_MySelf->Name : std::string()) + "Friends.xml");
+        xml->Write_haoyou(TeamUI::FriendsFile());
         return;
     }
     case 3000:

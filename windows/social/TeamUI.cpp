@@ -17,6 +17,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
+#include "windows/settings/SetUpUI.h"
 #include "windows/social/SocialWidgets.h"
 
 namespace {
@@ -129,7 +130,7 @@ void TeamUI::SetCurPanel(int32_t panel) {
     RefreshData();
 }
 
-std::string TeamUI::FriendsFile() const { return (g_MySelf ? g_MySelf->Name : std::string()) + "Friends.xml"; }
+std::string TeamUI::FriendsFile() { return (g_MySelf ? BareCharacterName(g_MySelf->Name) : std::string()) + "Friends.xml"; }
 
 engine::RefPtr<engine::Node> TeamUI::MakeRow(const std::string& name, const std::string& level, const std::string& job,
                                              const std::string& guild) {

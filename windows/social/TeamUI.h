@@ -59,6 +59,9 @@ public:
     bool IsCurSelItemValid();
     bool IsTeamLeader() const;
     bool IsSelfSelectedName(const std::string& utf8) const;
+    // The own character's friends file: its bare name (without what follows
+    // a "\\") and "Friends.xml"; only "Friends.xml" without an own actor.
+    static std::string FriendsFile();
 
     // ---- state, for the tests
     int32_t GetCurPanel() const { return m_nPanel; }
@@ -80,7 +83,6 @@ private:
     void DeleteFriend();
     void AddNearbyFriend();
     void ReleaseList(engine::Touch* touch);
-    std::string FriendsFile() const;
 
     engine::Node* m_pPressed = nullptr;
     std::vector<engine::Node*> m_Buttons;

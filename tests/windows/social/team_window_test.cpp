@@ -199,5 +199,33 @@ TEST_F(TeamTest, AddingANearbyPlayerAsFriendOnlyOnce) {
     game->ActorList.clear();
 }
 
+TEST_F(TeamTest, TheFriendsFileTakesTheBareOwnName) {
+    const struct {
+        std::string own, file;
+    } cases[] = {
+        {"Hero", "HeroFriends.xml"},
+        {"Hero\\Wolves", "HeroFriends.xml"},            // the guild after the backslash is not part of it
+        {"\x95\x5C" "A\\x", "\x95\x5C" "AFriends.xml"}, // a double-byte character ending in a backslash stays
+    };
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    TActor other;
+    other.Race = 0;
+    other.Name = "Bob";
+    game->ActorList = {&other};
+    xmlManager* xml = xmlManager::GetInstance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        me_->Name = c.own;
+        EXPECT_EQ(TeamUI::FriendsFile(), c.file);
+        xml->FriendMap.clear();
+        open();
+        team_->SetCurPanel(PANEL_NEARBY);
+        select(0);
+        tapNode(team_->GetNode("FujinPanel/fuhaoyou"));
+        EXPECT_TRUE(engine::FileUtils::exists(xml->WritablePathOf(c.file)));
+    }
+    game->ActorList.clear();
+}
+
 } // namespace
 } // namespace chattest
