@@ -39,13 +39,6 @@ ConsignmentWindowCalls* ConsignmentWindow() {
     return replywindows::As<ConsignmentWindowCalls>(UI_JISHOULL);
 }
 
-void FreeStallList(SmyshopItem* (&list)[20]) {
-    for (SmyshopItem*& entry : list) {
-        delete entry;
-        entry = nullptr;
-    }
-}
-
 void CloseStallWindow() {
     if (StallWindowCalls* stall = StallWindow()) stall->CleanText();
     replywindows::Close(UI_STALL);
@@ -95,8 +88,8 @@ void ClientGetStallTitle(const TDefaultMessage& msg, const std::string& body) {
 
 void ClientGetStallClosed(const TDefaultMessage& msg, const std::string&) {
     if (msg.P3 == kOwnStall && msg.P2 != 0) {
-        FreeStallList(g_MyshopItem);
-        FreeStallList(g_hamshopItem);
+        FreeShopEntries(g_MyshopItem);
+        FreeShopEntries(g_hamshopItem);
     } else if (msg.P3 == kOwnStall) {
         AddshopItemBag();
         if (ChackMyshopitem()) engine::log("stall closed: the bag is full; the goods it cannot take stay on the stall");
@@ -172,10 +165,7 @@ void ClientGetConsignmentShelf(const TDefaultMessage& msg, const std::string& bo
         if (shelf) shelf->RefreshDataXE(1, body);
         break;
     case 2:
-        for (SmyshopItem*& entry : g_ShowItem) {
-            delete entry;
-            entry = nullptr;
-        }
+        FreeShopEntries(g_ShowItem);
         for (const std::string& piece : SplitString(body, "/")) {
             SmyshopItem entry{};
             ODClient::DecodeBuffer(piece, &entry, sizeof entry);
@@ -199,7 +189,7 @@ void ClientGetActorNotice(const TDefaultMessage& msg, const std::string&) {
     if (msg.MsgCode == 9600)
         actor->SendMsg(9600, msg.Object, msg.P1, msg.P2, actor->Dir, 0, 0, "", 0);
     else
-        actor->SendMsg(msg.MsgCode, msg.Object, msg.P1, msg.P2, static_cast<uint16_t>(msg.P3), 0, 0, "", 0);
+        actor->SendMsg(msg.MsgCode, msg.Object, msg.P1, msg.P2, msg.P3, 0, 0, "", 0);
 }
 
 void ClientGetDelGroundEventAt(const TDefaultMessage& msg, const std::string&) {

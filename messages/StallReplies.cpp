@@ -13,13 +13,6 @@ namespace {
 constexpr int kOwnStall = 999;
 constexpr int kStallClosed = 10000;
 
-void FreeEntries(SmyshopItem* (&list)[20]) {
-    for (SmyshopItem*& entry : list) {
-        delete entry;
-        entry = nullptr;
-    }
-}
-
 // Each "/"-separated piece decoded into a zeroed stall entry and offered to
 // the list; an entry the list refuses is freed.
 void FillStallList(const std::string& body, int list) {
@@ -51,14 +44,14 @@ void ClientHamshop(const std::string& body, int kind) {
         return;
     }
     if (kind == kOwnStall) {
-        FreeEntries(g_hamshopItem);
+        FreeShopEntries(g_hamshopItem);
         if (body.empty()) return;
         FillStallList(body, kOwnStall);
         TellStallWindow(true);
         return;
     }
     HamshopHamid = static_cast<uint32_t>(kind);
-    FreeEntries(g_hamshopItem);
+    FreeShopEntries(g_hamshopItem);
     if (!body.empty()) FillStallList(body, 0);
     // A new view of a stall never closes the window it belongs in.
     replywindows::ShowOrRefresh(UI_STALL);

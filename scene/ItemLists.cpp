@@ -360,6 +360,13 @@ void ArrangemyshopItem() { CloseHoles(g_MyshopItem); }
 
 void ArrangeHAmshopItem() { CloseHoles(g_hamshopItem); }
 
+void FreeShopEntries(SmyshopItem* (&list)[20]) {
+    for (SmyshopItem*& entry : list) {
+        delete entry;
+        entry = nullptr;
+    }
+}
+
 void AddshopItemBag() {
     for (int i = 0; i < kStallSlots; ++i) {
         SmyshopItem* entry = g_MyshopItem[i];
@@ -455,13 +462,7 @@ void ClearHeldItems() {
         FreeItemRecord(slot);
         slot = nullptr;
     }
-    for (SmyshopItem*& entry : g_MyshopItem) {
-        delete entry;
-        entry = nullptr;
-    }
-    for (SmyshopItem*& entry : g_hamshopItem) {
-        delete entry;
-        entry = nullptr;
-    }
+    FreeShopEntries(g_MyshopItem);
+    FreeShopEntries(g_hamshopItem);
     for (TClientItem& worn : g_UseItems) worn = TClientItem{};
 }

@@ -117,6 +117,8 @@ bool ChackMyshopitem();
 bool AddHamshopItem(SmyshopItem* entry, int list);
 void ArrangemyshopItem();
 void ArrangeHAmshopItem();
+// Frees every entry of a stall or shelf list and empties it.
+void FreeShopEntries(SmyshopItem* (&list)[20]);
 // The own stall goods back to the bag; an entry the bag cannot take stays.
 void AddshopItemBag();
 TClientItem* AddDealItem(TClientItem* item);

@@ -66,13 +66,6 @@ GameScene* Start() {
     return game;
 }
 
-void FreeStall(SmyshopItem* (&list)[20]) {
-    for (SmyshopItem*& entry : list) {
-        delete entry;
-        entry = nullptr;
-    }
-}
-
 SmyshopItem* NewGoods(const char* name, int id) {
     auto* entry = new SmyshopItem{};
     entry->Item = testsupport::MakeItem(name, id, 5);
@@ -129,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Everything a run left in the lists is handed back, so only a record a
     // handler lost shows as a leak.
-    FreeStall(g_MyshopItem);
-    FreeStall(g_hamshopItem);
+    FreeShopEntries(g_MyshopItem);
+    FreeShopEntries(g_hamshopItem);
     delete g_DealDlgItem;
     g_DealDlgItem = nullptr;
     for (TGroupMember* m : g_GroupMembers) delete m;
