@@ -290,4 +290,24 @@ TEST_F(TopPanelScreenshot, TeamListShowsRowsWithBarsAndThePopUp) {
     EXPECT_GT(barPixels(entry(0)), 2 * barPixels(entry(1)));
 }
 
+TEST_F(TopPanelScreenshot, QuestListShowsEntriesWithDoneMarkAndHighlight) {
+    top_->senRwData(1, gbk("<去比奇城/@q1>找村长"));
+    top_->senRwData(2, gbk("杀死十只鹿\\(3/10)"));
+    top_->SetQMission(300, 1, "");
+    list()->doLayout();
+    frame();
+    // The held entry is lit by its highlight.
+    auto lit = [](engine::Color4B c) { return c.r > 60 && c.g > 50; };
+    const engine::Rect held = entry(1)->getWorldBoundingBox();
+    const int before = Count(held, lit);
+    down(centre(entry(1)));
+    frame();
+    EXPECT_TRUE(Save("top_panel_quests.png"));
+    EXPECT_GT(Count(held, lit), before + int(held.size.width * held.size.height) / 2);
+    up();
+    engine::Node* done = entry(0)->getChildByName("is");
+    const engine::Rect mark = done->getWorldBoundingBox();
+    EXPECT_GT(Drawn(mark), int(mark.size.width * mark.size.height) / 2) << "the done mark is drawn";
+}
+
 } // namespace
