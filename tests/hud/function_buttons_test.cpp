@@ -127,7 +127,9 @@ TEST_F(FunctionButtons, OtherButtonsTakeTheirRecordsPictureAndAFrameByTheirId) {
         EXPECT_EQ(Shown(b->GetIcon()), Picture("icon/lanyao.png"));
         EXPECT_EQ(b->GetIconFrame()->isVisible(), c.frameShown);
         EXPECT_EQ(b->GetIcon()->isVisible(), c.iconShown);
-        if (c.frame) EXPECT_EQ(Shown(b->GetIconFrame()), Picture(c.frame));
+        if (c.frame) {
+            EXPECT_EQ(Shown(b->GetIconFrame()), Picture(c.frame));
+        }
         EXPECT_NE(Shown(b->GetBase()), Picture("icon/lanyao.png"));
     }
     // Without its background the base shows the picture too.
