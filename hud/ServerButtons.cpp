@@ -118,7 +118,8 @@ void MainUIExpProgress::ResetBtn(const std::string& text) {
                 if (!base) break;
                 base->setPosition(place(p, 1, 7));
                 m_pNodeList2->addChild(base.get());
-                if (Num(p[7]) == 1) AppendTouch(base.get());
+                // Only the arrow takes touches: a touchable base under it
+                // would take every tap meant for the switch.
                 if (auto arrow = ServerPicture(F, p[4])) {
                     arrow->setTag(TagPanelSwitch);
                     arrow->setPosition(float(Num(p[5])), float(Num(p[6])));

@@ -25,7 +25,6 @@
 #include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
-#include "scene/Logout.h"
 #include "support/ItemRecords.h"
 #include "support/MainRoad.h"
 #include "support/WaitFor.h"
@@ -59,11 +58,12 @@ protected:
         return Header(code, Cell(x, y), 0, dir, 0, kCertification);
     }
     MainUIExpProgress* panel() { return sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel(); }
-    engine::Node* AutoBattleButton() {
+    engine::Node* Touchable(int tag, const std::string& name = "") {
         for (const auto& n : panel()->GetTouchList())
-            if (n && n->getTag() == MainUIExpProgress::TagAutoBattle) return n.get();
+            if (n && n->getTag() == tag && (name.empty() || n->getName() == name)) return n.get();
         return nullptr;
     }
+    engine::Node* AutoBattleButton() { return Touchable(MainUIExpProgress::TagAutoBattle); }
     // The character's stored settings: the common HP potion under 50 % and
     // picking up during auto-battle switched on (the settings window's own
     // records, as a player saved them).
@@ -108,7 +108,7 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     const std::string buttons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
                                 "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
                                 "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
-                                "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#x#18,20";
+                                "#300,200,100,50,3,1\nfun_trade,@jycz,x\nrole,@qhrw,x\n#x#18,20";
     TAbilityRecord ability;
     ability.CharLevel = 30;
     ability.HP = ability.MaxHP = 100;
@@ -197,8 +197,14 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     ASSERT_TRUE(until([&] { return g_DropedItemList.empty(); }));
     screenshot("21_picked_up");
 
-    // The logout through its prompt.
-    AppLogout();
+    // The logout through the function button and its prompt.
+    engine::Node* logout = Touchable(MainUIExpProgress::TagFunction, "@qhrw");
+    ASSERT_NE(logout, nullptr);
+    if (!testsupport::TouchDriver::isShown(logout)) {
+        ASSERT_TRUE(touch_.tap(Touchable(MainUIExpProgress::TagPanelSwitch)));
+        ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(logout) && logout->getNumberOfRunningActions() == 0; }));
+    }
+    ASSERT_TRUE(touch_.tap(logout));
     PromptManager* prompt = PromptManager::GetInstance();
     ASSERT_TRUE(until([&] { return prompt->IsPresence(); }));
     ASSERT_TRUE(touch_.tap(prompt->GetButton(PROMPT_BTN_CONFIRM)));
