@@ -320,4 +320,53 @@ TEST_F(StallWindow, BrowsingAnotherStallChoosesAndBuys) {
     EXPECT_EQ(HamshopHamid, kNoHamshop) << "closing forgets the seller";
 }
 
+TEST_F(StallWindow, TheCurrencyChosenBeforeTheAcceptanceIsTheEntrysInverse) {
+    const struct {
+        const char* name;
+        int press; // 0: no choice since Open
+        uint8_t currency;
+        const char* title;
+    } cases[] = {
+        {"no choice: ingots mode stores gold", 0, 0, "售价[金币]: 25"},
+        {"gold mode stores ingots", StallUI::kGoldTag, 1, "售价[元宝]: 25"},
+        {"ingot mode stores gold", StallUI::kIngotTag, 0, "售价[金币]: 25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The stall opens first and the bag beside it, as in the set-up.
+        UIManagerEx::GetInstance()->Close(UI_STALL);
+        UIManagerEx::GetInstance()->Close(UI_BACKPACK);
+        UIManagerEx::GetInstance()->Open(UI_STALL);
+        openBag();
+        put(10, makeItem("木剑", 5, 2, 501));
+        dropOnStall(10);
+        ASSERT_NE(g_SellDlgItemSellWait, nullptr);
+        if (c.press) press(c.press);
+        stall_->GetPriceField()->setString("25");
+        press(StallUI::kPriceTag);
+        stall_->ChackMyshopItemOk();
+        ASSERT_NE(g_MyshopItem[0], nullptr);
+        EXPECT_EQ(g_MyshopItem[0]->Currency, c.currency);
+        EXPECT_EQ(g_MyshopItem[0]->Price, 25);
+        stall_->RefreshData();
+        tapCell(0);
+        EXPECT_TRUE(stall_->GetWaitingIcon()->isVisible()) << "a tapped entry shows beside the price";
+        EXPECT_EQ(g_SellDlgItemSellWait, nullptr) << "but does not wait for a price";
+        ClearHeldItems();
+    }
+}
+
+TEST_F(StallWindow, OpeningAgainReturnsAWaitingItemToTheBag) {
+    put(10, makeItem("木剑", 5, 2, 501));
+    dropOnStall(10);
+    ASSERT_NE(g_SellDlgItemSellWait, nullptr);
+    UIManagerEx::GetInstance()->Close(UI_STALL);
+    EXPECT_NE(g_SellDlgItemSellWait, nullptr) << "the manager's close keeps it";
+    UIManagerEx::GetInstance()->Open(UI_STALL);
+    EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+    EXPECT_GE(slotOf("木剑"), 0);
+    EXPECT_TRUE(floated("未定价的商品已退回背包"));
+    EXPECT_EQ(PERMEMRMODE, 1);
+}
+
 } // namespace
