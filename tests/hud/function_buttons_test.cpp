@@ -3,6 +3,7 @@
 // onto the HUD, the written button file) and the HUD's placed copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CharsetConvert.h"
@@ -16,6 +17,7 @@
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/hud/SoftwareScreen.h"
 #include "tests/net/RequestGroups.h"
 
 namespace {
@@ -440,6 +442,46 @@ TEST_F(LayoutEditor, TheTwoListsPlaceBaseAndSkillButtonsApart) {
     EXPECT_EQ(box->GetSkillButtons()[1]->GetBase()->getGLProgram()->getKind(), engine::GLProgram::Kind::Grayscale);
     box->GenerateControl();
     EXPECT_EQ(box->GetBaseButtons().size(), 6u) << "a second run adds the buttons again";
+}
+
+// The editor as the software renderer draws it, saved as
+// "screens/layout_editor.png": a framed window with its palette, a placed
+// button grey in the palette and its copy in colour on the HUD.
+class LayoutEditorScreen : public hudtest::SoftwareScreenOf<hudtest::HudFixture> {
+protected:
+    void TearDown() override {
+        xmlManager::GetInstance()->ButtonMap.clear();
+        SoftwareScreenOf::TearDown();
+    }
+};
+
+TEST_F(LayoutEditorScreen, ThePaletteAndAPlacedCopyAreDrawn) {
+    becomePlayLayersHud();
+    makeMe();
+    const char* icons[] = {"icon/hongyao.png", "icon/lanyao.png", "icon/dayao.png", "icon/suiji.png", "icon/huicheng.png",
+                           "icon/yaoshui.png", "icon/dilao.png", "icon/zhufu.png", "icon/hanghui0.png"};
+    auto& records = xmlManager::GetInstance()->ButtonMap;
+    records.clear();
+    for (int k = 1; k <= 9; ++k) records[k] = Record(k, 1, 100, -1, true, icons[k - 1]);
+    UIManagerEx::GetInstance()->Open(UI_LAYOUTBOX);
+    auto* editor = dynamic_cast<LayoutBoxUI*>(UIManagerEx::GetInstance()->GetUI(UI_LAYOUTBOX));
+    ASSERT_TRUE(editor && editor->isVisible());
+    FunctionBtn* placed = editor->GetBaseButtons()[2].get();
+    down(centre(placed));
+    moveTo({1100, 200});
+    up();
+    ASSERT_EQ(hud_->GetFunctionButtons().size(), 1u);
+    frame();
+    frame();
+    EXPECT_TRUE(Save("layout_editor.png"));
+
+    const engine::Rect whole{editor->convertToWorldSpace({0, 0}), editor->getContentSize()};
+    EXPECT_GT(Drawn(whole), int(whole.size.width * whole.size.height * 0.9f)) << "a framed window, not a hole";
+    auto box = [](const engine::Node* n) { return engine::Rect{n->convertToWorldSpace({0, 0}), n->getContentSize()}; };
+    auto coloured = [](engine::Color4B c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60; };
+    EXPECT_EQ(Count(box(placed), coloured), 0) << "the placed button is grey in the palette";
+    EXPECT_GT(Count(box(editor->GetBaseButtons()[0].get()), coloured), 200);
+    EXPECT_GT(Count(box(hud_->GetFunctionButtons().front().get()), coloured), 200) << "its copy stands on the HUD";
 }
 
 } // namespace
