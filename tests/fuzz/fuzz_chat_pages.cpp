@@ -2,7 +2,10 @@
 // channel chosen by the first byte goes through the chat window's store and
 // rendering (links, colour tags, line breaks, emoticons), the same text
 // fills the command panel, and an NPC page with a picture code from the
-// input is laid out.
+// input is laid out. The guild window reads the text as a guild text of the
+// kind chosen by the second byte and as a member list grouped by rank; the
+// world map reads it as its list of named points and the ranking window as a
+// player's figure.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,8 +18,11 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "windows/social/BigMapUI.h"
 #include "windows/social/ChatText.h"
 #include "windows/social/ChatUI.h"
+#include "windows/social/GuildUI.h"
+#include "windows/social/RankUI.h"
 #include "windows/social/TalkNpcUI.h"
 
 namespace {
@@ -25,6 +31,9 @@ struct Windows {
     engine::ManualClock clock;
     engine::RefPtr<ChatUI> chat;
     engine::RefPtr<TalkNpcUI> npc;
+    engine::RefPtr<GuildUI> guild;
+    engine::RefPtr<BigMapUI> map;
+    engine::RefPtr<RankUI> rank;
     Windows() {
         engine::setLogSink([](const std::string&) {});
         engine::setClock(&clock);
@@ -42,6 +51,12 @@ struct Windows {
         npc = TalkNpcUI::createNode();
         d.getRunningScene()->addChild(chat.get());
         d.getRunningScene()->addChild(npc.get());
+        guild = GuildUI::createNode();
+        map = BigMapUI::createNode();
+        rank = RankUI::createNode();
+        for (engine::Node* n : {static_cast<engine::Node*>(guild.get()), static_cast<engine::Node*>(map.get()),
+                                static_cast<engine::Node*>(rank.get())})
+            d.getRunningScene()->addChild(n);
     }
 };
 
@@ -58,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = text.find('/');
     w->npc->setData(77, cut == std::string::npos ? text : text.substr(cut + 1), int(size % 2),
                     cut == std::string::npos ? "" : text.substr(0, cut));
+    const int kinds[] = {1000, 2000, 3000, 4000, 5000, 6000, 7000};
+    w->guild->SetInfoStatus(kinds[size > 1 ? data[1] % 7 : 0], text);
+    w->guild->SetMemberDataFromRank(text);
+    w->guild->SetPanelType(GuildPanelType(size > 2 ? data[2] % 5 : 0));
+    w->guild->RefreshPanel();
+    w->guild->BuildGuildRankInfoString(text.substr(0, 8), text, size % 2 == 0);
+    w->map->RefreshData2(text);
+    w->rank->RefData(text);
     w->clock.advance(100);
     engine::Director::getInstance().mainLoop();
     return 0;
