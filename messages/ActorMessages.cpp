@@ -26,6 +26,19 @@
 #include "scene/SceneGlobals.h"
 #include "windows/settings/SetUpUI.h"
 
+void ApplyNameLines(TActor* actor, const std::vector<std::string>& lines) {
+    actor->NameLines.clear();
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() >= 2 && line[0] == '#') {
+            actor->GuildName = line.size() == 2 ? std::string() : line.substr(1, line.size() - 2);
+            continue;
+        }
+        if (!actor->NameLines.empty()) actor->NameLines += "\n";
+        actor->NameLines += line;
+    }
+}
+
 namespace {
 
 #pragma pack(push, 1)
@@ -81,17 +94,7 @@ void applyPlayerName(TActor* actor, const std::string& text) {
     // GBK-aware: a second byte 0x5C of a character does not cut.
     const std::vector<std::string> lines = SplitString(text, "\\", true);
     actor->Name = lines.empty() ? std::string() : lines[0];
-    if (lines.size() < 2) return;
-    actor->NameLines.clear();
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.size() >= 2 && line[0] == '#') {
-            actor->GuildName = line.size() == 2 ? std::string() : line.substr(1, line.size() - 2);
-            continue;
-        }
-        if (!actor->NameLines.empty()) actor->NameLines += "\n";
-        actor->NameLines += line;
-    }
+    if (lines.size() >= 2) ApplyNameLines(actor, lines);
 }
 
 int nameColour(const std::vector<std::string>& pieces, int fallback) {

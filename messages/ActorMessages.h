@@ -3,8 +3,15 @@
 // deaths and removal. Each either queues an action on the actor or hands the
 // message to the play layer's receiver, which creates a missing actor.
 #include <string>
+#include <vector>
 
 #include "net/TDefaultMessage.h"
+
+class TActor;
+
+// Lines 1 on of a name text split at "\\": a "#...#" line sets the guild
+// (empty for "##"), any other joins the extra name lines.
+void ApplyNameLines(TActor* actor, const std::vector<std::string>& lines);
 
 // 4, 8, 12, 14 to 16, 18, 19, 24 to 26, 57 to 59, 70 to 73, 85, 91, 93 and
 // 20064: queued on a known actor (the own actor only for 71).

@@ -8,6 +8,7 @@
 #include "core/SoundManager.h"
 #include "core/TextSplit.h"
 #include "engine/core/Log.h"
+#include "messages/ActorMessages.h"
 #include "messages/BodyRecords.h"
 #include "messages/ReplyWindows.h"
 #include "net/ODClient.h"
@@ -42,23 +43,16 @@ void ApplyRushName(TActor* actor, const std::string& text) {
     const std::vector<std::string> pieces = SplitString(text, "\\", true);
     if (pieces.size() < 3) return;
     actor->Name = pieces[0];
-    actor->NameLines.clear();
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        const std::string& piece = pieces[i];
-        if (piece.size() >= 2 && piece[0] == '#') {
-            actor->GuildName = piece.size() == 2 ? std::string() : piece.substr(1, piece.size() - 2);
-            continue;
-        }
-        if (!actor->NameLines.empty()) actor->NameLines += "\n";
-        actor->NameLines += piece;
-    }
+    ApplyNameLines(actor, pieces);
     actor->NameColor = std::atoi(pieces[1].c_str());
 }
 
-THealthRecord DecodeHealth(const std::string& body) {
-    THealthRecord record{};
-    ODClient::DecodeBuffer(body, &record, sizeof record);
-    return record;
+// HP and its maximum from the health record (its MP is not used).
+void SetHealth(TActor* actor, const std::string& body) {
+    THealthRecord health{};
+    ODClient::DecodeBuffer(body, &health, sizeof health);
+    actor->Ability.HP = health.HP;
+    actor->Ability.MaxHP = health.MaxHP;
 }
 
 } // namespace
@@ -114,18 +108,12 @@ void ClientGetDelGroundEvent(const TDefaultMessage& msg, const std::string&) {
 
 void ClientGetOtherHealth(const TDefaultMessage& msg, const std::string& body) {
     TActor* actor = FindActor(msg.Object);
-    if (!actor || actor == g_MySelf) return;
-    const THealthRecord health = DecodeHealth(body);
-    actor->Ability.HP = health.HP;
-    actor->Ability.MaxHP = health.MaxHP;
+    if (actor && actor != g_MySelf) SetHealth(actor, body);
 }
 
 void ClientGetActorHealth(const TDefaultMessage& msg, const std::string& body) {
     TActor* actor = FindActor(msg.Object);
-    if (!actor) return;
-    const THealthRecord health = DecodeHealth(body);
-    actor->Ability.HP = health.HP;
-    actor->Ability.MaxHP = health.MaxHP;
+    if (actor) SetHealth(actor, body);
 }
 
 void ClientGetChangeFace(const TDefaultMessage& msg, const std::string& body) {

@@ -14,10 +14,12 @@
 #include "messages/BodyRecords.h"
 #include "messages/GroupMessages.h"
 #include "messages/MsgProcessManager.h"
+#include "messages/ReplyRecords.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
+#include "tests/messages/RecordingWindow.h"
 #include "tests/support/HeadlessPlay.h"
 #include "tests/support/ItemRecords.h"
 #include "ui/UIManagerEx.h"
@@ -35,33 +37,11 @@ const int kCodes[] = {659,   660,   661,   664,   666,   667,   669,   670,   67
 // Header values that steer the handlers (kinds, result codes, own ids).
 const int kSteering[] = {0, 1, 2, 3, 4, 5, 999, 1000, 1111, 2000, 3000, 3333, 4004, 22222, 65535};
 
-class AnyWindow : public UIBase,
-                  public StallWindowCalls,
-                  public ConsignmentWindowCalls,
-                  public RankWindowCalls,
-                  public WorldMapWindowCalls,
-                  public SkillWindowCalls {
-public:
-    void Open() override { setVisible(true); }
-    void Close() override { setVisible(false); }
-    void RefreshData() override {}
-    void SetMySelf(bool) override {}
-    void CleanText() override {}
-    void opmyshopok() override {}
-    void ChackMyshopItemOk() override {}
-    void RefreshData(int, const std::string&) override {}
-    void RefreshDataXE(int, const std::string&) override {}
-    void Successful(int, int) override {}
-    void RefData(const std::string&) override {}
-    void RefreshData2(const std::string&) override {}
-    void iniMagci() override {}
-};
-
 GameScene* Start() {
     GameScene* game = testsupport::StartHeadlessPlay("halcyra-fuzz-game-messages-");
     UIManagerEx* ui = UIManagerEx::GetInstance();
     for (int id = UI_BACKPACK; id < UINAME_COUNT; ++id)
-        ui->SetWindowMaker(UINAME(id), []() -> engine::RefPtr<UIBase> { return engine::make<AnyWindow>(); });
+        ui->SetWindowMaker(UINAME(id), []() -> engine::RefPtr<UIBase> { return engine::make<messagestest::RecordingWindow>(); });
     ui->Init(game);
     return game;
 }
@@ -129,9 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (TGroupMember* m : g_GroupMembers) delete m;
     g_GroupMembers.clear();
     ClearSaveItemList();
+    ClearReplyLists(); // the titles, rankings and other lists these codes also fill
     testsupport::ResetItemState();
     EventMan.ClearEvents();
     g_FocusCret = nullptr;
+    for (int id = UI_BACKPACK; id < UINAME_COUNT; ++id)
+        if (auto* w = dynamic_cast<messagestest::RecordingWindow*>(UIManagerEx::GetInstance()->GetUI(UINAME(id))))
+            w->calls.clear();
     game->CleanAllObjects();
     for (TActor* a : g_FreeActorList) delete a;
     g_FreeActorList.clear();
