@@ -11,6 +11,7 @@
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
+#include "scene/SceneTexts.h"
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
 
@@ -90,7 +91,7 @@ void ClientGetHideItem(int itemId, int, int) {
             node->setTag(1);
         }
     }
-    game->setStringList("", 0, 0, 0, std::to_string(itemId), 0, 0);
+    game->setStringList("", 0, 0, 0, GroundItemTextKey(itemId), 0, 0);
 }
 
 bool GetShowItemname(const std::string& name) {

@@ -26,6 +26,7 @@
 #include "scene/PathFind.h"
 #include "scene/SceneRender.h"
 #include "scene/SceneGlobals.h"
+#include "scene/SceneTexts.h"
 #include "ui/UIManagerEx.h"
 
 namespace {
@@ -206,7 +207,7 @@ void GameScene::ClearDropItem(bool all) {
                 node->setTag(1);
             }
         }
-        setStringList("", 0, 0, 0, std::to_string(item->Id), 0, 0);
+        setStringList("", 0, 0, 0, GroundItemTextKey(item->Id), 0, 0);
         delete item;
     }
     g_DropedItemList.resize(kept);

@@ -28,6 +28,8 @@ bool InViewRange(const TActor& a, const TActor& own) {
 
 std::string ActorTextKey(const char* prefix, int32_t objectId) { return prefix + std::to_string(objectId); }
 
+std::string GroundItemTextKey(int32_t itemId) { return ActorTextKey("it", itemId); }
+
 int TextWidth(const std::string& text, int size) {
     int w = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -146,7 +148,7 @@ void TDrawScreen::DrawShowItemname(GameScene& game) {
     if (!game.m_StringList.Layer() || !g_MySelf) return;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
-        const std::string key = std::to_string(item->Id);
+        const std::string key = GroundItemTextKey(item->Id);
         if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || !GetShowItemname(item->Name) ||
             std::abs(item->X - g_MySelf->CellX) > g_ScaleW || std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1) {
             Clear(game, key);

@@ -3,7 +3,7 @@
 // actors are drawn: ground-item names, actor names with guild and title
 // lines, HP numbers, stall titles and say lines. Each text is a label of the
 // string list under a key made from the actor's or the item's id:
-//   ground item  the item id        actor name block  the ObjectId
+//   ground item  "it" + item id     actor name block  the ObjectId
 //   HP number    "hp" + ObjectId    stall title       "sh" + ObjectId
 //   say line     "sy" + ObjectId
 // A text that stops showing has its key cleared. Main thread only.
@@ -39,3 +39,6 @@ int TextWidth(const std::string& text, int size);
 
 // The keys of an actor's texts.
 std::string ActorTextKey(const char* prefix, int32_t objectId);
+// The key of a ground item's name: apart from the actors' keys, so that an
+// item and an actor of the same number never share a label.
+std::string GroundItemTextKey(int32_t itemId);

@@ -207,6 +207,11 @@ TEST_F(SceneTextsTest, GroundItemNamesShowForDrawnItemsInRangeAsTheFilterSays) {
         d->NameY = 400;
         return d;
     };
+    auto shownItem = [this](int id) { return Shown(GroundItemTextKey(id)); };
+    // A monster with the number of the first item keeps its own name label.
+    BodyActor* wolf = Other(70, 10, 5, 10, 10);
+    wolf->Name = "wolf";
+    game_->m_DrawScreen.DrawShowTActorNameHpMp(*game_);
     xmlManager::GetInstance()->GoodsMap["hidden"].shownameselect = false;
     TDropItem* sword = item(70, 31, 21, "sword", true);
     g_DropedItemList = {sword,
@@ -217,18 +222,25 @@ TEST_F(SceneTextsTest, GroundItemNamesShowForDrawnItemsInRangeAsTheFilterSays) {
                         item(75, 31, 21, "", true)};
     g_DropedItemList[3]->NameColor = 250;
     game_->m_DrawScreen.DrawShowItemname(*game_);
-    ASSERT_NE(Shown("70"), nullptr);
-    EXPECT_EQ(Shown("70")->getString(), "sword");
-    EXPECT_EQ(Shown("70")->getPosition(), engine::Vec2(300, 720 - (400 - 18)));
-    EXPECT_EQ(Shown("70")->getColor(), ColorToColor3B(255));
+    ASSERT_NE(shownItem(70), nullptr);
+    EXPECT_EQ(shownItem(70)->getString(), "sword");
+    EXPECT_EQ(shownItem(70)->getPosition(), engine::Vec2(300, 720 - (400 - 18)));
+    EXPECT_EQ(shownItem(70)->getColor(), ColorToColor3B(255));
     EXPECT_EQ(sword->NameColor, 255); // a colour of 0 is stored as 255
-    EXPECT_EQ(Shown("73")->getColor(), ColorToColor3B(250));
-    for (const char* key : {"71", "72", "74", "75"}) EXPECT_EQ(Shown(key), nullptr) << key;
+    EXPECT_EQ(shownItem(73)->getColor(), ColorToColor3B(250));
+    for (int id : {71, 72, 74, 75}) EXPECT_EQ(shownItem(id), nullptr) << id;
+    ASSERT_NE(Shown("70"), nullptr);
+    EXPECT_EQ(Shown("70")->getString(), "wolf");
+
+    // The item leaving the ground clears its name only.
+    ClientGetHideItem(70, 31, 21);
+    EXPECT_EQ(shownItem(70), nullptr);
+    ASSERT_NE(Shown("70"), nullptr);
+    EXPECT_EQ(Shown("70")->getString(), "wolf");
 
     g_boShowAllItem = false;
     game_->m_DrawScreen.DrawShowItemname(*game_);
-    EXPECT_EQ(Shown("70"), nullptr);
-    EXPECT_EQ(Shown("73"), nullptr);
+    EXPECT_EQ(shownItem(73), nullptr);
     g_boShowAllItem = true;
     for (TDropItem* d : g_DropedItemList) delete d;
     g_DropedItemList.clear();
