@@ -244,8 +244,8 @@ void ClientGetDealCancel(const TDefaultMessage&, const std::string&) {
         trade->SetTradeStatus(false);
     g_boDealEnd = false;
     Refresh(UI_TRANSACTION);
-    replywindows::Close(UI_TRANSACTION);
-    replywindows::Close(UI_BACKPACK);
+    replywindows::CloseThroughManager(UI_TRANSACTION);
+    replywindows::CloseThroughManager(UI_BACKPACK);
 }
 
 void ClientGetDealGold(const TDefaultMessage& msg, const std::string&) {
@@ -262,8 +262,8 @@ void ClientGetDealRemoteGold(const TDefaultMessage& msg, const std::string&) {
 void ClientGetDealSuccess(const TDefaultMessage&, const std::string&) {
     if (auto* trade = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)))
         trade->SetTradeStatus(false);
-    replywindows::Close(UI_TRANSACTION);
-    replywindows::Close(UI_BACKPACK);
+    replywindows::CloseThroughManager(UI_TRANSACTION);
+    replywindows::CloseThroughManager(UI_BACKPACK);
 }
 
 // ---- quests

@@ -15,6 +15,7 @@
 #include "messages/MagicReplies.h"
 #include "messages/MerchantReplies.h"
 #include "messages/MsgProcessManager.h"
+#include "messages/ReplyWindows.h"
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
@@ -31,24 +32,11 @@ std::string g_sSellPriceStr;
 std::string g_sGoldName;
 uint16_t g_nBeadWinExp = 0;
 
+using replywindows::MakeLong;
+using replywindows::OkPrompt;
+using replywindows::Refresh;
+
 namespace {
-
-int MakeLong(int low, int high) {
-    return static_cast<int>((static_cast<uint32_t>(low) & 0xFFFF) | ((static_cast<uint32_t>(high) & 0xFFFF) << 16));
-}
-
-void Refresh(UINAME id) {
-    if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(id)) ui->RefreshData();
-}
-
-void CloseWindow(UINAME id) {
-    if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(id)) ui->Close();
-}
-
-void OkPrompt(const std::string& gbk) {
-    PromptManager::GetInstance()->SetData(PROMPT_OK, gbk, nullptr);
-    PromptManager::GetInstance()->Show();
-}
 
 MainUIExpProgress* BottomPanel() {
     MainUILayer* hud = CurrentMainUILayer();
@@ -245,7 +233,7 @@ void ClientGetMerchantSayMsg(const TDefaultMessage& msg, const std::string& body
 }
 
 void ClientGetMerchantDlgClose(const TDefaultMessage&, const std::string&) {
-    for (UINAME id : {UI_TALKNPC, UI_BUY, UI_SELL, UI_EXCHANGE, UI_REPAIR, UI_EXCHANGE}) CloseWindow(id);
+    for (UINAME id : {UI_TALKNPC, UI_BUY, UI_SELL, UI_EXCHANGE, UI_REPAIR, UI_EXCHANGE}) replywindows::Close(id);
 }
 
 void ClientGetSellPrice(const TDefaultMessage& msg, const std::string&) {

@@ -16,6 +16,10 @@ void Refresh(UINAME id) {
 }
 
 void Close(UINAME id) {
+    if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(id)) ui->Close();
+}
+
+void CloseThroughManager(UINAME id) {
     if (UIManagerEx::GetInstance()->GetUI(id)) UIManagerEx::GetInstance()->Close(id);
 }
 

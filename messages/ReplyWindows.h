@@ -13,8 +13,10 @@ namespace replywindows {
 
 // RefreshData on the window.
 void Refresh(UINAME id);
-// The window's own Close (the manager's close, with its sound timing).
+// The window's own Close.
 void Close(UINAME id);
+// UIManagerEx::Close: the window's Close, timed with the manager's close sound.
+void CloseThroughManager(UINAME id);
 // UIManagerEx::Open: opens a hidden window, closes a shown one.
 void Toggle(UINAME id);
 // A hidden window opens; a shown one re-reads its data and stays shown.
