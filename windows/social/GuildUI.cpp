@@ -107,12 +107,10 @@ std::string OrdinaryTitle(const std::vector<GuildInfoData>& rows) {
     return Gbk("行会成员");
 }
 
-// Offline members before online ones: plain unsigned byte order of the status words.
-bool comps(const GuildInfoData& a, const GuildInfoData& b) {
-    return std::lexicographical_compare(a.StatusText.begin(), a.StatusText.end(), b.StatusText.begin(),
-                                        b.StatusText.end(), [](char x, char y) {
-                                            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                        });
+bool ByteLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
 }
 
 void Prompt(int kind, const char* utf8, PromptManager::Callback answer = nullptr) {
@@ -137,6 +135,10 @@ void SetRowText(engine::Node* row, const char* child, const std::string& gbk) {
 }
 
 } // namespace
+
+bool GuildUI::comps(const GuildInfoData& a, const GuildInfoData& b) { return ByteLess(a.StatusText, b.StatusText); }
+
+bool GuildUI::comp(const GuildMemberData& a, const GuildMemberData& b) { return ByteLess(a.MemberText5, b.MemberText5); }
 
 engine::RefPtr<GuildUI> GuildUI::createNode() {
     auto window = engine::make<GuildUI>();

@@ -84,6 +84,12 @@ public:
     // returns it to the ordinary rank); empty when that cannot be done.
     std::string BuildGuildRankInfoString(const std::string& name, const std::string& title, bool reset) const;
 
+    // The order of the members below the leaders: plain unsigned byte order
+    // of their status words, which lists offline members first.
+    static bool comps(const GuildInfoData& a, const GuildInfoData& b);
+    // The same order over the last text of a member-list entry.
+    static bool comp(const GuildMemberData& a, const GuildMemberData& b);
+
     // ---- the guild records
     void SetGuildData(const GuildData& record) override;
     void SetDataList(const std::vector<GuildDataEX>& rows) override;
