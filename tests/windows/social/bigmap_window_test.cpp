@@ -201,6 +201,7 @@ TEST_F(BigMapTest, TapMarksTheCellAndTheButtonsWalkOrTeleportThere) {
     tapPicture(90, 39);
     tapButton("autoPath_btn");
     EXPECT_FALSE(g_AutoAttackMonster) << "walking to a mark stops the auto battle";
+    EXPECT_TRUE(g_boAutoWalk);
     ASSERT_TRUE(PathMap::GetInstance()->IsPathReady());
     EXPECT_EQ(PathMap::GetInstance()->GetTarget(), Vec2(60, 160));
     // The path is drawn as dots after the player's, the last on the marked cell.
@@ -309,6 +310,7 @@ TEST_F(BigMapTest, PointListRowsWalkToTheCellBelowThePoint) {
     moveTo(row0 + Vec2(0, 10));
     up();
     ASSERT_TRUE(PathMap::GetInstance()->IsPathReady());
+    EXPECT_TRUE(g_boAutoWalk);
     EXPECT_EQ(PathMap::GetInstance()->GetTarget(), Vec2(120, 86));
     EXPECT_EQ(rowColour(0), engine::Color4B(engine::Color3B::RED));
 
