@@ -265,11 +265,11 @@ void MainUILayer::PlayClickEffect(engine::Vec2 at) {
 // ---------------------------------------------------------------- tick
 
 void MainUILayer::Update(float dt) {
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) chat->RData();
     if (m_pLock) m_pLock->RefreshData();
     if (m_pMap) m_pMap->Update(dt);
     if (m_pExpProgress) m_pExpProgress->Update(dt);
     UIManagerEx::GetInstance()->UpData();
-    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) chat->RData();
     if (UIBase* map = UIManagerEx::GetInstance()->GetUI(UI_BIGMAP)) map->RefreshData();
     if (UIBase* trade = UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)) trade->RefreshData();
     if (m_pTop) m_pTop->RefreshData();

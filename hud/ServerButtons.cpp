@@ -16,6 +16,7 @@
 #include "scene/SceneGlobals.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
 #include "scene/PlayerOptions.h"
 #include <cstring>
 
@@ -223,7 +224,8 @@ void MainUIExpProgress::ResetBtn(const std::string& text) {
         }
     }
 
-    // Field 4, the chat window's text list, goes to the chat window once it keeps one.
+    // The chat window's command list, handed over whole.
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) chat->SendTextEX(fields[4]);
     finish();
 }
 

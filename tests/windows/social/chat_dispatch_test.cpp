@@ -4,6 +4,7 @@
 
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
+#include "tests/ui/UiWindowFixture.h"
 #include "tests/windows/social/ChatFixture.h"
 
 namespace chattest {
@@ -21,15 +22,55 @@ TEST_F(ChatFixture, EachHudTickRendersOneRecord) {
     EXPECT_EQ(rowText(2, 1), "second line");
 }
 
-TEST_F(ChatFixture, CommandListMessageFillsTheCommandPanel) {
-    TDefaultMessage m = ODClient::MakeDefaultMsg(60005, 0, 0, 0, 0, 0);
-    MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
-                                                          ODClient::EncodeString("@home\n@shop\n"));
-    ASSERT_EQ(chat_->GetCommandList()->getItemCount(), 2u);
-    auto* second = dynamic_cast<engine::ui::Text*>(chat_->GetCommandList()->getItem(1));
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getString(), "@shop");
-    EXPECT_EQ(second->getTag(), ChatUI::kCommandRowTag);
+// A window that notes how far the chat window had read when the HUD tick
+// refreshed the windows.
+class ReadCursorProbe : public uitest::ProbeWindow {
+public:
+    void Updata() override {
+        auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT));
+        cursorSeen = chat ? chat->GetReadCursor() : -1;
+    }
+    int cursorSeen = -2;
+};
+
+TEST_F(ChatFixture, TheHudTickRendersTheChatRecordBeforeTheWindowsRefresh) {
+    auto probe = engine::make<ReadCursorProbe>();
+    UIManagerEx::GetInstance()->SetWindowMaker(UI_RANK, [probe] { return engine::RefPtr<UIBase>(probe); });
+    makeHud();
+    SceneManager::GetInstance()->getGameLayer()->m_pMainUILayer = hud_.get();
+    chat_ = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT));
+    ASSERT_NE(chat_, nullptr);
+    ASSERT_EQ(UIManagerEx::GetInstance()->GetUI(UI_RANK), probe.get());
+    chat_->AddText(2, "first line", 255, 0);
+    hud_->Update(0.1f);
+    EXPECT_EQ(probe->cursorSeen, 1);
+    EXPECT_EQ(rows(2), 1u);
+}
+
+TEST_F(ChatFixture, CommandListMessagesFillTheCommandPanel) {
+    // The command list comes alone, or as the fifth field of the server's button layout.
+    const struct {
+        uint16_t ident;
+        std::string text;
+    } cases[] = {
+        {60005, "@home\n@shop\n"},
+        {60001, "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
+                "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
+                "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
+                "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#@home\n@shop#18,20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ident);
+        chat_->SendTextEX("@stale");
+        TDefaultMessage m = ODClient::MakeDefaultMsg(c.ident, 0, 0, 0, 0, 0);
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(ODClient::EncodeMessage(m) +
+                                                              ODClient::EncodeString(c.text.c_str()));
+        ASSERT_EQ(chat_->GetCommandList()->getItemCount(), 2u);
+        auto* second = dynamic_cast<engine::ui::Text*>(chat_->GetCommandList()->getItem(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->getString(), "@shop");
+        EXPECT_EQ(second->getTag(), ChatUI::kCommandRowTag);
+    }
 }
 
 TEST_F(ChatFixture, HeardLinesReachTheSystemAndNearbyLists) {
