@@ -53,6 +53,14 @@ bool RemoveMarker(engine::Node* button) {
 
 float Stored(const std::string& key) { return std::trunc(engine::UserDefault::getInstance().getFloatForKey(key)); }
 
+// Moves a keypad node to its stored place; a place that was never stored
+// (a store emptied since the HUD was built) leaves it where it stands
+// instead of piling it up at the corner.
+void PlaceStored(engine::Node* node, const std::string& xKey, const std::string& yKey) {
+    auto& store = engine::UserDefault::getInstance();
+    if (node && store.hasKey(xKey) && store.hasKey(yKey)) node->setPosition(Stored(xKey), Stored(yKey));
+}
+
 } // namespace
 
 bool MainUIExpProgress::IsToggleSkill(int id) const {
@@ -303,10 +311,9 @@ void MainUIExpProgress::SetBnt(int what, int) {
 void MainUIExpProgress::PlaceKeypad(const char* xSuffix, const char* ySuffix, const char* rwKeys[2], const char* gwKeys[2]) {
     if (!m_pKeypad) return;
     for (int i = 0; i < kSkillButtons; ++i)
-        if (engine::Node* b = SkillButton(i))
-            b->setPosition(Stored("icon" + std::to_string(i) + xSuffix), Stored("icon" + std::to_string(i) + ySuffix));
-    if (engine::Node* rw = m_pKeypad->getChildByName("rw")) rw->setPosition(Stored(rwKeys[0]), Stored(rwKeys[1]));
-    if (engine::Node* gw = m_pKeypad->getChildByName("gw")) gw->setPosition(Stored(gwKeys[0]), Stored(gwKeys[1]));
+        PlaceStored(SkillButton(i), "icon" + std::to_string(i) + xSuffix, "icon" + std::to_string(i) + ySuffix);
+    PlaceStored(m_pKeypad->getChildByName("rw"), rwKeys[0], rwKeys[1]);
+    PlaceStored(m_pKeypad->getChildByName("gw"), gwKeys[0], gwKeys[1]);
 }
 
 void MainUIExpProgress::ApplyKeypadLayout() {

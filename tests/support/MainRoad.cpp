@@ -15,9 +15,11 @@
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
 #include "scene/TMap.h"
+#include "images/PskFrameDownloader.h"
 #include "messages/TClientMagic.h"
 #include "support/ItemRecords.h"
 #include "support/PskBuilder.h"
+#include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
 
 namespace testsupport {
@@ -99,13 +101,34 @@ bool IsGround(const engine::Color4B& c, const engine::Color4B& ground) {
     return c.r == ground.r && c.g == ground.g && c.b == ground.b;
 }
 
+// The client's singletons live for the process and keep the times an
+// earlier road stamped: each road's clock starts a minute after the last
+// one ended, so that every such time lies in the past (the HUD tick, spell
+// and action intervals), as it does in one run of the client.
+int64_t& NextRoadStart() {
+    static int64_t start = 10'000'000;
+    return start;
+}
+
+// The libraries an earlier road fetched from its own server are forgotten.
+void ForgetTheLastRoad() {
+    PskFrameDownloader::GetInstance()->Reset();
+    // The reset drops every listener: the window manager, which lives for
+    // the process, listens again for the bag icons' frames.
+    PskFrameDownloader::GetInstance()->AddFrameReadyListener(UIManagerEx::GetInstance(), [](int mask) {
+        if (mask & PskFrameDownloader::FrameReadyItemLibs) UIManagerEx::GetInstance()->RefreshVisibleUIs();
+    });
+}
+
 } // namespace
 
 void MainRoad::SetUp() {
+    clock_.set(NextRoadStart());
     EngineFixture::SetUp();
     map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fronttest::ResetLoginRoadState();
+    ForgetTheLastRoad();
     soft_ = engine::SoftwareRenderer::create(1280, 720);
     ASSERT_NE(soft_, nullptr);
     savedRenderer_ = director().getRenderer();
@@ -135,6 +158,7 @@ void MainRoad::TearDown() {
     client_->clearMessageQueue();
     client_->setReconnectTiming(ReconnectTiming{});
     engine::HttpClient::getInstance()->shutdown();
+    ForgetTheLastRoad();
     http_.stop();
     SERVER_URL_LIST.clear();
     NamelistURL.clear();
@@ -143,6 +167,7 @@ void MainRoad::TearDown() {
     fronttest::ResetLoginRoadState();
     director().setRenderer(savedRenderer_);
     soft_.reset();
+    NextRoadStart() = clock_.nowMs() + 60000;
     EngineFixture::TearDown();
 }
 
