@@ -291,4 +291,19 @@ TEST_F(JishouWindow, AFullBagNeitherBuysNorTakesDown) {
     EXPECT_EQ(window_->GetShelfList()->getItemCount(), 1u) << "the row stays";
 }
 
+TEST_F(JishouWindow, TheSellerListIsAskedForAtMostOnceASecondOfOpening) {
+    const std::string own = g_MySelf->Name;
+    auto reopen = [&](int64_t after) {
+        return [this, after] {
+            UIManagerEx::GetInstance()->Close(UI_JISHOULL);
+            advance(after);
+            UIManagerEx::GetInstance()->Open(UI_JISHOULL);
+        };
+    };
+    expectFrames({{"the first opening", reopen(0), {{9068, 0, 0, 0, 1, own, true}}},
+                  {"500 ms later", reopen(500), {}},
+                  {"1500 ms after the first", reopen(1000), {{9068, 0, 0, 0, 1, own, true}}}},
+                 kCertification);
+}
+
 } // namespace

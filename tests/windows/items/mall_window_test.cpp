@@ -7,6 +7,7 @@
 
 #include "messages/ReplyRecords.h"
 #include "support/LayoutChecker.h"
+#include "tooltips/TipsManagerEx.h"
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/items/ItemWindowFixture.h"
 #include "ui/PromptManager.h"
@@ -196,6 +197,29 @@ TEST_F(MallWindow, TotalsAreSixtyFourBitAndAPurchasePastTheCurrencyIsRefused) {
         EXPECT_FALSE(g_ShopItemName.empty()) << "the choice stays";
         PromptManager::GetInstance()->Close();
     }
+}
+
+TEST_F(MallWindow, OfferTooltipsAreMoreThanHalfASecondApart) {
+    openWith({offer("木剑", 2, 12345, 1), offer("布衣", 3, 900, 0)});
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    engine::Node* button = row(1)->getChildByName("Button");
+    const struct {
+        int64_t after;
+        bool shown;
+    } steps[] = {{1000, true}, {300, false}, {200, false}, {1, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.after);
+        advance(step.after);
+        tips->Close();
+        mall_->ClickButtonItem(button);
+        EXPECT_EQ(tips->IsPresence(), step.shown);
+    }
+    // The big icon names the chosen offer; an index past the list shows nothing.
+    advance(600);
+    tips->Close();
+    mall_->GetBigIcon()->setName("7");
+    mall_->ClickButtonItem(mall_->GetBigIcon());
+    EXPECT_FALSE(tips->IsPresence());
 }
 
 } // namespace
