@@ -96,8 +96,7 @@ enum class Walk { Started, NoPath, Wait };
 // StartFindMap, telling a cell asked for again too soon (wait) from one
 // that cannot be reached.
 Walk WalkTo(GameScene* game, int x, int y) {
-    const bool tooSoon = g_AutoAttackMonster && x == game->LastFindMapX && y == game->LastFindMapY &&
-                         engine::nowMs() - game->LastFindMapTick <= 349;
+    const bool tooSoon = FindMapWaits(*game, x, y);
     if (game->StartFindMap(x, y)) return Walk::Started;
     return tooSoon ? Walk::Wait : Walk::NoPath;
 }

@@ -59,6 +59,11 @@ PathWalkFill MakeWalkFill(GameScene* game) {
     };
 }
 
+bool FindMapWaits(const GameScene& game, int x, int y) {
+    return g_AutoAttackMonster && x == game.LastFindMapX && y == game.LastFindMapY &&
+           engine::nowMs() - game.LastFindMapTick <= kSameCellReplanMs;
+}
+
 bool GameScene::StartFindMap(int x, int y) {
     PathMap* pm = PathMap::GetInstance();
     TMap* map = GetMap();
@@ -68,9 +73,8 @@ bool GameScene::StartFindMap(int x, int y) {
         g_boAutoWalk = false;
         return true;
     }
+    if (FindMapWaits(*this, x, y)) return false;
     const int64_t now = engine::nowMs();
-    if (g_AutoAttackMonster && x == LastFindMapX && y == LastFindMapY && now - LastFindMapTick <= kSameCellReplanMs)
-        return false;
     g_nAutoWalkErrorCount = 0;
     pm->FindPath(g_MySelf->CellX, g_MySelf->CellY, x, y, pm->GetMapWidth(), pm->GetMapHeight(), 0);
     LastFindMapTick = now;

@@ -17,6 +17,11 @@ extern int32_t g_To1Y;
 
 constexpr int kAutoWalkMaxErrors = 4;
 
+class GameScene;
+// During auto-battle a walk to the cell last searched waits 349 ms after
+// that search: GameScene::StartFindMap then does nothing.
+bool FindMapWaits(const GameScene& game, int x, int y);
+
 // The auto-play tick, once a frame after the play step (scene/AutoPlay.h).
 void MouseTimerTimer();
 // The auto-walk tick, once a frame after MouseTimerTimer.
