@@ -552,9 +552,13 @@ void JishoullUI::TapSeller(engine::Touch* touch) {
         auto* label = dynamic_cast<engine::ui::Text*>(row->getChildByTag(kRowName));
         if (label) {
             const std::string name = CharsetConvert::u2a(label->getString().c_str());
-            if (!name.empty()) {
+            // The shelf shown, and the seller a purchase goes to, change only
+            // when the request for the new shelf can go out.
+            if (!name.empty() && IsRawTextSendable(name)) {
                 SendShowClick(name, 0, 3);
                 SellerName = name;
+            } else if (!name.empty()) {
+                engine::log("consignment: the seller's name cannot be sent, the shelf stays");
             }
         }
         break;

@@ -232,6 +232,11 @@ TEST_F(JishouWindow, TouchesSendTheirRequests) {
                  EXPECT_EQ(window_->GetSellerName(), gbk("乙"));
                  window_->GetSellerList()->getItem(0)->getChildByNameAs<engine::ui::Text>("name")->setString("");
                  tapAt(centre(window_->GetSellerList()->getItem(0)));
+                 // A name holding a framing character would break the frame: refused,
+                 // and the seller a purchase goes to stays the one shown.
+                 window_->GetSellerList()->getItem(0)->getChildByNameAs<engine::ui::Text>("name")->setString("a#b");
+                 tapAt(centre(window_->GetSellerList()->getItem(0)));
+                 EXPECT_EQ(window_->GetSellerName(), gbk("乙"));
              },
              {{9068, 0, 0, 0, 3, gbk("乙"), true}}},
             {"a shelf row's buy button opens the confirmation, whose OK buys",
