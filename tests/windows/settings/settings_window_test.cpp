@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "support/LayoutChecker.h"
@@ -49,6 +51,26 @@ const FlagCase kFlags[] = {
     {124, "BlueSelect", &g_boCommonMp},             {125, "MomentSelect", &g_boSpecialHp},
     {126, "MomentSelectMp", &g_boSpecialMp},        {127, "EscapeSelect", &g_boEscape},
 };
+
+// What every switch of the table holds as the program starts, taken before
+// any test or stored record has touched it.
+const std::vector<bool> kValuesAtStart = [] {
+    std::vector<bool> v;
+    for (const FlagCase& c : kFlags) v.push_back(*c.global);
+    return v;
+}();
+
+TEST(SettingsCatalogue, EachPlainSwitchHoldsItsStartValueBeforeAnyRecordIsApplied) {
+    // The catalogue's start values: these switches start on, every other one off.
+    const int on[] = {107, 108, 109, 110, 111, 112, 113, 114, 117, 118, 128, 129, 135,
+                      150, 151, 152, 154, 155, 156, 157, 158, 159};
+    for (size_t i = 0; i < std::size(kFlags); ++i) {
+        const FlagCase& c = kFlags[i];
+        if (c.id >= 123 && c.id <= 127) continue; // the protection rows start with their thresholds
+        const bool expected = std::find(std::begin(on), std::end(on), c.id) != std::end(on);
+        EXPECT_EQ(bool(kValuesAtStart[i]), expected) << c.id << " " << c.widget;
+    }
+}
 
 TEST(SettingsLayout, HoldsEveryWidgetTheWindowLooksUp) {
     EXPECT_TRUE(testsupport::checkLayout(
