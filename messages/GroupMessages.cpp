@@ -25,6 +25,7 @@
 #include "scene/GameScene.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
+#include "windows/items/SellUI.h"
 #include "windows/items/TransactionUI.h"
 #include "windows/social/GuildUI.h"
 #include "windows/social/TeamUI.h"
@@ -150,19 +151,20 @@ void ClientGetGroupMembersMsg(const TDefaultMessage& msg, const std::string& bod
 
 // ---- repair
 
+// A repair answer gives the item back to the bag; a full bag leaves it in the window.
 void ClientGetRepairOK(const TDefaultMessage& msg, const std::string&) {
-    if (TClientItem* item = Take(g_SellDlgItem)) {
-        item->Durability = msg.P1;
-        item->MaxDurability = msg.P2;
-        AddItemBagOrFree(item);
+    if (g_SellDlgItem) {
+        g_SellDlgItem->Durability = msg.P1;
+        g_SellDlgItem->MaxDurability = msg.P2;
     }
+    ReturnSellItemToBag();
     g_sSellPriceStr.clear();
     Refresh(UI_REPAIR);
     Refresh(UI_BACKPACK);
 }
 
 void ClientGetRepairFail(const TDefaultMessage&, const std::string&) {
-    AddItemBagOrFree(Take(g_SellDlgItem));
+    ReturnSellItemToBag();
     g_sSellPriceStr.clear();
     Refresh(UI_REPAIR);
     Refresh(UI_BACKPACK);

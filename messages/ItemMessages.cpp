@@ -26,6 +26,7 @@
 #include "ui/PromptManager.h"
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
+#include "windows/items/SellUI.h"
 
 uint8_t g_MyAbilityEx[34] = {};
 std::string g_sSellPriceStr;
@@ -252,9 +253,8 @@ void ClientGetSellOK(const TDefaultMessage&, const std::string&) {
 }
 
 void ClientGetSellFail(const TDefaultMessage&, const std::string&) {
-    TClientItem* refused = g_SellDlgItem;
-    g_SellDlgItem = nullptr;
-    if (refused && BagSlotOf(refused) < 0) AddItemBagOrFree(refused);
+    // The refused item goes back to the bag; a full bag leaves it in the window.
+    ReturnSellItemToBag();
     g_sSellPriceStr.clear();
     Refresh(UI_SELL);
     Refresh(UI_BACKPACK);

@@ -26,7 +26,7 @@ void RefreshBag() {
 
 bool ReturnSellItemToBag() {
     if (!g_SellDlgItem) return true;
-    if (!AddItemBag(g_SellDlgItem)) {
+    if (BagSlotOf(g_SellDlgItem) < 0 && !AddItemBag(g_SellDlgItem)) {
         engine::log("sell window: the bag is full, the item stays in the window");
         return false;
     }

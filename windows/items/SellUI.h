@@ -58,7 +58,7 @@ private:
     engine::Node* m_pPressed = nullptr;
 };
 
-// Gives g_SellDlgItem back to the bag and forgets the price; a full bag
-// leaves the item where it is (it is never lost). True when the window
-// holds no item afterwards.
+// Gives g_SellDlgItem back to the bag (or forgets it when the bag holds it
+// already) and forgets the price; a full bag leaves the item where it is (it
+// is never lost). True when the window holds no item afterwards.
 bool ReturnSellItemToBag();

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "messages/GroupMessages.h"
 #include "messages/ItemMessages.h"
 #include "messages/MerchantReplies.h"
 #include "net/ODClient.h"
@@ -117,6 +118,40 @@ TEST_F(PendingSlots, TheSellWindowsItemWaitsForTheSaleAnswer) {
         }
     }
     UIManagerEx::GetInstance()->Close(UI_SELL);
+}
+
+TEST_F(PendingSlots, AnAnswerThatFindsTheBagFullLeavesTheItemInTheWindow) {
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+        int durability; // what the item holds afterwards
+    } cases[] = {
+        {"sale refused", [] { ClientGetSellFail(TDefaultMessage{}, ""); }, 7},
+        {"repaired", [] { ClientGetRepairOK(ODClient::MakeDefaultMsg(0, 0, 30, 40, 0, 0), ""); }, 30},
+        {"repair refused", [] { ClientGetRepairFail(TDefaultMessage{}, ""); }, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TClientItem* held = makeItem("木剑", 5, 2, 95, 7, 40);
+        g_SellDlgItem = held;
+        g_sSellPriceStr = "10";
+        for (int i = 0; i < kBagSlots; ++i) put(i, makeItem("布衣", 10, 3, 100 + i));
+        c.answer();
+        PromptManager::GetInstance()->Close();
+        ASSERT_EQ(g_SellDlgItem, held) << "no room: the item stays in the window";
+        EXPECT_EQ(held->Durability, c.durability);
+        EXPECT_EQ(BagSlotOfId(95), -1);
+        EXPECT_TRUE(g_sSellPriceStr.empty());
+
+        // With room, the same answer puts it into the bag.
+        delete g_ItemArr[45];
+        g_ItemArr[45] = nullptr;
+        c.answer();
+        PromptManager::GetInstance()->Close();
+        EXPECT_EQ(g_SellDlgItem, nullptr);
+        EXPECT_EQ(g_ItemArr[45], held);
+        ClearHeldItems();
+    }
 }
 
 } // namespace
