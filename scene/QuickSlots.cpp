@@ -12,6 +12,7 @@
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
+#include "windows/settings/SetUpUI.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ void QuickSlot_SyncPreference(int slot) {
 
 void QuickSlot_PersistPreferences() {
     for (int s = 0; s < kQuickSlotCount; ++s) QuickSlot_SyncPreference(s);
-    if (g_MySelf && !g_MySelf->Name.empty()) xmlManager::GetInstance()->WriteSetUpConfig(g_MySelf->Name + "setup.xml");
+    // The file of the bare character name, which the next login reads.
+    const std::string name = g_MySelf ? BareCharacterName(g_MySelf->Name) : std::string();
+    if (!name.empty()) xmlManager::GetInstance()->WriteSetUpConfig(name + "setup.xml");
 }
 
 void QuickSlot_Set(int slot, TClientItem* item, bool refresh) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "actors/Actor.h"
+#include "engine/platform/FileUtils.h"
 #include "scene/SceneGlobals.h"
 #include "support/ItemsFixture.h"
 
@@ -89,21 +90,26 @@ TEST_F(QuickSlotsTest, EmptiedSlotsRefillFromTheBagByRememberedName) {
 }
 
 TEST_F(QuickSlotsTest, RememberedNamesArePersistedInTheCharacterSettings) {
-    for (int s = 0; s < kQuickSlotCount; ++s) RememberQuickSlot(s, "old");
     g_ItemArr[0] = NewItem("sun water", 1, 0);
     g_ItemArr[4] = NewItem("herb", 2, 2);
-    TActor me;
-    me.Name = "hero";
-    TActor* saved = g_MySelf;
-    g_MySelf = &me;
-    QuickSlot_PersistPreferences();
-    g_MySelf = saved;
+    // The file is named after the bare character name, the one read back at the next login.
+    for (const char* name : {"hero", "hero\\guild", "hero/../x"}) {
+        SCOPED_TRACE(name);
+        engine::FileUtils::removeFile(engine::FileUtils::getInstance().getWritablePath() + "herosetup.xml");
+        for (int s = 0; s < kQuickSlotCount; ++s) RememberQuickSlot(s, "old");
+        TActor me;
+        me.Name = name;
+        TActor* saved = g_MySelf;
+        g_MySelf = &me;
+        QuickSlot_PersistPreferences();
+        g_MySelf = saved;
 
-    auto& map = xmlManager::GetInstance()->SetUpMap;
-    map.clear();
-    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig("herosetup.xml"));
-    const char* expect[] = {"sun water", "", "", "", "herb", ""};
-    for (int s = 0; s < kQuickSlotCount; ++s) EXPECT_EQ(QuickSlot_GetPreferenceName(s), expect[s]) << "slot " << s;
+        auto& map = xmlManager::GetInstance()->SetUpMap;
+        map.clear();
+        ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig("herosetup.xml"));
+        const char* expect[] = {"sun water", "", "", "", "herb", ""};
+        for (int s = 0; s < kQuickSlotCount; ++s) EXPECT_EQ(QuickSlot_GetPreferenceName(s), expect[s]) << "slot " << s;
+    }
 }
 
 TEST_F(QuickSlotsTest, UsingAnEmptyOrOutOfRangeSlotDoesNothing) {
