@@ -194,7 +194,8 @@ bool StallUI::SetItemIcon(engine::Sprite* sprite, uint16_t icon) {
 void StallUI::SetStackLabel(engine::Label* label, const TClientItem* item) {
     if (!label || !item) return;
     const bool stack = itemwindows::IsStack(*item) && item->s.Flag20 == kMergeFlag;
-    label->setString(stack ? itemwindows::StackCountText(*item) : std::string());
+    const std::string text = stack ? itemwindows::StackCountText(*item) : std::string();
+    if (label->getString() != text) label->setString(text);
     label->setVisible(true);
 }
 
@@ -226,7 +227,8 @@ void StallUI::RefreshItemGrid() {
             if (TActor* seller = HamshopHamid == kNoHamshop ? nullptr : scene->FindActor(int(HamshopHamid))) {
                 const std::vector<std::string> pieces = SplitString(seller->Name, "\\", true);
                 const std::string first = pieces.empty() ? std::string() : pieces.front();
-                ShopTitleText->setString(CharsetConvert::a2u(("[" + first + CharsetConvert::u2a("]的摊位")).c_str()));
+                const std::string title = CharsetConvert::a2u(("[" + first + CharsetConvert::u2a("]的摊位")).c_str());
+                if (ShopTitleText->getString() != title) ShopTitleText->setString(title);
             }
         }
     }
@@ -238,9 +240,13 @@ void StallUI::RefreshItemGrid() {
         if (!entry) {
             cell->setVisible(false);
             if (label) label->setString("");
+            CellIcons[size_t(i)] = -1;
             continue;
         }
-        const bool shown = SetItemIcon(cell, entry->Item.s.IconIndex);
+        // The grid is redrawn on every HUD tick: a picture already shown is kept.
+        const int icon = entry->Item.s.IconIndex;
+        const bool shown = CellIcons[size_t(i)] == icon || SetItemIcon(cell, uint16_t(icon));
+        CellIcons[size_t(i)] = shown ? icon : -1;
         cell->setVisible(OwnStallMode || shown);
         SetStackLabel(label, &entry->Item);
     }

@@ -119,6 +119,8 @@ private:
     std::vector<engine::Node*> TouchNodes;
     std::array<engine::Sprite*, kCells> Cells{};
     std::array<engine::Label*, kCells> CountLabels{};
+    // The picture each cell shows (-1: none yet).
+    std::array<int, kCells> CellIcons{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     engine::ui::Text* ShopTitleText = nullptr;
     engine::Sprite* BuyIcon = nullptr;
     engine::Label* BuyCountLabel = nullptr;
