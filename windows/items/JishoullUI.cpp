@@ -1,12 +1,14 @@
 #include "windows/items/JishoullUI.h"
 
 #include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <limits>
 
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
 #include "core/TextSplit.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
@@ -608,9 +610,9 @@ void JishoullUI::TapShelf(engine::Touch* touch) {
                 Modal("背包已满,无法携带更多物品！");
             } else {
                 ChosenItemId = NameNumber(hit);
-                hit->setScale(0.85f);
-                hit->setScale(1.0f);
                 if (tag == kRowBuy) {
+                    hit->setScale(0.85f);
+                    hit->runAction(engine::ScaleTo::create(0.1f, 1.0f).get());
                     BuyDialogText->setString(row->getName());
                     PlaceShown(m_pDialog, kDialogPlace);
                 } else {
@@ -623,9 +625,7 @@ void JishoullUI::TapShelf(engine::Touch* touch) {
     }
     if (removed) {
         const long index = m_pShelf->getIndex(removed);
-        for (size_t i = 0; i < ShelfButtons.size(); ++i) {
-            if (ShelfButtons[i]->getParent() == removed) ShelfButtons.erase(ShelfButtons.begin() + long(i));
-        }
+        std::erase_if(ShelfButtons, [removed](const engine::Node* b) { return b->getParent() == removed; });
         if (index >= 0) m_pShelf->removeItem(size_t(index));
     }
     m_pShelf->onTouchEnded(touch);

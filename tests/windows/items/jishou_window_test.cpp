@@ -272,6 +272,7 @@ TEST_F(JishouWindow, TouchesSendTheirRequests) {
                  window_->GetShelfList()->doLayout();
                  tapAt(centre(window_->GetShelfButtons()[0]));
                  EXPECT_EQ(window_->GetShelfList()->getItemCount(), 0u) << "the row is taken away";
+                 EXPECT_TRUE(window_->GetShelfButtons().empty()) << "with its button";
                  press(JishoullUI::kToggleTag);
                  press(JishoullUI::kToggleTag);
              },
