@@ -135,7 +135,7 @@ TEST_F(GroundExtendedTest, RushNameTextSetsNameLinesGuildAndColourOnlyWithThreeP
 TEST_F(GroundExtendedTest, HealthAndFaceChangesReachTheActorsTheyName) {
     TActor* other = AddActor(600, 5, 5);
     ASSERT_NE(other, nullptr);
-    const THealthRecord health{30, 5, 90};
+    const int32_t health[3] = {30, 5, 90}; // HP, MP, maximum HP
     struct Case {
         int code, id;
         TActor* actor;

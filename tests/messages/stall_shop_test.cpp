@@ -93,6 +93,32 @@ TEST_F(StallShopTest, StallGoodsFillTheirListAndABrowsedStallIsShownNeverClosed)
     EXPECT_EQ(std::string(StallPriceLabel(0)), Gbk("售价[金币]: "));
 }
 
+TEST_F(StallShopTest, StallEntriesAreReadFromTheirBytes) {
+    // 161 bytes: the 156-byte item (name length, name, ..., ItemId at 148),
+    // the price at 156 and the currency at 160, little-endian.
+    std::string bytes(161, '\0');
+    bytes[0] = 3;
+    bytes.replace(1, 3, "axe");
+    const auto put32 = [&bytes](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    put32(148, 0x01020304);
+    put32(156, 0x00BC614E); // 12345678
+    bytes[160] = 1;
+    Deliver(Message(9056, 61, 0, 0, 0, 0, ODClient::EncodeBuffer(bytes.data(), 161) + "/"));
+    ASSERT_NE(g_hamshopItem[0], nullptr);
+    EXPECT_EQ(ItemName(g_hamshopItem[0]->Item), "axe");
+    EXPECT_EQ(g_hamshopItem[0]->Item.ItemId, 0x01020304);
+    EXPECT_EQ(g_hamshopItem[0]->Price, 12345678);
+    EXPECT_EQ(g_hamshopItem[0]->Currency, 1);
+    // A short record reads as far as it goes and is zero beyond.
+    Deliver(Message(9056, 62, 0, 0, 0, 0, ODClient::EncodeBuffer(bytes.data(), 150)));
+    ASSERT_NE(g_hamshopItem[0], nullptr);
+    EXPECT_EQ(ItemName(g_hamshopItem[0]->Item), "axe");
+    EXPECT_EQ(g_hamshopItem[0]->Item.ItemId, 0x0304);
+    EXPECT_EQ(g_hamshopItem[0]->Price, 0);
+}
+
 TEST_F(StallShopTest, ClosedOwnStallReturnsItsItemsAndAsksToLeaveAlsoWhenEmpty) {
     std::string body;
     for (int i = 0; i < 3; ++i) body += ItemBody(MakeItem("back" + std::to_string(i), 300 + i, 5)) + "/";
