@@ -211,6 +211,7 @@ TEST_F(PlayerMessages, ShoutsAreSaidNoticesScrollAndDeathPanelTextsNeedTheirMark
     Deliver(Message(99, 0, 0, 0, 1, 0, Text(Gbk("滚动公告"))));
     ASSERT_EQ(g_GunPingList.size(), 1u);
     EXPECT_EQ(g_GunPingList[0], Gbk("滚动公告"));
+    g_boFangOver = false;
     Deliver(Message(100, 0, 0, 0, 1000, 0, Text(Gbk("防御力回复正常"))));
     EXPECT_FALSE(g_boFangOver) << "a death-panel text is not tested against the fixed texts";
 }
