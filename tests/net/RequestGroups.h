@@ -30,6 +30,8 @@ inline std::vector<std::vector<testsupport::CapturedFrame>> captureGroups(
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     std::vector<std::vector<testsupport::CapturedFrame>> out(1);
     for (const testsupport::CapturedFrame& f : server.frames()) {
+        // The play layer's keep-alive goes out on its own clock, not for an action.
+        if (f.keepAlive) continue;
         if (f.header().MsgCode == 1033 && f.payload.size() == 22) out.emplace_back();
         else out.back().push_back(f);
     }
