@@ -369,4 +369,13 @@ TEST_F(StallWindow, OpeningAgainReturnsAWaitingItemToTheBag) {
     EXPECT_EQ(PERMEMRMODE, 1);
 }
 
+TEST_F(StallWindow, ClosingIntoAFullBagKeepsTheGoodsOnTheStall) {
+    g_MyshopItem[0] = entry("木剑", 2, 801, 10, 0);
+    for (int i = 0; i < kBagSlots; ++i) put(i, makeItem("布衣", 10, 3, 1000 + i));
+    press(StallUI::kCloseTag);
+    EXPECT_FALSE(stall_->isVisible());
+    ASSERT_NE(g_MyshopItem[0], nullptr) << "nothing is lost";
+    EXPECT_EQ(g_MyshopItem[0]->Item.ItemId, 801);
+}
+
 } // namespace
