@@ -231,7 +231,8 @@ bool MainUIExpProgress::SkillAttack(TClientMagic* magic, int skillId) {
         if (!CanDoActionHit()) return false;
         if (game) game->DoButchSkill();
         return true;
-    case 154: // picking up belongs to auto-play, which serves it from the ground items
+    case 154:
+        if (game) game->UpdateAutoPickUp();
         return true;
     default:
         break;

@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "core/CharsetConvert.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/LoadingBar.h"
 #include "hud/HudPictures.h"
 #include "images/Palette.h"
+#include "messages/GroundItems.h"
 #include "messages/TClientMagic.h"
 #include "messages/MapState.h"
 #include "scene/AutoWalk.h"
@@ -18,6 +20,7 @@
 #include "scene/PlayerTouch.h"
 #include "ui/RichTextEx.h"
 #include "windows/items/CharacterInfoUI.h"
+#include "windows/settings/SetUpOptions.h"
 #include "support/LayoutChecker.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/ui/UiWindowFixture.h"
@@ -597,6 +600,26 @@ TEST_F(KeypadTest, SkillsThatNeverCastFromTheKeypadQueueNothing) {
     advance(120);
     panel_->SkillUp();
     EXPECT_TRUE(g_MySelf->MsgQueue.empty());
+}
+
+TEST_F(KeypadTest, ThePickUpSkillSweepsTheGroundItems) {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    ASSERT_NE(game, nullptr);
+    TDropItem item;
+    item.X = g_MySelf->CellX;
+    item.Y = g_MySelf->CellY;
+    item.Name = "gold";
+    g_MySelf->Ability.BagWeightMax = 100;
+    g_boAutoPuckUpItem = true;
+    g_DropedItemList = {&item};
+    game->LastPickUpSweepTick = engine::nowMs() - 1000;
+    learn(154, 1);
+    panel_->SetMagciList();
+    tap(button(0));
+    advance(120);
+    panel_->SkillUp();
+    EXPECT_EQ(game->LastPickUpSweepTick, engine::nowMs());
+    g_DropedItemList.clear();
 }
 
 TEST_F(KeypadTest, EditedLayoutIsStoredCancelPutsItBackAndARebuildAppliesTheStoredSet) {
