@@ -69,6 +69,17 @@ TEST_F(TeamList, RowsShowNameLevelBarsLeaderAndJob) {
     EXPECT_EQ(entries(), 3u);
 }
 
+TEST_F(TeamList, TheSecondFormOfTheRebuildCutsNamesAt14BytesInAnyMode) {
+    for (TGroupMember* m : g_GroupMembers) delete m;
+    g_GroupMembers = {MakeMember("abcdefghijklmnop\\guild", 11, 3)};
+    top_->zuduiData("", 2);
+    EXPECT_EQ(entries(), 0u) << "only kind 1";
+    top_->zuduiData("", 1); // in quest mode too
+    ASSERT_EQ(entries(), 1u);
+    EXPECT_EQ(entry(0)->getName(), "abcdefghijklmn");
+    EXPECT_EQ(text(entry(0), "name"), "abcdefghijklmn Lv:3");
+}
+
 TEST(TeamMemberName, NameIsTheFirstPartInsideItsField) {
     const std::string full(28, 'n');
     const struct {
