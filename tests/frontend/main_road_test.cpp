@@ -101,7 +101,8 @@ TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
     ServeTheStart();
     // No map file on the device: the server has it under the download address.
     http_.setFile(std::string("/res/map/") + map_ + ".map", testsupport::MapFileBytes(Map()));
-    http_.setDelay(std::string("/res/map/") + map_ + ".map", 2000);
+    // Held long enough that play starts without it under the slowest sanitizer too.
+    http_.setDelay(std::string("/res/map/") + map_ + ".map", 5000);
     ScriptTheLoginRoad();
     login_.run();
     chr_.run();
@@ -117,7 +118,7 @@ TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
     ASSERT_TRUE(until([&] {
         TMap* map = sm_->getGameLayer()->GetMap();
         return map->m_sLoadedMapName == map_ && map->MapWidth() == mapSide_ && !LoadingScene::GetInstance()->DownloadBusy;
-    }));
+    }, 15000));
     EXPECT_FALSE(downloads->DownloadBusy);
     EXPECT_TRUE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
     EXPECT_EQ(g_MySelf->CellX, kCellX);
