@@ -114,10 +114,10 @@ void AppLogoutCallback(int button) {
     if (game && game->m_pMainUILayer)
         game->m_pMainUILayer->removeChildrenIf(
             [](const engine::Node* n) { return n->getTag() == MainUILayer::kPromptReconnecting; });
-    if (game) {
-        game->m_StringList.Clear();
-        if (engine::Node* texts = game->m_StringList.Layer()) texts->removeAllChildrenWithCleanup(true);
-    }
+    // The scene texts go with their labels. The text layer keeps the font
+    // label the atlas manager placed in it once: without it the names of a
+    // later game were no longer drawn.
+    if (game) game->m_StringList.Clear();
 }
 
 void AppLogoutCallbackEnt(int button) {
