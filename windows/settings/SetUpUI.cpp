@@ -561,7 +561,9 @@ void AppendGoodsRow(Goods_Config* entry) {
 }
 
 void SetUpUI::AppendGoods(Goods_Config* entry) {
-    if (entry) BuildGoodsRow(*entry);
+    // Before the rows are first built the entry waits in the map, which is
+    // built whole and in id order.
+    if (entry && GoodsRowsBuilt) BuildGoodsRow(*entry);
 }
 
 void SetUpUI::ShowGoodsByKind(int kind) {

@@ -566,11 +566,12 @@ TEST_F(SettingsGoods, RowsAreGroupedByKindInIdOrderAndListedOnce) {
     entry("甲", 5, 0);
     entry("乙", 2, 0);
     entry("丙", 9, 8);
-    AppendGoodsRow(&entry("乙", 2, 0)); // an entry met before the tab opened
+    AppendGoodsRow(&entry("乙", 2, 0)); // entries met before the tab opened
+    AppendGoodsRow(&entry("戊", 7, 0));
     open();
     release("GoodsBtn");
     EXPECT_EQ(window_->GetCurrentGoodsKind(), 0);
-    EXPECT_EQ(shown(), (std::vector<std::string>{"乙", "甲"}));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"乙", "甲", "戊"}));
     release("All");
     EXPECT_EQ(shown(), (std::vector<std::string>{"丙"}));
     EXPECT_EQ(text(widget("GoodsPanel")->getChildByName("DropDownList")->getChildByName("Name")), "其他");
