@@ -60,11 +60,6 @@ void StopWalking() {
     g_nAutoWalkErrorCount = 0;
 }
 
-void ShowWalking() {
-    MainUILayer* hud = CurrentMainUILayer();
-    if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->AutoBattler(2, "");
-}
-
 const std::string& GoldName() {
     static const std::string gbk = CharsetConvert::u2a("金币");
     return gbk;

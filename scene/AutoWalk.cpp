@@ -27,12 +27,6 @@ namespace {
 // A repeated request for the same cell during auto-battle waits this long (ms).
 constexpr int64_t kSameCellReplanMs = 349;
 
-// The HUD's walking effect of auto-play.
-void ShowWalking() {
-    MainUILayer* hud = CurrentMainUILayer();
-    if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->AutoBattler(2, "");
-}
-
 void StopWalking() {
     g_boAutoWalk = false;
     g_nAutoWalkErrorCount = 0;
@@ -57,6 +51,11 @@ PathWalkFill MakeWalkFill(GameScene* game) {
             if (cell == 1 && game->NewCrashManEx(a->CellX, a->CellY)) cell = 0;
         }
     };
+}
+
+void ShowWalking() {
+    MainUILayer* hud = CurrentMainUILayer();
+    if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->AutoBattler(2, "");
 }
 
 bool FindMapWaits(const GameScene& game, int x, int y) {

@@ -18,6 +18,8 @@ extern int32_t g_To1Y;
 constexpr int kAutoWalkMaxErrors = 4;
 
 class GameScene;
+// The HUD's walking effect (when the HUD exists).
+void ShowWalking();
 // During auto-battle a walk to the cell last searched waits 349 ms after
 // that search: GameScene::StartFindMap then does nothing.
 bool FindMapWaits(const GameScene& game, int x, int y);
