@@ -3,7 +3,6 @@
 // of the game on its own road.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +25,7 @@
 #include "windows/settings/SetUpOptions.h"
 #include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
+#include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
 #include "windows/social/TalkNpcUI.h"
 #include "engine/render/Label.h"
@@ -210,6 +210,14 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
 
 namespace {
 
+// The server's HUD buttons: a group with the bag and the logout, the
+// auto-battle row, a function list and the auto-put places.
+const char* const kServerButtons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
+                                   "exit,124,0,@qhrw,1\n"
+                                   "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
+                                   "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
+                                   "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#x#18,20";
+
 // The HUD and the bag on the road: the server lays out its buttons (60001),
 // the HP and MP bars follow the ability and hit-point messages, the bag
 // button opens the bag with the icons of the bag list, a drag moves a potion
@@ -247,10 +255,6 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ServeTheStart();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
-    const std::string buttons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
-                                "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
-                                "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
-                                "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#x#18,20";
     TAbilityRecord ability;
     ability.CharLevel = 30;
     ability.HP = 300;
@@ -268,7 +272,7 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     struct {
         int32_t hp, mp, maxHp;
     } health{100, 50, 400};
-    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, buttons))
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, kServerButtons))
         .send(RecordMessage(52, 0, 0, 0, 0, &ability, sizeof ability))
         .send(ScriptedServer::Frame(Header(201, 0, 0, 0, 0, 0) + bag))
         .send(RecordMessage(211, 0, 0, 0, 0, &skill, sizeof skill))
@@ -441,8 +445,8 @@ namespace {
 
 // The settings on the road: the names switch is tapped and the volume
 // slider dragged in the settings window; closing it stores the character's
-// settings file. The next login of the character (here through a fresh
-// connection of the road) reads the file, which brings both back.
+// settings file. After a logout by the HUD's button and a new login of the
+// character, the file brings both back.
 class MainRoadSettings : public MainRoad {
 protected:
     SetUpUI* settings() { return dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP)); }
@@ -473,29 +477,23 @@ protected:
     }
 };
 
-TEST_F(MainRoadSettings, ASwitchAndASliderComeBackWithTheNextLogin) {
+TEST_F(MainRoadSettings, ASwitchAndASliderComeBackAfterLogoutAndANewLogin) {
     ServeTheStart();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
-    std::atomic<bool> changed{false};
-    game_.call([&] { testsupport::waitFor([&] { return changed.load(); }, {}, 60000); }).reset();
-    ScriptTheLoginServer();
+    // A button of the server's layout logs out; the character server lists
+    // the character again and the game server greets it once more.
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, kServerButtons))
+        .expect("logout", Exactly(Header(1009, 0, 0, 0, 0, kCertification)))
+        .expectPeerClose()
+        .accept();
     ScriptTheCharacterServer();
-    game_.accept();
-    ScriptTheGameServer(game_, false);
-    client_->setReconnectTiming({1, 3000, 101});
+    ScriptTheGameServer(game_, false); // the same map: its mini map is known
     login_.run();
     chr_.run();
     game_.run();
     StartTheClient();
-    if (!Walk(TheRoadToPlay())) {
-        changed = true;
-        return;
-    }
-    struct Release {
-        std::atomic<bool>& flag;
-        ~Release() { flag = true; }
-    } release{changed};
+    if (!Walk(TheRoadToPlay())) return;
 
     // The names switch on the basic panel, tapped; the play layer's names follow.
     ASSERT_TRUE(OpenTheSettings());
@@ -522,16 +520,42 @@ TEST_F(MainRoadSettings, ASwitchAndASliderComeBackWithTheNextLogin) {
     ASSERT_TRUE(until([&] { return !testsupport::TouchDriver::isShown(settings()); }));
     EXPECT_TRUE(Stored("setup.xml"));
 
-    // As a new start of the client has them, then the next login.
+    // The logout by the HUD's button and its prompt.
+    MainUIExpProgress* panel = sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel();
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(fronttest::Find(panel->GetRoot(), "@qhrw")); }));
+    ASSERT_TRUE(touch_.tap(fronttest::Find(panel->GetRoot(), "@qhrw")));
+    PromptManager* prompt = PromptManager::GetInstance();
+    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(prompt->GetButton(PROMPT_BTN_CONFIRM)); }));
+    EXPECT_EQ(prompt->GetText()->getString(), "您是否确定退到人物选择界面？");
+    ASSERT_TRUE(touch_.tap(prompt->GetButton(PROMPT_BTN_CONFIRM)));
+    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_CHRSEL; }));
+    EXPECT_EQ(g_MySelf, nullptr);
+
+    // As a new start of the client has them, then the new login.
     g_boShowName = names;
     g_nAutoshengyinTime = loud;
-    changed = true;
-    const bool again = until([&] { return game_.done() && !g_ReconnectNetwork.load() && g_MySelf; }, 20000);
-    expectNoFailures(login_, "login server");
-    expectNoFailures(chr_, "character server");
-    expectNoFailures(game_, "game server");
-    ASSERT_TRUE(again) << "steps done: game " << game_.stepsDone();
-    ASSERT_TRUE(until([&] { return g_boShowName == !names; })) << "the stored switch";
+    Road again = {
+        {"character selection again", [&] { ChooseTheCharacter(); }},
+        {"game notice again", [&] { AcceptTheGameNotice(); }},
+        {"play layer again", [&] {
+             const bool done = until([&] { return game_.done(); });
+             expectNoFailures(chr_, "character server");
+             expectNoFailures(game_, "game server");
+             ASSERT_TRUE(done) << "steps done: game " << game_.stepsDone();
+             StandInThePlayLayer(false);
+         }},
+    };
+    if (!Walk(again)) return;
+    // The players' names follow the stored switch; the NPC keeps its own.
+    GameScene* play = sm_->getGameLayer();
+    ASSERT_TRUE(until([&] { return play->FindActor(kPlayerId) && play->FindActor(kNpcId); }));
+    auto named = [&](int id) {
+        engine::Label* label = play->m_StringList.Find(std::to_string(id));
+        return label && label->isVisible() && !label->getString().empty();
+    };
+    EXPECT_TRUE(until([&] { return named(kPlayerId) == !names && named(kActorId) == !names && named(kNpcId); }))
+        << "player " << named(kPlayerId) << ", own " << named(kActorId) << ", NPC " << named(kNpcId);
+    EXPECT_EQ(g_boShowName, !names) << "the stored switch";
     EXPECT_FLOAT_EQ(g_nAutoshengyinTime, dragged) << "the stored volume";
     ASSERT_TRUE(OpenTheSettings());
     EXPECT_EQ(Marked("ShowCharacterName"), !names);
