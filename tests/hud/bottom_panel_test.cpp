@@ -168,6 +168,7 @@ TEST_F(HudFixture, TouchRoutingFollowsPromptEditModeWindowsThenPanelsAndKeepsThe
         EXPECT_EQ(hud_->GetCapturedNode() != nullptr, c.captured);
         up(0);
         EXPECT_EQ(hud_->GetCapturedNode(), nullptr);
+        UIManagerEx::GetInstance()->Close(UI_RANK); // the ranking control opens its window
         PromptManager::GetInstance()->Close();
         node("setnode")->setVisible(false);
     }
@@ -190,6 +191,7 @@ TEST_F(HudFixture, PressedControlShrinksUntilItsRelease) {
     EXPECT_FLOAT_EQ(ranking->getScale(), 0.85f);
     EXPECT_TRUE(up());
     EXPECT_FLOAT_EQ(ranking->getScale(), 1.0f);
+    UIManagerEx::GetInstance()->Close(UI_RANK); // the ranking window it opened would take the next touch
     // A hidden control takes nothing.
     EXPECT_FALSE(down(centre(node("NpcnIocn"))));
     up();
