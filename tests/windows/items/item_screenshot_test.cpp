@@ -3,17 +3,15 @@
 // drawn, and the item icons (pictures of noise) must stand in their cells.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
+#include <functional>
 
-#include "engine/render/Label.h"
-#include "engine/render/SdlRenderer.h"
 #include "messages/GroupMessages.h"
 #include "messages/ItemMessages.h"
 #include "messages/MerchantReplies.h"
 #include "tests/windows/items/ItemWindowFixture.h"
 #include "messages/ReplyRecords.h"
 #include "messages/TClientMagic.h"
+#include "support/SoftScreen.h"
 #include "windows/items/BuyUI.h"
 #include "windows/items/DepotUI.h"
 #include "windows/items/JishoullUI.h"
@@ -24,52 +22,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ItemScreenshot : public itemtest::ItemWindowFixture {
+class ItemScreenshot : public testsupport::SoftScreen<itemtest::ItemWindowFixture> {
 protected:
-    void SetUp() override {
-        ItemWindowFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        engine::Label::setRealFontMetrics(true);
-        director().setRenderer(soft_.get());
-        director().setClearColor({0, 0, 0, 255});
+    // Opens window `id`, lets `prepare` fill it, draws and saves it as `file`,
+    // checks that its panel and its item pictures are drawn, and closes it.
+    void shootPanel(UINAME id, const char* file, const std::function<void(UIBase*)>& prepare) {
+        SCOPED_TRACE(file);
+        UIBase* w = UIManagerEx::GetInstance()->Open(id);
+        ASSERT_NE(w, nullptr);
+        prepare(w);
+        frame();
+        save(file);
+        const engine::Rect box = w->getBoundingBox();
+        EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
+        EXPECT_GT(colours(box), 200) << "with its item pictures";
+        UIManagerEx::GetInstance()->Close(id);
     }
-    void TearDown() override {
-        director().setRenderer(nullptr);
-        engine::Label::setRealFontMetrics(false);
-        soft_.reset();
-        ItemWindowFixture::TearDown();
-    }
-    // Pixels of a world rectangle that are not the clear colour.
-    int drawn(const engine::Rect& world) const {
-        int n = 0;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
-                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                n += c.r || c.g || c.b;
-            }
-        return n;
-    }
-    // Distinct colours inside a world rectangle: noise icons give many.
-    int colours(const engine::Rect& world) const {
-        std::set<uint32_t> seen;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                seen.insert(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b);
-            }
-        return int(seen.size());
-    }
-    void save(const std::string& file) {
-        std::error_code ec;
-        const fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
-        fs::create_directories(dir, ec);
-        EXPECT_TRUE(soft_->savePNG((dir / file).string()));
-    }
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
 };
 
 TEST_F(ItemScreenshot, BagAndCharacterWindowsAreDrawnWithTheirItems) {
@@ -105,13 +73,8 @@ TEST_F(ItemScreenshot, BagAndCharacterWindowsAreDrawnWithTheirItems) {
     frame();
     save("character_status.png");
     const engine::Node* list = character_->GetPanel(PANEL_STATUS)->getChildByName("ListView");
-    int bright = 0;
-    const engine::Rect text = list->getWorldBoundingBox();
-    for (int y = int(text.getMinY()); y < int(text.getMaxY()); ++y)
-        for (int x = int(text.getMinX()); x < int(text.getMaxX()); ++x) {
-            const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-            bright += c.r > 200 && c.g > 200 && c.b > 200;
-        }
+    const int bright = countPixels(list->getWorldBoundingBox(),
+                                   [](const engine::Color4B& c) { return c.r > 200 && c.g > 200 && c.b > 200; });
     EXPECT_GT(bright, 500) << "the status text is written";
 }
 
@@ -132,16 +95,9 @@ TEST_F(ItemScreenshot, MerchantDepotAndTradeWindowsAreDrawn) {
         const char* file;
     } shots[] = {{UI_SELL, "sell.png"}, {UI_DEPOT, "depot.png"}, {UI_TRANSACTION, "trade.png"}, {UI_BUY, "buy.png"}};
     for (const Shot& shot : shots) {
-        SCOPED_TRACE(shot.file);
-        UIBase* w = UIManagerEx::GetInstance()->Open(shot.id);
-        ASSERT_NE(w, nullptr);
-        if (shot.id == UI_SELL) w->RefreshData();
-        frame();
-        save(shot.file);
-        const engine::Rect box = w->getBoundingBox();
-        EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
-        EXPECT_GT(colours(box), 200) << "with its item pictures";
-        UIManagerEx::GetInstance()->Close(shot.id);
+        shootPanel(shot.id, shot.file, [&shot](UIBase* w) {
+            if (shot.id == UI_SELL) w->RefreshData();
+        });
         UIManagerEx::GetInstance()->Close(UI_BACKPACK);
     }
     delete g_SellDlgItem;
@@ -185,28 +141,15 @@ TEST_F(ItemScreenshot, MallStallAndConsignmentWindowsAreDrawnWithTheirGoods) {
         const char* file;
     } shots[] = {{UI_MALL, "mall.png"}, {UI_STALL, "stall.png"}, {UI_JISHOULL, "consignment.png"}};
     for (const Shot& shot : shots) {
-        SCOPED_TRACE(shot.file);
-        UIBase* w = UIManagerEx::GetInstance()->Open(shot.id);
-        ASSERT_NE(w, nullptr);
-        if (auto* mall = dynamic_cast<MallUI*>(w)) mall->RefresIocnhData(4, 4);
-        if (auto* shop = dynamic_cast<JishoullUI*>(w)) shop->RefreshDataXE(2, "");
-        w->RefreshData();
-        frame();
-        save(shot.file);
-        const engine::Rect box = w->getBoundingBox();
-        EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
-        EXPECT_GT(colours(box), 200) << "with its item pictures";
-        UIManagerEx::GetInstance()->Close(shot.id);
+        shootPanel(shot.id, shot.file, [](UIBase* w) {
+            if (auto* mall = dynamic_cast<MallUI*>(w)) mall->RefresIocnhData(4, 4);
+            if (auto* shop = dynamic_cast<JishoullUI*>(w)) shop->RefreshDataXE(2, "");
+            w->RefreshData();
+        });
     }
     // The written captions: light pixels on the mall's money and the stall's buttons.
     auto light = [&](const engine::Rect& r) {
-        int n = 0;
-        for (int y = int(r.getMinY()); y < int(r.getMaxY()); ++y)
-            for (int x = int(r.getMinX()); x < int(r.getMaxX()); ++x) {
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                n += c.r > 200 && c.g > 180;
-            }
-        return n;
+        return countPixels(r, [](const engine::Color4B& c) { return c.r > 200 && c.g > 180; });
     };
     auto* stall = dynamic_cast<StallUI*>(UIManagerEx::GetInstance()->Open(UI_STALL));
     ASSERT_NE(stall, nullptr);

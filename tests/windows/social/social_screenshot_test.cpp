@@ -5,12 +5,9 @@
 // must be drawn where the window stands.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/render/Label.h"
-#include "engine/render/SdlRenderer.h"
 #include "tests/windows/social/ChatFixture.h"
 #include "messages/ReplyRecords.h"
+#include "support/SoftScreen.h"
 #include "windows/social/BigMapUI.h"
 #include "windows/social/GuildUI.h"
 #include "windows/social/RankUI.h"
@@ -20,45 +17,10 @@
 namespace chattest {
 namespace {
 
-namespace fs = std::filesystem;
-
-class SocialScreenshot : public ChatFixture {
+class SocialScreenshot : public testsupport::SoftScreen<ChatFixture> {
 protected:
-    void SetUp() override {
-        ChatFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        engine::Label::setRealFontMetrics(true);
-        director().setRenderer(soft_.get());
-        director().setClearColor({0, 0, 0, 255});
-    }
-    void TearDown() override {
-        director().setRenderer(nullptr);
-        engine::Label::setRealFontMetrics(false);
-        soft_.reset();
-        ChatFixture::TearDown();
-    }
-    int drawn(const engine::Rect& world) const {
-        int n = 0;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); y += 2)
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); x += 2) {
-                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                n += c.r || c.g || c.b;
-            }
-        return n;
-    }
-    void save(const std::string& file) {
-        std::error_code ec;
-        const fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
-        fs::create_directories(dir, ec);
-        EXPECT_TRUE(soft_->savePNG((dir / file).string()));
-    }
-    static engine::Rect worldRect(const engine::Node* n) {
-        const engine::Vec2 o = n->convertToWorldSpace({0, 0});
-        return {o.x, o.y, n->getContentSize().width, n->getContentSize().height};
-    }
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
+    // Every other column and row is enough for a panel.
+    int drawn(const engine::Rect& world) const { return SoftScreen::drawn(world, 2); }
 };
 
 TEST_F(SocialScreenshot, WindowsDrawTheirPanels) {
