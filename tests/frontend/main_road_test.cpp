@@ -7,31 +7,30 @@
 #include <filesystem>
 #include <string>
 
+#include "FrontendTestFixture.h"
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/platform/FileUtils.h"
-#include "FrontendTestFixture.h"
+#include "engine/render/Label.h"
 #include "frontend/LoadingScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/TClientMagic.h"
+#include "scene/GameScene.h"
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
-#include "support/ItemRecords.h"
-#include "ui/UIManagerEx.h"
-#include "windows/items/BackPackUI.h"
-#include "core/SoundManager.h"
 #include "scene/SceneOptions.h"
-#include "windows/settings/SetUpOptions.h"
-#include "windows/settings/SetUpUI.h"
-#include "windows/social/ChatUI.h"
+#include "scene/TMap.h"
+#include "support/ItemRecords.h"
+#include "support/MainRoad.h"
 #include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
+#include "ui/UIManagerEx.h"
+#include "windows/items/BackPackUI.h"
+#include "windows/settings/SetUpUI.h"
+#include "windows/social/ChatUI.h"
 #include "windows/social/TalkNpcUI.h"
-#include "engine/render/Label.h"
-#include "scene/GameScene.h"
-#include "scene/TMap.h"
-#include "support/MainRoad.h"
 
 namespace {
 
@@ -235,6 +234,7 @@ protected:
     }
     static bool Red(const engine::Color4B& c) { return c.r > 140 && c.g < 100 && c.b < 100; }
     static bool Blue(const engine::Color4B& c) { return c.b > 140 && c.r < 100; }
+    static bool Gold(const engine::Color4B& c) { return c.r > 150 && c.g > 120 && c.b < 110; }
     static TClientItem Potion(const char* utf8, int id) {
         TClientItem item = testsupport::MakeItem(Gbk(utf8), id, 0);
         item.s.IconIndex = 3;
@@ -303,6 +303,7 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     screenshot("08_hud");
     EXPECT_NEAR(filled("hpmpditu/LoadingBar_hp", Red), 0.75f, 0.06f);
     EXPECT_NEAR(filled("hpmpditu/LoadingBar_mp", Blue), 0.25f, 0.06f);
+    EXPECT_NEAR(filled("Bg/LoadingBar", Gold), 0.25f, 0.03f) << "the experience bar";
 
     // The bag button opens the bag with its icons.
     engine::Node* bagButton = hudNode("@backp");
