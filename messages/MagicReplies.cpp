@@ -1,12 +1,12 @@
 #include "messages/MagicReplies.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/TextSplit.h"
 #include "engine/core/Log.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "messages/ReplyRecords.h"
 #include "messages/TClientMagic.h"
 #include "net/ODClient.h"
 #include "scene/Targeting.h"
@@ -25,8 +25,7 @@ TClientMagic* DecodeMagic(const std::string& text) {
     }
     auto* magic = new TClientMagic();
     ODClient::DecodeBuffer(text.substr(0, kRecordChars), magic, sizeof *magic);
-    if (magic->MagicNameLen > sizeof magic->MagicName) magic->MagicNameLen = sizeof magic->MagicName;
-    std::memset(magic->MagicName + magic->MagicNameLen, 0, sizeof magic->MagicName - magic->MagicNameLen);
+    ClampField(magic->MagicNameLen, magic->MagicName, sizeof magic->MagicName);
     return magic;
 }
 
