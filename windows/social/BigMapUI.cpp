@@ -181,17 +181,25 @@ engine::Vec2 BigMapUI::CellPosition(int x, int y) const {
 
 void BigMapUI::AddDot(engine::SpriteFrame* frame, engine::Vec2 at) {
     if (!frame || !m_pMapGround) return;
+    if (m_nDotsUsed < m_Dots.size()) {
+        engine::Sprite* dot = m_Dots[m_nDotsUsed].get();
+        dot->setSpriteFrame(frame);
+        dot->setPosition(at);
+        ++m_nDotsUsed;
+        return;
+    }
     auto dot = engine::Sprite::createWithSpriteFrame(frame);
     if (!dot) return;
     dot->setPosition(at);
     dot->setTag(kDotTag);
     m_pMapGround->addChild(dot.get());
+    m_Dots.push_back(dot);
+    ++m_nDotsUsed;
 }
 
 void BigMapUI::RefreshData() {
     if (!isVisible() || !m_pMapGround) return;
     if (m_pMapName) m_pMapName->setString(CharsetConvert::a2u(g_sMapTitle.c_str(), -1));
-    while (engine::Node* dot = m_pMapGround->getChildByTag(kDotTag)) dot->removeFromParent();
 
     if (g_nMiniMapIndex < 0) {
         if (m_nShownMap != g_nMiniMapIndex && m_pMapSprite) m_pMapSprite->setVisible(false);
@@ -213,6 +221,22 @@ void BigMapUI::RefreshData() {
         }
     }
 
+    // The dots of the last redraw are moved to their new places rather than
+    // made again on every HUD tick; those left over are taken off. Should any
+    // have been taken off the ground meanwhile, all are made anew, in order.
+    for (const auto& dot : m_Dots) {
+        if (dot->getParent() == m_pMapGround) continue;
+        for (const auto& d : m_Dots) d->removeFromParent();
+        m_Dots.clear();
+        break;
+    }
+    m_nDotsUsed = 0;
+    DrawDots();
+    for (size_t i = m_nDotsUsed; i < m_Dots.size(); ++i) m_Dots[i]->removeFromParent();
+    m_Dots.resize(m_nDotsUsed);
+}
+
+void BigMapUI::DrawDots() {
     if (!g_MySelf) return;
     const engine::Vec2 start = CellPosition(g_MySelf->CellX, g_MySelf->CellY);
     AddDot(hud::Frame(kPlayerDot), start);

@@ -86,7 +86,9 @@ private:
     void UseRandomTeleport();
     void EmptyPointList();
     void ReleaseList(engine::Touch* touch);
+    // Places the next dot of this redraw, reusing a dot of the last one.
     void AddDot(engine::SpriteFrame* frame, engine::Vec2 at);
+    void DrawDots();
     engine::Vec2 MapScale() const;
 
     engine::Node* m_pPressed = nullptr;
@@ -106,4 +108,8 @@ private:
     engine::Node* m_pMark = nullptr;
     engine::ui::Text* m_pMarkText = nullptr;
     engine::ui::Text* m_pMapName = nullptr;
+    // The dots on the map ground, in drawing order; the first m_nDotsUsed
+    // stand for the current redraw.
+    std::vector<engine::RefPtr<engine::Sprite>> m_Dots;
+    size_t m_nDotsUsed = 0;
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <tuple>
 
 #include "engine/render/Label.h"
 #include "messages/MapState.h"
@@ -213,6 +215,59 @@ TEST_F(BigMapTest, TapMarksTheCellAndTheButtonsWalkOrTeleportThere) {
     EXPECT_NEAR(d.back()->getPositionY(), std::floor(end.y), 1e-3);
     for (size_t i = 2; i < d.size(); ++i)
         EXPECT_LE(distanceBetweenPoints(d[i - 1]->getPosition(), d[i]->getPosition()), BigMapUI::kPathSpacing + 1e-3);
+}
+
+TEST_F(BigMapTest, RedrawsMoveTheDotsAlongAsThePathAndWaypointsChange) {
+    tapPicture(90, 39);
+    tapButton("autoPath_btn");
+    ASSERT_TRUE(PathMap::GetInstance()->IsPathReady());
+    map_->RefreshData();
+    const size_t pathDots = dots().size() - 1;
+    ASSERT_GT(pathDots, 2u);
+    engine::Node* const player = dots()[0];
+    // A dot's picture: its texture and the rectangle of it shown.
+    const auto frameOf = [](engine::Node* n) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(n);
+        const engine::Rect& r = sprite->getTextureRect();
+        return std::make_tuple(sprite->getTexture(), r.origin.x, r.origin.y, r.size.width, r.size.height);
+    };
+    using Picture = decltype(frameOf(nullptr));
+    const Picture pathFrame = frameOf(dots()[1]);
+    EXPECT_FALSE(pathFrame == frameOf(player));
+
+    struct Case {
+        const char* name;
+        bool path;
+        std::vector<TWayPoint> waypoints;
+    };
+    const Case cases[] = {
+        {"the path and two waypoints", true, {{20, 100}, {30, 40}}},
+        {"the path gone: its dots become the waypoints'", false, {{20, 100}, {30, 40}}},
+        {"one waypoint fewer", false, {{30, 40}}},
+        {"nothing but the player", false, {}},
+        {"three waypoints again", false, {{1, 2}, {3, 4}, {5, 6}}},
+    };
+    std::optional<Picture> waypointFrame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.path) PathMap::GetInstance()->GetPointOver();
+        g_Gxy = c.waypoints;
+        map_->RefreshData();
+        map_->RefreshData();
+        const std::vector<engine::Node*> d = dots();
+        ASSERT_EQ(d.size(), 1 + (c.path ? pathDots : 0) + c.waypoints.size());
+        EXPECT_EQ(d[0], player) << "the player's dot stays";
+        EXPECT_EQ(d[0]->getPosition(), map_->CellPosition(g_MySelf->CellX, g_MySelf->CellY));
+        if (c.path) EXPECT_TRUE(frameOf(d[1]) == pathFrame);
+        for (size_t i = 0; i < c.waypoints.size(); ++i) {
+            engine::Node* dot = d[d.size() - c.waypoints.size() + i];
+            EXPECT_EQ(dot->getPosition(), map_->CellPosition(c.waypoints[i].X, c.waypoints[i].Y)) << i;
+            if (!waypointFrame) waypointFrame = frameOf(dot);
+            EXPECT_TRUE(frameOf(dot) == *waypointFrame) << i;
+        }
+    }
+    ASSERT_TRUE(waypointFrame.has_value());
+    EXPECT_FALSE(*waypointFrame == pathFrame);
 }
 
 TEST_F(BigMapTest, WaypointModeCollectsWalkableCellsAndDrawsThem) {
