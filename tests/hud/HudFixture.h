@@ -49,6 +49,11 @@ protected:
         if (hud_) hud_->removeFromParent();
         hud_ = nullptr;
         PromptManager::GetInstance()->Close();
+        // The actors a test put on the map, and those it removed, which
+        // the play layer would free a minute later.
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->CleanAllObjects();
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
         g_MySelf = nullptr;
         g_FocusCret = g_TargetCret = nullptr;
         me_.reset();
