@@ -17,6 +17,7 @@
 #include "net/ODClient.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "hud/MainUITop.h"
 #include "scene/AbilityFields.h"
 #include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
@@ -257,6 +258,8 @@ void ClientGetUserName(const TDefaultMessage& m, const std::string& body) {
     xml->ReadGoodsConfig(name + "goods.xml");
     xml->ReadButtonConfig(actor->Name + ".xml");
     if (xml->ReadSetUpConfig(name + "setup.xml")) ApplyStoredSettings();
+    // A new character starts with the quest list and no team or quests.
+    if (MainUITop* top = CurrentTopPanel()) top->RefresClear(1);
     if (GameScene* g = game()) g->m_yaogan(g_Yaogan);
 }
 
@@ -309,7 +312,8 @@ void ClientGetDeath(const TDefaultMessage& m, const std::string& body) {
         forward(32, m, r);
     }
     if (!isOwn(m.Object)) return;
-    // The own death ends the automatic battle and walk.
+    // The own death ends the team list, the automatic battle and walk.
+    if (MainUITop* top = CurrentTopPanel()) top->RefresClear(0);
     GameScene* g = game();
     if (g && g->m_pMainUILayer)
         if (MainUIExpProgress* bottom = g->m_pMainUILayer->GetBottomPanel()) bottom->StopAutoBattle();
@@ -331,8 +335,10 @@ void ClientGetHealthChange(const TDefaultMessage& m, const std::string& body) {
     SetAbilityInt(actor->Ability, kAbilityHP, h.HP);
     SetAbilityInt(actor->Ability, kAbilityMP, h.MP);
     SetAbilityInt(actor->Ability, kAbilityMaxHP, h.MaxHP);
-    if (actor == g_MySelf)
-        if (GameScene* g = game()) g->RefreshMainUI();
+    if (actor != g_MySelf) return;
+    if (GameScene* g = game()) g->RefreshMainUI();
+    // The own entry of the team list shows the new values.
+    if (MainUITop* top = CurrentTopPanel()) top->senZuData("", actor->ObjectId);
 }
 
 void ClientGetDigNotice() {

@@ -48,6 +48,11 @@ void StopAutoBattle() {
     if (MainUIExpProgress* panel = BottomPanel()) panel->StopAutoBattle();
 }
 
+// The HUD's function buttons show the potions and scrolls the bag holds.
+void RefreshFunctionButtons() {
+    if (MainUILayer* hud = CurrentMainUILayer()) hud->RefreshBtn();
+}
+
 bool NameHasAny(const std::string& name, std::initializer_list<const char*> words) {
     for (const char* w : words)
         if (name.find(w) != std::string::npos) return true;
@@ -86,6 +91,7 @@ void ClientGetAbilityEx(const TDefaultMessage&, const std::string& body) {
 void ClientGetAddItemMsg(const TDefaultMessage&, const std::string& body) {
     ClientGetAddItem(body);
     Refresh(UI_BACKPACK);
+    RefreshFunctionButtons();
 }
 
 void ClientGetBagItemsMsg(const TDefaultMessage&, const std::string& body) {
@@ -198,6 +204,7 @@ void ClientGetEatOK(const TDefaultMessage&, const std::string&) {
     FreeItemRecord(eaten);
     ArrangeItembag();
     Refresh(UI_BACKPACK);
+    RefreshFunctionButtons();
     QuickSlot_NotifyViewsIfTouched(slot, -1);
 }
 
