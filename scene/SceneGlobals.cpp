@@ -16,6 +16,7 @@ int64_t AllEartTime = 0;
 TActor* g_TargetCret = nullptr;
 TActor* g_FocusCret = nullptr;
 TActor* g_MagicLockActor = nullptr;
+int32_t g_nMagicLockSkillID = 0;
 TActor* g_MagicTarget = nullptr;
 bool g_boNextTimePowerHit = false;
 bool g_boCanLongHit = false;

@@ -26,6 +26,8 @@ extern int64_t AllEartTime;
 extern TActor* g_TargetCret;
 extern TActor* g_FocusCret;
 extern TActor* g_MagicLockActor;
+// The skill the magic lock holds on to (0: none).
+extern int32_t g_nMagicLockSkillID;
 extern TActor* g_MagicTarget;
 
 // Hit-kind permissions granted and withdrawn by the server's flag texts; the

@@ -24,6 +24,7 @@
 #include "hud/MainUILayer.h"
 #include "messages/TClientMagic.h"
 #include "net/GameRequests.h"
+#include "scene/AutoPlay.h"
 #include "scene/GameScene.h"
 #include "scene/Joystick.h"
 #include "scene/PlayerOptions.h"
@@ -552,7 +553,7 @@ void SetUpUI::InitByGoodsConfig(std::map<std::string, Goods_Config*> entries) {
     std::vector<const Goods_Config*> sorted;
     for (const auto& [name, entry] : entries)
         if (entry) sorted.push_back(entry);
-    std::stable_sort(sorted.begin(), sorted.end(), comp);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Goods_Config* a, const Goods_Config* b) { return comp(a, b); });
     for (const Goods_Config* e : sorted) BuildGoodsRow(*e);
 }
 
@@ -860,12 +861,15 @@ void SetUpUI::ToggleFlag(int tag) {
     if (protect && !was && protect->defaultThreshold && *protect->threshold < 1)
         *protect->threshold = protect->defaultThreshold;
     if (tag == kMagicLockTag && was) {
+        g_nMagicLockSkillID = 0;
         g_FocusCret = nullptr;
         g_TargetCret = nullptr;
         g_MagicLockActor = nullptr;
     }
     Mark(widget, *flag);
     SetUpRecord(tag).select = *flag;
+    // Switched on, the automatic cast is due at once.
+    if (tag == kAutoMagicTag && g_boAutoMagic) g_nAutoMagicTimeTick = 0;
     if (tag == kAutoMagicTag && g_boAutoMagic && g_nAutoMagicKey == 0 && !g_MagicList.empty()) {
         // No skill chosen yet: offer the known ones under the skill picture.
         engine::Node* pressed = TouchedWidget;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "scene/AutoPlay.h"
+#include "scene/SceneGlobals.h"
 #include "support/LayoutChecker.h"
 #include "tests/windows/settings/SettingsFixture.h"
 
@@ -285,16 +287,27 @@ TEST_F(SettingsWindow, ReleasesWithSideEffects) {
     TActor other;
     g_boMagicLock = true;
     g_FocusCret = g_TargetCret = g_MagicLockActor = &other;
+    g_nMagicLockSkillID = 7;
     release("MagicLock");
     EXPECT_FALSE(g_boMagicLock);
     EXPECT_EQ(g_TargetCret, nullptr);
     EXPECT_EQ(g_MagicLockActor, nullptr);
+    EXPECT_EQ(g_nMagicLockSkillID, 0) << "the lock lets go of its skill";
     g_TargetCret = &other;
     release("MagicLock");
     EXPECT_EQ(g_TargetCret, &other) << "switching the lock on drops no target";
     g_TargetCret = g_FocusCret = nullptr;
 
     release("SkillBtn");
+    g_boAutoMagic = false;
+    g_nAutoMagicTimeTick = 12345;
+    release("AutoMagic");
+    EXPECT_TRUE(g_boAutoMagic);
+    EXPECT_EQ(g_nAutoMagicTimeTick, 0) << "switched on, the automatic cast is due at once";
+    g_nAutoMagicTimeTick = 12345;
+    release("AutoMagic");
+    EXPECT_FALSE(g_boAutoMagic);
+    EXPECT_EQ(g_nAutoMagicTimeTick, 12345) << "switching it off keeps the last cast's time";
     g_nAutoMagicTime = 3;
     release("Ima");
     EXPECT_TRUE(widget("AutoMagicSlider")->isVisible());
