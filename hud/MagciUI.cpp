@@ -17,18 +17,7 @@
 namespace {
 
 constexpr float kPressedScale = 0.85f;
-// Training points needed for the next level: int32 values from byte 36 of
-// the record, one per level.
-constexpr size_t kMaxTrainOffset = 36;
 constexpr int kFullyTrained = 3;
-
-int MaxTrain(const TClientMagic& magic) {
-    int32_t value = 0;
-    const size_t at = kMaxTrainOffset + sizeof(int32_t) * magic.Level;
-    if (at + sizeof value > sizeof magic) return 0;
-    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&magic) + at, sizeof value);
-    return value;
-}
 
 void SetText(engine::Node* under, const char* name, const std::string& utf8) {
     if (!under) return;
@@ -82,7 +71,7 @@ bool MagciUI::init() {
 
 std::string MagciUI::TrainingText(const TClientMagic& magic) {
     if (magic.Level >= kFullyTrained) return "Max";
-    return std::to_string(magic.Train) + "/" + std::to_string(MaxTrain(magic));
+    return std::to_string(magic.Train) + "/" + std::to_string(magic.MaxTrain());
 }
 
 void MagciUI::RefreshData() {

@@ -2,7 +2,9 @@
 // The 84-byte known-magic record, little-endian, no padding; the same bytes
 // are its wire form and its memory form. The castable skills are kept in
 // g_MagicList.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,16 @@ struct TClientMagic {
     uint8_t Reserved61[23] = {};
 
     std::string GetName() const { return std::string(MagicName, MagicNameLen > 12 ? 12 : MagicNameLen); }
+    // The training points needed to leave the current level: one int32 a
+    // level from byte 36 of the record; 0 where that passes the record's end.
+    int32_t MaxTrain() const {
+        constexpr size_t kMaxTrainAt = 36;
+        const size_t at = kMaxTrainAt + sizeof(int32_t) * Level;
+        int32_t value = 0;
+        if (at + sizeof value > sizeof *this) return 0;
+        std::memcpy(&value, reinterpret_cast<const uint8_t*>(this) + at, sizeof value);
+        return value;
+    }
 };
 #pragma pack(pop)
 

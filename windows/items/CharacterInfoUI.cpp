@@ -17,6 +17,7 @@
 #include "core/TextSplit.h"
 #include "messages/GroupMessages.h"
 #include "messages/ReplyRecords.h"
+#include "hud/MagciUI.h"
 #include "messages/TClientMagic.h"
 #include "net/GameRequests.h"
 #include "scene/ItemLists.h"
@@ -538,15 +539,6 @@ void CharacterInfoUI::DoubleClickItem() {
 namespace {
 
 const char* const kSkillDescFile = "res/config/skilldesc.txt";
-// Within the skill record: the training points needed to leave levels 0, 1 and 2.
-constexpr size_t kMaxTrain = 36;
-constexpr int kTopSkillLevel = 3;
-
-int32_t MaxTrainOf(const TClientMagic& magic, int level) {
-    int32_t v = 0;
-    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&magic) + kMaxTrain + 4 * size_t(level), sizeof v);
-    return v;
-}
 
 void SetRowText(engine::Node* row, const char* name, const std::string& utf8) {
     if (auto* t = row->getChildByNameAs<engine::ui::Text>(name)) t->setString(utf8);
@@ -580,9 +572,7 @@ void CharacterInfoUI::RefreshSkills() {
         }
         SetRowText(row.get(), "name", name);
         SetRowText(row.get(), "level", std::to_string(magic->Level));
-        SetRowText(row.get(), "exp", magic->Level < kTopSkillLevel ? std::to_string(magic->Train) + "/" +
-                                                                      std::to_string(MaxTrainOf(*magic, magic->Level))
-                                                                : std::string("Max"));
+        SetRowText(row.get(), "exp", MagciUI::TrainingText(*magic));
         SkillListView->pushBackItem(row.get());
     }
     m_pSkillTemplate->setVisible(false);
