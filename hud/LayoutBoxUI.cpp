@@ -11,6 +11,7 @@
 #include "hud/MainUILayer.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
+#include "windows/settings/SetUpUI.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void LayoutBoxUI::Open() {
 void LayoutBoxUI::Close() {
     // Written on every close; the name checks of the file manager keep a
     // character's name from reaching outside the writable directory.
-    if (g_MySelf) xmlManager::GetInstance()->WriteButtonConfig(g_MySelf->Name + ".xml");
+    if (g_MySelf) xmlManager::GetInstance()->WriteButtonConfig(BareCharacterName(g_MySelf->Name) + ".xml");
     setVisible(false);
     if (MainUILayer* layer = CurrentMainUILayer()) layer->ShowLayoutMask(false);
 }

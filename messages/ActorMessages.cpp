@@ -256,7 +256,7 @@ void ClientGetUserName(const TDefaultMessage& m, const std::string& body) {
     xmlManager* xml = xmlManager::GetInstance();
     const std::string name = BareCharacterName(actor->Name);
     xml->ReadGoodsConfig(name + "goods.xml");
-    xml->ReadButtonConfig(actor->Name + ".xml");
+    xml->ReadButtonConfig(name + ".xml");
     if (xml->ReadSetUpConfig(name + "setup.xml")) ApplyStoredSettings();
     // A new character starts with the quest list and no team or quests.
     if (MainUITop* top = CurrentTopPanel()) top->RefresClear(1);

@@ -403,6 +403,13 @@ TEST_F(LayoutEditor, ClosingWritesTheCharactersButtonFileWhichReadsBack) {
     tap(editor_->GetControl(LayoutBoxUI::TagClose));
     EXPECT_FALSE(editor_->isVisible());
     EXPECT_FALSE(engine::FileUtils::exists(engine::FileUtils::getInstance().getWritablePath() + "../outside.xml"));
+    // A name with its guild line is stored under the bare name, the file the next log-on reads.
+    g_MySelf->Name = "hero\\guild";
+    const std::string bare = xmlManager::GetInstance()->WritablePathOf("hero.xml");
+    engine::FileUtils::getInstance().removeFile(bare);
+    open();
+    tap(editor_->GetControl(LayoutBoxUI::TagClose));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(bare));
 }
 
 TEST_F(LayoutEditor, OfTwoControlsUnderTheFingerTheLaterIsPressedAndTheEarlierStandsUp) {
