@@ -16,11 +16,11 @@
 #include "engine/ui/LayoutLoader.h"
 #include "images/ImageLibs.h"
 #include "messages/ReplyRecords.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
 #include "tooltips/TipsManagerEx.h"
-#include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/ItemIcons.h"
 #include "windows/social/ChatUI.h"
@@ -38,11 +38,7 @@ const engine::Vec2 kSaleFramePlace{179, 65}, kBagListPlace{422, 350}, kSalePanel
 const engine::Color4B kGreen{0, 255, 0, 255}, kRed{255, 0, 0, 255}, kYellow{255, 255, 0, 255},
     kBlack{0, 0, 0, 255};
 
-void Modal(const char* utf8) {
-    PromptManager* prompt = PromptManager::GetInstance();
-    prompt->SetData(PROMPT_OK, CharsetConvert::u2a(utf8), nullptr);
-    prompt->Show();
-}
+void Modal(const char* utf8) { replywindows::OkPrompt(CharsetConvert::u2a(utf8)); }
 
 int NameNumber(const engine::Node* node) {
     if (!node) return 0;

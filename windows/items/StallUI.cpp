@@ -14,12 +14,12 @@
 #include "hud/MainUILayer.h"
 #include "images/ImageLibs.h"
 #include "messages/BodyRecords.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
 #include "tooltips/TipsManagerEx.h"
-#include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/ItemIcons.h"
 
@@ -34,15 +34,9 @@ constexpr uint16_t kTurnAction = 3010;
 constexpr int kStallDirection = 5;
 constexpr int kMergeFlag = 5;
 
-void Floating(const char* utf8) {
-    if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, 1, CharsetConvert::u2a(utf8));
-}
+void Floating(const char* utf8) { replywindows::FloatingLine(CharsetConvert::u2a(utf8)); }
 
-void Modal(const char* utf8) {
-    PromptManager* prompt = PromptManager::GetInstance();
-    prompt->SetData(PROMPT_OK, CharsetConvert::u2a(utf8), nullptr);
-    prompt->Show();
-}
+void Modal(const char* utf8) { replywindows::OkPrompt(CharsetConvert::u2a(utf8)); }
 
 int NameNumber(const engine::Node* node) {
     if (!node || node->getName().empty()) return -1;

@@ -19,6 +19,7 @@
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
 #include "messages/MapState.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "net/SendSocket.h"
 #include "scene/AutoPlay.h"
@@ -44,9 +45,7 @@ const char* const kRowPicture = "res/Bigmap/btn_long.png";
 // Named points outside this range of cells are listed but not walked to.
 constexpr int kFirstPointCell = 1, kLastPointCell = 998;
 
-void FloatingPrompt(const char* utf8) {
-    if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, 1, CharsetConvert::u2a(utf8));
-}
+void FloatingPrompt(const char* utf8) { replywindows::FloatingLine(CharsetConvert::u2a(utf8)); }
 
 GameScene* Game() { return SceneManager::GetInstance()->getGameLayer(); }
 

@@ -13,6 +13,7 @@
 #include "hud/MainUILayer.h"
 #include "messages/GroupMessages.h"
 #include "messages/PlayerMessages.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
@@ -274,9 +275,7 @@ void TeamUI::Close() {
 
 // ---------------------------------------------------------------- touches
 
-void TeamUI::Prompt(const char* utf8) {
-    if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, 1, CharsetConvert::u2a(utf8));
-}
+void TeamUI::Prompt(const char* utf8) { replywindows::FloatingLine(CharsetConvert::u2a(utf8)); }
 
 std::string TeamUI::SelectedField(const char* child) const {
     auto* t = m_pSelected ? m_pSelected->getChildByNameAs<engine::ui::Text>(child) : nullptr;
