@@ -144,7 +144,7 @@ TEST_F(GuildTextsTest, MemberListGroupedByRank) {
 TEST_F(GuildTextsTest, RankListForATitleChange) {
     const std::string ordinary = gbk("行会成员"), leader = gbk("掌门人"), guard = gbk("护法");
     // Member lists as the server groups them: "#" a rank, "*" its title ("*" alone: none).
-    const std::string spec = "#1/Ann,0,1,1/#5/*" + guard + "/Bo,0,1,1/#99/*/Cy,0,1,1/Di,0,1,1";
+    const std::string ranks = "#1/Ann,0,1,1/#5/*" + guard + "/Bo,0,1,1/#99/*/Cy,0,1,1/Di,0,1,1";
     std::string full;
     for (int r = 2; r <= 98; ++r) full += "#" + std::to_string(r) + "/*t/M" + std::to_string(r) + ",0,1,1/";
     full += "#99/*/Zed,0,1,1/#1/Ann,0,1,1";
@@ -155,21 +155,21 @@ TEST_F(GuildTextsTest, RankListForATitleChange) {
         bool reset;
         std::string want;
     } cases[] = {
-        {"the same text back", spec, "Bo", guard, false,
+        {"the same text back", ranks, "Bo", guard, false,
          "#1 <" + leader + ">\rAnn\r#5 <" + guard + ">\rBo\r#99 <" + ordinary + ">\rCy\rDi\r"},
-        {"an ordinary member gets the lowest free rank", spec, "Cy", "Boss", false,
+        {"an ordinary member gets the lowest free rank", ranks, "Cy", "Boss", false,
          "#1 <" + leader + ">\rAnn\r#2 <Boss>\rCy\r#5 <" + guard + ">\rBo\r#99 <" + ordinary + ">\rDi\r"},
         {"a lone rank is renamed", "#1/Ann,0,1,1/#7/*old/Bo,0,1,1/#99/*folk/Cy,0,1,1", "Bo", "new", false,
          "#1 <" + leader + ">\rAnn\r#7 <new>\rBo\r#99 <folk>\rCy\r"},
         {"a shared rank makes a new one, the other keeps the old",
          "#1/Ann,0,1,1/#7/*old/Bo,0,1,1/Cy,0,1,1", "Cy", "new", false,
          "#1 <" + leader + ">\rAnn\r#2 <new>\rCy\r#7 <old>\rBo\r"},
-        {"back to the ordinary rank", spec, "Bo", "", true,
+        {"back to the ordinary rank", ranks, "Bo", "", true,
          "#1 <" + leader + ">\rAnn\r#99 <" + ordinary + ">\rBo\rCy\rDi\r"},
         {"every rank in use", full, "Zed", "t2", false, ""},
-        {"the leader", spec, "Ann", "x", false, ""},
-        {"nobody of that name", spec, "Nemo", "x", false, ""},
-        {"no name", spec, "", "x", false, ""},
+        {"the leader", ranks, "Ann", "x", false, ""},
+        {"nobody of that name", ranks, "Nemo", "x", false, ""},
+        {"no name", ranks, "", "x", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
