@@ -28,10 +28,7 @@ using replywindows::FindActor;
 
 namespace {
 
-MainUIExpProgress* BottomPanel() {
-    MainUILayer* hud = CurrentMainUILayer();
-    return hud ? hud->GetBottomPanel() : nullptr;
-}
+using replywindows::BottomPanel;
 
 // A market notice rises unchanged in the HUD's left queue.
 void MarketLine(const std::string& body) {

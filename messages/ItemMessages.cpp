@@ -39,10 +39,7 @@ using replywindows::Refresh;
 
 namespace {
 
-MainUIExpProgress* BottomPanel() {
-    MainUILayer* hud = CurrentMainUILayer();
-    return hud ? hud->GetBottomPanel() : nullptr;
-}
+using replywindows::BottomPanel;
 
 void StopAutoBattle() {
     if (MainUIExpProgress* panel = BottomPanel()) panel->StopAutoBattle();

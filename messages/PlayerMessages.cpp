@@ -11,6 +11,7 @@
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/MapState.h"
+#include "messages/ReplyWindows.h"
 #include "net/Codec.h"
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
@@ -76,10 +77,7 @@ const FixedTexts& Texts() {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-MainUIExpProgress* BottomPanel() {
-    MainUILayer* hud = CurrentMainUILayer();
-    return hud ? hud->GetBottomPanel() : nullptr;
-}
+using replywindows::BottomPanel;
 
 void RefreshWindow(UINAME id) {
     if (UIBase* w = UIManagerEx::GetInstance()->GetUI(id)) w->RefreshData();

@@ -45,6 +45,11 @@ void FloatingLine(const std::string& gbk, bool centred) {
     if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, centred ? 1 : 0, gbk);
 }
 
+MainUIExpProgress* BottomPanel() {
+    MainUILayer* hud = CurrentMainUILayer();
+    return hud ? hud->GetBottomPanel() : nullptr;
+}
+
 TActor* FindActor(int id) {
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     return game ? game->FindActor(id) : nullptr;

@@ -7,6 +7,7 @@
 
 #include "ui/UIManagerEx.h"
 
+class MainUIExpProgress;
 class TActor;
 
 namespace replywindows {
@@ -31,6 +32,9 @@ T* As(UINAME id) {
 void OkPrompt(const std::string& gbk);
 // A floating line over the play screen (kind 249; centred or in the left queue).
 void FloatingLine(const std::string& gbk, bool centred = true);
+
+// The play HUD's bottom panel, or null.
+MainUIExpProgress* BottomPanel();
 
 // The actor with that id on the play layer's list, or null.
 TActor* FindActor(int id);
