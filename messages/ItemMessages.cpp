@@ -15,6 +15,7 @@
 #include "messages/MagicReplies.h"
 #include "messages/MerchantReplies.h"
 #include "messages/MsgProcessManager.h"
+#include "messages/ReplyRecords.h"
 #include "messages/ReplyWindows.h"
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
@@ -291,6 +292,8 @@ void ClientGetGoldChanged(const TDefaultMessage& msg, const std::string&) {
     Refresh(UI_BACKPACK);
     Refresh(UI_MAINUITOP);
     if (MainUIExpProgress* panel = BottomPanel()) panel->RefreshData();
+    // The mall shows the money and prices a selection against it: both start over.
+    if (auto* mall = replywindows::As<MallWindowCalls>(UI_MALL)) mall->RefresIocnhData(10, 10);
 }
 
 void ClientGetActorLight(const TDefaultMessage& msg, const std::string&) {

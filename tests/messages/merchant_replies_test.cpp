@@ -193,6 +193,14 @@ TEST_F(MerchantRepliesTest, MallOffersAreReadByteForByteWithTheirTextInsideItsFi
     EXPECT_EQ(second.MallCurrency(), 0);
 }
 
+TEST_F(MerchantRepliesTest, AMoneyChangeStartsTheMallSelectionOverWithTheNewMoney) {
+    g_MySelf->GoldCoins = 100;
+    ForgetCalls();
+    Deliver(Message(653, 150, 2, 1, 0));
+    EXPECT_EQ(g_MySelf->GoldCoins, 150);
+    EXPECT_EQ(Calls(UI_MALL), (Strings{"RefresIocnhData(10,10)"}));
+}
+
 TEST_F(MerchantRepliesTest, StallRemovalsClearTheMatchingEntryOfTheirListAndCompactIt) {
     struct Case {
         const char* name;
