@@ -12,8 +12,11 @@
 #include "hud/MainUILayer.h"
 #include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
+#include "messages/GroupMessages.h"
 #include "messages/MapState.h"
+#include "messages/PlayerMessages.h"
 #include "messages/ReplyRecords.h"
+#include "messages/TClientMagic.h"
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
 #include "scene/AutoPlay.h"
@@ -55,6 +58,41 @@ void ClearChatLines(GameScene* game) {
     for (const auto& node : panel->GetTouchList())
         if (node && node->getTag() == MainUIExpProgress::TagChatStrip)
             if (auto* strip = dynamic_cast<engine::ui::ListView*>(node.get())) strip->removeAllItems();
+}
+
+// The records of the trade, the browsed stall and the depot; a pending item
+// one of them held was left to it by ReleasePendingItems.
+void ClearTradeStallAndDepot() {
+    for (TClientItem*& slot : g_DealItems) {
+        FreeItemRecord(slot);
+        slot = nullptr;
+    }
+    for (TClientItem*& slot : g_DealRemoteItems) {
+        FreeItemRecord(slot);
+        slot = nullptr;
+    }
+    g_sDealWho.clear();
+    g_nDealGold = 0;
+    g_nDealRemoteGold = 0;
+    for (SmyshopItem*& slot : g_ShowItem) {
+        delete slot;
+        slot = nullptr;
+    }
+    HamshopHamid = kNoHamshop;
+    for (TClientItem*& slot : g_SaveItemList) {
+        FreeItemRecord(slot);
+        slot = nullptr;
+    }
+}
+
+// The character's skills: the next character's list may come empty, and an
+// empty list is not filed, so none of these may stay for it.
+void ClearSkills(MainUIExpProgress* panel) {
+    for (std::vector<TClientMagic*>* list : {&g_MagicList, &g_SerieMagicList}) {
+        for (TClientMagic* magic : *list) delete magic;
+        list->clear();
+    }
+    if (panel) panel->SetMagciList();
 }
 
 } // namespace
@@ -102,15 +140,29 @@ void AppLogoutCallback(int button) {
     g_nAutoWalkErrorCount = 0;
     PathMap::GetInstance()->GetPointOver();
     SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
-    if (MainUITop* top = game && game->m_pMainUILayer ? game->m_pMainUILayer->GetTopPanel() : nullptr)
-        top->RenwuData(5, 0, "");
+    MainUILayer* hud = game ? game->m_pMainUILayer : nullptr;
+    MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr;
+    // Auto-battle and its search belong to this game: the next one starts
+    // with the player in charge.
+    if (panel) panel->StopAutoBattle();
+    g_AutoAttackMonster = false;
+    g_Gjstatus = 0;
+    g_Gxy.clear();
+    g_ggggg = 0;
+    g_pickupIndex = 0;
+    if (MainUITop* top = hud ? hud->GetTopPanel() : nullptr) top->RenwuData(5, 0, "");
+    for (TGroupMember* member : g_GroupMembers) delete member;
+    g_GroupMembers.clear();
+    g_GroupMembersCount = 0;
     if (game && game->GetNodeLocks()) game->GetNodeLocks()->removeAllChildren();
     ClearChatLines(game);
     ReleasePendingItems();
+    ClearTradeStallAndDepot();
     ClearHeldItems();
     ArrangeHAmshopItem();
-    for (TFHStdItem* title : g_FengHaoList) delete title;
-    g_FengHaoList.clear();
+    ClearSkills(panel);
+    // Titles, the looked-at player, rankings, the mall's offers and the icons.
+    ClearReplyLists();
     if (game && game->m_pMainUILayer)
         game->m_pMainUILayer->removeChildrenIf(
             [](const engine::Node* n) { return n->getTag() == MainUILayer::kPromptReconnecting; });

@@ -14,8 +14,11 @@
 #include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/GroundItems.h"
+#include "messages/GroupMessages.h"
 #include "messages/MapState.h"
+#include "messages/PlayerMessages.h"
 #include "messages/ReplyRecords.h"
+#include "messages/TClientMagic.h"
 #include "net/ODClient.h"
 #include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
@@ -23,6 +26,7 @@
 #include "scene/Logout.h"
 #include "scene/PathFind.h"
 #include "scene/SceneGlobals.h"
+#include "scene/Targeting.h"
 #include "support/ItemRecords.h"
 #include "support/ResourcePaths.h"
 #include "tests/scene/PlayerFixture.h"
@@ -239,6 +243,69 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     // and the next reset frees nothing twice.
     testsupport::ResetItemState();
     EXPECT_EQ(g_EatingItem, nullptr);
+}
+
+// What the next character's login does not send again, or may send empty
+// (a list of no skills is not filed), must not come from this session:
+// skills, the team, a trade, a browsed stall, the depot, the server's lists
+// and auto-battle with its search.
+TEST_F(Logout, TheNextLoginFindsNoSkillsTeamTradeStallDepotListsOrAutoBattle) {
+    FillSession();
+    auto* skill = new TClientMagic{};
+    skill->MagicId = 11;
+    skill->Key = 1;
+    g_MagicList.push_back(skill);
+    auto* combo = new TClientMagic{};
+    combo->MagicId = 101;
+    g_SerieMagicList.push_back(combo);
+    g_GroupMembers.push_back(new TGroupMember{});
+    g_GroupMembersCount = 1;
+    g_DealItems[0] = NewItem("offered", 20);
+    g_DealRemoteItems[1] = NewItem("asked", 21);
+    g_sDealWho = "partner";
+    g_nDealGold = 50;
+    g_nDealRemoteGold = 70;
+    g_ShowItem[0] = new SmyshopItem;
+    HamshopHamid = 77;
+    g_SaveItemList[2] = NewItem("stored", 22);
+    g_OtherUserState = new TOtherUserState;
+    g_WizardObjectLevelList.push_back(new TRankRow{});
+    g_ShopItemList.push_back(new TShopInfo{});
+    g_IocnArrList.push_back(new TIocnEntry{});
+    g_AutoAttackMonster = true;
+    g_Gjstatus = GJ_PICKUP;
+    g_Gxy = {{120, 100}, {130, 100}};
+    g_ggggg = 1;
+    g_pickupIndex = 3;
+
+    AppLogout();
+    press(PROMPT_BTN_CONFIRM);
+    ASSERT_EQ(SceneManager::GetInstance()->getSceneType(), SCENE_CHRSEL);
+
+    EXPECT_TRUE(g_MagicList.empty());
+    EXPECT_TRUE(g_SerieMagicList.empty());
+    EXPECT_EQ(GetMagicBySkillID(11), nullptr);
+    EXPECT_TRUE(g_GroupMembers.empty());
+    EXPECT_EQ(g_GroupMembersCount, 0u);
+    for (int i = 0; i < kDealSlots; ++i) {
+        EXPECT_EQ(g_DealItems[i], nullptr) << "own trade slot " << i;
+        EXPECT_EQ(g_DealRemoteItems[i], nullptr) << "partner's trade slot " << i;
+    }
+    EXPECT_TRUE(g_sDealWho.empty());
+    EXPECT_EQ(g_nDealGold, 0);
+    EXPECT_EQ(g_nDealRemoteGold, 0u);
+    for (int i = 0; i < kShowItemSlots; ++i) EXPECT_EQ(g_ShowItem[i], nullptr) << "stall slot " << i;
+    EXPECT_EQ(HamshopHamid, kNoHamshop);
+    for (int i = 0; i < kSaveItemSlots; ++i) EXPECT_EQ(g_SaveItemList[i], nullptr) << "depot slot " << i;
+    EXPECT_EQ(g_OtherUserState, nullptr);
+    for (int type = 1; type <= 4; ++type) EXPECT_TRUE(RankingList(type)->empty()) << "ranking " << type;
+    EXPECT_TRUE(g_ShopItemList.empty());
+    EXPECT_TRUE(g_IocnArrList.empty());
+    EXPECT_FALSE(g_AutoAttackMonster);
+    EXPECT_EQ(g_Gjstatus, 0);
+    EXPECT_TRUE(g_Gxy.empty());
+    EXPECT_EQ(g_ggggg, 0);
+    EXPECT_EQ(g_pickupIndex, 0);
 }
 
 } // namespace
