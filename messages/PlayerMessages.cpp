@@ -19,7 +19,9 @@
 #include "scene/PlayerOptions.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
+#include "windows/items/TransactionUI.h"
 #include "windows/social/ChatUI.h"
+#include "windows/social/GuildUI.h"
 
 bool g_boAllowGroup = false;
 bool g_boDealEnd = false;
@@ -94,7 +96,17 @@ void AddChatLine(int channel, const std::string& text, int colour, int backgroun
 // The fixed texts of system messages that switch client state.
 void ApplySystemTriggers(const std::string& text) {
     const FixedTexts& t = Texts();
-    if (text == t.ownDealDone) g_boDealEnd = true;
+    if (text == t.allowGuild || text == t.denyGuild) {
+        if (auto* guild = dynamic_cast<GuildUI*>(UIManagerEx::GetInstance()->GetUI(UI_GUILD)))
+            guild->SetAllowStatus(text == t.allowGuild);
+    }
+    if (text == t.ownDealDone || text == t.otherDealDone) {
+        const bool own = text == t.ownDealDone;
+        if (own) g_boDealEnd = true;
+        // The side that confirmed is shown locked.
+        if (auto* trade = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)))
+            trade->SetMoneyText(own ? 2 : 3);
+    }
     if (Contains(text, t.loggedInElsewhere)) ODClient::GetInstance()->disConnect();
     if (Contains(text, t.cannotPickUp)) ++g_pickupIndex;
     if (Contains(text, t.revived)) {

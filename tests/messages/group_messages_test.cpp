@@ -11,6 +11,7 @@
 #include "messages/PlayerMessages.h"
 #include "messages/ReplyFixture.h"
 #include "scene/PlayerTouch.h"
+#include "windows/items/TransactionUI.h"
 #include "windows/social/GuildUI.h"
 
 using namespace messagestest;
@@ -323,6 +324,43 @@ TEST_F(GroupMessagesTest, OwnStateMoneyAndGuildName) {
     EXPECT_TRUE(Window(UI_GUILD)->isVisible());
     Deliver(Message(754));
     EXPECT_TRUE(Window(UI_GUILD)->isVisible());
+}
+
+TEST_F(GroupMessagesTest, SystemTextsOfGuildAdmissionAndTradeConfirmationReachTheirWindows) {
+    UIManagerEx* ui = UIManagerEx::GetInstance();
+    ui->SetWindowMaker(UI_GUILD, []() -> engine::RefPtr<UIBase> { return GuildUI::createNode(); });
+    ui->SetWindowMaker(UI_TRANSACTION, []() -> engine::RefPtr<UIBase> { return TransactionUI::createNode(); });
+    ui->Init(hud_.get());
+    auto* guild = dynamic_cast<GuildUI*>(ui->GetUI(UI_GUILD));
+    auto* trade = dynamic_cast<TransactionUI*>(ui->GetUI(UI_TRANSACTION));
+    ASSERT_NE(guild, nullptr);
+    ASSERT_NE(trade, nullptr);
+    const std::string unlocked = trade->GetOwnLock()->getString();
+    ASSERT_NE(unlocked, "已锁定");
+    g_boDealEnd = false;
+
+    struct Case {
+        int code;
+        const char* text;
+        bool allow, ownLocked, partnerLocked, dealEnd;
+    };
+    const Case cases[] = {
+        {100, "[允许加入行会]", true, false, false, false},
+        {100, "[允许加入行会]!", true, false, false, false}, // only the whole text counts
+        {100, "[禁止加入行会]", false, false, false, false},
+        {103, "[允许加入行会]", false, false, false, false}, // a whisper changes nothing
+        {100, "【提示】对方已经确认交易了。", false, false, true, false},
+        {100, "【提示】您已经确认交易了。", false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.code));
+        Deliver(Message(c.code, 0, 0, 0, 0, 0, Text(Gbk(c.text))));
+        EXPECT_EQ(guild->GetAllowStatus(), c.allow);
+        EXPECT_EQ(trade->GetOwnLock()->getString() == "已锁定", c.ownLocked);
+        EXPECT_EQ(trade->GetPartnerLock()->getString() == "已锁定", c.partnerLocked);
+        EXPECT_EQ(g_boDealEnd, c.dealEnd);
+    }
+    g_boDealEnd = false;
 }
 
 TEST_F(GroupMessagesTest, TheGuildWindowLearnsTheMembershipAndIsShownNeverToggledClosed) {
