@@ -1,6 +1,7 @@
 #pragma once
 // A fixture layer that draws through the software renderer at 1280x720 with
-// the real font metrics and a black clear colour, and reads the picture back:
+// the real font metrics and a clear colour (black unless a layer above
+// chooses another), and reads the picture back:
 // pixels drawn in a world rectangle, distinct colours, pixels passing a test,
 // and the picture saved under "screens/" beside the test program.
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
         ASSERT_NE(soft_, nullptr);
         engine::Label::setRealFontMetrics(true);
         this->director().setRenderer(soft_.get());
-        this->director().setClearColor({0, 0, 0, 255});
+        this->director().setClearColor(clearColour());
     }
     void TearDown() override {
         this->director().setRenderer(nullptr);
@@ -50,9 +51,14 @@ protected:
             }
         return n;
     }
+    // The colour each frame starts from.
+    virtual engine::Color4B clearColour() const { return {0, 0, 0, 255}; }
     // Pixels of a world rectangle that are not the clear colour.
     int drawn(const engine::Rect& world, int step = 1) const {
-        return countPixels(world, [](const engine::Color4B& c) { return c.r || c.g || c.b; }, step);
+        const engine::Color4B clear = clearColour();
+        return countPixels(
+            world, [clear](const engine::Color4B& c) { return c.r != clear.r || c.g != clear.g || c.b != clear.b; },
+            step);
     }
     // Distinct colours inside a world rectangle: noise icons give many.
     int colours(const engine::Rect& world) const {
