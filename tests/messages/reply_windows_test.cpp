@@ -6,8 +6,11 @@
 #include <functional>
 
 #include "hud/MagciUI.h"
+#include "windows/items/MallUI.h"
+#include "windows/social/BigMapUI.h"
 #include "messages/ReplyRecordsFixture.h"
 #include "messages/ReplyWindows.h"
+#include "net/GameRequests.h"
 
 using namespace messagestest;
 
@@ -44,6 +47,29 @@ TEST_F(ReplyWindowsTest, EveryRepliedWindowOfTheGameOffersItsOperations) {
         EXPECT_EQ(dynamic_cast<RecordingWindow*>(window), nullptr) << "the game's own window, not a test's";
         EXPECT_TRUE(c.offers());
     }
+}
+
+TEST_F(ReplyWindowsTest, RepliesReachTheGameWindowsTheyAreFor) {
+    UIManagerEx* ui = UIManagerEx::GetInstance();
+    ui->ClearWindowMakers();
+    ui->Init(hud_.get());
+    ASSERT_NE(UseTopPanel(), nullptr);
+    auto* map = dynamic_cast<BigMapUI*>(ui->GetUI(UI_BIGMAP));
+    auto* mall = dynamic_cast<MallUI*>(ui->GetUI(UI_MALL));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(mall, nullptr);
+
+    // The world map's named points.
+    Deliver(Message(659, 0, 0, 0, 3333, 0, Text(Gbk("NPC|铁匠|120|85,NPC|药店老板|98|40"))));
+    ASSERT_EQ(g_TMapnpcList.size(), 2u);
+    EXPECT_EQ(map->GetList()->getItemCount(), 2u);
+    g_TMapnpcList.clear();
+
+    // The mall's chosen offer is let go after a money change.
+    g_ShopItemName = "gem";
+    Deliver(Message(653, 150, 0, 0, 0));
+    EXPECT_TRUE(g_ShopItemName.empty());
+    EXPECT_EQ(mall->GetQuantity(), 1);
 }
 
 } // namespace
