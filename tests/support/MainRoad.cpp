@@ -1,7 +1,5 @@
 #include "support/MainRoad.h"
 
-#include <filesystem>
-
 #include "actors/Actor.h"
 #include "actors/FeatureWord.h"
 #include "core/AppDelegate.h"
@@ -19,12 +17,11 @@
 #include "messages/TClientMagic.h"
 #include "support/ItemRecords.h"
 #include "support/PskBuilder.h"
+#include "support/ResourcePaths.h"
 #include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
 
 namespace testsupport {
-
-namespace fs = std::filesystem;
 
 namespace road {
 
@@ -62,13 +59,6 @@ ScriptedServer::Check Exactly(std::string payload) {
 using namespace road;
 
 namespace {
-
-fs::path ScreenshotDir() {
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screenshots";
-    fs::create_directories(dir, ec);
-    return dir;
-}
 
 // The layers live for the process: labels an earlier test laid out without
 // real font metrics (no renderer then) are laid out again, so that the
@@ -288,8 +278,8 @@ bool MainRoad::until(const std::function<bool()>& done, int timeoutMs) {
 
 void MainRoad::screenshot(const std::string& name) {
     frame();
-    const fs::path file = ScreenshotDir() / (name + ".png");
-    EXPECT_TRUE(soft_->savePNG(file.string())) << file;
+    const std::string file = ScreensDir("screenshots") + name + ".png";
+    EXPECT_TRUE(soft_->savePNG(file)) << file;
 }
 
 int MainRoad::drawnPixels(int yTop, int yBottom) const {

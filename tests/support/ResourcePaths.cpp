@@ -22,9 +22,9 @@ bool writeFileUnder(const std::string& dataDir, const std::string& relative, con
     return engine::FileUtils::writeStringToFile(data, path);
 }
 
-std::string ScreensDir() {
+std::string ScreensDir(const std::string& folder) {
     std::error_code ec;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / folder;
     std::filesystem::create_directories(dir, ec);
     return dir.string() + "/";
 }

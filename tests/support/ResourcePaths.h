@@ -12,8 +12,8 @@ std::string useClientSearchPaths(const std::string& dataDir);
 // Writes `data` to dataDir + relative name, creating folders. False on failure.
 bool writeFileUnder(const std::string& dataDir, const std::string& relative, const std::string& data);
 
-// The folder "screens/" beside the running test program (made when missing),
-// where screenshot tests save their pictures.
-std::string ScreensDir();
+// The folder `folder` beside the running test program (made when missing),
+// with a closing slash, where screenshot tests save their pictures.
+std::string ScreensDir(const std::string& folder = "screens");
 
 } // namespace testsupport
