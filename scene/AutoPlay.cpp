@@ -20,7 +20,6 @@
 #include "scene/CellGeometry.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
-#include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SpellCast.h"
@@ -53,12 +52,6 @@ int64_t PickableCheckTick = -1;
 GameScene* Game() { return SceneManager::GetInstance()->getGameLayer(); }
 
 void ClearTargets() { g_FocusCret = g_TargetCret = g_MagicLockActor = nullptr; }
-
-void StopWalking() {
-    g_boAutoWalk = false;
-    PathMap::GetInstance()->GetPointOver();
-    g_nAutoWalkErrorCount = 0;
-}
 
 const std::string& GoldName() {
     static const std::string gbk = CharsetConvert::u2a("金币");
@@ -241,7 +234,7 @@ void GJ_act() {
     TActor* focus = game->IsValidActor(g_FocusCret) ? g_FocusCret : nullptr;
     if (!focus) {
         g_FocusCret = nullptr;
-        StopWalking();
+        StopAutoWalk();
         CastStep(game, me, t);
         return;
     }
@@ -250,7 +243,7 @@ void GJ_act() {
     const bool skillSet =
         (g_AutoPutguaji1 && g_boTarget_A > 0) || (me->Job == kJobWizard && g_AutoPutguaji2 && g_boTarget_B >= 1);
     if (me->Job != kJobWarrior && d <= reach && skillSet && g_boDoFastFadeOut) {
-        StopWalking();
+        StopAutoWalk();
         CastStep(game, me, t);
         return;
     }
@@ -258,7 +251,7 @@ void GJ_act() {
     if (g_boAutoWalk) {
         if (t == focus) return;
         g_FocusCret = g_TargetCret = t;
-        StopWalking();
+        StopAutoWalk();
     }
     CastStep(game, me, t);
 }
@@ -321,7 +314,7 @@ void FindMonster() {
     if (!me || !game) return;
     if (game->GetRecentTarget()) {
         g_Gjstatus = GJ_FIGHT;
-        StopWalking();
+        StopAutoWalk();
         if (g_ggggg > 0) --g_ggggg;
         return;
     }
@@ -378,7 +371,7 @@ void MouseTimerTimer() {
             ClearTargets();
         } else if (!target->Dead && game->BsValidActor(target)) {
             if (GetDistance(me->CellX, me->CellY, target->CellX, target->CellY) < 3) {
-                StopWalking();
+                StopAutoWalk();
                 const bool bySkill = g_AutoAttackMonster && ((me->Job != kJobWarrior && g_AutoPutguaji1) ||
                                                              (me->Job == kJobWizard && g_AutoPutguaji2));
                 if (!bySkill && AttackTarget(target)) return;
@@ -398,7 +391,7 @@ void MouseTimerTimer() {
         if (g_AutoAttackMonster && g_boGJPickUpItem && PickableNearby && g_Gjstatus != GJ_PICKUP) {
             g_Gjstatus = GJ_PICKUP;
             g_pickupIndex = 0;
-            StopWalking();
+            StopAutoWalk();
         }
     }
     if (g_AutoAttackMonster) AutoAckMonster();

@@ -53,6 +53,11 @@ PathWalkFill MakeWalkFill(GameScene* game) {
     };
 }
 
+void StopAutoWalk() {
+    StopWalking();
+    PathMap::GetInstance()->GetPointOver();
+}
+
 void ShowWalking() {
     MainUILayer* hud = CurrentMainUILayer();
     if (MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr) panel->AutoBattler(2, "");
@@ -98,8 +103,7 @@ void AutoFindPathTimer() {
         if (g_AutoAttackMonster) {
             // Auto-battle gives the goal up: the item being fetched is
             // passed over, and the search takes its next waypoint.
-            StopWalking();
-            pm->GetPointOver();
+            StopAutoWalk();
             ++g_pickupIndex;
             return;
         }

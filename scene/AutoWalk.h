@@ -20,6 +20,8 @@ constexpr int kAutoWalkMaxErrors = 4;
 class GameScene;
 // The HUD's walking effect (when the HUD exists).
 void ShowWalking();
+// Ends the walk: the flag and the blocked-step count go, and so does the path.
+void StopAutoWalk();
 // During auto-battle a walk to the cell last searched waits 349 ms after
 // that search: GameScene::StartFindMap then does nothing.
 bool FindMapWaits(const GameScene& game, int x, int y);

@@ -23,7 +23,6 @@
 #include "scene/AutoWalk.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
-#include "scene/PathFind.h"
 #include "tooltips/TooltipText.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
@@ -136,9 +135,7 @@ void AppLogoutCallback(int button) {
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     if (game) game->CleanAllObjects();
     // A walk of this game must not go on in the next one.
-    g_boAutoWalk = false;
-    g_nAutoWalkErrorCount = 0;
-    PathMap::GetInstance()->GetPointOver();
+    StopAutoWalk();
     SceneManager::GetInstance()->changeSceneEx(SCENE_CHRSEL, 0);
     MainUILayer* hud = game ? game->m_pMainUILayer : nullptr;
     MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr;
