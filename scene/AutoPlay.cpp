@@ -1,6 +1,7 @@
 #include "scene/AutoPlay.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -74,9 +75,33 @@ bool WithinReach(const TDropItem* item) {
     return std::abs(item->X - g_MySelf->CellX) <= kPickupReach && std::abs(item->Y - g_MySelf->CellY) <= kPickupReach;
 }
 
+// The cells within reach of the player on which another living, visible,
+// blocking actor stands (what XYOnMonster asks of one cell), found in one
+// pass over the actors, so that the ground items are then tested without
+// going over the actors again for each.
+class BlockedNearby {
+public:
+    BlockedNearby(const GameScene* game, const TActor* me) : x0_(me->CellX - kPickupReach), y0_(me->CellY - kPickupReach) {
+        if (!game) return;
+        for (const TActor* a : game->ActorList)
+            if (a && a != g_MySelf && !a->Dead && a->Visible && a->Blocking && Inside(a->CellX, a->CellY))
+                cells_.set(Index(a->CellX, a->CellY));
+    }
+    bool At(int x, int y) const { return Inside(x, y) ? cells_.test(Index(x, y)) : XYOnMonster(x, y); }
+
+private:
+    static constexpr int kSide = 2 * kPickupReach + 1;
+    bool Inside(int x, int y) const { return x >= x0_ && y >= y0_ && x < x0_ + kSide && y < y0_ + kSide; }
+    size_t Index(int x, int y) const { return size_t(y - y0_) * kSide + size_t(x - x0_); }
+    int x0_, y0_;
+    std::bitset<kSide * kSide> cells_;
+};
+
 // Accepted by the item filter and no one else stands on it; the actor test
-// comes last, as it is the dearest.
-bool Pickable(const TDropItem* item) { return GetCanPickUpItem(item) && !XYOnMonster(item->X, item->Y); }
+// comes last.
+bool Pickable(const TDropItem* item, const BlockedNearby& blocked) {
+    return GetCanPickUpItem(item) && !blocked.At(item->X, item->Y);
+}
 
 // What a walk to a cell came to.
 enum class Walk { Started, NoPath, Wait };
@@ -183,8 +208,9 @@ int g_boguajiRun(int x, int y) {
 
 bool HasNearbyPickableItem() {
     if (!g_MySelf || g_DropedItemList.empty()) return false;
+    const BlockedNearby blocked(Game(), g_MySelf);
     for (const TDropItem* item : g_DropedItemList)
-        if (item && WithinReach(item) && Takeable(item) && Pickable(item)) return true;
+        if (item && WithinReach(item) && Takeable(item) && Pickable(item, blocked)) return true;
     return false;
 }
 
@@ -275,16 +301,17 @@ void AutoRunTargetEx() {
     if (size_t(g_pickupIndex) + 1 < items.size())
         std::sort(items.begin() + g_pickupIndex, items.end(),
                   [](const TDropItem* a, const TDropItem* b) { return comp(a, b); });
+    const BlockedNearby blocked(game, me);
     for (size_t i = 0; i < items.size(); ++i) {
         const TDropItem* item = items[i];
-        if (item && item->X == me->CellX && item->Y == me->CellY && Takeable(item) && Pickable(item)) {
+        if (item && item->X == me->CellX && item->Y == me->CellY && Takeable(item) && Pickable(item, blocked)) {
             g_pickupIndex = int32_t(i);
             return;
         }
     }
     for (size_t i = size_t(g_pickupIndex); i < items.size(); ++i) {
         const TDropItem* item = items[i];
-        if (!item || !WithinReach(item) || !Pickable(item)) continue;
+        if (!item || !WithinReach(item) || !Pickable(item, blocked)) continue;
         if (item->Weight == 0 && IsGold(item)) {
             WalkToItem(game, i);
             return;

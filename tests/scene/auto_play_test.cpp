@@ -284,6 +284,20 @@ TEST_F(AutoPlay, AnItemNearbyIsWorthFetchingOnlyWhenItCanBeTaken) {
              Drop(1, 101, 100);
              Monster(900, 101, 100)->Blocking = 1;
          }, false},
+        {"gold at the corner of reach a monster stands on", [&] {
+             Drop(1, 110, 90);
+             Monster(900, 110, 90)->Blocking = 1;
+         }, false},
+        {"gold at the other corner, a monster one cell off", [&] {
+             Drop(1, 90, 110);
+             Monster(900, 90, 109)->Blocking = 1;
+         }, true},
+        {"gold a dead monster lies on", [&] {
+             Drop(1, 101, 100);
+             TActor* m = Monster(900, 101, 100);
+             m->Blocking = 1;
+             m->Dead = true;
+         }, true},
     };
     for (const Case& c : cases) {
         game_->DeleteActor(900);
