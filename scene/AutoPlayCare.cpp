@@ -129,11 +129,18 @@ void Summon(int skill) {
     if (magic && game && g_MySelf->Ability.MP >= Cost(magic)) game->SkillAttack(skill);
 }
 
-int CountPets(const std::vector<std::string>& names, std::initializer_list<const char*> kinds) {
-    std::vector<std::string> gbk = Gbk(kinds);
-    return int(std::count_if(names.begin(), names.end(), [&](const std::string& n) {
-        return std::any_of(gbk.begin(), gbk.end(), [&](const std::string& k) { return n.find(k) != std::string::npos; });
-    }));
+// The current pets: the pet list from entry 4 on.
+constexpr size_t kFirstPet = 4;
+
+size_t PetCount() { return g_baobaoList.size() > kFirstPet ? g_baobaoList.size() - kFirstPet : 0; }
+
+// The current pets whose names hold one of `kinds` (GBK).
+int CountPets(const std::vector<std::string>& kinds) {
+    return int(std::count_if(g_baobaoList.begin() + std::ptrdiff_t(g_baobaoList.size() - PetCount()), g_baobaoList.end(),
+                             [&](const std::string& n) {
+                                 return std::any_of(kinds.begin(), kinds.end(),
+                                                    [&](const std::string& k) { return n.find(k) != std::string::npos; });
+                             }));
 }
 
 int Entry(size_t i) { return i < g_baobaoList.size() ? std::atoi(g_baobaoList[i].c_str()) : 0; }
@@ -255,16 +262,17 @@ void AutoCallBB() {
         HaveFuBB();
         return;
     }
-    const std::vector<std::string> pets(g_baobaoList.begin() + std::min<size_t>(4, g_baobaoList.size()),
-                                        g_baobaoList.end());
-    if (int(pets.size()) >= Entry(0)) return;
-    if (CountPets(pets, {"月灵"}) < Entry(3)) {
+    static const std::vector<std::string> moonSpirits = Gbk({"月灵"});
+    static const std::vector<std::string> divineBeasts = Gbk({"神兽"});
+    static const std::vector<std::string> skeletons = Gbk({"骷髅", "教主"});
+    if (int(PetCount()) >= Entry(0)) return;
+    if (CountPets(moonSpirits) < Entry(3)) {
         Summon(kSkillMoonSpirit);
         return;
     }
-    if (CountPets(pets, {"神兽"}) < Entry(2)) {
+    if (CountPets(divineBeasts) < Entry(2)) {
         Summon(kSkillDivineBeast);
         return;
     }
-    if (CountPets(pets, {"骷髅", "教主"}) < Entry(1)) Summon(kSkillSkeleton);
+    if (CountPets(skeletons) < Entry(1)) Summon(kSkillSkeleton);
 }
