@@ -1,6 +1,7 @@
 #include "hud/MainUITop.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
@@ -310,6 +311,12 @@ void MainUITop::RefreshData() {
     case 2: low = a.TaoLo, high = a.TaoHi; break;
     default: return;
     }
-    label->setString(std::to_string(low) + "/" + std::to_string(high));
+    // The HUD tick calls this every frame: the badge is laid out again and
+    // the icon looked up only when what they show changes.
+    char text[16];
+    std::snprintf(text, sizeof text, "%u/%u", unsigned(low), unsigned(high));
+    if (label->getString() != text) label->setString(text);
+    if (m_nBadgeJob == g_MySelf->Job) return;
+    m_nBadgeJob = g_MySelf->Job;
     if (auto* icon = dynamic_cast<engine::Sprite*>(m_pJobIcon)) icon->setTexture(std::string(icons[g_MySelf->Job]));
 }

@@ -148,6 +148,7 @@ private:
     engine::Node* m_pBackground = nullptr;
     engine::Node* m_pBadge = nullptr;
     engine::Node* m_pJobIcon = nullptr;
+    int m_nBadgeJob = -1; // the job whose icon the badge shows
     engine::Node* m_pTemplate = nullptr;
     engine::Node* m_pPopup = nullptr;
     engine::ui::Text* m_pPopupName = nullptr;
