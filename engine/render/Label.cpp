@@ -112,6 +112,7 @@ private:
                     SDL_FreeSurface(rgba);
                     return;
                 }
+                page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
                 penX_ = penY_ = 1;
                 rowH_ = 0;
@@ -249,6 +250,7 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
                 log("bitmap font %s: page %s missing", fnt.c_str(), file.c_str());
                 return nullptr;
             }
+            tex->setSampling(Texture2D::Sampling::Linear);
             if (int(d->pages.size()) <= id) d->pages.resize(size_t(id) + 1);
             d->pages[size_t(id)] = tex;
         } else if (kind == "char") {

@@ -18,7 +18,9 @@
 // Bitmap-font and character-map labels use their files' metrics; a
 // character a bitmap font lacks (the client's own font holds printable
 // ASCII) is taken from the "msyh.ttf" face at the font's size, with the
-// same two metric sources as TrueType labels.
+// same two metric sources as TrueType labels. Font pages (bitmap-font pages
+// and glyph atlases) are sampled linearly, so a label shown scaled down keeps
+// its thin strokes.
 //
 // An outline of width w widens and heightens the content by 2w. Extra
 // letter spacing is added between consecutive letters of a line. Without

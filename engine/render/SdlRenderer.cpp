@@ -91,6 +91,9 @@ bool probeCustomBlend(SDL_Renderer* r) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {
     exactBlend_ = renderer_ && probeCustomBlend(renderer_);
+    SDL_RendererInfo info{};
+    softwareGeometry_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                        std::strcmp(info.name, "software") == 0;
     Label::setRealFontMetrics(true);
 }
 
@@ -260,6 +263,20 @@ void SdlRenderer::pushVertex(const Vertex& v, bool premultiplyColour) {
     scratch_->verts.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
 }
 
+namespace {
+
+// An upright, unflipped quad of one colour whose picture is an unflipped
+// axis-aligned texel rectangle: it can be drawn as a rectangle copy.
+bool isPlainRect(const Quad& q) {
+    return q.bl.pos.x == q.tl.pos.x && q.br.pos.x == q.tr.pos.x && q.bl.pos.y == q.br.pos.y &&
+           q.tl.pos.y == q.tr.pos.y && q.br.pos.x > q.bl.pos.x && q.tl.pos.y > q.bl.pos.y &&
+           q.bl.uv.x == q.tl.uv.x && q.br.uv.x == q.tr.uv.x && q.bl.uv.y == q.br.uv.y && q.tl.uv.y == q.tr.uv.y &&
+           q.br.uv.x > q.bl.uv.x && q.bl.uv.y > q.tl.uv.y && q.bl.color == q.br.color && q.bl.color == q.tl.color &&
+           q.bl.color == q.tr.color;
+}
+
+} // namespace
+
 size_t SdlRenderer::drawQuadRun(size_t first) {
     const auto& recs = frame_.records();
     const DrawRecord& r = recs[first];
@@ -276,9 +293,48 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     verts.clear();
     idx.clear();
     bool pm = exactBlend_ && r.texture->hasPremultipliedAlpha();
+    bool smooth = r.texture->getSampling() == Texture2D::Sampling::Linear;
+    SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, now = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(t, &now) != 0 || now != want) SDL_SetTextureScaleMode(t, want);
+    SDL_SetTextureBlendMode(t, exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend));
+    // SDL's software renderer samples geometry nearest whatever the scale
+    // mode; only its rectangle copies scale smoothly.
+    bool copies = smooth && softwareGeometry_;
+    float tw = float(r.texture->getPixelsWide()), th = float(r.texture->getPixelsHigh());
+    bool modded = false;
+    auto flush = [&] {
+        if (idx.empty()) return;
+        if (modded) { // geometry is tinted by its vertices only
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            modded = false;
+        }
+        SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+        ++drawCalls_;
+        verts.clear();
+        idx.clear();
+    };
     for (size_t k = first; k < last; ++k) {
         const Quad* q = frame_.quadsOf(recs[k]);
         for (size_t i = 0; i < recs[k].count; ++i) {
+            if (copies && isPlainRect(q[i])) {
+                flush(); // keep the drawing order
+                // Whole pixels: a picture shown at its own size is copied as it is.
+                Vec2 a = toPixels(q[i].tl.pos), b = toPixels(q[i].br.pos);
+                float x0 = std::round(a.x), y0 = std::round(a.y);
+                SDL_FRect dst{x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
+                int sx = int(std::lround(q[i].tl.uv.x * tw)), sy = int(std::lround(q[i].tl.uv.y * th));
+                SDL_Rect src{sx, sy, int(std::lround(q[i].br.uv.x * tw)) - sx, int(std::lround(q[i].br.uv.y * th)) - sy};
+                if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) continue;
+                Color4B c = q[i].bl.color;
+                if (pm) c = {uint8_t(c.r * c.a / 255), uint8_t(c.g * c.a / 255), uint8_t(c.b * c.a / 255), c.a};
+                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(t, c.a);
+                modded = true;
+                SDL_RenderCopyF(renderer_, t, &src, &dst);
+                ++drawCalls_;
+                continue;
+            }
             int base = int(verts.size());
             pushVertex(q[i].bl, pm);
             pushVertex(q[i].br, pm);
@@ -288,9 +344,11 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
             idx.insert(idx.end(), tri, tri + 6);
         }
     }
-    SDL_SetTextureBlendMode(t, exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend));
-    SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
-    ++drawCalls_;
+    flush();
+    if (modded) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
     return last;
 }
 

@@ -8,6 +8,11 @@
 // and then only their changed rectangles; the grey program draws from a
 // grey copy of the texture made on demand. A command's clip becomes SDL's
 // clip rectangle (whole pixels); a command clipped to nothing is skipped.
+// Textures are sampled as they ask (nearest or linear). SDL's software
+// renderer samples geometry nearest whatever the mode, so there the
+// upright, unflipped, single-colour quads of linearly sampled textures are
+// drawn as rectangle copies (which it scales smoothly); other quads stay
+// triangle pairs.
 //
 // Blending: when the SDL backend accepts custom blend modes (OpenGL), each
 // blend function is used exactly, with textures uploaded as stored.
@@ -74,6 +79,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool exactBlend_ = false;
+    bool softwareGeometry_ = false; // SDL's software renderer: geometry ignores the scale mode
     FrameCommands frame_;
     Color4B clear_{0, 0, 0, 255};
     struct Scratch;

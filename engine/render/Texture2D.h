@@ -26,6 +26,10 @@ public:
 class Texture2D : public Ref {
 public:
     enum class PixelFormat { RGBA8888 };
+    // How a backend samples the texture when it is drawn scaled: nearest
+    // (pixel art, the default) or linear (font pages, so that scaled-down
+    // text keeps its thin strokes).
+    enum class Sampling { Nearest, Linear };
     static constexpr int MAX_SIDE = 8192;
 
     Texture2D();
@@ -59,6 +63,8 @@ public:
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     void setPremultipliedAlpha(bool v) { premultiplied_ = v; bump(0, 0, width_, height_); }
     bool isValid() const { return pixels_ != nullptr; }
+    void setSampling(Sampling s) { sampling_ = s; }
+    Sampling getSampling() const { return sampling_; }
 
     const uint8_t* getPixels() const { return pixels_; }
     // Reads one pixel (tests, diagnostics). Transparent black outside.
@@ -83,6 +89,7 @@ private:
     uint8_t* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
+    Sampling sampling_ = Sampling::Nearest;
     uint64_t version_ = 0;
     bool dirty_ = false;
     int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;

@@ -2,6 +2,8 @@
 // and written as a PNG.
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
 #include <cstdlib>
 
 #include "engine/core/Scene.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -177,4 +180,132 @@ TEST_F(SoftwareTest, WideLinesCoverTheirWidth) {
     frame();
     expectNear(at(100, 52), {0, 255, 0, 255}, "inside the width");
     expectNear(at(100, 56), {0, 0, 0, 255}, "outside the width");
+}
+
+namespace {
+
+// Ink of a white-on-black picture: pixels at least half bright, and the
+// strokes met crossing it row by row and column by column (runs of ink).
+struct Ink {
+    int pixels = 0, strokes = 0;
+};
+
+template <class Bright>
+Ink inkOf(int w, int h, Bright bright) {
+    Ink ink;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool on = bright(x, y);
+            ink.pixels += on;
+            ink.strokes += on && (x == 0 || !bright(x - 1, y));
+            ink.strokes += on && (y == 0 || !bright(x, y - 1));
+        }
+    return ink;
+}
+
+// A 16x16 picture, clear but for one white line `line` pixels in.
+RefPtr<Texture2D> lineTexture(bool vertical, int line) {
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (int i = 0; i < 16; ++i) {
+        size_t at = (vertical ? size_t(i) * 16 + size_t(line) : size_t(line) * 16 + size_t(i)) * 4;
+        px[at] = px[at + 1] = px[at + 2] = px[at + 3] = 255;
+    }
+    auto t = Texture2D::create();
+    t->initWithData(px.data(), 16, 16);
+    return t;
+}
+
+} // namespace
+
+// Names over actors are bitmap-font labels of the ASCII font shown at about
+// 0.4 scale; their CJK characters must look like the face drawn at that
+// size, not like 32-pixel glyphs with the pixels between samples dropped.
+TEST_F(SoftwareTest, BitmapFontTextShownSmallKeepsItsStrokes) {
+    const char* res = std::getenv("HALCYRA_RES_DIR");
+    std::string face = Label::resolveFontPath("msyh.ttf");
+    if (!res || face.empty()) GTEST_SKIP() << "no resource folder or CJK font";
+    const std::string text = "欢迎来到新世界";
+    auto& files = FileUtils::getInstance();
+    struct Restore {
+        std::vector<std::string> paths;
+        ~Restore() {
+            FileUtils::getInstance().setSearchPaths(paths);
+            TextureCache::getInstance().removeAllTextures();
+        }
+    } restore{files.getSearchPaths()};
+    files.setSearchPaths({std::string(res) + "/"});
+    auto label = Label::createWithBMFont(std::string(res) + "/newfont32.fnt", text);
+    ASSERT_NE(label, nullptr);
+    label->setScale(0.4f);
+    label->setPosition(100, 50);
+    scene()->addChild(label.get());
+    frame();
+    Ink shown = inkOf(200, 100, [&](int x, int y) { return renderer_->getPixel(x, y).r >= 128; });
+
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    TTF_Font* font = TTF_OpenFont(face.c_str(), 13); // 32 * 0.4, rounded
+    ASSERT_NE(font, nullptr);
+    SDL_Surface* direct = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_CloseFont(font);
+    ASSERT_NE(direct, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(direct, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(direct);
+    ASSERT_NE(rgba, nullptr);
+    Ink want = inkOf(rgba->w, rgba->h, [&](int x, int y) {
+        return static_cast<const uint8_t*>(rgba->pixels)[size_t(y) * size_t(rgba->pitch) + size_t(x) * 4 + 3] >= 128;
+    });
+    SDL_FreeSurface(rgba);
+
+    ASSERT_GT(want.pixels, 100);
+    // Sampled nearest, the 32-pixel glyphs lose about a tenth of both.
+    EXPECT_NEAR(shown.pixels, want.pixels, want.pixels / 20) << "ink pixels";
+    EXPECT_NEAR(shown.strokes, want.strokes, want.strokes / 20) << "strokes";
+    if (const char* keep = std::getenv("HALCYRA_KEEP_FRAME")) renderer_->savePNG(keep);
+}
+
+// A smoothly sampled picture shown at half size keeps a one-pixel line
+// wherever it lies; mirrored or turned it still shows the right way round.
+TEST_F(SoftwareTest, SmoothTexturesShownSmallKeepThinLines) {
+    struct Case {
+        bool vertical;
+        int line;
+    } cases[] = {{true, 6}, {true, 7}, {false, 6}, {false, 7}};
+    for (const Case& c : cases) {
+        auto t = lineTexture(c.vertical, c.line);
+        t->setSampling(Texture2D::Sampling::Linear);
+        auto s = put(t.get(), 100, 50);
+        s->setScale(0.5f);
+        frame();
+        int brightest = 0;
+        for (int y = 40; y < 60; ++y)
+            for (int x = 90; x < 110; ++x) brightest = std::max<int>(brightest, at(x, y).r);
+        EXPECT_GT(brightest, 40) << (c.vertical ? "column " : "row ") << c.line;
+        s->removeFromParent();
+    }
+
+    // Left half red, right half green, drawn plain, mirrored and turned.
+    std::vector<uint8_t> px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = px.data() + (size_t(y) * 16 + size_t(x)) * 4;
+            p[x < 8 ? 0 : 1] = 255;
+            p[3] = 255;
+        }
+    auto halves = Texture2D::create();
+    ASSERT_TRUE(halves->initWithData(px.data(), 16, 16));
+    halves->setSampling(Texture2D::Sampling::Linear);
+    struct Pose {
+        bool flipX;
+        float rotation;
+        Color4B left;
+    } poses[] = {{false, 0, {255, 0, 0, 255}}, {true, 0, {0, 255, 0, 255}}, {false, 180, {0, 255, 0, 255}}};
+    for (const Pose& p : poses) {
+        auto s = put(halves.get(), 100, 50);
+        s->setScale(2);
+        s->setFlippedX(p.flipX);
+        s->setRotation(p.rotation);
+        frame();
+        expectNear(at(88, 50), p.left, p.flipX ? "mirrored" : p.rotation != 0 ? "turned" : "plain");
+        s->removeFromParent();
+    }
 }
