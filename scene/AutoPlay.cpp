@@ -230,7 +230,8 @@ void GameScene::UpdateAutoPickUp() {
     for (const TDropItem* item : g_DropedItemList) {
         if (!item) continue;
         if (!Fits(item)) {
-            DollyTextManager::GetInstance()->AddColorText(CharsetConvert::u2a("背包负重不足，请清理后再试！！"), 0);
+            static const std::string tooHeavy = CharsetConvert::u2a("背包负重不足，请清理后再试！！");
+            DollyTextManager::GetInstance()->AddColorText(tooHeavy, 0);
             break;
         }
         if (item->X == me->CellX && item->Y == me->CellY && GetCanPickUpItem(item)) SendPickup();
