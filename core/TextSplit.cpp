@@ -45,6 +45,13 @@ std::vector<std::string> SplitByToken(const std::string& text, const std::string
     return out;
 }
 
+std::string BareCharacterName(const std::string& name) {
+    size_t i = 0;
+    while (i < name.size() && name[i] != '\\' && name[i] != '/')
+        i += (static_cast<unsigned char>(name[i]) >= 0x81 && i + 1 < name.size()) ? 2 : 1;
+    return name.substr(0, i);
+}
+
 int LeadingInt(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -17,6 +17,11 @@ std::vector<std::string> SplitString(const std::string& text, const std::string&
 // token gives the whole text as one piece.
 std::vector<std::string> SplitByToken(const std::string& text, const std::string& token);
 
+// The part of a character name before the first "\" or "/", walked as GBK
+// so that the second byte of a two-byte character never cuts. The
+// character's files are named after it, and its lines of text show it.
+std::string BareCharacterName(const std::string& name);
+
 // Decimal integer at the start of a text: optional leading blanks and sign,
 // then digits up to the first other character; no digits gives 0. Saturates
 // at the int32 range.

@@ -78,8 +78,8 @@ void MainUIExpProgress::RefreshTargetPanel() {
         if (!frame) frame = hud::Frame("vemoUI/lock/2.png");
         ShowFrame(m_pLockIcon, frame);
     }
-    std::vector<std::string> name = SplitString(focus->Name, "\\", true);
-    if (!name.empty()) SetText(m_pLockName, CharsetConvert::a2u(name[0].c_str(), -1));
+    const std::string name = BareCharacterName(focus->Name);
+    if (!name.empty()) SetText(m_pLockName, CharsetConvert::a2u(name.c_str(), -1));
     SetText(m_pLockHp, std::to_string(hp) + "/" + std::to_string(maxHp));
     SetText(m_pLockLevel, "Lv:" + std::to_string(focus->Ability.Int32At(0)));
 }

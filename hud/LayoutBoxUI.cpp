@@ -1,6 +1,7 @@
 #include "hud/LayoutBoxUI.h"
 
 #include "actors/Actor.h"
+#include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "hud/MainUILayer.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
-#include "windows/settings/SetUpUI.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
+#include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
@@ -12,7 +13,6 @@
 #include "ui/UIBase.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
-#include "windows/settings/SetUpUI.h"
 
 namespace {
 

@@ -32,6 +32,21 @@ TEST(TextSplit, SplittersCutAsDocumented) {
     EXPECT_EQ(LeadingInt("99999999999"), 2147483647);
 }
 
+TEST(TextSplit, BareCharacterNameStopsAtTheFirstSeparatorOutsideADoubleByteCharacter) {
+    // GBK 81 5C and 95 5C end in a backslash byte that belongs to the character.
+    const std::pair<std::string, std::string> cases[] = {
+        {"hero", "hero"},
+        {"hero\\Guild\\x", "hero"},
+        {"hero/../x", "hero"},
+        {"\\x", ""},
+        {"", ""},
+        {"\x81\x5C\x95\x5C\\guild", "\x81\x5C\x95\x5C"},
+        {"ab\xC4\xE3/x", "ab\xC4\xE3"},
+        {"ab\xC4", "ab\xC4"}, // a lead byte at the very end stays
+    };
+    for (const auto& [name, bare] : cases) EXPECT_EQ(BareCharacterName(name), bare) << name;
+}
+
 class TextTables : public testsupport::EngineFixture {
 protected:
     void SetUp() override {

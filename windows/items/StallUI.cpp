@@ -219,9 +219,7 @@ void StallUI::RefreshItemGrid() {
     if (!OwnStallMode) {
         if (GameScene* scene = SceneManager::GetInstance()->getGameLayer()) {
             if (TActor* seller = HamshopHamid == kNoHamshop ? nullptr : scene->FindActor(int(HamshopHamid))) {
-                const std::vector<std::string> pieces = SplitString(seller->Name, "\\", true);
-                const std::string first = pieces.empty() ? std::string() : pieces.front();
-                const std::string title = CharsetConvert::a2u(("[" + first + CharsetConvert::u2a("]的摊位")).c_str());
+                const std::string title = CharsetConvert::a2u(("[" + BareCharacterName(seller->Name) + CharsetConvert::u2a("]的摊位")).c_str());
                 if (ShopTitleText->getString() != title) ShopTitleText->setString(title);
             }
         }

@@ -217,13 +217,6 @@ SetUp_Config& SetUpRecord(int32_t id) {
     return it->second;
 }
 
-std::string BareCharacterName(const std::string& name) {
-    // GBK: the second byte of a double-byte character may be a backslash.
-    size_t i = 0;
-    while (i < name.size() && name[i] != '\\' && name[i] != '/') i += (uint8_t(name[i]) >= 0x81 && i + 1 < name.size()) ? 2 : 1;
-    return name.substr(0, i);
-}
-
 void ApplyStoredSettings() {
     auto* window = dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP));
     if (!window) return;

@@ -141,9 +141,6 @@ void AppendGoodsRow(Goods_Config* entry);
 // The order of the item-filter rows: ascending ID, null entries last.
 bool comp(const Goods_Config* a, const Goods_Config* b);
 
-// The part of a character name before any "\" or "/": the character's
-// files are named after it.
-std::string BareCharacterName(const std::string& name);
 // Applies the settings map just read from the character's file to the
 // options and to the settings window (when the window exists).
 void ApplyStoredSettings();

@@ -18,7 +18,6 @@
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 #include "ui/UIManagerEx.h"
-#include "windows/settings/SetUpUI.h"
 #include "windows/social/SocialWidgets.h"
 
 namespace {
@@ -38,12 +37,6 @@ std::string JobName(int job) {
     case 2: return "道士";
     default: return "";
     }
-}
-
-// The part of a name before the first "\"; the whole name when it has none.
-std::string BareName(const std::string& gbk) {
-    const std::vector<std::string> parts = SplitString(gbk, "\\", true);
-    return parts.empty() ? gbk : parts[0];
 }
 
 void SetText(engine::Node* row, const char* child, const std::string& utf8) {
@@ -178,7 +171,7 @@ void TeamUI::RefreshData() {
             if (!row) continue;
             if (m->MemberLeader) {
                 if (engine::Node* mark = row->getChildByName("iocn")) mark->setVisible(true);
-                g_GroupNe = BareName(text);
+                g_GroupNe = BareCharacterName(text);
             }
             append(row);
         }
@@ -191,8 +184,7 @@ void TeamUI::RefreshData() {
             for (auto it = game->ActorList.rbegin(); it != game->ActorList.rend(); ++it) {
                 const TActor* a = *it;
                 if (!a || a->Race != 0 || a == g_MySelf) continue;
-                const std::vector<std::string> parts = SplitString(a->Name, "\\", true);
-                auto row = MakeRow(U(parts.empty() ? "" : parts[0]), std::to_string(a->Ability.CharLevel),
+                auto row = MakeRow(U(BareCharacterName(a->Name)), std::to_string(a->Ability.CharLevel),
                                    JobName(a->Job), a->GuildName.empty() ? "暂无行会" : U(a->GuildName));
                 if (row) append(row);
             }
@@ -241,12 +233,12 @@ bool TeamUI::IsCurSelItemValid() {
 bool TeamUI::IsTeamLeader() const {
     if (!g_MySelf || g_GroupMembers.empty()) return false;
     const std::string& me = g_MySelf->Name;
-    const std::string myBare = BareName(me);
+    const std::string myBare = BareCharacterName(me);
     if (!g_GroupNe.empty() && (g_GroupNe == me || g_GroupNe == myBare)) return true;
     for (const TGroupMember* m : g_GroupMembers) {
         if (!m || !m->MemberLeader) continue;
         const std::string name = m->Text();
-        if (name == me || BareName(name) == myBare) return true;
+        if (name == me || BareCharacterName(name) == myBare) return true;
     }
     return false;
 }
@@ -254,7 +246,7 @@ bool TeamUI::IsTeamLeader() const {
 bool TeamUI::IsSelfSelectedName(const std::string& utf8) const {
     if (!g_MySelf) return false;
     const std::string gbk = A(utf8);
-    return gbk == g_MySelf->Name || gbk == BareName(g_MySelf->Name);
+    return gbk == g_MySelf->Name || gbk == BareCharacterName(g_MySelf->Name);
 }
 
 void TeamUI::Open() {

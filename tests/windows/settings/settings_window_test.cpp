@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/TextSplit.h"
 #include "engine/platform/FileUtils.h"
 #include "scene/AutoPlay.h"
 #include "scene/SceneGlobals.h"
