@@ -408,6 +408,14 @@ void DelDealItem(TClientItem* item) { DelFrom(g_DealItems, item); }
 
 void DelDealRemoteItem(TClientItem* item) { DelFrom(g_DealRemoteItems, item); }
 
+void ClearDealItems() {
+    for (TClientItem** list : {g_DealItems, g_DealRemoteItems})
+        for (int i = 0; i < kDealSlots; ++i) {
+            FreeItemRecord(list[i]);
+            list[i] = nullptr;
+        }
+}
+
 bool MoveDealItemToBag() {
     bool last = false;
     for (int i = 0; i < kDealSlots; ++i) {

@@ -126,6 +126,8 @@ void DelDealItem(TClientItem* item);
 TClientItem* AddDealRemoteItem(TClientItem* item);
 void DelDealRemoteItem(TClientItem* item);
 bool MoveDealItemToBag();
+// Frees the records of both sides of the trade and empties their slots.
+void ClearDealItems();
 
 // ---- storage
 bool AddSaveListItem(TClientItem* item);

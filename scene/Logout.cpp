@@ -62,14 +62,7 @@ void ClearChatLines(GameScene* game) {
 // The records of the trade, the browsed stall and the depot; a pending item
 // one of them held was left to it by ReleasePendingItems.
 void ClearTradeStallAndDepot() {
-    for (TClientItem*& slot : g_DealItems) {
-        FreeItemRecord(slot);
-        slot = nullptr;
-    }
-    for (TClientItem*& slot : g_DealRemoteItems) {
-        FreeItemRecord(slot);
-        slot = nullptr;
-    }
+    ClearDealItems();
     g_sDealWho.clear();
     g_nDealGold = 0;
     g_nDealRemoteGold = 0;
