@@ -15,42 +15,19 @@
 #include "net/ODClient.h"
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
-#include "engine/render/Label.h"
-#include "engine/render/SdlRenderer.h"
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
 #include "support/ResourcePaths.h"
+#include "support/SoftScreen.h"
 
 namespace {
 
-class PlaySceneScreenshot : public RenderFixture {
+class PlaySceneScreenshot : public testsupport::SoftScreen<RenderFixture> {
 protected:
-    void SetUp() override {
-        RenderFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        engine::Label::setRealFontMetrics(true);
-        director().setRenderer(soft_.get());
-        director().setClearColor({0, 0, 0, 255});
-    }
-    void TearDown() override {
-        director().setRenderer(nullptr);
-        engine::Label::setRealFontMetrics(false);
-        soft_.reset();
-        RenderFixture::TearDown();
-    }
     // Pixels brighter than the darkest tile inside a world rectangle (y up).
     int BrightPixels(const engine::Rect& world) const {
-        int n = 0;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y)
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
-                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                n += c.r > 230 && c.g > 230 && c.b > 230;
-            }
-        return n;
+        return countPixels(world, [](const engine::Color4B& c) { return c.r > 230 && c.g > 230 && c.b > 230; });
     }
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
 };
 
 } // namespace
@@ -80,8 +57,7 @@ TEST_F(PlaySceneScreenshot, MapActorsAndNamesAreDrawn) {
     Settle();
     RenderFrame();
     RenderFrame();
-    const std::string file = testsupport::ScreensDir() + "play_scene.png";
-    EXPECT_TRUE(soft_->savePNG(file)) << file;
+    save("play_scene.png");
 
     // Not blank: the ground tiles cover the view.
     int lit = 0;
@@ -146,8 +122,7 @@ TEST_F(PlaySceneScreenshot, APlaySceneMadeByServerMessagesShowsItsMapActorsAndNa
         ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
     }
     frame(16);
-    const std::string file = testsupport::ScreensDir() + "play_scene_from_messages.png";
-    EXPECT_TRUE(soft_->savePNG(file)) << file;
+    save("play_scene_from_messages.png");
 
     const engine::Color4B ground = soft_->getPixel(8, 8);
     for (int id : {1, 2, 3}) {

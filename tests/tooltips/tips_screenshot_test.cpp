@@ -4,36 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 
 #include "core/CharsetConvert.h"
-#include "engine/render/Label.h"
-#include "engine/render/SdlRenderer.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/hud/SoftwareScreen.h"
 #include "tooltips/TipsManagerEx.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TipsScreenshot : public hudtest::HudFixture {
+class TipsScreenshot : public hudtest::SoftwareScreenOf<hudtest::HudFixture> {
 protected:
-    void SetUp() override {
-        HudFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        engine::Label::setRealFontMetrics(true);
-        director().setRenderer(soft_.get());
-        director().setClearColor({20, 40, 20, 255});
-    }
     void TearDown() override {
         TipsManagerEx::GetInstance()->Close();
-        director().setRenderer(nullptr);
-        engine::Label::setRealFontMetrics(false);
-        soft_.reset();
-        HudFixture::TearDown();
+        SoftwareScreenOf::TearDown();
     }
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
 };
 
 TEST_F(TipsScreenshot, WeaponTooltipAndSplitPanel) {
@@ -58,22 +42,15 @@ TEST_F(TipsScreenshot, WeaponTooltipAndSplitPanel) {
     tips->Show({0, 0}, 0);
     frame();
     frame();
-    fs::path dir = fs::read_symlink("/proc/self/exe").parent_path() / "screens";
-    fs::create_directories(dir);
-    EXPECT_TRUE(soft_->savePNG((dir / "tooltip.png").string()));
+    save("tooltip.png");
 
     // Inside the panel the clear colour is gone and some pixels are light (text).
     const engine::Vec2 at = tips->GetRoot()->getPosition();
     const engine::Size size = tips->GetBackground()->getContentSize();
-    int clear = 0, light = 0, total = 0;
-    for (int y = int(at.y - size.height) + 2; y < int(at.y) - 2; ++y) {
-        for (int x = int(at.x) + 2; x < int(at.x + size.width) - 2; ++x) {
-            const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-            clear += c.r == 20 && c.g == 40 && c.b == 20;
-            light += c.r > 180 && c.g > 160;
-            ++total;
-        }
-    }
+    const engine::Rect inside{at.x + 2, at.y - size.height + 2, size.width - 4, size.height - 4};
+    const int total = countPixels(inside, [](const engine::Color4B&) { return true; });
+    const int clear = total - drawn(inside);
+    const int light = countPixels(inside, [](const engine::Color4B& c) { return c.r > 180 && c.g > 160; });
     EXPECT_LT(clear, total / 20);
     EXPECT_GT(light, 50);
 
@@ -88,7 +65,7 @@ TEST_F(TipsScreenshot, WeaponTooltipAndSplitPanel) {
     tips->ClicJM(tips->GetButton(TipsManagerEx::kPlusTag));
     frame();
     frame();
-    EXPECT_TRUE(soft_->savePNG((dir / "tooltip_split.png").string()));
+    save("tooltip_split.png");
 }
 
 } // namespace

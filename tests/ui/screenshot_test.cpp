@@ -4,69 +4,35 @@
 // its texts must leave bright pixels where their labels are.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "core/CharsetConvert.h"
-#include "engine/render/SdlRenderer.h"
+#include "support/SoftScreen.h"
 #include "tests/ui/UiWindowFixture.h"
 #include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path ScreensDir() {
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path() / "screens";
-    fs::create_directories(dir, ec);
-    return dir;
-}
-
-class Screens : public uitest::UiFixture {
+class Screens : public testsupport::SoftScreen<uitest::UiFixture> {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        soft_ = engine::SoftwareRenderer::create(1280, 720);
-        ASSERT_NE(soft_, nullptr);
-        saved_ = director().getRenderer();
-        director().setRenderer(soft_.get());
-        director().setClearColor({0, 0, 0, 255});
+        SoftScreen::SetUp();
         hud_ = engine::Layer::create();
         scene()->addChild(hud_.get());
     }
     void TearDown() override {
         PromptManager::GetInstance()->SetData(PROMPT_OK, "", nullptr);
         PromptManager::GetInstance()->Init(nullptr);
-        director().setRenderer(saved_);
-        soft_.reset();
-        UiFixture::TearDown();
+        SoftScreen::TearDown();
     }
     // Bright pixels (every channel above `floor`) inside a world rectangle.
     int brightPixels(const engine::Rect& world, int floor = 200) const {
-        int n = 0;
-        for (int y = int(world.getMinY()); y < int(world.getMaxY()); ++y) {
-            for (int x = int(world.getMinX()); x < int(world.getMaxX()); ++x) {
-                if (x < 0 || y < 0 || x >= 1280 || y >= 720) continue;
-                const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-                n += c.r > floor && c.g > floor && c.b > floor;
-            }
-        }
-        return n;
+        return countPixels(world, [floor](const engine::Color4B& c) { return c.r > floor && c.g > floor && c.b > floor; });
     }
     bool background(int x, int y) const {
-        const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
+        const engine::Color4B c = soft_->getPixel(x, kHeight - 1 - y);
         return c.r == 0 && c.g == 0 && c.b == 0;
     }
-    void save(const std::string& name) {
-        const fs::path file = ScreensDir() / name;
-        EXPECT_TRUE(soft_->savePNG(file.string())) << file;
-    }
 
-    std::unique_ptr<engine::SoftwareRenderer> soft_;
-    engine::Renderer* saved_ = nullptr;
     engine::RefPtr<engine::Layer> hud_;
 };
 
@@ -116,12 +82,8 @@ TEST_F(Screens, NpcDialogueTextIsDrawnWithItsLinks) {
     EXPECT_GE(inked, 1) << "the white dialogue line is drawn";
     // The yellow links: red and green high, blue low.
     const engine::Rect link = text->GetLinkLabels()[0]->getWorldBoundingBox();
-    int yellow = 0;
-    for (int y = int(link.getMinY()); y < int(link.getMaxY()); ++y)
-        for (int x = int(link.getMinX()); x < int(link.getMaxX()); ++x) {
-            const engine::Color4B c = soft_->getPixel(x, 720 - 1 - y);
-            yellow += c.r > 180 && c.g > 180 && c.b < 80;
-        }
+    const int yellow =
+        countPixels(link, [](const engine::Color4B& c) { return c.r > 180 && c.g > 180 && c.b < 80; });
     EXPECT_GT(yellow, 30);
 }
 
