@@ -540,13 +540,22 @@ bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
     return false;
 }
 
+namespace {
+const std::string& fallbackFacePath() {
+    static const std::string path = Label::resolveFontPath("msyh.ttf");
+    return path;
+}
+} // namespace
+
+float Label::fallbackSize() const { return bmfont_->size > 0 ? bmfont_->size : bmfont_->lineHeight; }
+
 // A character the bitmap font lacks comes from the CJK TrueType face at the
 // bitmap font's size (deterministic advances without real metrics).
 bool Label::fallbackGlyph(char32_t c, Glyph& g) {
-    float size = bmfont_->size > 0 ? bmfont_->size : bmfont_->lineHeight;
+    float size = fallbackSize();
     if (c == '\n' || size <= 0) return false;
     if (g_realMetrics) {
-        static std::string path = resolveFontPath("msyh.ttf");
+        const std::string& path = fallbackFacePath();
         auto* atlas = path.empty() ? nullptr : FontAtlas::get(path, std::max(1, int(std::lround(size))), 0);
         if (!atlas) return false;
         const FontAtlas::Entry& e = atlas->glyph(c);
@@ -567,6 +576,9 @@ bool Label::fallbackGlyph(char32_t c, Glyph& g) {
 void Label::layout() {
     letters_.clear();
     outlineLetters_.clear();
+    faceLetters_.clear();
+    shownLetters_.clear();
+    shownSize_ = 0;
     if (!utf8ToUtf32(text_, codes_)) {
         log("label: text is not UTF-8");
         codes_.clear();
@@ -677,6 +689,8 @@ void Label::layout() {
                                g.rect.size.height};
                 letter.source = g.source;
                 letter.texture = g.texture;
+                if (type_ == LabelType::BMFONT && !outline && g.texture && !bmfont_->chars.count(c))
+                    faceLetters_.push_back(letters_.size());
                 (outline ? outlineLetters_ : letters_).push_back(letter);
             }
             x += adv[k];
@@ -730,6 +744,40 @@ void Label::submit(Renderer& renderer, const Affine& world, const std::vector<Le
     }
 }
 
+// Letters of a bitmap-font label as shown through `world`: those taken from
+// the TrueType face come from glyphs rasterised at the size they appear at
+// (font size times the world scale), so a label shown small is not a big
+// glyph sampled down. The set is kept until the shown size or the text
+// changes.
+const std::vector<Label::Letter>& Label::shownLetters(const Affine& world) {
+    if (faceLetters_.empty()) return letters_;
+    float size = fallbackSize();
+    float scale = std::sqrt(std::fabs(world.a * world.d - world.b * world.c));
+    float shown = size * scale;
+    if (!(shown > 0) || !std::isfinite(shown)) return letters_; // nothing to see
+    int px = std::clamp(int(std::lround(std::min(shown, MAX_FONT_SIZE))), 1, int(MAX_FONT_SIZE));
+    if (px == std::max(1, int(std::lround(size)))) return letters_;
+    if (px == shownSize_) return shownLetters_;
+    const std::string& path = fallbackFacePath();
+    auto* atlas = path.empty() ? nullptr : FontAtlas::get(path, px, 0);
+    if (!atlas) return letters_;
+    shownSize_ = px;
+    shownLetters_ = letters_;
+    const float f = 1 / scale; // one glyph pixel to one world unit
+    for (size_t i : faceLetters_) {
+        Letter& l = shownLetters_[i];
+        const FontAtlas::Entry& e = atlas->glyph(l.code);
+        if (!e.texture) continue; // keep the glyph of the font's size
+        // The letter's quad starts at its pen position on the line's top.
+        float penX = l.rect.getMinX(), lineTop = l.rect.getMaxY();
+        l.rect = {penX + e.rect.origin.x * f, lineTop - (e.rect.origin.y + e.rect.size.height) * f,
+                  e.rect.size.width * f, e.rect.size.height * f};
+        l.source = e.source;
+        l.texture = e.texture;
+    }
+    return shownLetters_;
+}
+
 void Label::draw(Renderer& renderer, const Affine& world) {
     if (letters_.empty() && outlineLetters_.empty()) return;
     Color3B tint = getDisplayedColor();
@@ -739,7 +787,7 @@ void Label::draw(Renderer& renderer, const Affine& world) {
                        uint8_t(c.a * opacity / 255));
     };
     if (!outlineLetters_.empty()) submit(renderer, world, outlineLetters_, mix(outlineColor_));
-    submit(renderer, world, letters_, mix(textColor_));
+    submit(renderer, world, shownLetters(world), mix(textColor_));
 }
 
 } // namespace engine

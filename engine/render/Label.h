@@ -18,9 +18,10 @@
 // Bitmap-font and character-map labels use their files' metrics; a
 // character a bitmap font lacks (the client's own font holds printable
 // ASCII) is taken from the "msyh.ttf" face at the font's size, with the
-// same two metric sources as TrueType labels. Font pages (bitmap-font pages
-// and glyph atlases) are sampled linearly, so a label shown scaled down keeps
-// its thin strokes.
+// same two metric sources as TrueType labels. Drawn with real glyphs, such
+// a character is rasterised at the size it is shown at (the font's size
+// times the label's world scale, rounded; one glyph set per size), while the
+// layout keeps the font's size. Font pages are sampled linearly.
 //
 // An outline of width w widens and heightens the content by 2w. Extra
 // letter spacing is added between consecutive letters of a line. Without
@@ -158,6 +159,8 @@ private:
     struct BMFontData;
     bool glyphFor(char32_t c, bool outline, Glyph& g);
     bool fallbackGlyph(char32_t c, Glyph& g);
+    float fallbackSize() const;
+    const std::vector<Letter>& shownLetters(const Affine& world);
     void submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color);
 
     LabelType type_ = LabelType::TTF;
@@ -183,6 +186,9 @@ private:
     int lines_ = 0;
     bool realMetrics_ = false;
     std::vector<Letter> letters_, outlineLetters_;
+    std::vector<size_t> faceLetters_;  // indices in letters_ of a bitmap font's TrueType glyphs
+    std::vector<Letter> shownLetters_; // letters_ with those glyphs at shownSize_ pixels
+    int shownSize_ = 0;
     std::vector<Quad> quadScratch_;
 };
 

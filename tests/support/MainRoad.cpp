@@ -325,11 +325,12 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
             return !IsGround(c, ground) && c.r + c.g + c.b > 0;
         });
         if (body < 200) missing += "the body of " + who + "; ";
-        // The name: white text where its label stands.
+        // The name: white text where its label stands, smoothed over the
+        // ground at its edges, so whitish pixels well above the ground's colour.
         engine::Label* label = play->m_StringList.Find(std::to_string(a->ObjectId));
         const bool named = label && label->isVisible() &&
                            pixelsIn(label->getWorldBoundingBox(), [](const engine::Color4B& c) {
-                               return c.r > 230 && c.g > 230 && c.b > 230;
+                               return c.r > 140 && c.g > 170 && c.b > 200;
                            }) > 10;
         if (!named) missing += "the name of " + who + "; ";
     }
