@@ -23,6 +23,7 @@
 #include "net/GameRequests.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
+#include "scene/ItemLists.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "windows/items/SellUI.h"
@@ -187,14 +188,7 @@ void ClientGetTeamMemberBars(const TDefaultMessage& msg, const std::string& body
 void ClientGetDealOpen(const TDefaultMessage&, const std::string& body) {
     g_sDealWho = ODClient::DecodeString(body);
     g_nDealRemoteGold = 0;
-    for (TClientItem*& slot : g_DealItems) {
-        FreeItemRecord(slot);
-        slot = nullptr;
-    }
-    for (TClientItem*& slot : g_DealRemoteItems) {
-        FreeItemRecord(slot);
-        slot = nullptr;
-    }
+    ClearDealItems();
     g_nDealGold = 0;
     // A trade that opens is shown, never toggled closed.
     replywindows::ShowOrRefresh(UI_TRANSACTION);
