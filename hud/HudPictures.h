@@ -8,16 +8,12 @@
 #include "engine/core/Action.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "ui/UIBase.h"
 
 namespace hud {
 
-// A new node of a HUD class after its init, or null when init fails.
-template <class T>
-engine::RefPtr<T> MakeInitialised() {
-    auto node = engine::make<T>();
-    if (!node->init()) return nullptr;
-    return node;
-}
+// The HUD's classes are made like every window (ui/UIBase.h).
+using ::MakeInitialised;
 
 // A position kept in a node's user object (home and fold positions).
 struct PositionData : engine::Ref {

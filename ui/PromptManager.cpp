@@ -197,11 +197,7 @@ bool PromptManager::TouchUp(engine::Touch*) {
     return true;
 }
 
-engine::RefPtr<PromptUI> PromptUI::createNode() {
-    engine::RefPtr<PromptUI> node = engine::make<PromptUI>();
-    if (!node->init()) return nullptr;
-    return node;
-}
+engine::RefPtr<PromptUI> PromptUI::createNode() { return MakeInitialised<PromptUI>(); }
 
 bool PromptUI::init() {
     engine::RefPtr<engine::Node> layout = engine::ui::LayoutLoader::createNode("PromptUI.csb");

@@ -144,11 +144,7 @@ std::function<bool(int, int)>& MoveHandler() {
 
 void RichTextEx::SetMoveHandler(std::function<bool(int x, int y)> handler) { MoveHandler() = std::move(handler); }
 
-engine::RefPtr<RichTextEx> RichTextEx::createRichText() {
-    engine::RefPtr<RichTextEx> text = engine::make<RichTextEx>();
-    if (!text->init()) return nullptr;
-    return text;
-}
+engine::RefPtr<RichTextEx> RichTextEx::createRichText() { return MakeInitialised<RichTextEx>(); }
 
 bool RichTextEx::init() {
     m_nMerchant = 0;

@@ -3,6 +3,7 @@
 // window manager drives them through. The defaults take every touch and do
 // nothing else; every window class overrides the touch operations.
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Touch.h"
 
 class UIBase : public engine::Node {
@@ -28,6 +29,15 @@ public:
     // was dropped on the window.
     virtual bool ImpactCheck(engine::Node* dropped, engine::Touch* touch);
 };
+
+// A new node of a window, HUD or widget class after its init, or null when
+// init fails: the body of every class's create function.
+template <class T>
+engine::RefPtr<T> MakeInitialised() {
+    auto node = engine::make<T>();
+    if (!node->init()) return nullptr;
+    return node;
+}
 
 // Whether the touch lies on the node: inside the rectangle from (0, 0) to its
 // content size, in the node's own coordinates (so a scaled node answers over

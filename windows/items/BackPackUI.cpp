@@ -59,11 +59,7 @@ bool CanMerge(const TClientItem* a, const TClientItem* b) {
 
 } // namespace
 
-engine::RefPtr<BackPackUI> BackPackUI::createNode() {
-    auto window = engine::make<BackPackUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<BackPackUI> BackPackUI::createNode() { return MakeInitialised<BackPackUI>(); }
 
 bool BackPackUI::init() {
     setVisible(false);

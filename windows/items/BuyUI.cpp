@@ -25,11 +25,7 @@ void SetText(engine::Node* row, const char* name, const std::string& gbk) {
 
 } // namespace
 
-engine::RefPtr<BuyUI> BuyUI::createNode() {
-    auto window = engine::make<BuyUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<BuyUI> BuyUI::createNode() { return MakeInitialised<BuyUI>(); }
 
 bool BuyUI::init() {
     setVisible(false);

@@ -102,11 +102,7 @@ std::string JobName(int job) {
 
 } // namespace
 
-engine::RefPtr<CharacterInfoUI> CharacterInfoUI::createNode() {
-    auto window = engine::make<CharacterInfoUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<CharacterInfoUI> CharacterInfoUI::createNode() { return MakeInitialised<CharacterInfoUI>(); }
 
 bool CharacterInfoUI::init() {
     setVisible(false);

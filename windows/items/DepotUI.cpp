@@ -31,11 +31,7 @@ int IndexOf(const engine::Node* icon) {
 
 } // namespace
 
-engine::RefPtr<DepotUI> DepotUI::createNode() {
-    auto window = engine::make<DepotUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<DepotUI> DepotUI::createNode() { return MakeInitialised<DepotUI>(); }
 
 bool DepotUI::init() {
     setVisible(false);

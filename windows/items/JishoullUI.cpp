@@ -85,11 +85,7 @@ bool Addshopitem(TClientItem* item, int price, int currency) {
     return false;
 }
 
-engine::RefPtr<JishoullUI> JishoullUI::createNode() {
-    auto window = engine::make<JishoullUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<JishoullUI> JishoullUI::createNode() { return MakeInitialised<JishoullUI>(); }
 
 bool JishoullUI::init() {
     setVisible(false);

@@ -58,11 +58,7 @@ void Prompt(int kind, const std::string& gbk, PromptManager::Callback callback) 
 
 } // namespace
 
-engine::RefPtr<MallUI> MallUI::createNode() {
-    auto window = engine::make<MallUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<MallUI> MallUI::createNode() { return MakeInitialised<MallUI>(); }
 
 bool MallUI::init() {
     setVisible(false);

@@ -35,11 +35,7 @@ bool ReturnSellItemToBag() {
     return true;
 }
 
-engine::RefPtr<SellUI> SellUI::createNode() {
-    auto window = engine::make<SellUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<SellUI> SellUI::createNode() { return MakeInitialised<SellUI>(); }
 
 bool SellUI::init() {
     setVisible(false);

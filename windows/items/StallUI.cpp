@@ -78,11 +78,7 @@ bool FitsCurrency(int64_t price, const TClientItem& item) {
 
 } // namespace stallprice
 
-engine::RefPtr<StallUI> StallUI::create() {
-    auto window = engine::make<StallUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<StallUI> StallUI::create() { return MakeInitialised<StallUI>(); }
 
 bool StallUI::init() {
     setVisible(false);

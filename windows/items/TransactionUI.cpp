@@ -21,11 +21,7 @@ constexpr float kPressedScale = 0.85f;
 
 } // namespace
 
-engine::RefPtr<TransactionUI> TransactionUI::createNode() {
-    auto window = engine::make<TransactionUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<TransactionUI> TransactionUI::createNode() { return MakeInitialised<TransactionUI>(); }
 
 bool TransactionUI::init() {
     setVisible(false);

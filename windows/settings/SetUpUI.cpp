@@ -225,11 +225,7 @@ void ApplyStoredSettings() {
     window->InitBySetUpConfig(records);
 }
 
-engine::RefPtr<SetUpUI> SetUpUI::createNode() {
-    auto window = engine::make<SetUpUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<SetUpUI> SetUpUI::createNode() { return MakeInitialised<SetUpUI>(); }
 
 engine::Node* SetUpUI::Fetch(engine::Node* parent, const char* name, int tag, bool touchable) {
     engine::Node* n = parent ? parent->getChildByName(name) : nullptr;

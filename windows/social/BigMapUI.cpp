@@ -100,11 +100,7 @@ std::vector<engine::Vec2> calculateEquallySpacedPointsOnCurve(const std::vector<
 
 // ---------------------------------------------------------------- the window
 
-engine::RefPtr<BigMapUI> BigMapUI::create() {
-    auto window = engine::make<BigMapUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<BigMapUI> BigMapUI::create() { return MakeInitialised<BigMapUI>(); }
 
 engine::Node* BigMapUI::GetNode(const std::string& path) const {
     return m_pPanel ? m_pPanel->getChildByPath(path) : nullptr;

@@ -89,11 +89,7 @@ engine::RefPtr<engine::ui::Layout> MakeRow(int bcolor) {
 
 } // namespace
 
-engine::RefPtr<ChatUI> ChatUI::createNode() {
-    auto window = engine::make<ChatUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<ChatUI> ChatUI::createNode() { return MakeInitialised<ChatUI>(); }
 
 engine::ui::ListView* ChatUI::GetChannelList(int channel) const {
     return channel >= 0 && channel < kChannels ? m_pLists[channel] : nullptr;

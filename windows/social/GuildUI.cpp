@@ -140,11 +140,7 @@ bool GuildUI::comps(const GuildInfoData& a, const GuildInfoData& b) { return Byt
 
 bool GuildUI::comp(const GuildMemberData& a, const GuildMemberData& b) { return ByteLess(a.MemberText5, b.MemberText5); }
 
-engine::RefPtr<GuildUI> GuildUI::createNode() {
-    auto window = engine::make<GuildUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<GuildUI> GuildUI::createNode() { return MakeInitialised<GuildUI>(); }
 
 engine::Node* GuildUI::GetNode(const std::string& path) const {
     return m_pBackground ? m_pBackground->getChildByPath(path) : nullptr;

@@ -35,11 +35,7 @@ void Hide(engine::Node* n) {
 
 } // namespace
 
-engine::RefPtr<RankUI> RankUI::createNode() {
-    auto window = engine::make<RankUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<RankUI> RankUI::createNode() { return MakeInitialised<RankUI>(); }
 
 bool RankUI::init() {
     setVisible(false);

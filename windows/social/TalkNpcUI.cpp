@@ -25,11 +25,7 @@ constexpr float kTopPanelX = 245, kTopPanelGap = 34;
 
 } // namespace
 
-engine::RefPtr<TalkNpcUI> TalkNpcUI::createNode() {
-    auto window = engine::make<TalkNpcUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<TalkNpcUI> TalkNpcUI::createNode() { return MakeInitialised<TalkNpcUI>(); }
 
 bool TalkNpcUI::init() {
     setVisible(false);

@@ -45,11 +45,7 @@ void SetText(engine::Node* row, const char* child, const std::string& utf8) {
 
 } // namespace
 
-engine::RefPtr<TeamUI> TeamUI::createNode() {
-    auto window = engine::make<TeamUI>();
-    if (!window->init()) return nullptr;
-    return window;
-}
+engine::RefPtr<TeamUI> TeamUI::createNode() { return MakeInitialised<TeamUI>(); }
 
 engine::Node* TeamUI::GetNode(const std::string& path) const {
     return m_pBackground ? m_pBackground->getChildByPath(path) : nullptr;
