@@ -18,6 +18,7 @@
 #include "support/ItemRecords.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
+#include "support/SoftScreen.h"
 #include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
 
@@ -59,18 +60,6 @@ ScriptedServer::Check Exactly(std::string payload) {
 using namespace road;
 
 namespace {
-
-// The layers live for the process: labels an earlier test laid out without
-// real font metrics (no renderer then) are laid out again, so that the
-// pictures show their texts whatever ran before.
-void RelayoutLabels(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) {
-        const std::string text = label->getString();
-        label->setString("");
-        label->setString(text);
-    }
-    for (const auto& child : node->getChildren()) RelayoutLabels(child.get());
-}
 
 #pragma pack(push, 1)
 // What message 10 carries before the name: feature, state, second feature,
@@ -262,6 +251,9 @@ void MainRoad::StartTheClient() {
     sm_ = SceneManager::GetInstance();
     // The layers live for the process: what an earlier test left goes.
     fronttest::ResetLayers(login(), chrSel());
+    // The layers live for the process: labels an earlier test laid out
+    // without real font metrics (no renderer then) are laid out again, so
+    // that the pictures show their texts whatever ran before.
     for (engine::Node* layer : {static_cast<engine::Node*>(login()), static_cast<engine::Node*>(chrSel())})
         RelayoutLabels(layer);
     frame();

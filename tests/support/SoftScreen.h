@@ -18,6 +18,28 @@
 
 namespace testsupport {
 
+// Lays the labels under `node` out again. A window or layer built before real
+// font metrics were on (or by an earlier test, since many live for the
+// process) keeps the sizes it measured then, and its captions come out
+// blank; after this they are measured and drawn with the real face.
+inline void RelayoutLabels(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        const std::string text = label->getString();
+        label->setString("");
+        label->setString(text);
+    }
+    for (const auto& child : node->getChildren()) RelayoutLabels(child.get());
+}
+
+// The first label under `node` that shows `text` (a caption that only the
+// layout names has no name to look it up by), or null.
+inline const engine::Label* FindLabel(const engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node); label && label->getString() == text) return label;
+    for (const auto& child : node->getChildren())
+        if (const engine::Label* found = FindLabel(child.get(), text)) return found;
+    return nullptr;
+}
+
 template <class Base>
 class SoftScreen : public Base {
 protected:

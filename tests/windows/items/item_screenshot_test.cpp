@@ -1,6 +1,9 @@
 // The item windows drawn by the software renderer with generated items,
 // saved as PNG files under "screens/" beside the test program. Not compared pixel by pixel: the panels must be
-// drawn, and the item icons (pictures of noise) must stand in their cells.
+// drawn, the item icons (pictures of noise) must stand in their cells, and
+// the captions only the layouts write must be drawn. The windows live for the
+// process and were built before real font metrics were on: their labels are
+// laid out again before each picture.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,12 +34,30 @@ protected:
         UIBase* w = UIManagerEx::GetInstance()->Open(id);
         ASSERT_NE(w, nullptr);
         prepare(w);
+        testsupport::RelayoutLabels(w);
         frame();
         save(file);
         const engine::Rect box = w->getBoundingBox();
         EXPECT_GT(drawn(box), int(box.size.width * box.size.height) * 9 / 10) << "the panel is drawn";
         EXPECT_GT(colours(box), 200) << "with its item pictures";
         UIManagerEx::GetInstance()->Close(id);
+    }
+    // Light pixels where the label showing `caption` stands in window `id`,
+    // drawn again as the picture was.
+    int captionPixels(UINAME id, const char* caption) {
+        SCOPED_TRACE(caption);
+        UIBase* w = UIManagerEx::GetInstance()->Open(id);
+        EXPECT_NE(w, nullptr);
+        if (!w) return 0;
+        testsupport::RelayoutLabels(w);
+        frame();
+        const engine::Label* label = testsupport::FindLabel(w, caption);
+        EXPECT_NE(label, nullptr) << "the layout sets the caption";
+        const int n = label ? countPixels(label->getWorldBoundingBox(),
+                                          [](const engine::Color4B& c) { return c.r > 200 && c.g > 180; })
+                            : 0;
+        UIManagerEx::GetInstance()->Close(id);
+        return n;
     }
 };
 
@@ -153,9 +174,16 @@ TEST_F(ItemScreenshot, MallStallAndConsignmentWindowsAreDrawnWithTheirGoods) {
     };
     auto* stall = dynamic_cast<StallUI*>(UIManagerEx::GetInstance()->Open(UI_STALL));
     ASSERT_NE(stall, nullptr);
+    testsupport::RelayoutLabels(stall);
     frame();
     EXPECT_GT(light(stall->GetNode(StallUI::kStartTag)->getWorldBoundingBox()), 30) << "the start button's caption";
     UIManagerEx::GetInstance()->Close(UI_STALL);
+    // Captions that only the layouts write, with no code setting them.
+    const struct {
+        UINAME id;
+        const char* caption;
+    } captions[] = {{UI_MALL, "金币:"}, {UI_MALL, "总价:"}, {UI_STALL, "摊位名:"}, {UI_JISHOULL, "元宝:"}};
+    for (const auto& c : captions) EXPECT_GT(captionPixels(c.id, c.caption), 20) << "window " << c.id;
     for (SmyshopItem*& e : g_ShowItem) {
         delete e;
         e = nullptr;

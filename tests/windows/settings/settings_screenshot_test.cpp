@@ -4,28 +4,18 @@
 // by pixel: the framed window must be drawn over most of its area.
 #include <gtest/gtest.h>
 
-#include "engine/render/Label.h"
 #include "support/SoftScreen.h"
 #include "tests/windows/settings/SettingsFixture.h"
 
 namespace settingstest {
 namespace {
 
-// The window was built before real font metrics were on: lay its labels out again.
-void RelayoutLabels(engine::Node* node) {
-    if (auto* label = dynamic_cast<engine::Label*>(node)) {
-        const std::string text = label->getString();
-        label->setString("");
-        label->setString(text);
-    }
-    for (const auto& child : node->getChildren()) RelayoutLabels(child.get());
-}
-
 using SettingsScreenshot = testsupport::SoftScreen<SettingsFixture>;
 
 TEST_F(SettingsScreenshot, TheWindowIsDrawnOnItsPanels) {
     open();
-    RelayoutLabels(window_);
+    // The window was built before real font metrics were on.
+    testsupport::RelayoutLabels(window_);
     frame();
     frame();
     save("settings_basic.png");
