@@ -217,6 +217,23 @@ TEST_F(BigMapTest, TapMarksTheCellAndTheButtonsWalkOrTeleportThere) {
         EXPECT_LE(distanceBetweenPoints(d[i - 1]->getPosition(), d[i]->getPosition()), BigMapUI::kPathSpacing + 1e-3);
 }
 
+TEST_F(BigMapTest, TheWalkButtonSendsTheFirstStepTowardTheMark) {
+    // (90, 39) marks cell 60, 160, below and to the right of the own cell 33,
+    // 44: the first step is a walk down-right (3) to 34, 45.
+    nettest::expectRequests({{"the play layer's frames walk the first step", [&] {
+                                  tapPicture(90, 39);
+                                  tapButton("autoPath_btn");
+                                  ASSERT_TRUE(g_boAutoWalk);
+                                  // The own actor is not in the play layer's list: it
+                                  // starts its queued step after each frame.
+                                  for (int i = 0; i < 20; ++i) {
+                                      frame();
+                                      g_MySelf->ProcMsg();
+                                  }
+                              }, {{3011, 34 | (45 << 16), 0, 3, 0, ""}}}},
+                            kCertification);
+}
+
 TEST_F(BigMapTest, RedrawsMoveTheDotsAlongAsThePathAndWaypointsChange) {
     tapPicture(90, 39);
     tapButton("autoPath_btn");
