@@ -266,7 +266,9 @@ Canvas Button(int w, int h, const std::string& label, ButtonState state) {
     c.roundRect(3, 3, w - 6, h - 6, r - 1, fill);
     c.gradient(4, 4, w - 8, (h - 8) / 2, Lighter(fill, 0.25f), fill);
     if (!label.empty()) {
-        const int px = std::max(10, std::min(h * 11 / 20, 28));
+        int px = std::max(10, std::min(h * 11 / 20, 28));
+        // A long caption is set smaller so that it stays inside the frame.
+        while (px > 10 && Canvas::textWidth(label, px) > w - 12) --px;
         const int dy = state == ButtonState::Pressed ? 1 : 0;
         c.text(label, w / 2, h / 2 + dy, px, state == ButtonState::Disabled ? Rgba{200, 200, 200, 255} : colour::Text);
     }
