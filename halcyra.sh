@@ -66,6 +66,7 @@ case "${1:-run}" in
     install_deps
     configure_build build/test -DCMAKE_BUILD_TYPE=Debug -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=ON
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     (cd build/test && ctest --output-on-failure -j "$JOBS" --timeout 180)
     # Programs whose code runs threads (receive, reconnect, decoding,
