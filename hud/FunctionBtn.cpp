@@ -8,6 +8,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/ui/LayoutLoader.h"
 #include "hud/HudCommands.h"
+#include "windows/items/CharacterInfoUI.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUILayer.h"
 #include "net/GameRequests.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* kDefaultPicture = "icon/default.png";
 
-// A picture of this Part's sprite frames; "icon/default.png" stands in for a
+// A picture of the HUD's sprite frames; "icon/default.png" stands in for a
 // missing one and for a name that would reach outside the resources.
 engine::SpriteFrame* PictureFrame(const std::string& name) {
     std::string stem = name;
@@ -174,10 +175,10 @@ void FunctionBtn::ClickBtn() {
         hud::ToggleWindow(UI_BACKPACK);
         break;
     case BTN_EQUIPMENT:
-        hud::OpenCharacterWindow(0);
+        hud::OpenCharacterWindow(PANEL_EQUIP);
         break;
     case BTN_ATTRIBUTES:
-        hud::OpenCharacterWindow(2);
+        hud::OpenCharacterWindow(PANEL_ATTRIBUTES);
         break;
     case BTN_GUILD:
         OpenGuildDLG();

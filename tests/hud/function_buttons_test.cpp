@@ -19,6 +19,7 @@
 #include "tests/hud/HudFixture.h"
 #include "tests/hud/SoftwareScreen.h"
 #include "tests/net/RequestGroups.h"
+#include "windows/items/CharacterInfoUI.h"
 
 namespace {
 
@@ -209,6 +210,16 @@ TEST_F(FunctionButtons, WindowAndAutoBattleButtonsToggle) {
         EXPECT_TRUE(window->isVisible());
         button(c.type)->ClickBtn();
         EXPECT_FALSE(window->isVisible());
+    }
+    // The equipment and attributes buttons open the character window on their tab.
+    auto* character = dynamic_cast<CharacterInfoUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO));
+    ASSERT_TRUE(character);
+    for (const auto& [type, tab] : {std::pair{101, PANEL_EQUIP}, std::pair{102, PANEL_ATTRIBUTES}}) {
+        SCOPED_TRACE(type);
+        if (character->isVisible()) UIManagerEx::GetInstance()->Open(UI_CHARACTERINFO);
+        button(type)->ClickBtn();
+        EXPECT_TRUE(character->isVisible());
+        EXPECT_EQ(character->GetPanelType(), tab);
     }
     panel_->ResetBtn(fixedServerButtons());
     button(114)->ClickBtn();

@@ -62,7 +62,7 @@ const PanelInfo kPanelInfo[CharacterInfoUI::kPanels] = {
 constexpr int kTabOrder[CharacterInfoUI::kPanels][CharacterInfoUI::kPanels] = {
     {5, 4, 2, 3, 1}, {4, 5, 3, 2, 1}, {4, 3, 5, 2, 1}, {4, 3, 2, 5, 1}, {4, 3, 2, 1, 5}};
 
-// The Part's hit: the touch inside the node's rectangle and the node itself shown.
+// The window's hit: the touch inside the node's rectangle and the node itself shown.
 bool Hit(const engine::Node* node, const engine::Touch* touch) { return node && node->isVisible() && IsTouchInside(node, touch); }
 
 bool IsFigurePlace(int position) { return position == kClothes || position == kWeapon || position == kHelmet; }
