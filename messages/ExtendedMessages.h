@@ -1,8 +1,6 @@
 #pragma once
 // Extended messages: actor shows, market notices, HUD buttons, chat lines,
 // the consignment list and the key checks.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"

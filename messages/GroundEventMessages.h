@@ -1,7 +1,5 @@
 #pragma once
 // Ground events, rushes, the own looks and the remaining actor messages.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"

@@ -1,7 +1,5 @@
 #pragma once
 // Group, trade, storage, quest and guild messages.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,5 @@
 #pragma once
 // Group and guild replies.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"

@@ -1,7 +1,5 @@
 #pragma once
 // Merchant, storage and mall replies.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <cstdint>
 #include <string>
 #include <vector>

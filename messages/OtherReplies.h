@@ -2,8 +2,6 @@
 // Quests, titles, mini-map, server configuration, other players' equipment,
 // pets, item sets, rankings; the map description, notices and icons are
 // MsgProcessManager operations defined here too.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"

@@ -1,7 +1,5 @@
 #pragma once
 // Shop, stall, consignment and event messages.
-//
-// Handlers that later work fills in are defined with empty bodies.
 #include <string>
 
 #include "net/TDefaultMessage.h"
