@@ -110,8 +110,7 @@ private:
     void ShowPromptLine(const std::string& text, bool centred);
     void PlayClickEffect(engine::Vec2 at);
 
-    // The panels; the others of the HUD (top panel, target panel, skill
-    // window, menu panel) join the order below as they are built.
+    // The panels, each a child of the layer, and the touch capture.
     MainUIChat* m_pChat = nullptr;
     MainUIExpProgress* m_pExpProgress = nullptr;
     MainUIMap* m_pMap = nullptr;
