@@ -324,7 +324,20 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
                            pixelsIn(label->getWorldBoundingBox(), [](const engine::Color4B& c) {
                                return c.r > 140 && c.g > 170 && c.b > 200;
                            }) > 10;
-        if (!named) missing += "the name of " + who + "; ";
+        if (!named) {
+            missing += "the name of " + who;
+            if (!label) missing += " (no label)";
+            else {
+                const engine::Rect box = label->getWorldBoundingBox();
+                missing += " (label \"" + label->getString() + "\" visible " + std::to_string(label->isVisible()) +
+                           " parent " + std::to_string(label->getParent() != nullptr) + " box " +
+                           std::to_string(int(box.getMinX())) + "," + std::to_string(int(box.getMinY())) + " " +
+                           std::to_string(int(box.size.width)) + "x" + std::to_string(int(box.size.height)) +
+                           " opacity " + std::to_string(int(label->getOpacity())) + " lit " +
+                           std::to_string(pixelsIn(box, [](const engine::Color4B& c) { return c.r + c.g + c.b > 300; })) + ")";
+            }
+            missing += "; ";
+        }
     }
     return missing;
 }
