@@ -9,6 +9,7 @@
 #include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "hud/MainUITop.h"
 #include "messages/BodyRecords.h"
 #include "messages/ItemMessages.h"
@@ -299,16 +300,45 @@ void ClientGetSaveItemListMsg(const TDefaultMessage& msg, const std::string& bod
     ClientGetSaveItemList(msg.Object, body);
 }
 
+namespace {
+
+const char kCannotCarryMore[] = "\xC4\xFA\xCE\xDE\xB7\xA8\xD0\xAF\xB4\xF8\xB8\xFC\xB6\xE0\xCE\xEF\xC6\xB7\xC1\xCB."; // 您无法携带更多物品了.
+
+// Whether another record of the same item already shows in the storage list.
+bool StorageShows(const TClientItem& item) {
+    for (const TClientItem* slot : g_SaveItemList)
+        if (slot && slot != &item && SameItem(*slot, item)) return true;
+    return false;
+}
+
+// A take-back record goes back into the storage list. When the list cannot
+// take it, it stays in the waiting slot; only a copy of an item the list
+// already shows is freed.
+void KeepInStorage(TClientItem* item) {
+    if (!item || AddSaveListItem(item)) return;
+    if (StorageShows(*item)) {
+        FreeItemRecord(item);
+        return;
+    }
+    engine::log("depot: no free storage entry for the item taken back, it stays waiting");
+    g_SellDlgItemSellWait = item;
+}
+
+} // namespace
+
 void ClientGetTakeBackAnswer(const TDefaultMessage& msg, const std::string&) {
     TClientItem* item = Take(g_SellDlgItemSellWait);
     if (msg.MsgCode == 705) {
-        AddItemBagOrFree(item);
+        if (item && !AddItemBag(item)) {
+            // The bag has no room for it here: it shows in the depot again.
+            OkPrompt(kCannotCarryMore);
+            KeepInStorage(item);
+        }
         Refresh(UI_BACKPACK);
     } else {
-        OkPrompt(msg.MsgCode == 706 ? "\xC4\xFA\xCE\xDE\xB7\xA8\xC8\xA1\xBB\xD8\xCE\xEF\xC6\xB7."                  // 您无法取回物品.
-                                    : "\xC4\xFA\xCE\xDE\xB7\xA8\xD0\xAF\xB4\xF8\xB8\xFC\xB6\xE0\xCE\xEF\xC6\xB7\xC1\xCB."); // 您无法携带更多物品了.
-        // It stays in storage; a storage list that cannot take it frees it.
-        if (item && !AddSaveListItem(item)) FreeItemRecord(item);
+        OkPrompt(msg.MsgCode == 706 ? "\xC4\xFA\xCE\xDE\xB7\xA8\xC8\xA1\xBB\xD8\xCE\xEF\xC6\xB7." // 您无法取回物品.
+                                    : kCannotCarryMore);
+        KeepInStorage(item);
     }
     Refresh(UI_DEPOT);
 }

@@ -289,6 +289,53 @@ TEST_F(GroupMessagesTest, StorageAnswersTakeTheOldestQueuedItemAndTakeBacksTheWa
     EXPECT_EQ(g_nAB, 5);
 }
 
+// A take-back answer whose item the client cannot place (a full bag on 705,
+// a full storage list on any answer) keeps the record where it can be seen
+// again or in its waiting slot; only a copy of an item the list already
+// shows is freed (the sanitizer sees a lost or twice-freed record).
+TEST_F(GroupMessagesTest, ATakeBackTheClientCannotPlaceKeepsItsRecord) {
+    struct Case {
+        int code;
+        bool bagFull, storageFull, twinStored;
+        const char* prompt;
+        bool inStorage, waiting; // where the record is afterwards
+    };
+    const Case cases[] = {
+        {705, true, false, false, "您无法携带更多物品了.", true, false},
+        {705, true, true, false, "您无法携带更多物品了.", false, true},
+        {706, false, true, false, "您无法取回物品.", false, true},
+        {707, true, true, false, "您无法携带更多物品了.", false, true},
+        {707, false, false, true, "您无法携带更多物品了.", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.bagFull ? " bag full" : "") + (c.storageFull ? " storage full" : "") +
+                     (c.twinStored ? " twin stored" : ""));
+        ResetItemState();
+        if (c.bagFull)
+            for (int s = 0; s < kBagSlots; ++s) g_ItemArr[s] = NewItem("bag" + std::to_string(s), 100 + s);
+        if (c.storageFull)
+            for (int i = 0; i < kSaveItemSlots; ++i) g_SaveItemList[i] = NewItem("kept" + std::to_string(i), 200 + i);
+        if (c.twinStored) g_SaveItemList[5] = NewItem("box", 7);
+        TClientItem* box = g_SellDlgItemSellWait = NewItem("box", 7);
+        ForgetCalls();
+        Prompt();
+        Deliver(Message(c.code));
+        EXPECT_EQ(Prompt(), c.prompt);
+        EXPECT_EQ(GetDesignationNumber("box"), 0) << "not in the bag";
+        int stored = 0;
+        bool shown = false;
+        for (TClientItem* item : g_SaveItemList) {
+            stored += item && ItemName(*item) == "box";
+            shown = shown || item == box;
+        }
+        EXPECT_EQ(shown, c.inStorage);
+        EXPECT_EQ(stored, c.inStorage || c.twinStored ? 1 : 0);
+        EXPECT_EQ(g_SellDlgItemSellWait, c.waiting ? box : nullptr);
+        EXPECT_EQ(Calls(UI_DEPOT), (Strings{"refresh"}));
+    }
+    ResetItemState();
+}
+
 TEST_F(GroupMessagesTest, OwnStateMoneyAndGuildName) {
     Deliver(Message(713, 40, 1));
     EXPECT_EQ(me_->Ingots, 40);

@@ -1,6 +1,7 @@
 // The depot window: a page of stored items, storing by drag from the bag or
 // by a tap in quick mode, taking back by drag onto the bag or a tap in
-// quick mode (one take-back at a time), local moves, and the page buttons.
+// quick mode (one take-back at a time), an answer that finds no room in the
+// bag, local moves, and the page buttons.
 #include <gtest/gtest.h>
 
 #include "messages/GroupMessages.h"
@@ -8,6 +9,7 @@
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/items/ItemWindowFixture.h"
+#include "ui/PromptManager.h"
 #include "windows/items/DepotUI.h"
 
 namespace {
@@ -132,6 +134,43 @@ TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
              {{1011, 55, 0, 0, 0, "@getPreviouspage"}}},
         },
         kCertification);
+}
+
+// The answer to a drag onto the bag: taken into a bag with room the item
+// leaves the depot; a bag with no room, or a refusal, shows it in the
+// depot again.
+TEST_F(DepotWindow, ATakenBackItemTheBagCannotHoldShowsInTheDepotAgain) {
+    struct Case {
+        int code;
+        bool bagFull;
+        bool inDepot;
+    } const cases[] = {
+        {705, false, false},
+        {705, true, true},
+        {706, false, true},
+        {707, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.bagFull ? " bag full" : ""));
+        for (int s = 0; s < kBagSlots; ++s) put(s, c.bagFull ? makeItem("石头", 0, 1, 300 + s) : nullptr);
+        g_SaveItemList[3] = makeItem("项链", 19, 4, 140);
+        depot_->RefreshData();
+        dragTo(depotCell(3), cellCentre(30));
+        ASSERT_NE(g_SellDlgItemSellWait, nullptr) << "asked back";
+        EXPECT_FALSE(depot_->GetIcon(3)->isVisible());
+        TDefaultMessage answer;
+        answer.MsgCode = uint16_t(c.code);
+        ClientGetTakeBackAnswer(answer, "");
+        EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+        EXPECT_EQ(depot_->GetIcon(3)->isVisible(), c.inDepot);
+        ASSERT_EQ(g_SaveItemList[3] != nullptr, c.inDepot);
+        if (c.inDepot) EXPECT_EQ(g_SaveItemList[3]->ItemId, 140);
+        EXPECT_EQ(slotOf("项链") >= 0, !c.inDepot);
+        EXPECT_EQ(PromptManager::GetInstance()->IsPresence(), c.inDepot) << "the player is told";
+        PromptManager::GetInstance()->Close();
+        delete g_SaveItemList[3];
+        g_SaveItemList[3] = nullptr;
+    }
 }
 
 } // namespace
