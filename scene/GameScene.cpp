@@ -8,6 +8,7 @@
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "images/PskFrameDownloader.h"
 #include "core/Globals.h"
@@ -21,6 +22,7 @@
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "scene/SpellCast.h"
+#include "ui/RichTextEx.h"
 
 int64_t g_RunTime = 0;
 
@@ -39,6 +41,18 @@ void forgetDeleted(const TActor* actor) {
     if (g_MagicLockActor == actor) g_MagicLockActor = nullptr;
     if (g_MagicTarget == actor) g_MagicTarget = nullptr;
     if (g_ZIZHENCret == actor) g_ZIZHENCret = nullptr;
+}
+
+// The walk of a markup text's "@_move" link: on a walkable cell of the
+// current map auto-battle stops and the own actor walks there. False leaves
+// the link to the NPC as a dialogue choice.
+bool WalkToLinkedCell(int x, int y) {
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    TMap* map = game ? game->GetMap() : nullptr;
+    if (!map || !map->NewCanMove(x, y)) return false;
+    if (MainUIExpProgress* bottom = game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr)
+        bottom->StopAutoBattle();
+    return game->StartFindMap(x, y);
 }
 
 } // namespace
@@ -63,6 +77,7 @@ bool GameScene::init() {
     m_pMainUILayer = hud.get();
     addChild(hud.get(), 1);
     InitJoySticks();
+    RichTextEx::SetMoveHandler(WalkToLinkedCell);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // Walking a found path: arrival, a path that is gone, blocked steps that
 // make the walk plan again, the same cell asked again during auto-battle,
-// and the joystick taking over (or not, in a stall).
+// the joystick taking over (or not, in a stall), and the walk links of an
+// NPC's page.
 #include <gtest/gtest.h>
 
 #include "scene/AutoWalk.h"
@@ -8,7 +9,10 @@
 #include "scene/PathFind.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/scene/PlayerFixture.h"
+#include "ui/UIManagerEx.h"
+#include "windows/social/TalkNpcUI.h"
 
 namespace {
 
@@ -90,6 +94,55 @@ TEST_F(AutoWalk, TheJoystickEndsTheWalkExceptInAStall) {
     EXPECT_EQ(g_TargetCret, nullptr) << "the joystick drops the target";
     stick->Release(JoyStick::kSingle);
     EXPECT_EQ(stick->getDir(), JOY_NONE);
+}
+
+// A "@_move" link tapped on the NPC's page: a walkable cell stops
+// auto-battle and starts the walk with nothing sent; a wall, a cell off the
+// map or a link without both numbers goes to the NPC as the choice. A
+// walkable cell without a path has stopped auto-battle but goes to the NPC.
+TEST_F(AutoWalk, MoveLinksOnTheNpcPageWalkThereOrGoToTheNpc) {
+    EnterMap({{120, 100}, {130, 99}, {130, 101}, {129, 100}, {131, 100}, {129, 99}, {131, 99}, {129, 101}, {131, 101}});
+    auto* page = dynamic_cast<TalkNpcUI*>(UIManagerEx::GetInstance()->GetUI(UI_TALKNPC));
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* link;
+        bool walks, battleStops;
+    } const cases[] = {
+        {"@_move:110:100", true, true},
+        {"@_move:120:100", false, false}, // a wall
+        {"@_move:250:10", false, false},  // off the map
+        {"@_move:110", false, false},     // one number
+        {"@_move:130:100", false, true},  // walled in: no path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        PathMap::GetInstance()->GetPointOver();
+        g_boAutoWalk = false;
+        g_AutoAttackMonster = true;
+        if (!page->isVisible()) UIManagerEx::GetInstance()->Open(UI_TALKNPC);
+        page->setData(55, std::string("<Go/") + c.link + ">", 0, "");
+        ASSERT_EQ(page->GetRichText()->GetLinkLabels().size(), 1u);
+        engine::Node* link = page->GetRichText()->GetLinkLabels()[0].get();
+        const engine::Size size = link->getContentSize();
+        auto touch = uitest::touchAt(link->convertToWorldSpace({size.width / 2, size.height / 2}));
+        const size_t before = RequestsSoFar().size();
+        page->TouchDown(touch.get());
+        page->TouchUp(touch.get());
+        const auto sent = RequestsSoFar();
+        EXPECT_EQ(g_boAutoWalk, c.walks);
+        EXPECT_EQ(g_AutoAttackMonster, !c.battleStops);
+        if (c.walks) {
+            EXPECT_EQ(sent.size(), before) << "a started walk sends nothing";
+            EXPECT_EQ(PathMap::GetInstance()->GetTarget(), engine::Vec2(110, 100));
+            continue;
+        }
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back().header().MsgCode, 1011);
+        EXPECT_EQ(sent.back().header().Object, 55);
+        EXPECT_EQ(sent.back().text(22), c.link);
+    }
+    g_AutoAttackMonster = false;
+    UIManagerEx::GetInstance()->Close(UI_TALKNPC);
 }
 
 } // namespace
