@@ -153,9 +153,14 @@ void AppLogoutCallback(int button) {
     ClearSkills(panel);
     // Titles, the looked-at player, rankings, the mall's offers and the icons.
     ClearReplyLists();
-    if (game && game->m_pMainUILayer)
+    if (game && game->m_pMainUILayer) {
         game->m_pMainUILayer->removeChildrenIf(
             [](const engine::Node* n) { return n->getTag() == MainUILayer::kPromptReconnecting; });
+        // The reconnect spinner goes down too: leaving the play layer stops
+        // its turn, whose end would have hidden it, so it would stay on the
+        // next game's screen.
+        game->m_pMainUILayer->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
+    }
     // The scene texts go with their labels. The text layer keeps the font
     // label the atlas manager placed in it once: without it the names of a
     // later game were no longer drawn.

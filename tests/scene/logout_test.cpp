@@ -119,6 +119,7 @@ protected:
             auto notice = engine::Node::create();
             notice->setTag(MainUILayer::kPromptReconnecting);
             game_->m_pMainUILayer->addChild(notice.get());
+            game_->m_pMainUILayer->SetPromptUp(MainUILayer::kPromptReconnecting, 1, "");
         }
         ASSERT_TRUE(game_->StartFindMap(110, 100));
     }
@@ -236,6 +237,9 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     EXPECT_EQ(game_->m_StringList.Find("900"), nullptr);
     ASSERT_NE(game_->m_pMainUILayer, nullptr);
     EXPECT_EQ(game_->m_pMainUILayer->getChildByTag(MainUILayer::kPromptReconnecting), nullptr);
+    engine::Node* spinner = game_->m_pMainUILayer->getChildByTag(MainUILayer::kSpinnerTag);
+    ASSERT_NE(spinner, nullptr) << "the reconnect notice showed its spinner";
+    EXPECT_FALSE(spinner->isVisible()) << "the reconnect spinner stays on the screen";
     for (const auto& window : UIManagerEx::GetInstance()->GetWindows())
         EXPECT_FALSE(window->isVisible()) << "window " << window->getTag();
 
