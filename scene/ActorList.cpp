@@ -219,6 +219,7 @@ void GameScene::DcallDropItem(bool hideAll) {
         return;
     }
     if (!g_MySelf) return;
+    bool waiting = false;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
         if (std::abs(g_MySelf->CellX - item->X) > g_ScaleW || std::abs(g_MySelf->CellY - item->Y) > g_ScaleH + 1) {
@@ -233,7 +234,10 @@ void GameScene::DcallDropItem(bool hideAll) {
         }
         TDXTextureSurface* picture = GetDntateImg(item->Looks);
         item->Drawn = picture && picture->isLoaded();
-        if (!item->Drawn) continue;
+        if (!item->Drawn) {
+            waiting = true;
+            continue;
+        }
         // At the cell, seen from the own actor's drawn cell.
         const SceneView view = CurrentView();
         item->DrawX = view.X0 + (item->X - g_MySelf->DrawCellX) * 48;
@@ -243,6 +247,10 @@ void GameScene::DcallDropItem(bool hideAll) {
         DrawDrop(m_pNodeLocks.get(), item->DrawX, item->DrawY, picture, static_cast<unsigned>(picture->TextureKey),
                  item->Id, 24 - picture->Width / 2, picture->Height / 2 + 16);
     }
+    // A picture still on its way (a library being downloaded, a frame being
+    // decoded) is asked for again next frame: no later announcement or view
+    // move may come to place it.
+    if (waiting) g_Droped = true;
 }
 
 void GameScene::SendMsg(int code, int id, int x, int y, int dirWord, int featureArg, int stateArg, int featureExArg,

@@ -160,8 +160,8 @@ void GameScene::renderTileMap() {
         g_Droped = true;
     }
     if (g_Droped && !g_DropedItemList.empty()) {
+        g_Droped = false; // set again while an item in view waits for its picture
         DcallDropItem(false);
-        g_Droped = false;
     }
 
     // 4

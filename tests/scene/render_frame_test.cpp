@@ -377,6 +377,45 @@ TEST_F(RenderFrameTest, GroundItemsGlowAfterTheSecondPassesWhenTheOptionIsOn) {
     g_DropedItemList.clear();
 }
 
+TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives) {
+    // The item is announced before its picture is on the device (a library
+    // still being downloaded): the frames after the picture arrives place
+    // it, without the view having to move. An item out of view waits for
+    // nothing.
+    MakeMap(GroundCell, 30, 20);
+    Settle();
+    auto* near = new TDropItem;
+    near->Id = 90;
+    near->X = 31;
+    near->Y = 21;
+    near->Looks = 2;
+    auto* far = new TDropItem(*near);
+    far->Id = 91;
+    far->X = 30 + g_ScaleW + 1;
+    g_DropedItemList = {near, far};
+    g_Droped = true; // as the server's announcement leaves it
+    RenderFrame();
+    EXPECT_FALSE(near->Drawn);
+    EXPECT_TRUE(g_Droped) << "the item in view still waits for its picture";
+
+    testsupport::PskBuilder ground;
+    for (int i = 0; i < 3; ++i) ground.Picture(30, 30);
+    ASSERT_TRUE(ground.WriteTo(dataDir_ + "data/dnitems.psk"));
+    for (int i = 0; i < 3 && !near->Drawn; ++i) {
+        RenderFrame();
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    }
+    EXPECT_TRUE(near->Drawn);
+    const engine::Node* shown = game_->GetNodeLocks()->getChildByTag(near->Id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(far->Drawn);
+    EXPECT_EQ(game_->GetNodeLocks()->getChildByTag(far->Id), nullptr);
+    EXPECT_FALSE(g_Droped) << "nothing in view waits any more";
+    for (TDropItem* d : g_DropedItemList) delete d;
+    g_DropedItemList.clear();
+}
+
 TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibrary) {
     MakeMap(GroundCell, 30, 20);
     BodyActor* a = AddActor(2, 32, 19, 22);
