@@ -16,6 +16,7 @@
 #include "frontend/LoadingScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "messages/GroundItems.h"
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
@@ -24,10 +25,12 @@
 #include "scene/TMap.h"
 #include "support/ItemRecords.h"
 #include "support/MainRoad.h"
+#include "support/PskBuilder.h"
 #include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
+#include "windows/items/CharacterInfoUI.h"
 #include "windows/settings/SetUpUI.h"
 #include "windows/social/ChatUI.h"
 #include "windows/social/TalkNpcUI.h"
@@ -209,10 +212,11 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
 
 namespace {
 
-// The server's HUD buttons: a group with the bag and the logout, the
-// auto-battle row, a function list and the auto-put places.
+// The server's HUD buttons: a group with the bag, the logout and the
+// character window (that one clear of where the bag opens), the auto-battle
+// row, a function list and the auto-put places.
 const char* const kServerButtons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n"
-                                   "exit,124,0,@qhrw,1\n"
+                                   "exit,124,0,@qhrw,1\nrole,760,0,@juese,1\n"
                                    "#10001,200,40,switch,arrow,0,0,1\n10002,260,40,autoput1,autoput2,1\n"
                                    "10003,330,40,auto1,auto2,1\n10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n"
                                    "#300,200,100,50,3,1\nfun_trade,@jycz,x\n#x#18,20";
@@ -220,8 +224,10 @@ const char* const kServerButtons = "vemoUI/btn#100,100,1,fold_open,fold_close,0,
 // The HUD and the bag on the road: the server lays out its buttons (60001),
 // the HP and MP bars follow the ability and hit-point messages, the bag
 // button opens the bag with the icons of the bag list, a drag moves a potion
-// into a quick slot, a double tap uses another, a quick-slot tap uses the
-// first and a keypad tap casts the bound skill.
+// into a quick slot, a double tap uses another, a drag onto the character
+// window puts a sword on, a drag out of every window drops a coat onto the
+// ground, a quick-slot tap uses the first potion and a keypad tap casts the
+// bound skill.
 class MainRoadHud : public MainRoad {
 protected:
     MainUIExpProgress* panel() { return sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel(); }
@@ -241,18 +247,51 @@ protected:
         item.Durability = item.MaxDurability = 1;
         return item;
     }
+    static TClientItem Wearable(const char* utf8, int id, uint8_t kind, uint16_t icon) {
+        TClientItem item = testsupport::MakeItem(Gbk(utf8), id, kind);
+        item.s.IconIndex = icon;
+        item.Durability = item.MaxDurability = 5000;
+        return item;
+    }
     static int SlotOf(int itemId) {
         for (int s = 0; s < kBagSlots; ++s)
             if (g_ItemArr[s] && g_ItemArr[s]->ItemId == itemId) return s;
         return -1;
     }
+    static const TDropItem* OnTheGround(int itemId) {
+        for (const TDropItem* item : g_DropedItemList)
+            if (item && item->Id == itemId) return item;
+        return nullptr;
+    }
     static std::string Use(const char* utf8, int id) {
         return Header(1006, id, 0, 0, 0, kCertification) + Text(Gbk(utf8));
+    }
+    static std::string TakeOn(int place, const char* utf8, int id) {
+        return Header(1003, id, place, 0, 0, kCertification) + Text(Gbk(utf8));
+    }
+    static std::string Drop(const char* utf8, int id) {
+        return Header(1000, id, 0, 0, 0, kCertification) + Text(Gbk(utf8));
+    }
+    static bool Lit(const engine::Color4B& c) { return c.g > 120 || c.b > 120; }
+    // Beside the start's libraries: the worn items' pictures, drawn on the
+    // character window's figure from their top-left draw offset (here held
+    // down from the figure's right hand), and the items lying on the ground.
+    void ServeTheWornAndGroundPictures() {
+        testsupport::PskBuilder worn, ground;
+        for (int i = 0; i < 20; ++i) {
+            worn.NoisePicture(16, 96, 38, 36);
+            ground.NoisePicture(30, 30);
+        }
+        for (auto [path, library] : {std::pair{"/res/data/stateitem.psk", &worn}, {"/res/data/dnitems.psk", &ground}}) {
+            const std::vector<uint8_t> bytes = library->Build();
+            http_.setFile(path, std::string(bytes.begin(), bytes.end()));
+        }
     }
 };
 
 TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ServeTheStart();
+    ServeTheWornAndGroundPictures();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
     TAbilityRecord ability;
@@ -263,8 +302,11 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ability.MaxMP = 200;
     ability.Experience = 10;
     ability.ExpToLevel = 40;
+    // Two potions, a sword (worn in place 1) and a coat (worn in place 0).
     std::string bag;
-    for (const TClientItem& item : {Potion("金创药", 501), Potion("魔法药", 502)}) bag += testsupport::ItemBody(item) + "/";
+    for (const TClientItem& item : {Potion("金创药", 501), Potion("魔法药", 502), Wearable("木剑", 503, 5, 7),
+                                    Wearable("布衣", 504, 10, 8)})
+        bag += testsupport::ItemBody(item) + "/";
     TClientMagic skill;
     skill.MagicId = 13;
     skill.Key = 3;
@@ -278,6 +320,13 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
         .send(RecordMessage(211, 0, 0, 0, 0, &skill, sizeof skill))
         .expect("double tap in the bag", Exactly(Use("魔法药", 502)))
         .send(ScriptedServer::Message(635, 0, 0, 0, 0, 0))
+        .expect("drag onto the character window", Exactly(TakeOn(1, "木剑", 503)))
+        // Put on, the own actor's look as the logon gave it.
+        .send(ScriptedServer::Message(615, 0, 0, 0, 0, 0))
+        .expect("drag out of every window", Exactly(Drop("布衣", 504)))
+        .send(ScriptedServer::Message(600, 504, 0, 0, 0, 0, Gbk("布衣")))
+        // The coat lies on the next cell, ground picture 5.
+        .send(ScriptedServer::Message(610, 504, kCellX + 1, kCellY, 5, 0, Gbk("布衣")))
         .expect("quick-slot tap", Exactly(Use("金创药", 501)))
         .send(ScriptedServer::Message(635, 0, 0, 0, 0, 0))
         .expect("keypad cast",
@@ -310,15 +359,16 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ASSERT_TRUE(touch_.tap(bagButton));
     auto* bagWindow = dynamic_cast<BackPackUI*>(UIManagerEx::GetInstance()->GetUI(UI_BACKPACK));
     ASSERT_TRUE(bagWindow && testsupport::TouchDriver::isShown(bagWindow));
-    const int red = SlotOf(501), blue = SlotOf(502);
-    ASSERT_GE(red, 6);
-    ASSERT_GE(blue, 6);
-    ASSERT_TRUE(until([&] { return bagWindow->GetIcon(red)->isVisible() && bagWindow->GetIcon(blue)->isVisible(); }));
+    const int red = SlotOf(501), blue = SlotOf(502), sword = SlotOf(503), coat = SlotOf(504);
+    for (int s : {red, blue, sword, coat}) ASSERT_GE(s, 6);
+    ASSERT_TRUE(until([&] {
+        for (int s : {red, blue, sword, coat})
+            if (!bagWindow->GetIcon(s)->isVisible()) return false;
+        return true;
+    }));
     screenshot("09_bag");
-    for (int s : {red, blue})
-        EXPECT_GT(pixelsIn(bagWindow->GetIcon(s)->getWorldBoundingBox(),
-                           [](const engine::Color4B& c) { return c.g > 120 || c.b > 120; }),
-                  400)
+    for (int s : {red, blue, sword, coat})
+        EXPECT_GT(pixelsIn(bagWindow->GetIcon(s)->getWorldBoundingBox(), Lit), 400)
             << "the icon of bag slot " << s << " is not drawn";
 
     // A drag moves the first potion into quick slot 0; a double tap uses the second.
@@ -329,6 +379,51 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     touch_.tapAt(touch_.centreOf(bagWindow->GetCell(blue)));
     ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 6 && !g_EatingItem; }));
 
+    // The HUD's character button opens the character window beside the bag;
+    // the sword dragged onto it is put on: it leaves the bag with the
+    // request and shows on the figure when the server accepts.
+    ASSERT_TRUE(touch_.tap(hudNode("@juese")));
+    auto* character = dynamic_cast<CharacterInfoUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO));
+    ASSERT_TRUE(character && testsupport::TouchDriver::isShown(character));
+    ASSERT_EQ(character->GetPanelType(), PANEL_EQUIP);
+    EXPECT_FALSE(bagWindow->getBoundingBox().intersectsRect(character->getBoundingBox())) << "the window beside the bag";
+    touch_.drag(touch_.centreOf(bagWindow->GetCell(sword)), touch_.centreOf(character->GetPanel(PANEL_EQUIP)), 6);
+    EXPECT_EQ(g_ItemArr[sword], nullptr) << "the sword leaves the bag with the request";
+    EXPECT_FALSE(bagWindow->GetIcon(sword)->isVisible());
+    engine::Sprite* worn = character->GetSlotIcon(1);
+    const bool putOn = until([&] { return g_UseItems[1].ItemId == 503 && testsupport::TouchDriver::isShown(worn); });
+    if (!putOn) expectNoFailures(game_, "game server");
+    ASSERT_TRUE(putOn) << "steps done: " << game_.stepsDone();
+    EXPECT_FALSE(HasWaitingUseItem());
+    EXPECT_EQ(ItemName(g_UseItems[1]), Gbk("木剑"));
+    screenshot("09b_worn");
+    EXPECT_GT(pixelsIn(worn->getWorldBoundingBox(), Lit), 600) << "the sword is not drawn beside the figure";
+
+    // The coat dragged out of every window is dropped: it leaves the bag
+    // with the request, the server's answer ends its record and the ground
+    // shows it where the server puts it.
+    const engine::Vec2 outside{1210, 330};
+    for (UIBase* w : {static_cast<UIBase*>(bagWindow), static_cast<UIBase*>(character)})
+        ASSERT_FALSE(w->getBoundingBox().containsPoint(outside));
+    touch_.drag(touch_.centreOf(bagWindow->GetCell(coat)), outside, 6);
+    EXPECT_EQ(g_ItemArr[coat], nullptr) << "the coat leaves the bag with the request";
+    EXPECT_FALSE(bagWindow->GetIcon(coat)->isVisible());
+    const bool dropped = until([&] {
+        const TDropItem* ground = OnTheGround(504);
+        return game_.stepsDone() >= kGameStepsToPlay + 11 && !g_EatingItem && ground && ground->Drawn;
+    });
+    if (!dropped) expectNoFailures(game_, "game server");
+    ASSERT_TRUE(dropped) << "steps done: " << game_.stepsDone() << ", drop awaiting its answer "
+                         << (g_EatingItem != nullptr) << ", on the ground " << (OnTheGround(504) != nullptr)
+                         << ", drawn " << (OnTheGround(504) && OnTheGround(504)->Drawn);
+    EXPECT_EQ(SlotOf(504), -1);
+    const TDropItem* ground = OnTheGround(504);
+    EXPECT_EQ(ground->X, kCellX + 1);
+    EXPECT_EQ(ground->Y, kCellY);
+    EXPECT_EQ(ground->Name, Gbk("布衣"));
+    ASSERT_TRUE(touch_.tap(character->GetCloseButton()));
+    ASSERT_FALSE(testsupport::TouchDriver::isShown(character));
+
     // The bag closes; the HUD's quick slot and keypad act.
     ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
@@ -336,7 +431,7 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);
     ASSERT_TRUE(touch_.tap(slot));
-    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 8 && !g_EatingItem; }));
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 13 && !g_EatingItem; }));
     engine::Node* key = panel()->GetKeypad()->getChildByName("2");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(key); }));
     ASSERT_TRUE(touch_.tap(key));
