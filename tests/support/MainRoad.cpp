@@ -9,6 +9,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "frontend/LoadingScene.h"
+#include "hud/MainUILayer.h"
 #include "net/LoginRequests.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
@@ -122,6 +123,12 @@ void MainRoad::SetUp() {
 }
 
 void MainRoad::TearDown() {
+    // The HUD and the windows live for the process: neither a reconnect
+    // notice (leaving the play layer stops the spinner's turn, whose end
+    // would hide it) nor an open window stays over the next road's screen.
+    if (GameScene* play = SceneManager::GetInstance()->getGameLayer(); play && play->m_pMainUILayer)
+        play->m_pMainUILayer->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
+    UIManagerEx::GetInstance()->CloseAll();
     SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
     // The play layer lives for the process: the next road starts without an own actor.
     if (GameScene* play = SceneManager::GetInstance()->getGameLayer()) play->CleanAllObjects();
@@ -333,9 +340,14 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
                            " parent " + std::to_string(label->getParent() != nullptr) + " box " +
                            std::to_string(int(box.getMinX())) + "," + std::to_string(int(box.getMinY())) + " " +
                            std::to_string(int(box.size.width)) + "x" + std::to_string(int(box.size.height)) +
-                           " opacity " + std::to_string(int(label->getOpacity())) + " lit " +
-                           std::to_string(pixelsIn(box, [](const engine::Color4B& c) { return c.r + c.g + c.b > 300; })) + ")";
+                           " opacity " + std::to_string(int(label->getOpacity())) + " white " +
+                           std::to_string(pixelsIn(box, [](const engine::Color4B& c) { return c.r > 140 && c.g > 170 && c.b > 200; })) +
+                           " brighter than the ground " +
+                           std::to_string(pixelsIn(box, [](const engine::Color4B& c) { return c.r > 60; })) + ")";
             }
+            if (engine::Node* spinner = play->m_pMainUILayer ? play->m_pMainUILayer->getChildByTag(MainUILayer::kSpinnerTag) : nullptr;
+                spinner && spinner->isVisible())
+                missing += " (the reconnect spinner is shown)";
             missing += "; ";
         }
     }
@@ -419,6 +431,7 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     // The pictures arrive from the library server frame by frame.
     const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty(); }, 15000);
     screenshot("06_play");
+    if (!whole) screenshot(std::string("06_play_missing_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
 }
 
