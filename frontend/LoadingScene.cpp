@@ -304,8 +304,12 @@ void LoadingScene::LoadingResources() {
 
 void LoadingScene::updateProgress(float /*dt*/) {
     if (!m_pZip) return;
+    // Whether the run goes on is read before its progress: a run that has
+    // ended has set its last progress, so the last step shows the end and
+    // not a share read just before the run finished.
+    const bool running = m_pZip->isRunning();
     const int percent = m_pZip->getCurProgress();
     m_pProgress->setPercent(float(percent));
     ShowStatusText("正在释放压缩包资源文件(" + std::to_string(percent) + "%)");
-    if (!m_pZip->isRunning()) unschedule("updateProgress");
+    if (!running) unschedule("updateProgress");
 }
