@@ -325,6 +325,16 @@ void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
         m_LeftPrompts.push_back(std::move(text));
 }
 
+void MainUILayer::ClearPromptLines() {
+    removeChildrenIf([](const engine::Node* n) { return n->getTag() == kPromptLineTag; });
+    m_LeftPrompts.clear();
+    m_CenterPrompts.clear();
+    if (engine::Node* spinner = getChildByTag(kSpinnerTag)) {
+        spinner->stopAllActions();
+        spinner->setVisible(false);
+    }
+}
+
 engine::RefPtr<engine::Node> MainUILayer::BuildPromptLine(const std::string& text, int& width) {
     auto line = engine::Node::create();
     int x = 0;

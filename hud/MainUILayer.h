@@ -63,6 +63,11 @@ public:
     void SetPromptUp(int kind, int mode, std::string text);
     // Shows at most one line of each queue, the left one first.
     void PromptUp(float unused);
+    // Takes every notice of the session down: the shown and the queued
+    // prompt lines and the reconnect spinner. Leaving the play layer stops
+    // the actions whose end would remove a line or hide the spinner, so
+    // whatever was up stayed on the next game's screen.
+    void ClearPromptLines();
     // The target-kind notice of the keypad: 1 players, 0 monsters.
     void ShowAutoPKSprite(int kind);
 

@@ -134,7 +134,10 @@ void AppLogoutCallback(int button) {
     MainUIExpProgress* panel = hud ? hud->GetBottomPanel() : nullptr;
     // Auto-battle and its search belong to this game: the next one starts
     // with the player in charge.
-    if (panel) panel->StopAutoBattle();
+    if (panel) {
+        panel->StopAutoBattle();
+        panel->ClearAutoStatus();
+    }
     g_AutoAttackMonster = false;
     g_Gjstatus = 0;
     g_Gxy.clear();
@@ -153,14 +156,7 @@ void AppLogoutCallback(int button) {
     ClearSkills(panel);
     // Titles, the looked-at player, rankings, the mall's offers and the icons.
     ClearReplyLists();
-    if (game && game->m_pMainUILayer) {
-        game->m_pMainUILayer->removeChildrenIf(
-            [](const engine::Node* n) { return n->getTag() == MainUILayer::kPromptReconnecting; });
-        // The reconnect spinner goes down too: leaving the play layer stops
-        // its turn, whose end would have hidden it, so it would stay on the
-        // next game's screen.
-        game->m_pMainUILayer->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
-    }
+    if (game && game->m_pMainUILayer) game->m_pMainUILayer->ClearPromptLines();
     // The scene texts go with their labels. The text layer keeps the font
     // label the atlas manager placed in it once: without it the names of a
     // later game were no longer drawn.

@@ -123,11 +123,11 @@ void MainRoad::SetUp() {
 }
 
 void MainRoad::TearDown() {
-    // The HUD and the windows live for the process: neither a reconnect
-    // notice (leaving the play layer stops the spinner's turn, whose end
-    // would hide it) nor an open window stays over the next road's screen.
+    // The HUD and the windows live for the process: neither a notice (a
+    // prompt line still rising, the reconnect spinner) nor an open window
+    // stays over the next road's screen.
     if (GameScene* play = SceneManager::GetInstance()->getGameLayer(); play && play->m_pMainUILayer)
-        play->m_pMainUILayer->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
+        play->m_pMainUILayer->ClearPromptLines();
     UIManagerEx::GetInstance()->CloseAll();
     SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
     // The play layer lives for the process: the next road starts without an own actor.
