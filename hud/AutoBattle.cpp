@@ -108,6 +108,16 @@ void MainUIExpProgress::AutoBattler(int mode, const std::string&) {
     }
 }
 
+void MainUIExpProgress::ClearAutoStatus() {
+    for (const char* name : {"zhandou", "yidong"})
+        if (engine::Node* status = getChildByName(name)) {
+            status->stopAllActions();
+            status->removeFromParent();
+        }
+    unschedule(kCheckFighting);
+    unschedule(kCheckWalking);
+}
+
 void MainUIExpProgress::StopAutoBattle() {
     if (!g_AutoAttackMonster) return;
     g_AutoAttackMonster = false;

@@ -126,6 +126,10 @@ public:
     // ---- auto-battle
     void AutoBattler(int mode, const std::string& unused = "");
     void StopAutoBattle();
+    // Takes the fighting and walking notices down with their checks. Their
+    // checks take them down once the fight or the walk is over, but leaving
+    // the play layer stops the checks, so the logout does it.
+    void ClearAutoStatus();
 
     // ---- refresh
     void Update(float dt);

@@ -240,6 +240,7 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     engine::Node* spinner = game_->m_pMainUILayer->getChildByTag(MainUILayer::kSpinnerTag);
     ASSERT_NE(spinner, nullptr) << "the reconnect notice showed its spinner";
     EXPECT_FALSE(spinner->isVisible()) << "the reconnect spinner stays on the screen";
+    EXPECT_TRUE(game_->m_pMainUILayer->GetCenterPrompts().empty()) << "the notice's lines wait for the next game";
     for (const auto& window : UIManagerEx::GetInstance()->GetWindows())
         EXPECT_FALSE(window->isVisible()) << "window " << window->getTag();
 
@@ -276,6 +277,16 @@ TEST_F(Logout, TheNextLoginFindsNoSkillsTeamTradeStallDepotListsOrAutoBattle) {
     g_WizardObjectLevelList.push_back(new TRankRow{});
     g_ShopItemList.push_back(new TShopInfo{});
     g_IocnArrList.push_back(new TIocnEntry{});
+    // The fighting notice shows; the fight then ends (as a death ends it)
+    // before its check could take the notice down.
+    MainUIExpProgress* panel = game_->m_pMainUILayer ? game_->m_pMainUILayer->GetBottomPanel() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    g_AutoAttackMonster = true;
+    panel->AutoBattler(3);
+    ASSERT_NE(panel->getChildByName("zhandou"), nullptr);
+    g_AutoAttackMonster = false;
+    panel->AutoBattler(2); // the walking notice of a walk under way
+    ASSERT_NE(panel->getChildByName("yidong"), nullptr);
     g_AutoAttackMonster = true;
     g_Gjstatus = GJ_PICKUP;
     g_Gxy = {{120, 100}, {130, 100}};
@@ -306,6 +317,8 @@ TEST_F(Logout, TheNextLoginFindsNoSkillsTeamTradeStallDepotListsOrAutoBattle) {
     EXPECT_TRUE(g_ShopItemList.empty());
     EXPECT_TRUE(g_IocnArrList.empty());
     EXPECT_FALSE(g_AutoAttackMonster);
+    EXPECT_EQ(panel->getChildByName("zhandou"), nullptr) << "the fighting notice stays for the next game";
+    EXPECT_EQ(panel->getChildByName("yidong"), nullptr) << "the walking notice stays for the next game";
     EXPECT_EQ(g_Gjstatus, 0);
     EXPECT_TRUE(g_Gxy.empty());
     EXPECT_EQ(g_ggggg, 0);
