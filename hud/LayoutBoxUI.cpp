@@ -231,7 +231,9 @@ void LayoutBoxUI::Open() {
 void LayoutBoxUI::Close() {
     // Written on every close; the name checks of the file manager keep a
     // character's name from reaching outside the writable directory.
-    if (g_MySelf) xmlManager::GetInstance()->WriteButtonConfig(BareCharacterName(g_MySelf->Name) + ".xml");
+    // A character without a name has no file of its own to write.
+    const std::string name = g_MySelf ? BareCharacterName(g_MySelf->Name) : std::string();
+    if (!name.empty()) xmlManager::GetInstance()->WriteButtonConfig(name + ".xml");
     setVisible(false);
     if (MainUILayer* layer = CurrentMainUILayer()) layer->ShowLayoutMask(false);
 }
