@@ -103,8 +103,9 @@ TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
     ServeTheStart();
     // No map file on the device: the server has it under the download address.
     http_.setFile(std::string("/res/map/") + map_ + ".map", testsupport::MapFileBytes(Map()));
-    // Held long enough that play starts without it under the slowest sanitizer too.
-    http_.setDelay(std::string("/res/map/") + map_ + ".map", 5000);
+    // Held until play has started without it.
+    const std::string mapPath = std::string("/res/map/") + map_ + ".map";
+    http_.hold(mapPath);
     ScriptTheLoginRoad();
     login_.run();
     chr_.run();
@@ -114,6 +115,7 @@ TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
     road.back() = {"play layer without its map", [&] {
                        ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_GAME && g_MySelf; }));
                        EXPECT_FALSE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
+                       http_.release(mapPath);
                    }};
     if (!Walk(road)) return;
     LoadingScene* downloads = LoadingScene::GetInstance();
