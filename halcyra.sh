@@ -72,7 +72,10 @@ case "${1:-run}" in
     # Programs whose code runs threads (receive, reconnect, decoding,
     # downloads, zip) also run under ThreadSanitizer.
     configure_tsan
-    # Fuzz targets: built with clang, each run for a bounded time.
+    # Fuzz targets: built with clang, each run for a bounded time. libFuzzer
+    # checks for leaks after the inputs themselves; the check at exit is left
+    # out, because by then the client's global lists have been destroyed and
+    # the records they still held would count as leaked.
     if command -v clang++ >/dev/null 2>&1; then
       CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DHALCYRA_FUZZ=ON -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=OFF -DHALCYRA_TESTS=OFF
@@ -80,7 +83,8 @@ case "${1:-run}" in
         case "$f" in *.log) continue;; esac
         [ -x "$f" ] || continue
         echo "fuzzing $(basename "$f") for ${FUZZ_SECONDS:-20}s"
-        timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" -rss_limit_mb=2048 \
+        ASAN_OPTIONS="$ASAN_OPTIONS:leak_check_at_exit=0" \
+          timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" -rss_limit_mb=2048 \
           -print_final_stats=0 >"build/fuzz/$(basename "$f").log" 2>&1 \
           || { tail -50 "build/fuzz/$(basename "$f").log"; exit 1; }
       done
