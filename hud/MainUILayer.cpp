@@ -300,10 +300,7 @@ engine::Node* MainUILayer::GetSpinner() {
 void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
     if (!SceneManager::GetInstance()->getGameLayer()) return;
     if (kind == kPromptReconnected) {
-        if (engine::Node* spinner = getChildByTag(kSpinnerTag)) {
-            spinner->stopAllActions();
-            spinner->setVisible(false);
-        }
+        HideSpinner();
         return;
     }
     if (kind == kPromptReconnecting) {
@@ -329,6 +326,10 @@ void MainUILayer::ClearPromptLines() {
     removeChildrenIf([](const engine::Node* n) { return n->getTag() == kPromptLineTag; });
     m_LeftPrompts.clear();
     m_CenterPrompts.clear();
+    HideSpinner();
+}
+
+void MainUILayer::HideSpinner() {
     if (engine::Node* spinner = getChildByTag(kSpinnerTag)) {
         spinner->stopAllActions();
         spinner->setVisible(false);

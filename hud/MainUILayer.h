@@ -112,6 +112,7 @@ private:
     // The spinner child, created on first need from the frame
     // "Server/loading.png"; null while that frame cannot be had.
     engine::Node* GetSpinner();
+    void HideSpinner();
     void ShowPromptLine(const std::string& text, bool centred);
     void PlayClickEffect(engine::Vec2 at);
 
