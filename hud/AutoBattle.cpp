@@ -84,15 +84,12 @@ void MainUIExpProgress::AutoBattler(int mode, const std::string&) {
         return;
     }
     case 2:
-        if (engine::Node* walking = getChildByName("yidong")) {
-            unschedule(kCheckWalking);
-            walking->removeFromParent();
-        }
+        RemoveStatus("yidong", kCheckWalking);
         if (g_AutoAttackMonster) return;
         StatusSprite("yidong", 6, kCheckWalking);
         return;
     case 3:
-        if (engine::Node* fighting = getChildByName("zhandou")) fighting->removeFromParent();
+        RemoveStatus("zhandou", kCheckFighting);
         StatusSprite("zhandou", 5, kCheckFighting);
         return;
     case 4: {
@@ -108,14 +105,17 @@ void MainUIExpProgress::AutoBattler(int mode, const std::string&) {
     }
 }
 
+void MainUIExpProgress::RemoveStatus(const char* name, const char* checkKey) {
+    if (engine::Node* status = getChildByName(name)) {
+        status->stopAllActions();
+        status->removeFromParent();
+    }
+    unschedule(checkKey);
+}
+
 void MainUIExpProgress::ClearAutoStatus() {
-    for (const char* name : {"zhandou", "yidong"})
-        if (engine::Node* status = getChildByName(name)) {
-            status->stopAllActions();
-            status->removeFromParent();
-        }
-    unschedule(kCheckFighting);
-    unschedule(kCheckWalking);
+    RemoveStatus("zhandou", kCheckFighting);
+    RemoveStatus("yidong", kCheckWalking);
 }
 
 void MainUIExpProgress::StopAutoBattle() {
@@ -130,10 +130,6 @@ void MainUIExpProgress::StopAutoBattle() {
         if (pictures.size() == 2 && SceneManager::GetInstance()->getGameLayer()) ShowButtonPicture(button, pictures[1]);
         StopAndHide(button->getChildByName("effects"));
     }
-    if (engine::Node* fighting = getChildByName("zhandou")) {
-        fighting->stopAllActions();
-        fighting->removeFromParent();
-    }
+    RemoveStatus("zhandou", kCheckFighting);
     unschedule(kCheckEffects);
-    unschedule(kCheckFighting);
 }

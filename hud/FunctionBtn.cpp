@@ -8,7 +8,6 @@
 #include "engine/render/GLProgram.h"
 #include "engine/ui/LayoutLoader.h"
 #include "hud/HudCommands.h"
-#include "windows/items/CharacterInfoUI.h"
 #include "hud/HudPictures.h"
 #include "hud/MainUILayer.h"
 #include "net/GameRequests.h"
@@ -17,6 +16,7 @@
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "scene/SceneGlobals.h"
+#include "windows/items/CharacterInfoUI.h"
 
 namespace {
 

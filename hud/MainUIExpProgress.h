@@ -198,6 +198,8 @@ private:
     void PlaceKeypad(const char* xSuffix, const char* ySuffix, const char* rwKeys[2], const char* gwKeys[2]);
     void ApplyKeypadLayout();
     void StatusSprite(const char* name, int folder, const char* checkKey);
+    // Takes a status notice down with the check that would have done it.
+    void RemoveStatus(const char* name, const char* checkKey);
     void RefreshTargetPanel();
     void RefreshNearbyList();
     void ShowButtonPicture(engine::Node* button, const std::string& picture);
