@@ -470,9 +470,13 @@ void TActor::SetDirRun(const TActionFrames& rec) {
     EndFrame = rec.DirEnd(Dir);
 }
 
-void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+void TActor::SetDirRecord(const TActionFrames& rec) {
     SetDirRun(rec);
     FrameTime = rec.FrameTime;
+}
+
+void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+    SetDirRecord(rec);
     FrameTick = engine::nowMs();
     StepCount = 0;
     MoveStep = 1;
@@ -498,8 +502,7 @@ void TActor::CalcActorFrame() {
         TurnFrames(t[0], true);
         break;
     case 14:
-        SetDirRun(t[2]);
-        FrameTime = t[2].FrameTime;
+        SetDirRecord(t[2]);
         WarModeTime = now;
         Shift(Dir, 0, 0, 1);
         break;
@@ -518,8 +521,7 @@ void TActor::CalcActorFrame() {
         FrameTime = t[9].FrameTime;
         break;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         break;
     default:
         return;
@@ -841,8 +843,7 @@ bool TActor::MonsterEndFrames(const TRaceActionTable& t) {
         FrameTime = t[9].FrameTime;
         return true;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         return true;
     default:
         return false;

@@ -159,6 +159,8 @@ public:
     void Shift(int dir, int step, int tick, int total);
     // Images of direction `Dir` of a record.
     void SetDirRun(const struct TActionFrames& rec);
+    // A record by direction: its images of direction `Dir` at its frame time.
+    void SetDirRecord(const struct TActionFrames& rec);
     // The start of a frame choice: no frame shown yet, the body offset and
     // the race's table of the appearance; null without a table or with a
     // direction out of range (nothing is chosen then).

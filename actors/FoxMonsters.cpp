@@ -120,7 +120,7 @@ namespace {
 
 // An attack: the record by direction, the set-up (now, war stance, centred).
 void Attack(TGasKuDeGi& a, const TActionFrames& r) {
-    a.SetDirRun(r);
+    a.SetDirRecord(r);
     a.FrameTick = a.WarModeTime = engine::nowMs();
     a.Shift(a.Dir, 0, 0, 1);
 }
@@ -352,17 +352,16 @@ void TArcherMon10::CalcActorFrame() {
     switch (CurAction) {
     case 9:
     case 11:
-        SetDirRun(t[1]);
+        SetDirRecord(t[1]);
         FrameTick = now;
         EffectOver(*this, t[1]);
-        EffectFrameTime = FrameTime;
         MoveStep = 1;
         StepCount = 0;
         if (CurAction == 11) Shift(Dir, 1, 0, 3 * (EndFrame - StartFrame) + 1);
         else Shift(GetBack(Dir), MoveStep, 0, EndFrame - StartFrame + 1);
         break;
     case 10:
-        SetDirRun(t[0]);
+        SetDirRecord(t[0]);
         FrameTick = now;
         IdleFrameCount = t[0].FrameCount;
         UseEffect = 1;
@@ -379,10 +378,9 @@ void TArcherMon10::CalcActorFrame() {
         break;
     case 31:
     case 34:
-        SetDirRun(t[CurAction == 31 ? 7 : 8]);
+        SetDirRecord(t[CurAction == 31 ? 7 : 8]);
         FrameTick = now;
         EffectOver(*this, t[CurAction == 31 ? 7 : 8]);
-        EffectFrameTime = FrameTime;
         break;
     default:
         TGasKuDeGi::CalcActorFrame();
