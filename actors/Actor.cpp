@@ -756,26 +756,27 @@ void TActor::IdlePosture(int64_t now, int64_t afterMove, int64_t every) {
     DefaultMotion();
 }
 
-TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
-    StepResult result = StepResult::None;
-    if (CurAction != 0) {
-        if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
-        int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
-        if (now - FrameTick > t) {
-            if (CurFrame < EndFrame) {
-                ++CurFrame;
-                FrameTick = now;
-                result = StepResult::Advanced;
-            } else {
-                CurAction = 0;
-                result = StepResult::Ended;
-            }
-        }
-        IdleFrame = 0;
-        IdleTick = now;
-    } else {
-        IdlePosture(now, 200, 500);
+TActor::StepResult TActor::ActionFrameStep(int64_t now) {
+    if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
+    int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
+    if (now - FrameTick <= t) return StepResult::None;
+    if (CurFrame < EndFrame) {
+        ++CurFrame;
+        FrameTick = now;
+        return StepResult::Advanced;
     }
+    CurAction = 0;
+    return StepResult::Ended;
+}
+
+TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
+    if (CurAction == 0) {
+        IdlePosture(now, 200, 500);
+        return StepResult::None;
+    }
+    StepResult result = ActionFrameStep(now);
+    IdleFrame = 0;
+    IdleTick = now;
     return result;
 }
 

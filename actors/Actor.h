@@ -359,6 +359,9 @@ protected:
     // (two thirds when hurried), never waiting for the server, or the idle loop.
     enum class StepResult { None, Advanced, Ended };
     StepResult MonsterFrameStep(int64_t now);
+    // The running action's frame step alone (no idle restart): the next frame
+    // once the frame time (two thirds when hurried) has passed, or the end.
+    StepResult ActionFrameStep(int64_t now);
     // The monster families' frames of struck (31), lying dead (32), skeleton
     // (33, one row) and dying (34); false for other actions.
     bool MonsterEndFrames(const TRaceActionTable& t);

@@ -123,7 +123,7 @@ void TSkeletonKingMon::LoadSurface() {
 
 void TSkeletonKingMon::Run() {
     // The walk and the backstep run the effect clock too.
-    if (CurAction == 9 || CurAction == 11) UseEffect = EffectClockStep(UseEffect, Hurry, engine::nowMs());
+    WalkEffectClock();
     StepResult step = GasRun();
     if (step == StepResult::Advanced) ThrowAtFifthFrame(*this, 14, GetMonImg(190), 3573, -1);
     if (step == StepResult::Ended) UseEffect = 0;
@@ -240,7 +240,7 @@ void TIceHellMonster2::LoadSurface() {
     LoadVariantEffect(*this);
 }
 void TIceHellMonster2::Run() {
-    if (CurAction == 9 || CurAction == 11) UseEffect = EffectClockStep(UseEffect, Hurry, engine::nowMs());
+    WalkEffectClock();
     StepResult step = GasRun();
     if (step == StepResult::Advanced) ThrowAtFifthFrame(*this, 23, g_WMagicImages, -1, 3850);
     if (step == StepResult::Ended) UseEffect = 0;
