@@ -249,6 +249,7 @@ bool MainUIExpProgress::init() {
             store.setFloatForKey("G_x", Whole(gw->getPositionX()));
             store.setFloatForKey("G_y", Whole(gw->getPositionY()));
         }
+        store.flush();
         AppendTouch(rw);
         AppendTouch(gw);
         m_pKeypad->setPosition(float(W - shift - 350), 33);

@@ -15,6 +15,7 @@
 #include "engine/core/TextInput.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/HostEvents.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -283,6 +284,8 @@ int runApplication(Application& app, HostOptions o) {
         if (rc < 0) log("no window; running headless");
     }
     if (rc < 0) rc = runHeadlessHost(app, o);
+    // What the application stored in the settings store survives its end.
+    UserDefault::getInstance().flush();
     AudioEngine::end();
     Director::getInstance().reset();
     return rc;

@@ -13,6 +13,7 @@
 #include "messages/GroundItems.h"
 #include "messages/TClientMagic.h"
 #include "messages/MapState.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
 #include "scene/PlayerAction.h"
@@ -442,6 +443,22 @@ TEST_F(HudFixture, AutoBattleButtonSwitchesOnWithItsEffectsAndTheChecksTidyUpAft
     panel_->StopAutoBattle();
     EXPECT_FALSE(g_AutoAttackMonster);
     EXPECT_EQ(button->getUserData(), nullptr);
+}
+
+TEST_F(HudFixture, SwitchingAutoBattleOffByItsButtonEndsTheAutoPlayState) {
+    makeMe();
+    panel_->ResetBtn(ButtonText("vemoUI/btn", false));
+    engine::Node* button = nullptr;
+    for (auto& n : panel_->GetTouchList())
+        if (n->getTag() == P::TagAutoBattle) button = n.get();
+    ASSERT_TRUE(button);
+    g_AutoAttackMonster = false;
+    tap(button);
+    ASSERT_TRUE(g_AutoAttackMonster);
+    g_Gjstatus = GJ_PICKUP; // auto-play was picking an item up
+    tap(button);
+    EXPECT_FALSE(g_AutoAttackMonster);
+    EXPECT_EQ(g_Gjstatus, 0);
 }
 
 // ---------------------------------------------------------------- skill keypad
