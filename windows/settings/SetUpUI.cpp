@@ -768,8 +768,12 @@ int SetUpUI::GetProtectSliderPercent(int tag) {
 // ---- touches
 
 bool SetUpUI::TouchDown(engine::Touch* touch) {
-    if (m_pAdjuster) m_pAdjuster->setVisible(false);
-    if (m_pAdjusterSlider) m_pAdjusterSlider->setTag(0);
+    // The open threshold adjuster keeps a touch that lands on its slider, so
+    // that the finger can drag it; any other touch closes it.
+    if (!Hit(m_pAdjusterSlider, touch)) {
+        if (m_pAdjuster) m_pAdjuster->setVisible(false);
+        if (m_pAdjusterSlider) m_pAdjusterSlider->setTag(0);
+    }
     TouchedWidget = nullptr;
     GoodsListScrolled = false;
 

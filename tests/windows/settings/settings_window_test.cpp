@@ -272,6 +272,36 @@ TEST_F(SettingsWindow, ThresholdAdjusterEditsTheRowItWasOpenedFrom) {
     EXPECT_EQ(g_nEditCommonMp, before);
 }
 
+TEST_F(SettingsWindow, TheThresholdAdjusterFollowsTheFingerUntilATouchElsewhere) {
+    using testsupport::TouchDriver;
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    ASSERT_EQ(window_->GetCurrentPanel(), SetUpUI::kProtect);
+    g_nEditCommonMp = 40;
+    ASSERT_TRUE(finger_.tap(widget("Image_mp1")));
+    auto* adjuster = widget("Image_tiaozheng");
+    auto* slider = dynamic_cast<engine::ui::Slider*>(adjuster->getChildByName("set"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(TouchDriver::isShown(slider));
+    ASSERT_EQ(slider->getPercent(), 40);
+    // Down on the knob, along the bar, up at four fifths of it.
+    const engine::Size bar = slider->getContentSize();
+    const engine::Vec2 to = slider->convertToWorldSpace({bar.width * 0.8f + 0.5f, bar.height / 2});
+    finger_.drag(TouchDriver::centreOf(slider->getSlidBallRenderer()), to);
+    EXPECT_EQ(slider->getPercent(), 80);
+    EXPECT_EQ(g_nEditCommonMp, 80);
+    EXPECT_EQ(text("BlueDrug"), "80%");
+    EXPECT_FLOAT_EQ(record(124).progress, 80);
+    EXPECT_TRUE(adjuster->isVisible()) << "the adjuster stays open for another drag";
+    EXPECT_EQ(slider->getTag(), 502);
+
+    // A touch elsewhere in the window closes it; the slider then edits nothing.
+    finger_.tapAt(TouchDriver::centreOf(widget("ProtectPanel")) + engine::Vec2(0, 200));
+    EXPECT_FALSE(adjuster->isVisible());
+    EXPECT_EQ(slider->getTag(), 0);
+    EXPECT_EQ(g_nEditCommonMp, 80);
+}
+
 TEST_F(SettingsWindow, ReleasesWithSideEffects) {
     open();
     release("ProtectBtn");
