@@ -524,6 +524,57 @@ TEST_F(SettingsChoices, ItemRowsComeFromTheCandidateRecord) {
     EXPECT_TRUE(widget("ListView_SET")->isVisible());
 }
 
+TEST_F(SettingsChoices, ANewCharacterChoosesItsPotionsFromTheDefaultCandidatesAndKeepsTheChoice) {
+    // A character with no settings file of its own gets the default records.
+    const std::string name = CharsetConvert::u2a("新来的");
+    const std::string file = engine::FileUtils::getInstance().getWritablePath() + "新来的setup.xml";
+    ASSERT_FALSE(engine::FileUtils::getInstance().isFileExist(file));
+    g_MySelf->Name = name;
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(name + "setup.xml"));
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    const struct {
+        const char* picture;
+        size_t row;
+        const char* chosen;
+        int record;
+        int slot;
+        const char* text;
+    } cases[] = {
+        {"Image_1", 1, "金创药(中量)", 123, 0, "RedDrug1"},
+        {"Image_2", 2, "续命丹", 125, 2, "MomentDrug1"},
+        {"Image_3", 0, "魔法药(小量)", 124, 1, "BlueDrug1"},
+        {"Image_4", 1, "清心露", 126, 3, "MomentDrugMp1"},
+        {"Image_5", 1, "回城卷", 127, 4, "EscapeItem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_TRUE(finger_.tap(widget(c.picture)));
+        auto list = rows();
+        ASSERT_EQ(list.size(), 3u) << "the default file offers three candidates";
+        ASSERT_TRUE(finger_.tap(list[c.row]));
+        EXPECT_EQ(record(c.record).special, CharsetConvert::u2a(c.chosen));
+        EXPECT_EQ(g_nEditCommonName[c.slot], CharsetConvert::u2a(c.chosen));
+        EXPECT_EQ(text(widget("ProtectPanel")->getChildByName(c.text)), c.chosen);
+        EXPECT_FALSE(widget("ListView_SET")->isVisible());
+    }
+    ASSERT_TRUE(finger_.tap(widget("close_Btn")));
+    ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist(file));
+
+    // The next entry into the game reads the character's own file: the
+    // choices come back and the candidates are still offered.
+    g_nEditCommonName[0].clear();
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(name + "setup.xml"));
+    std::map<int32_t, SetUp_Config*> all;
+    for (auto& [id, r] : xmlManager::GetInstance()->SetUpMap) all[id] = &r;
+    window_->InitBySetUpConfig(all);
+    EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药(中量)"));
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    ASSERT_TRUE(finger_.tap(widget("Image_5")));
+    EXPECT_EQ(rows().size(), 3u);
+}
+
 TEST_F(SettingsChoices, SkillRowsOfferTheKnownSkills) {
     learn(12, "雷电术");
     learn(150, "内功");
