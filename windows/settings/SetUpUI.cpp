@@ -577,9 +577,13 @@ void SetUpUI::SetSelect(int row, int column, bool on) {
     auto* name = dynamic_cast<engine::ui::Text*>(r->getChildByName("Name"));
     if (engine::Node* marker = r->getChildByName(std::to_string(column))) marker->setVisible(on);
     if (!name || column == 4) return;
-    Goods_Config* entry = xmlManager::GetInstance()->GetGoods(CharsetConvert::u2a(name->getString().c_str()));
-    if (!entry) return;
-    (column == 1 ? entry->highlight : column == 2 ? entry->select : entry->shownameselect) = on;
+    // Rows outlive a change of character: a row whose name the current
+    // character has not met changes only its marker.
+    auto& entries = xmlManager::GetInstance()->GoodsMap;
+    const auto it = entries.find(CharsetConvert::u2a(name->getString().c_str()));
+    if (it == entries.end()) return;
+    Goods_Config& entry = it->second;
+    (column == 1 ? entry.highlight : column == 2 ? entry.select : entry.shownameselect) = on;
 }
 
 bool SetUpUI::ReleaseOnGoodsRow(engine::Touch* touch) {

@@ -711,5 +711,25 @@ TEST_F(SettingsGoods, ColumnsAndHeadersWriteTheEntriesOfTheShownKind) {
     EXPECT_FALSE(ring.select);
 }
 
+TEST_F(SettingsGoods, RowsLeftFromAnotherCharacterTurnOverWithoutAddingEntries) {
+    entry("木剑", 1, 2);
+    open();
+    ASSERT_TRUE(finger_.tap(widget("GoodsBtn")));
+    ASSERT_TRUE(finger_.tap(widget("Weapon")));
+    ASSERT_EQ(shown().size(), 1u);
+    // Another character enters the game: its item filter has never met the sword.
+    auto& entries = xmlManager::GetInstance()->GoodsMap;
+    entries.clear();
+    entry("布衣", 1, 3);
+    engine::Node* pickUp = shownRow(0)->getChildByName("2");
+    const bool was = pickUp->isVisible();
+    finger_.tapAt(testsupport::TouchDriver::centreOf(pickUp)); // on the column's box, marked or not
+    EXPECT_NE(pickUp->isVisible(), was) << "the row's marker still turns over";
+    ASSERT_TRUE(finger_.tap(widget("HighLight")));
+    EXPECT_TRUE(shownRow(0)->getChildByName("1")->isVisible());
+    EXPECT_EQ(entries.size(), 1u) << "no stray entry in the new character's filter";
+    EXPECT_EQ(entries.count(CharsetConvert::u2a("木剑")), 0u);
+}
+
 } // namespace
 } // namespace settingstest
