@@ -9,6 +9,7 @@
 
 #include "hud/MainUILayer.h"
 #include "messages/BodyRecords.h"
+#include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
@@ -165,14 +166,14 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
                  EXPECT_FALSE(stall_->GetWaitingIcon()->isVisible());
              },
              {{9063, 501, 0, 0, 0, gbk("木剑")}}},
-            {"the acceptance puts it on the stall in gold after the ingot default",
+            {"the acceptance puts it on the stall in the ticked ingots",
              [&] {
                  stall_->ChackMyshopItemOk();
                  stall_->RefreshData();
                  EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
                  ASSERT_NE(g_MyshopItem[0], nullptr);
                  EXPECT_EQ(g_MyshopItem[0]->Price, 12);
-                 EXPECT_EQ(g_MyshopItem[0]->Currency, 0);
+                 EXPECT_EQ(g_MyshopItem[0]->Currency, 1);
                  EXPECT_TRUE(stall_->GetCell(0)->isVisible());
                  EXPECT_TRUE(floated("商品上架成功"));
              },
@@ -320,16 +321,16 @@ TEST_F(StallWindow, BrowsingAnotherStallChoosesAndBuys) {
     EXPECT_EQ(HamshopHamid, kNoHamshop) << "closing forgets the seller";
 }
 
-TEST_F(StallWindow, TheCurrencyChosenBeforeTheAcceptanceIsTheEntrysInverse) {
+TEST_F(StallWindow, TheCurrencyPressedIsTheOneShownAndTheOneTheStartRequestCarries) {
     const struct {
         const char* name;
-        int press; // 0: no choice since Open
-        uint8_t currency;
+        int press; // 0: no choice since Open, which ticks "Ingot"
+        uint8_t currency; // 1 ingots, 0 gold, in the entry and on the wire
         const char* title;
     } cases[] = {
-        {"no choice: ingots mode stores gold", 0, 0, "售价[金币]: 25"},
-        {"gold mode stores ingots", StallUI::kGoldTag, 1, "售价[元宝]: 25"},
-        {"ingot mode stores gold", StallUI::kIngotTag, 0, "售价[金币]: 25"},
+        {"no choice: the ticked ingots", 0, 1, "售价[元宝]: 25"},
+        {"gold", StallUI::kGoldTag, 0, "售价[金币]: 25"},
+        {"ingots", StallUI::kIngotTag, 1, "售价[元宝]: 25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,14 +345,34 @@ TEST_F(StallWindow, TheCurrencyChosenBeforeTheAcceptanceIsTheEntrysInverse) {
         if (c.press) press(c.press);
         stall_->GetPriceField()->setString("25");
         press(StallUI::kPriceTag);
-        stall_->ChackMyshopItemOk();
+        // The server accepts the item.
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(9064, 0, 0, 0, 0, 0)));
         ASSERT_NE(g_MyshopItem[0], nullptr);
         EXPECT_EQ(g_MyshopItem[0]->Currency, c.currency);
         EXPECT_EQ(g_MyshopItem[0]->Price, 25);
-        stall_->RefreshData();
         tapCell(0);
+        EXPECT_NE(TipsManagerEx::GetInstance()->GetMarkup().find(gbk(c.title)), std::string::npos)
+            << "the tooltip names the currency pressed";
         EXPECT_TRUE(stall_->GetWaitingIcon()->isVisible()) << "a tapped entry shows beside the price";
         EXPECT_EQ(g_SellDlgItemSellWait, nullptr) << "but does not wait for a price";
+        TipsManagerEx::GetInstance()->Close();
+
+        testsupport::ScriptedServer server(false);
+        server.accept().expect("start").expect("end");
+        server.run();
+        ASSERT_TRUE(ODClient::GetInstance()->connect("127.0.0.1", server.port()));
+        press(StallUI::kStartTag);
+        SendWantMiniMap();
+        ASSERT_TRUE(server.waitDone(5000));
+        const auto frames = server.frames();
+        ASSERT_EQ(frames.size(), 2u);
+        ASSERT_EQ(frames[0].header().MsgCode, 9050);
+        TSendSell sent;
+        ODClient::DecodeBuffer(frames[0].payload.substr(22), &sent, int(sizeof sent));
+        EXPECT_EQ(int(sent.Items[0].Currency), int(c.currency));
+        ODClient::GetInstance()->disConnect();
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
         ClearHeldItems();
     }
 }
