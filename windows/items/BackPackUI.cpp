@@ -409,8 +409,9 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
     }
     case UI_TRANSACTION: {
         auto* trade = dynamic_cast<TransactionUI*>(target);
-        // Once the own side has confirmed, nothing more is offered.
-        if (!trade || g_boDealEnd || slot < 0 || !g_ItemArr[slot]) break;
+        // Once the own side has confirmed, nothing more is offered; while an
+        // offered item awaits its answer the next one stays in the bag.
+        if (!trade || g_boDealEnd || g_DealDlgItem || slot < 0 || !g_ItemArr[slot]) break;
         trade->AddTradeItem(QuickSlot_Detach(slot, true));
         m_pPressed->setVisible(false);
         break;
