@@ -423,13 +423,19 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
         }
         break;
     case UI_STALL:
-        // A running or full stall takes nothing: the icon returns.
         if (auto* stall = dynamic_cast<StallUI*>(target);
             stall && slot >= 0 && g_ItemArr[slot] && !(g_MySelf && g_MySelf->StallOpen) && stall->ChackItemOk()) {
             stall->AddStallItem(QuickSlot_Detach(slot, true));
             m_pPressed->setVisible(false);
+            break;
         }
-        break;
+        // A running or full stall takes nothing: the icon returns, the press
+        // ends and nothing is redrawn. An item awaiting another answer keeps
+        // its record.
+        ReturnIcon(m_pPressed, m_pPressed->getLocalZOrder());
+        m_pPressed = nullptr;
+        m_nPressedTouch = -1;
+        return false;
     case UINAME_NONE: {
         // One drop awaits its answer at a time: the detached item lives only
         // in the pending slot until the server answers.

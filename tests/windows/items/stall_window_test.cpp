@@ -128,6 +128,36 @@ TEST_F(StallWindow, ABagItemDroppedOnTheStallWaitsUnlessTheStallRunsOrIsFull) {
     EXPECT_NE(g_ItemArr[gold], nullptr) << "a full stall takes nothing";
 }
 
+TEST_F(StallWindow, ARefusedDropEndsTheTouchFalseAndLeavesTheHeldItemAndTheCounts) {
+    // A potion use still awaits its answer: its record is held apart from the bag.
+    std::unique_ptr<TClientItem> eating(makeItem("金创药", 0, 1, 950));
+    g_EatingItem = eating.get();
+    const engine::Vec2 onStall = stall_->GetSaleHalf()->getParent()->convertToWorldSpace({600, 40});
+    auto refusedDrop = [&](bool running, bool full) {
+        TClientItem* stack = put(10, makeItem("火符", 47, 1, 951, 30, 80, 5));
+        g_MySelf->StallOpen = running ? 1 : 0;
+        for (int i = 0; i < kStallSlots; ++i) {
+            delete g_MyshopItem[i];
+            g_MyshopItem[i] = full ? entry("布衣", 3, 960 + i, 5, 0) : nullptr;
+        }
+        stack->Durability = 31; // changed since the last redraw
+        down(cellCentre(10));
+        for (int i = 1; i <= 4; ++i) moveTo(cellCentre(10) + (onStall - cellCentre(10)) * (float(i) / 4));
+        EXPECT_FALSE(up()) << "the stall refused it";
+        EXPECT_EQ(g_EatingItem, eating.get()) << "the held record stays held";
+        EXPECT_EQ(g_ItemArr[10], stack);
+        EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+        EXPECT_EQ(bag_->GetIcon(10)->getPosition(), engine::Vec2(23, 23));
+        EXPECT_TRUE(bag_->GetIcon(10)->isVisible());
+        EXPECT_EQ(bag_->GetPressedNode(), nullptr);
+        EXPECT_EQ(bag_->GetCountLabel(10)->getString(), "x30") << "the counts are not redrawn";
+    };
+    nettest::expectRequests({{"a running stall", [&] { refusedDrop(true, false); }, {}},
+                             {"a full stall", [&] { refusedDrop(false, true); }, {}}},
+                            kCertification);
+    g_EatingItem = nullptr;
+}
+
 TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
     put(10, makeItem("木剑", 5, 2, 501));
     auto typePrice = [&](const char* text) {
