@@ -411,6 +411,25 @@ TEST_F(SettingsWindow, ClosingStoresBothFilesUnderTheBareName) {
     EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药"));
 }
 
+TEST_F(SettingsWindow, ACharacterWhoseNameTheFileRulesRefuseKeepsItsSettings) {
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    g_MySelf->Name = CharsetConvert::u2a("勇:士\\龙门");
+    open();
+    const bool shown = g_boShowName;
+    ASSERT_TRUE(finger_.tap(widget("ShowCharacterName")));
+    ASSERT_EQ(g_boShowName, !shown);
+    ASSERT_TRUE(finger_.tap(widget("close_Btn")));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇%3A士setup.xml"));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇%3A士goods.xml"));
+
+    // The next entry into the game reads the same files back.
+    g_boShowName = shown;
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(BareCharacterName(g_MySelf->Name) + "setup.xml"));
+    ApplyStoredSettings();
+    EXPECT_EQ(g_boShowName, !shown);
+    EXPECT_EQ(marked("ShowCharacterName"), !shown);
+}
+
 TEST_F(SettingsWindow, ClosingWithoutAnOwnCharacterStoresNothing) {
     const std::string writable = engine::FileUtils::getInstance().getWritablePath();
     open();
