@@ -117,7 +117,7 @@ TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
             {"the stall's unpriced item holds the slot: the player is told to deal with it",
              [&] {
                  g_SellDlgItemSellWait = makeItem("布衣", 10, 3, 139); // dropped on the stall, no price yet
-                 dragTo(depotCell(1), cellCentre(30));
+                 finger_.drag(depotCell(1), cellCentre(30));
                  EXPECT_NE(g_SaveItemList[1], nullptr);
                  EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 139);
                  EXPECT_TRUE(floated("摆摊界面有未定价的商品，请先定价或下架"));

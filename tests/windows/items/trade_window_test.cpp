@@ -126,8 +126,8 @@ TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
         {
             {"the first is offered, the second stays where it was",
              [&] {
-                 dragTo(cellCentre(20), onTrade());
-                 dragTo(cellCentre(21), onTrade());
+                 finger_.drag(cellCentre(20), onTrade());
+                 finger_.drag(cellCentre(21), onTrade());
                  ASSERT_NE(g_DealDlgItem, nullptr);
                  EXPECT_EQ(g_DealDlgItem->ItemId, 131);
                  ASSERT_NE(g_ItemArr[21], nullptr);
@@ -140,7 +140,7 @@ TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
                  answer(675);
                  ASSERT_NE(g_DealItems[0], nullptr);
                  EXPECT_EQ(g_DealItems[0]->ItemId, 131);
-                 dragTo(cellCentre(21), onTrade());
+                 finger_.drag(cellCentre(21), onTrade());
                  ASSERT_NE(g_DealDlgItem, nullptr);
                  EXPECT_EQ(g_DealDlgItem->ItemId, 132);
              },
