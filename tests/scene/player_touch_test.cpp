@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
@@ -189,6 +190,31 @@ TEST_F(PlayerTouch, AnArmedSkillTakesTheTouchedCell) {
     EXPECT_EQ(g_nMouseY, 98) << "the armed skill takes the cell under the point as it is";
     frame();
     EXPECT_TRUE(RequestsSoFar().empty()) << "no walk";
+}
+
+TEST_F(PlayerTouch, InATallerViewTheTapFindsTheActorWhereItIsDrawn) {
+    // The scene draws in top-down pixels against the view height, so with
+    // the same screen point an actor sits 180 pixels higher in a view 900
+    // pixels high than in one of 720.
+    TActor* npc = ActorAt(501, 50, 105, 95);
+    ASSERT_NE(npc, nullptr);
+    const engine::Vec2 at(760, 430);
+    Place(npc, at);
+    const int sx = npc->ScreenX, sy = npc->ScreenY;
+    struct ViewHeight {
+        ~ViewHeight() { HIGHTASYS = 720; }
+    } restore;
+    HIGHTASYS = 900;
+    const engine::Vec2 drawn = at + engine::Vec2(0, 180);
+    EXPECT_EQ(game_->GetPtInActor(at), nullptr);
+    EXPECT_EQ(game_->GetPtInActor(drawn), npc);
+    npc->ScreenX = sx;
+    npc->ScreenY = sy;
+    touch_.tapAt(drawn, 6);
+    auto sent = Requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header().MsgCode, 1010);
+    EXPECT_EQ(sent[0].header().Object, 501);
 }
 
 TEST_F(PlayerTouch, ActorsUnderTheFinger) {
