@@ -312,6 +312,38 @@ TEST_F(PlayerTouch, AFarTapPlansAPathAndWalksItCellByCell) {
     EXPECT_FALSE(g_boAutoWalk);
 }
 
+TEST_F(PlayerTouch, AnUnreachableTargetIsSearchedForAgainOnlyOnceTheWayMayHaveChanged) {
+    // The monster at (110, 100) is walled in but for (109, 100), where another one stands.
+    std::set<std::pair<int, int>> walls;
+    for (int x = 109; x <= 111; ++x)
+        for (int y = 99; y <= 101; ++y)
+            if (y != 100 || x == 111) walls.insert({x, y});
+    EnterMap(walls);
+    g_boAuto_6 = true;
+    g_AutoPut10 = false;
+    g_boCanRunMon = false;
+    TActor* target = ActorAt(601, 81, 110, 100);
+    TActor* blocker = ActorAt(602, 81, 109, 100);
+    ASSERT_TRUE(target && blocker);
+    const engine::Vec2 at(1100, 330);
+    Place(target, at);
+    touch_.tapAt(at, 10);
+    ASSERT_EQ(g_TargetCret, target);
+    const int64_t searched = Time;
+    EXPECT_GT(searched, 0) << "the target was searched for";
+    EXPECT_FALSE(g_boAutoWalk);
+    for (int i = 0; i < 30; ++i) frame(16);
+    EXPECT_EQ(Time, searched) << "nothing changed: no new search";
+    EXPECT_FALSE(g_boAutoWalk);
+
+    // The blocker steps aside: the way is searched again and walked.
+    blocker->CellY = 103;
+    frame(16);
+    EXPECT_GT(Time, searched);
+    EXPECT_TRUE(g_boAutoWalk);
+    EXPECT_EQ(PathMap::GetInstance()->GetTarget(), engine::Vec2(110, 100));
+}
+
 TEST_F(PlayerTouch, ATappedMonsterIsAttackedAtTheHitInterval) {
     g_boAuto_6 = true;
     g_AutoPut10 = false;
