@@ -5,6 +5,7 @@
 // attacked at the hit interval.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -342,6 +343,33 @@ TEST_F(PlayerTouch, AnUnreachableTargetIsSearchedForAgainOnlyOnceTheWayMayHaveCh
     EXPECT_GT(Time, searched);
     EXPECT_TRUE(g_boAutoWalk);
     EXPECT_EQ(PathMap::GetInstance()->GetTarget(), engine::Vec2(110, 100));
+}
+
+TEST_F(PlayerTouch, AWalkGoesThroughTheFocusedActorButNotThroughAnother) {
+    // A walled room whose only door (105, 100) a monster stands in.
+    std::set<std::pair<int, int>> walls;
+    for (int x = 105; x <= 111; ++x)
+        for (int y = 97; y <= 103; ++y)
+            if ((x == 105 || x == 111 || y == 97 || y == 103) && !(x == 105 && y == 100)) walls.insert({x, y});
+    EnterMap(walls);
+    g_boCanRunMon = false;
+    TActor* guard = ActorAt(603, 81, 105, 100);
+    ASSERT_NE(guard, nullptr);
+    touch_.tapAt(TapPointOf(108, 100), 11);
+    EXPECT_FALSE(g_boAutoWalk) << "the monster in the door blocks the way";
+
+    // Touched, the monster is the focused actor: its cell may be passed.
+    g_AutoPut10 = false;
+    const engine::Vec2 at(880, 330);
+    Place(guard, at);
+    touch_.tapAt(at, 11);
+    ASSERT_EQ(g_FocusCret, guard);
+    g_AutoPut10 = true;
+    touch_.tapAt(TapPointOf(108, 100), 11);
+    ASSERT_TRUE(g_boAutoWalk);
+    const std::vector<engine::Vec2>& way = PathMap::GetInstance()->GetTracedPath();
+    EXPECT_NE(std::find(way.begin(), way.end(), engine::Vec2(105, 100)), way.end()) << "through the door";
+    EXPECT_EQ(way.back(), engine::Vec2(108, 100));
 }
 
 TEST_F(PlayerTouch, ATappedMonsterIsAttackedAtTheHitInterval) {
