@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "actors/Actor.h"
 #include "actors/ClEvent.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "hud/MainUIExpProgress.h"
@@ -17,6 +19,7 @@
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
 #include "scene/DynamicTexture.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
@@ -82,7 +85,8 @@ bool GameScene::init() {
 }
 
 void GameScene::onEnter() {
-    m_nAutoPickUpTime = engine::nowMs();
+    // The timed auto-play routines wait their interval from here.
+    g_dwAutoPickupTick = engine::nowMs();
     SetGlobalSceneGray(false);
     engine::Layer::onEnter();
     PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
@@ -93,6 +97,7 @@ void GameScene::onExit() {
     PskFrameDownloader::GetInstance()->RemoveFrameReadyListener(this);
     engine::Layer::onExit();
     unscheduleUpdate();
+    SoundManager::GetInstance()->MyStopSound("gameover2.mp3");
 }
 
 void GameScene::update(float dt) {
@@ -214,6 +219,10 @@ void GameScene::GameInitialize() {
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
     InitSceneDrawing();
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    if (m_pMainUILayer)
+        m_pMainUILayer->SetPromptUp(249, 1, "<" + std::to_string(int(win.width)) + "-" +
+                                                std::to_string(int(win.height)) + "/F251>");
 }
 
 void GameScene::M_maps(int what) {

@@ -68,7 +68,6 @@ public:
     float m_fAnimAccum = 0, m_fStepAccum = 0;
     int64_t m_nKeepAliveTicks = 0;
     int64_t m_nLastHudUpdate = 0;
-    int64_t m_nAutoPickUpTime = 0;
 
     // ---- the actor list and the actor/map receiver (scene/ActorList.cpp)
     // Applies one actor or map message: creates, changes or removes actors,
