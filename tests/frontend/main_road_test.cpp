@@ -206,6 +206,8 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     ASSERT_TRUE(until([&] { return g_MySelf->CellX == kCellX + 5 && g_MySelf->IsIdle(); }));
     advance(200);
     screenshot("07_play_walked");
+    EXPECT_EQ(g_MySelf->Dir, 2);
+    EXPECT_EQ(WhereIsTheOwnActorNotFacing(2), "") << "the own actor faces the way it walked";
     expectNoFailures(game_, "game server");
     EXPECT_EQ(game_.frames().size(), 4u + 4u);
 }
@@ -277,23 +279,18 @@ protected:
     static bool Lit(const engine::Color4B& c) { return c.g > 120 || c.b > 120; }
     // Beside the start's libraries: the worn items' pictures, drawn on the
     // character window's figure from their top-left draw offset (here held
-    // down from the figure's right hand), and the items lying on the ground.
-    void ServeTheWornAndGroundPictures() {
-        testsupport::PskBuilder worn, ground;
-        for (int i = 0; i < 20; ++i) {
-            worn.NoisePicture(16, 96, 38, 36);
-            ground.NoisePicture(30, 30);
-        }
-        for (auto [path, library] : {std::pair{"/res/data/stateitem.psk", &worn}, {"/res/data/dnitems.psk", &ground}}) {
-            const std::vector<uint8_t> bytes = library->Build();
-            http_.setFile(path, std::string(bytes.begin(), bytes.end()));
-        }
+    // down from the figure's right hand).
+    void ServeTheWornPictures() {
+        testsupport::PskBuilder worn;
+        for (int i = 0; i < 20; ++i) worn.NoisePicture(16, 96, 38, 36);
+        const std::vector<uint8_t> bytes = worn.Build();
+        http_.setFile("/res/data/stateitem.psk", std::string(bytes.begin(), bytes.end()));
     }
 };
 
 TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ServeTheStart();
-    ServeTheWornAndGroundPictures();
+    ServeTheWornPictures();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
     TAbilityRecord ability;
@@ -429,6 +426,8 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     // The bag closes; the HUD's quick slot and keypad act.
     ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
+    frame();
+    EXPECT_EQ(WhatOfTheGroundItemIsMissing(kCellX + 1, kCellY, worldart::colour::kCoat), "");
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);
