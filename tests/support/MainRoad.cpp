@@ -453,7 +453,7 @@ void MainRoad::ChooseTheServer() {
     ASSERT_TRUE(touch_.tap(rows->getItem(0)));
     ASSERT_TRUE(until([&] { return TouchDriver::isShown(loginNode("LoginUI_3")); }));
     EXPECT_EQ(login()->m_strServerAddr, "127.0.0.1");
-    EXPECT_EQ(login()->m_strServerPort, std::to_string(int16_t(login_.port())));
+    EXPECT_EQ(login()->m_strServerPort, std::to_string(login_.port()));
 }
 
 void MainRoad::LogIn() {

@@ -67,6 +67,21 @@ TEST(HostOptionsTest, ArgumentsAreReadOrRefused) {
     }
 }
 
+TEST(HostOptionsTest, HelpStopsTheReadingAndTheUsageNamesEveryFlag) {
+    for (const char* flag : {"--help", "-h"}) {
+        HostOptions o;
+        ASSERT_TRUE(parseArgs({"--headless", flag, "--bogus"}, o)) << flag;
+        EXPECT_TRUE(o.help) << flag;
+    }
+    HostOptions o;
+    ASSERT_TRUE(parseArgs({"--headless"}, o));
+    EXPECT_FALSE(o.help);
+    const std::string usage = HostOptions::usage();
+    for (const char* name : {"--headless", "--frames", "--size", "--res", "--data", "--screenshot", "--help",
+                             "HALCYRA_HEADLESS", "HALCYRA_AUDIO", "HALCYRA_RES_DIR", "HALCYRA_DATA_DIR"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+}
+
 TEST(HostOptionsTest, EnvironmentForcesHeadless) {
     const char* keepDisplay = std::getenv("DISPLAY");
     std::string saved = keepDisplay ? keepDisplay : "";
