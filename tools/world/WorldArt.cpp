@@ -6,14 +6,16 @@
 
 #include "actors/ActionTables.h"
 #include "actors/FeatureWord.h"
+#include "images/PskFormat.h"
 #include "world/Drawing.h"
 
 namespace worldart {
 
 namespace {
 
-void Put(std::vector<uint8_t>& v, size_t at, uint32_t x, int bytes) {
-    for (int i = 0; i < bytes; ++i) v[at + size_t(i)] = uint8_t(x >> (8 * i));
+void Put16(std::vector<uint8_t>& v, size_t at, int x) {
+    v[at] = uint8_t(x);
+    v[at + 1] = uint8_t(uint16_t(x) >> 8);
 }
 
 // Frames by number, the gaps left empty.
@@ -142,29 +144,28 @@ std::vector<Library> Draw() {
 } // namespace
 
 std::vector<uint8_t> PskBytes(const std::vector<Frame>& frames) {
-    constexpr size_t kHeader = 80, kRecordHeader = 16;
-    std::vector<uint8_t> out(kHeader, 0);
-    std::vector<uint32_t> index;
+    std::vector<uint8_t> out(psk::kHeaderSize, 0);
+    std::vector<int32_t> index;
     for (const Frame& f : frames) {
         if (f.png.empty()) {
-            index.push_back(0);
+            index.push_back(0); // an empty frame
             continue;
         }
         const size_t at = out.size();
-        index.push_back(uint32_t(at));
-        out.resize(at + kRecordHeader);
-        Put(out, at + 4, uint32_t(f.width), 2);
-        Put(out, at + 6, uint32_t(f.height), 2);
-        Put(out, at + 8, uint16_t(f.offsetX), 2);
-        Put(out, at + 10, uint16_t(f.offsetY), 2);
-        Put(out, at + 12, uint32_t(f.png.size()), 4);
+        index.push_back(int32_t(at));
+        out.resize(at + psk::kFrameHeaderSize);
+        Put16(out, at + 4, f.width);
+        Put16(out, at + 6, f.height);
+        Put16(out, at + 8, f.offsetX);
+        Put16(out, at + 10, f.offsetY);
+        psk::WriteI32(&out[at + 12], int32_t(f.png.size()));
         out.insert(out.end(), f.png.begin(), f.png.end());
     }
     const size_t indexAt = out.size();
-    Put(out, 44, uint32_t(frames.size()), 4);
-    Put(out, 48, uint32_t(indexAt), 4);
+    psk::WriteI32(&out[psk::kFrameCountAt], int32_t(frames.size()));
+    psk::WriteI32(&out[psk::kIndexOffsetAt], int32_t(indexAt));
     out.resize(indexAt + 4 * index.size());
-    for (size_t i = 0; i < index.size(); ++i) Put(out, indexAt + 4 * i, index[i], 4);
+    for (size_t i = 0; i < index.size(); ++i) psk::WriteI32(&out[indexAt + 4 * i], index[i]);
     return out;
 }
 
