@@ -427,7 +427,7 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
     frame();
-    EXPECT_EQ(WhatOfTheGroundItemIsMissing(kCellX + 1, kCellY, worldart::colour::kCoat), "");
+    EXPECT_EQ(WhatOfTheGroundItemIsMissing(504, kCellX + 1, kCellY, worldart::colour::kCoat), "") << "the coat on the ground";
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);

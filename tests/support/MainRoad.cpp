@@ -13,6 +13,7 @@
 #include "net/LoginRequests.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
+#include "scene/SceneTexts.h"
 #include "scene/TMap.h"
 #include "images/PskFrameDownloader.h"
 #include "messages/TClientMagic.h"
@@ -423,12 +424,22 @@ std::string MainRoad::WhereIsTheOwnActorNotFacing(int dir) const {
            std::to_string(dir) + ", " + std::to_string(behind) + " away from it";
 }
 
-std::string MainRoad::WhatOfTheGroundItemIsMissing(int x, int y, worldart::Colour look) const {
-    if (!g_MySelf) return "no own actor";
+std::string MainRoad::WhatOfTheGroundItemIsMissing(int itemId, int x, int y, worldart::Colour look) const {
+    GameScene* play = SceneManager::GetInstance()->getGameLayer();
+    if (!play || !g_MySelf) return "no own actor";
+    std::string missing;
     const engine::Vec2 cell = CellCorner(x, y);
     const int drawn = colouredPixels(int(cell.x), int(cell.y) - 4, 48, 40, look, 8);
-    return drawn >= 60 ? "" : "the item on cell " + std::to_string(x) + "," + std::to_string(y) + " (" +
-                                  std::to_string(drawn) + " pixels)";
+    if (drawn < 60) missing += "its picture on its cell (" + std::to_string(drawn) + " pixels); ";
+    // Its name over it: a whitish label centred over the cell.
+    engine::Label* label = play->m_StringList.Find(GroundItemTextKey(itemId));
+    if (!label || !label->isVisible()) return missing + "its name";
+    const engine::Rect box = label->getWorldBoundingBox();
+    const int lit = pixelsIn(box, [](const engine::Color4B& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
+    if (lit < 10 || std::abs(box.getMidX() - (cell.x + 24)) > 8 || box.getMinY() > 720 - cell.y + 40)
+        missing += "its name over it (" + std::to_string(lit) + " pixels at " + std::to_string(int(box.getMidX())) +
+                   "," + std::to_string(int(box.getMinY())) + ")";
+    return missing;
 }
 
 void MainRoad::expectNoFailures(ScriptedServer& server, const char* which) {

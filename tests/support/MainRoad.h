@@ -127,10 +127,10 @@ protected:
     // The world art where it stands (each "" when in place, else what is off):
     // the ground round the own actor, the own actor in the view's middle and
     // the NPC on its cell; the wedge at the own actor's feet toward `dir`;
-    // an item of colour `look` lying on cell (x, y).
+    // ground item `itemId` of colour `look` lying on cell (x, y) with its name over it.
     std::string WhatOfTheWorldIsOutOfPlace() const;
     std::string WhereIsTheOwnActorNotFacing(int dir) const;
-    std::string WhatOfTheGroundItemIsMissing(int x, int y, worldart::Colour look) const;
+    std::string WhatOfTheGroundItemIsMissing(int itemId, int x, int y, worldart::Colour look) const;
     // The top-left corner (screen pixels from the top) of cell (x, y) while
     // the own actor stands still in the view's middle.
     static engine::Vec2 CellCorner(int x, int y);
