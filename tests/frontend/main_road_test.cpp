@@ -200,6 +200,10 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     // A new tap replaces the refused walk; its first step waits out the
     // second that a refusal holds new steps.
     touch_.tapAt(TapAt(kCellX + 5, kCellY));
+    // On the way the figure runs (action 13) facing right, in the view's middle.
+    ASSERT_TRUE(until([&] { return g_MySelf->CurAction == 13 && g_MySelf->CurFrame > g_MySelf->StartFrame; }));
+    screenshot("07_play_running");
+    EXPECT_EQ(WhereIsTheOwnActorNotFacing(2), "") << "the own actor runs the way it goes";
     const bool walked = StepsDone(kGameStepsToPlay + 9);
     expectNoFailures(game_, "game server");
     ASSERT_TRUE(walked);
