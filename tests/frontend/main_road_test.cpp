@@ -200,12 +200,20 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     // A new tap replaces the refused walk; its first step waits out the
     // second that a refusal holds new steps.
     touch_.tapAt(TapAt(kCellX + 5, kCellY));
+    // On the way the figure runs (action 13) facing right, in the view's middle.
+    ASSERT_TRUE(until([&] { return g_MySelf->CurAction == 13 && g_MySelf->CurFrame > g_MySelf->StartFrame; }));
+    screenshot("07_play_running");
+    EXPECT_EQ(g_MySelf->Dir, 2);
     const bool walked = StepsDone(kGameStepsToPlay + 9);
     expectNoFailures(game_, "game server");
     ASSERT_TRUE(walked);
     ASSERT_TRUE(until([&] { return g_MySelf->CellX == kCellX + 5 && g_MySelf->IsIdle(); }));
     advance(200);
+    // The standing picture of that direction arrives from the library server.
+    until([&] { return WhereIsTheOwnActorNotFacing(2).empty(); });
     screenshot("07_play_walked");
+    EXPECT_EQ(g_MySelf->Dir, 2);
+    EXPECT_EQ(WhereIsTheOwnActorNotFacing(2), "") << "the own actor faces the way it walked";
     expectNoFailures(game_, "game server");
     EXPECT_EQ(game_.frames().size(), 4u + 4u);
 }
@@ -277,23 +285,18 @@ protected:
     static bool Lit(const engine::Color4B& c) { return c.g > 120 || c.b > 120; }
     // Beside the start's libraries: the worn items' pictures, drawn on the
     // character window's figure from their top-left draw offset (here held
-    // down from the figure's right hand), and the items lying on the ground.
-    void ServeTheWornAndGroundPictures() {
-        testsupport::PskBuilder worn, ground;
-        for (int i = 0; i < 20; ++i) {
-            worn.NoisePicture(16, 96, 38, 36);
-            ground.NoisePicture(30, 30);
-        }
-        for (auto [path, library] : {std::pair{"/res/data/stateitem.psk", &worn}, {"/res/data/dnitems.psk", &ground}}) {
-            const std::vector<uint8_t> bytes = library->Build();
-            http_.setFile(path, std::string(bytes.begin(), bytes.end()));
-        }
+    // down from the figure's right hand).
+    void ServeTheWornPictures() {
+        testsupport::PskBuilder worn;
+        for (int i = 0; i < 20; ++i) worn.NoisePicture(16, 96, 38, 36);
+        const std::vector<uint8_t> bytes = worn.Build();
+        http_.setFile("/res/data/stateitem.psk", std::string(bytes.begin(), bytes.end()));
     }
 };
 
 TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ServeTheStart();
-    ServeTheWornAndGroundPictures();
+    ServeTheWornPictures();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
     TAbilityRecord ability;
@@ -429,6 +432,8 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     // The bag closes; the HUD's quick slot and keypad act.
     ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
+    frame();
+    EXPECT_EQ(WhatOfTheGroundItemIsMissing(504, kCellX + 1, kCellY, worldart::colour::kCoat), "") << "the coat on the ground";
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);
