@@ -6,6 +6,7 @@
 
 #include "actors/ActionTables.h"
 #include "actors/FeatureWord.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
@@ -261,7 +262,7 @@ void TActor::ReadyAction(TChrMsg msg) {
             }
         } else if (code == 31) {
             StruckValue = msg.X;
-            StruckFrameTime = std::max(80, 200 - 5 * Ability.Int32At(0));
+            StruckFrameTime = SaturateInt32(std::max<int64_t>(80, 200 - 5 * int64_t(Ability.Int32At(0))));
         } else {
             CellX = msg.X;
             CellY = msg.Y;
