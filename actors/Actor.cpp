@@ -8,6 +8,7 @@
 #include "actors/FeatureWord.h"
 #include "core/Saturate.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -365,7 +366,8 @@ bool TActor::MagicTimeOut() {
     return false;
 }
 
-void TActor::Say(const std::string& text) {
+void TActor::Say(const std::string& said) {
+    const std::string text = FitServerText(said, kSpeechBytes, "an actor's speech");
     SayLines = 0;
     if (text.size() <= 60) {
         SayText = text;

@@ -10,6 +10,7 @@
 #include "actors/ShowEffects.h"
 #include "core/Saturate.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Clock.h"
@@ -94,7 +95,7 @@ void forward(int code, const TDefaultMessage& m, const TActorRecord& r, int extr
 // "#...#" the guild, any other an extra line.
 void applyPlayerName(TActor* actor, const std::string& text) {
     // GBK-aware: a second byte 0x5C of a character does not cut.
-    const std::vector<std::string> lines = SplitString(text, "\\", true);
+    const std::vector<std::string> lines = SplitString(FitServerText(text, kNameBytes, "a name"), "\\", true);
     actor->Name = lines.empty() ? std::string() : lines[0];
     if (lines.size() >= 2) ApplyNameLines(actor, lines);
 }
