@@ -6,7 +6,9 @@
 
 #include "actors/ActionTables.h"
 #include "actors/FeatureWord.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -261,7 +263,7 @@ void TActor::ReadyAction(TChrMsg msg) {
             }
         } else if (code == 31) {
             StruckValue = msg.X;
-            StruckFrameTime = std::max(80, 200 - 5 * Ability.Int32At(0));
+            StruckFrameTime = SaturateInt32(std::max<int64_t>(80, 200 - 5 * int64_t(Ability.Int32At(0))));
         } else {
             CellX = msg.X;
             CellY = msg.Y;
@@ -364,7 +366,8 @@ bool TActor::MagicTimeOut() {
     return false;
 }
 
-void TActor::Say(const std::string& text) {
+void TActor::Say(const std::string& said) {
+    const std::string text = FitServerText(said, kSpeechBytes, "an actor's speech");
     SayLines = 0;
     if (text.size() <= 60) {
         SayText = text;

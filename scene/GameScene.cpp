@@ -119,7 +119,7 @@ void GameScene::update(float dt) {
 void GameScene::ProcessNetWorkMessage() {
     ODClient* client = ODClient::GetInstance();
     for (;;) {
-        std::string message = client->getAndPopMessage();
+        std::string message = client->getAndPopLiveMessage();
         if (message.empty()) return;
         message.resize(strnlen(message.c_str(), message.size()));
         MsgProcessManager::GetInstance()->DecodeMessagePacket(std::move(message));
@@ -127,16 +127,29 @@ void GameScene::ProcessNetWorkMessage() {
 }
 
 bool GameScene::AdvanceClocks(float dt) {
+    // The 0.1 s ticks follow the time that passed, not the frames: a slow
+    // frame counts every tick it spanned, so the keep-alive still goes out
+    // about every 30 s. A frame longer than a keep-alive period counts one
+    // period's worth of ticks; the rest is not made up.
     m_fAnimAccum += dt;
     if (m_fAnimAccum > 0.1f) {
-        m_fAnimAccum = 0;
-        m_nAnimTick = (m_nAnimTick + 1) % 100001;
-        // The keep-alive goes out on every 301st tick.
-        const int64_t before = m_nKeepAliveTicks++;
-        if (before >= 300) {
-            SendKeepAlive();
-            m_nKeepAliveTicks = 0;
+        int ticks = 0;
+        while (m_fAnimAccum > 0.1f && ticks < kMaxTicksPerFrame) {
+            m_fAnimAccum -= 0.1f;
+            ++ticks;
         }
+        if (m_fAnimAccum > 0.1f) m_fAnimAccum = 0;
+        m_nAnimTick = int((m_nAnimTick + int64_t(ticks)) % 100001);
+        bool keepAlive = false;
+        for (int i = 0; i < ticks; ++i) {
+            // The keep-alive goes out on every 301st tick.
+            const int64_t before = m_nKeepAliveTicks++;
+            if (before >= 300) {
+                keepAlive = true;
+                m_nKeepAliveTicks = 0;
+            }
+        }
+        if (keepAlive) SendKeepAlive();
     }
     m_fStepAccum += dt;
     if (m_fStepAccum < 0.03f) return false;

@@ -67,6 +67,8 @@ public:
     int m_nAnimTick = 0;
     float m_fAnimAccum = 0, m_fStepAccum = 0;
     int64_t m_nKeepAliveTicks = 0;
+    // The most 0.1 s ticks one frame makes up for: one keep-alive period.
+    static constexpr int kMaxTicksPerFrame = 300;
     int64_t m_nLastHudUpdate = 0;
 
     // ---- the actor list and the actor/map receiver (scene/ActorList.cpp)

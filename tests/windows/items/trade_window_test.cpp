@@ -156,4 +156,42 @@ TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
         kCertification);
 }
 
+// The own side's confirmation lasts as long as its trade: the next trade,
+// whether the last one ended with its success message or not at all (a
+// drop), takes items from the bag again.
+TEST_F(TradeWindow, TheNextTradeTakesItemsAfterTheOwnSideConfirmedTheLast) {
+    auto server = [](int code, const std::string& body) {
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, 0, 0, 0, 0, 0)) + ODClient::EncodeString(body.c_str()));
+    };
+    const struct {
+        const char* name;
+        bool success;
+    } cases[] = {{"after its success", true}, {"with no end message", false}};
+    int id = 130;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server(673, gbk("对手"));
+        // The server's system line that the own side has confirmed.
+        server(100, gbk("【提示】您已经确认交易了。"));
+        ASSERT_TRUE(g_boDealEnd);
+        if (c.success) server(687, "");
+        server(673, gbk("对手"));
+        trade_ = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION));
+        ASSERT_TRUE(trade_ && trade_->isVisible());
+        openBag();
+        put(20, makeItem("木剑", 5, 2, ++id));
+        nettest::expectRequests({{"an item dragged from the bag is offered",
+                                  [&] {
+                                      dragTo(cellCentre(20), onTrade());
+                                      EXPECT_EQ(g_ItemArr[20], nullptr);
+                                  },
+                                  {{1026, id, 0, 0, 0, gbk("木剑")}}}},
+                                kCertification);
+        if (g_DealDlgItem) g_ItemArr[20] = g_DealDlgItem;
+        g_DealDlgItem = nullptr;
+        ODClient::GetInstance()->disConnect(); // each case has a server of its own
+    }
+}
+
 } // namespace
