@@ -494,6 +494,40 @@ TEST_F(SettingsChoices, ItemRowsComeFromTheCandidateRecord) {
     EXPECT_TRUE(widget("ListView_SET")->isVisible());
 }
 
+TEST_F(SettingsChoices, EachItemListWritesItsOwnRecord) {
+    struct Case {
+        const char* button;
+        int candidates, record, slot;
+        const char* shownIn;
+    } const cases[] = {
+        {"Image_1", 300, 123, 0, "RedDrug1"},      {"Image_2", 301, 125, 2, "MomentDrug1"},
+        {"Image_3", 302, 124, 1, "BlueDrug1"},     {"Image_4", 303, 126, 3, "MomentDrugMp1"},
+        {"Image_5", 306, 127, 4, "EscapeItem"},
+    };
+    for (const Case& c : cases) {
+        record(c.candidates).ID = c.candidates;
+        record(c.candidates).special = "p" + std::to_string(c.candidates) + "a,p" + std::to_string(c.candidates) + "b";
+        record(c.record).special = "before";
+    }
+    open();
+    release("ProtectBtn");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        release(c.button);
+        auto list = rows();
+        ASSERT_EQ(list.size(), 2u);
+        release(list[1]);
+        const std::string chosen = "p" + std::to_string(c.candidates) + "b";
+        EXPECT_EQ(record(c.record).special, chosen);
+        EXPECT_EQ(g_nEditCommonName[c.slot], chosen);
+        EXPECT_EQ(text(widget("ProtectPanel")->getChildByName(c.shownIn)), chosen);
+        for (const Case& other : cases)
+            if (other.record != c.record && record(other.record).special != "before")
+                EXPECT_EQ(record(other.record).special, "p" + std::to_string(other.candidates) + "b")
+                    << "record " << other.record << " holds what its own list gave";
+    }
+}
+
 TEST_F(SettingsChoices, SkillRowsOfferTheKnownSkills) {
     learn(12, "雷电术");
     learn(150, "内功");
