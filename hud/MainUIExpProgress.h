@@ -154,6 +154,9 @@ public:
     engine::Node* GetKeypad() const { return m_pKeypad; }
     engine::Node* GetWalkRunToggle() const { return m_pWalkRun; }
     const std::map<std::string, std::string>& GetMonsterIcons() const { return m_MonsterIcons; }
+    // The monster portrait table: "appearance,picture" lines; other lines
+    // are left out.
+    static std::map<std::string, std::string> ReadMonsterIcons(const std::string& text);
     int PendingCastSkill = 0;
     int PendingToggleSkill = 0;
     int ArmedSkill = 0;

@@ -683,6 +683,23 @@ TEST_F(KeypadTest, EditedLayoutIsStoredCancelPutsItBackAndARebuildAppliesTheStor
 
 // ---------------------------------------------------------------- refresh
 
+TEST_F(HudFixture, TheTargetPanelShowsTheFocusHealthAgainstItsMaximumHealth) {
+    makeMe();
+    TActor focus;
+    focus.Race = 81;
+    focus.Ability.CharLevel = 9;
+    focus.Ability.HP = 30;
+    focus.Ability.MaxHP = 120;
+    focus.Ability.MP = 5;
+    focus.Ability.MaxMP = 40; // a maximum of its own, so that a mix-up shows
+    g_FocusCret = &focus;
+    panel_->Update(0);
+    g_FocusCret = nullptr;
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::ui::LoadingBar*>(node("NodeLock/bg/LoadingBar"))->getPercent(), 25.0f);
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("NodeLock/bg/Exp"))->getString(), "30/120");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("NodeLock/bg/leve"))->getString(), "Lv:9");
+}
+
 TEST_F(HudFixture, BarsFollowTheOwnActorAndAZeroMaximumShowsZero) {
     TActor* me = makeMe();
     me->Ability.CharLevel = 17;

@@ -48,9 +48,12 @@ TEST_F(TalkNpcTest, PlainPageSizesTheWindowToItsText) {
     EXPECT_EQ(npc_->getPosition().y, float(int(v.height - (h + 57))) - (topShown ? 34 : 0)) << "the top-left corner";
 
     // A second page replaces the first, which leaves the background.
-    RichTextEx* first = text;
+    // Held here, so that the new page's text cannot take the old one's
+    // address once it is freed.
+    engine::RefPtr<RichTextEx> first(text);
     say("Second page <Leave/@exit>");
-    EXPECT_NE(npc_->GetRichText(), first);
+    EXPECT_NE(npc_->GetRichText(), first.get());
+    EXPECT_EQ(first->getParent(), nullptr) << "the first page left the window";
     size_t texts = 0;
     for (auto& c : npc_->GetBackground()->getChildren()) texts += dynamic_cast<RichTextEx*>(c.get()) != nullptr;
     EXPECT_EQ(texts, 1u);
