@@ -1,5 +1,7 @@
 #include "support/MainRoad.h"
 
+#include <algorithm>
+
 #include "actors/Actor.h"
 #include "actors/FeatureWord.h"
 #include "core/AppDelegate.h"
@@ -221,10 +223,10 @@ void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
     game.expect("client information", Exactly(ClientInformation()))
         .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, Gbk(kNotice)))
         .expect("notice accepted", Exactly(Header(1018, 0, 0, 1000, 0, kCertification)))
+        // The map and the logon in one burst, the own name and the
+        // neighbours right behind them: nothing waits for the client.
         .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
-        .send(Logon());
-    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
-    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
+        .send(Logon())
         .send(ScriptedServer::Message(42, kActorId, 255, 0, 0, 0, Gbk(kCharacter)));
     for (const Neighbour& n : kNeighbours) {
         NeighbourRecord record;
@@ -234,6 +236,8 @@ void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
         game.send(ScriptedServer::Frame(Header(10, n.id, n.x, n.y, kDir, 0) + ODClient::EncodeBuffer(&record, sizeof record) +
                                         Text(Gbk(n.name) + "/255")));
     }
+    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
+    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)));
 }
 
 std::string MainRoad::Logon() {
@@ -431,7 +435,11 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     // The pictures arrive from the library server frame by frame.
     const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty(); }, 15000);
     screenshot("06_play");
-    if (!whole) screenshot(std::string("06_play_missing_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!whole) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_'); // a case's number
+        screenshot("06_play_missing_" + test);
+    }
     EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
 }
 
