@@ -268,7 +268,7 @@ void LoadingScene::onError(int code) {
     }
     case engine::Downloader::kArrivedMap:
         SetDownloadText("", m_bDownloadTextVisible);
-        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->RefreshMap();
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->MapFileArrived(m_strDownName);
         break;
     default:
         // Any other code also ends the download, so that the next one can start.

@@ -431,8 +431,17 @@ void GameScene::AskForMissingMap(const std::string& name) {
     m_RequestedMaps.push_back(name);
 }
 
-void GameScene::MapDownloadFailed(const std::string& name) {
+void GameScene::MapFileArrived(const std::string& name) {
+    ForgetAskedMap(name);
+    RefreshMap();
+}
+
+void GameScene::ForgetAskedMap(const std::string& name) {
     m_RequestedMaps.erase(std::remove(m_RequestedMaps.begin(), m_RequestedMaps.end(), name), m_RequestedMaps.end());
+}
+
+void GameScene::MapDownloadFailed(const std::string& name) {
+    ForgetAskedMap(name);
     if (!m_pMap || m_pMap->MapName() != name) return;
     // The player stands on a map without its file: it is asked for again
     // after a pause that doubles with every failure.

@@ -98,7 +98,7 @@ public:
     std::vector<TActor*> ActorList;
     // The current map; null before the first map message.
     TMap* GetMap() const { return m_pMap.get(); }
-    // Map files asked of the download layer and not failed since.
+    // Map files asked of the download layer and neither arrived nor failed since.
     std::vector<std::string> m_RequestedMaps;
     // Map entered (51) or changed (634): the map named `name` around (x, y).
     void EnterMap(int code, int x, int y, const std::string& name);
@@ -106,6 +106,8 @@ public:
     // While the player stands on it, it is asked for again after 1 s, then
     // after pauses that double up to 60 s.
     void MapDownloadFailed(const std::string& name);
+    // The file of map `name` has arrived: the current map is loaded again.
+    void MapFileArrived(const std::string& name);
     static constexpr int64_t kMapRetryFirstMs = 1000, kMapRetryLastMs = 60000;
 
     // ---- movement, collision and doors (scene/ActorMovement.cpp)
@@ -274,6 +276,7 @@ private:
     bool LoadMapAround(const std::string& name, int x, int y);
     // Asks the download layer for a map file that is missing and not asked for.
     void AskForMissingMap(const std::string& name);
+    void ForgetAskedMap(const std::string& name);
     // Asks again for the missing file of the current map once its pause is over.
     void RetryMapDownload();
     int m_nMapCellX = 0, m_nMapCellY = 0; // the cell the current map was entered at

@@ -270,6 +270,13 @@ TEST_F(MissingMapTest, AMapArrivingBeforeOrAfterTheLogonIsLoaded) {
         EXPECT_EQ(play_->TileCacheX.load(), -1);
         play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
         EXPECT_EQ(asked(name), 1u);
+        // An arrived file is not remembered as asked: gone again, it is fetched again.
+        ASSERT_TRUE(engine::FileUtils::removeFile(dataDir_ + "map/" + name + ".map"));
+        play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, "../" + name, 0);
+        play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, name, 0);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(asked(name), 2u);
+        expectLoaded(name);
         play_->CleanAllObjects();
     }
 }

@@ -107,8 +107,9 @@ void ForgetTheLastRoad() {
 void MainRoad::SetUp() {
     clock_.set(NextRoadStart());
     EngineFixture::SetUp();
-    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static int roads = 0; // a repeated test enters a map of its own too
+    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(++roads) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fronttest::ResetLoginRoadState();
     ForgetTheLastRoad();
     soft_ = engine::SoftwareRenderer::create(1280, 720);
