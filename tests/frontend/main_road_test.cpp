@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -140,9 +141,20 @@ protected:
     static bool Fetching() { return LoadingScene::GetInstance()->DownloadBusy; }
     // The notice's confirm, released without a frame after it: the frames
     // that take the game server's burst are the next step's, one at a time.
-    void AcceptTheNotice() {
+    // A late map comes as late as a few dozen of this machine's frames
+    // (under a sanitizer a frame is slow), and at least 3 s after it is asked for.
+    void AcceptTheNotice(bool lateMap) {
         engine::Node* sure = chrSelNode("Notice_BG/Btn_sure");
         ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(sure); }));
+        if (lateMap) {
+            const auto start = std::chrono::steady_clock::now();
+            const uint64_t first = director().getTotalFrames();
+            for (int i = 0; i < 10; ++i) frame();
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            const int perFrame = int(ms.count() / int64_t(director().getTotalFrames() - first));
+            lateMs_ = std::max(3000, 40 * perFrame);
+            http_.setDelay(mapPath_, lateMs_);
+        }
         touch_.press(touch_.centreOf(sure));
         director().handleTouchDesign(engine::TouchPhase::Ended, 0, touch_.centreOf(sure));
     }
@@ -174,7 +186,7 @@ protected:
         for (int i = 0; i < 4; ++i) frame();
         ASSERT_TRUE(Fetching()) << "the map arrived before the play layer drew without it";
         EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
-        ASSERT_TRUE(until([] { return !Fetching(); }, 15000));
+        ASSERT_TRUE(until([] { return !Fetching(); }, lateMs_ + 15000));
     }
     // Ground pixels in a box round the own actor, out of the box's pixels.
     float GroundUnderTheOwnActor() {
@@ -186,6 +198,7 @@ protected:
         return float(ground) / (box.size.width * box.size.height);
     }
     std::string mapPath_;
+    int lateMs_ = 0;
 };
 
 TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
@@ -195,7 +208,6 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
     // No map file on the device: the server has it under the download address,
     // late when the case wants it late, soon after the request otherwise.
     http_.setFile(mapPath_, testsupport::MapFileBytes(Map()));
-    if (when == MapArrival::AfterTheFirstFrames) http_.setDelay(mapPath_, 3000);
     if (when == MapArrival::BetweenTheLogonAndTheFirstFrame) http_.setDelay(mapPath_, 200);
     ScriptTheLoginRoad();
     TAbilityRecord ability;
@@ -209,7 +221,7 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
     StartTheClient();
     Road road = TheRoadToPlay();
     road.pop_back();
-    road.back() = {"game notice", [&] { AcceptTheNotice(); }};
+    road.back() = {"game notice", [&] { AcceptTheNotice(when == MapArrival::AfterTheFirstFrames); }};
     road.push_back({"the map arrives", [&] { LetTheMapArrive(when); }});
     road.push_back({"play layer", [&] { StandInThePlayLayer(); }});
     if (!Walk(road)) return;
