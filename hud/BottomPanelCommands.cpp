@@ -446,6 +446,13 @@ void MainUIExpProgress::Refreshqh(bool joystickMode) {
     if (m_pWalkRun) m_pWalkRun->setVisible(!joystickMode);
 }
 
+void MainUIExpProgress::ShowDownloadText(const std::string& utf8, bool visible) {
+    auto* text = dynamic_cast<engine::ui::Text*>(Child("download"));
+    if (!text) return;
+    text->setString(utf8);
+    text->setVisible(visible);
+}
+
 void MainUIExpProgress::RefreshWiFi(int kind) {
     if (kind != 100 || !m_pMap) return;
     engine::Node* blink = m_pMap->getChildByTag(kRecycleTag);

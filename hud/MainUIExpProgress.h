@@ -94,6 +94,8 @@ public:
     void NpcActor(int npcId, const std::string& name);
     void Refreshqh(bool joystickMode);
     void RefreshWiFi(int kind);
+    // The "download" text: the progress or failure of a file being fetched.
+    void ShowDownloadText(const std::string& utf8, bool visible);
     static const std::map<int, std::string>& attackModeMap();
 
     // ---- death panel

@@ -26,6 +26,7 @@
 #include "scene/SceneOptions.h"
 #include "scene/SpellCast.h"
 #include "ui/RichTextEx.h"
+#include "ui/UIManagerEx.h"
 
 int64_t g_RunTime = 0;
 
@@ -108,6 +109,7 @@ void GameScene::update(float dt) {
     MouseTimerTimer();
     AutoFindPathTimer();
     FreeActorList();
+    RetryMapDownload();
     g_RunTime = engine::nowMs();
     // The HUD at most ten times a second.
     if (g_RunTime - m_nLastHudUpdate > 100) {
@@ -190,10 +192,10 @@ void GameScene::FreeActorList() {
 }
 
 void GameScene::RefreshMap() {
-    if (!g_MySelf) return;
     if (!m_pMap) m_pMap = std::make_unique<TMap>();
-    m_pMap->m_sLoadedMapName.clear();
-    if (m_pMap->LoadMap(m_pMap->MapName().c_str(), g_MySelf->CellX, g_MySelf->CellY)) m_pMap->LoadAllMap();
+    // The map may arrive before the logon has made the own actor.
+    const int x = g_MySelf ? g_MySelf->CellX : m_nMapCellX, y = g_MySelf ? g_MySelf->CellY : m_nMapCellY;
+    if (!m_pMap->MapName().empty()) LoadMapAround(m_pMap->MapName(), x, y);
     TileCacheX.store(-1, std::memory_order_release);
     TileCacheY.store(-1, std::memory_order_release);
 }
@@ -243,8 +245,10 @@ void GameScene::M_maps(int what) {
         TileCacheX.store(-1, std::memory_order_release);
         TileCacheY.store(-1, std::memory_order_release);
     }
-    // what == 1: the character window and the bag window refresh their
-    // contents once the window manager holds them.
+    // An image library arrived: icons that were blank fill in.
+    if (what == 1)
+        for (UINAME window : {UI_CHARACTERINFO, UI_BACKPACK})
+            if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(window)) ui->RefreshData();
 }
 
 void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

@@ -1,5 +1,7 @@
 #include "support/MainRoad.h"
 
+#include <algorithm>
+
 #include "actors/Actor.h"
 #include "actors/FeatureWord.h"
 #include "core/AppDelegate.h"
@@ -97,8 +99,9 @@ void ForgetTheLastRoad() {
 void MainRoad::SetUp() {
     clock_.set(NextRoadStart());
     EngineFixture::SetUp();
-    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static int roads = 0; // a repeated test enters a map of its own too
+    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(++roads) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fronttest::ResetLoginRoadState();
     ForgetTheLastRoad();
     soft_ = engine::SoftwareRenderer::create(1280, 720);
@@ -205,10 +208,10 @@ void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
     game.expect("client information", Exactly(ClientInformation()))
         .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, Gbk(kNotice)))
         .expect("notice accepted", Exactly(Header(1018, 0, 0, 1000, 0, kCertification)))
+        // The map and the logon in one burst, the own name and the
+        // neighbours right behind them: nothing waits for the client.
         .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
-        .send(Logon());
-    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
-    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
+        .send(Logon())
         .send(ScriptedServer::Message(42, kActorId, 255, 0, 0, 0, Gbk(kCharacter)));
     for (const Neighbour& n : kNeighbours) {
         NeighbourRecord record;
@@ -218,6 +221,8 @@ void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
         game.send(ScriptedServer::Frame(Header(10, n.id, n.x, n.y, kDir, 0) + ODClient::EncodeBuffer(&record, sizeof record) +
                                         Text(Gbk(n.name) + "/255")));
     }
+    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
+    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)));
 }
 
 std::string MainRoad::Logon() {
@@ -519,7 +524,11 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     // The pictures arrive from the library server frame by frame.
     const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty() && WhatOfTheWorldIsOutOfPlace().empty(); }, 15000);
     screenshot("06_play");
-    if (!whole) screenshot(std::string("06_play_missing_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!whole) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_'); // a case's number
+        screenshot("06_play_missing_" + test);
+    }
     EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
     EXPECT_EQ(WhatOfTheWorldIsOutOfPlace(), "");
 }
