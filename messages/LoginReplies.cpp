@@ -118,7 +118,7 @@ void MsgProcessManager::ClientGetChgPasswdFail(const TDefaultMessage& msg) {
 void MsgProcessManager::ClientGetCharacterList(const std::string& body) {
     // What the receive thread queued behind the list belongs to the list
     // before it; the list itself has already left the queue.
-    ODClient::GetInstance()->clearMessageQueue();
+    ODClient::GetInstance()->discardQueuedMessages();
     ClientGetReceiveChrs(body);
 }
 

@@ -38,6 +38,9 @@ public:
     void popMessage();
     std::string getAndPopMessage();
     void clearMessageQueue();
+    // Drops the frames waiting in the queue; the bytes of a frame still
+    // arriving stay in the receive buffer and complete it later.
+    void discardQueuedMessages();
     size_t getMessageCount();
 
     // Writes the text and its terminating zero byte; `length` is not used.

@@ -187,6 +187,24 @@ TEST_F(LoginRepliesTest, TheCharacterListDropsWhatWasQueuedBehindIt) {
     EXPECT_EQ(loginPrompt(), ""); // the refusal behind the list never reached the dispatch
 }
 
+TEST_F(LoginRepliesTest, AFrameStillArrivingWhenTheCharacterListCameIsKept) {
+    const std::string refusal = ScriptedServer::Message(522, 0, 0, 0, 0, 0);
+    const size_t half = refusal.size() / 2;
+    const std::string first = ScriptedServer::Message(520, 0, 0, 0, 0, 0, "Knight/0/x/12/0") + refusal.substr(0, half);
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    hidePrompts();
+    // As the receive thread hands the bytes on: the list and half a frame.
+    ASSERT_TRUE(client_->onRecvdata(first.data(), int(first.size())));
+    ASSERT_EQ(client_->getMessageCount(), 1u);
+    sm_->updateEx(0);
+    EXPECT_EQ(g_nHaveRole, 1);
+    const std::string rest = refusal.substr(half);
+    ASSERT_TRUE(client_->onRecvdata(rest.data(), int(rest.size())));
+    ASSERT_EQ(client_->getMessageCount(), 1u) << "the frame completed after the list";
+    sm_->updateEx(0);
+    EXPECT_EQ(chrSelPrompt(), "[错误] 输入的名称包含非法字符！");
+}
+
 TEST_F(LoginRepliesTest, MalformedServerAddressesAreDropped) {
     const char* bodies530[] = {"", "127.0.0.1", "127.0.0.1/port/5", "127.0.0.1/70000/5", "127.0.0.1/7000",
                                "127.0.0.1/7000/x"};
