@@ -131,10 +131,13 @@ TEST_F(LoginRepliesTest, TheAcceptedLoginTakesAtMostSixServersAndChoosesTheFirst
     EXPECT_EQ(MsgProcessManager::GetInstance()->m_ServerStatus[1].Name, "S1");
     EXPECT_EQ(g_sServerName, "S0");
     EXPECT_FALSE(shown("LoginUI_3"));
-    // No whole pair: dropped, nothing is sent and the form stays.
-    loginNode("LoginUI_3")->setVisible(true);
+    // No whole pair: nothing is sent, and the server list is shown again with a prompt.
+    loginNode("LoginUI_3")->setVisible(false);
+    loginNode("ServerList_BG")->setVisible(false);
     inject(529, 0, 0, 0, 3, "OnlyName");
-    EXPECT_TRUE(shown("LoginUI_3"));
+    EXPECT_TRUE(shown("ServerList_BG"));
+    EXPECT_FALSE(shown("LoginUI_3"));
+    EXPECT_EQ(loginPrompt(), "警告：服务器列表连接错误或已关闭！");
     ASSERT_TRUE(server.waitDone(5000));
     expectNoFailures(server);
     ASSERT_EQ(server.frames().size(), 2u);
@@ -205,16 +208,22 @@ TEST_F(LoginRepliesTest, AFrameStillArrivingWhenTheCharacterListCameIsKept) {
     EXPECT_EQ(chrSelPrompt(), "[错误] 输入的名称包含非法字符！");
 }
 
-TEST_F(LoginRepliesTest, MalformedServerAddressesAreDropped) {
+TEST_F(LoginRepliesTest, MalformedServerAddressesAreDroppedAndA530ShowsTheServerListAgain) {
     const char* bodies530[] = {"", "127.0.0.1", "127.0.0.1/port/5", "127.0.0.1/70000/5", "127.0.0.1/7000",
                                "127.0.0.1/7000/x"};
     for (const char* body : bodies530) {
+        // As after the choice of the server: neither panel is shown.
+        hidePrompts();
+        loginNode("LoginUI_3")->setVisible(false);
+        loginNode("ServerList_BG")->setVisible(false);
         Certification = 99;
         inject(530, 0, 0, 0, 0, body);
         EXPECT_EQ(Certification, 99) << body;
         EXPECT_EQ(g_nSelChrPort, 0) << body;
-        EXPECT_EQ(loginPrompt(), "") << body;
+        EXPECT_EQ(loginPrompt(), "警告：服务器列表连接错误或已关闭！") << body;
+        EXPECT_TRUE(shown("ServerList_BG")) << body;
     }
+    hidePrompts();
     for (const char* body : {"", "127.0.0.1", "127.0.0.1/0", "/7000"}) {
         inject(525, 0, 0, 0, 0, body);
         EXPECT_EQ(g_nRunServerPort, 0) << body;
