@@ -34,6 +34,7 @@ const char* const kListFetchFailed = "提示：服务器列表获取失败，请
 const char* const kNoticeFetchFailed = "提示：游戏公告获取失败，请检查网络后点击确定重新获取。";
 const char* const kBadLength = "输入字符长度应在6到10个字符之间。";
 const char* const kBadCharacters = "输入字符只能包含大、小写字母或数字！";
+const char* const kLoginSeparator = "帐号和密码不能包含“/”或控制字符！";
 const char* const kRepairText = "当游戏补丁缺失显示异常，可以尝试在此进行修复。";
 const char* const kLoginMusic = "Gameover2.mp3";
 const char* const kDoorMusic = "100.mp3";
@@ -417,7 +418,7 @@ void LoginScene::LoginClick(engine::ui::Widget* /*button*/) {
     // The two texts travel as "account/password": a "/" or a control
     // character would change what the server reads.
     if (!frontend::IsSafeEntry(account) || !frontend::IsSafeEntry(password)) {
-        m_Prompt.Show(kBadCharacters, false, false, true);
+        m_Prompt.Show(kLoginSeparator, false, false, true);
         return;
     }
     g_sAccount = account;
