@@ -28,7 +28,6 @@ std::string GoodsUrl;
 namespace {
 
 const char* const kLayout = "LoginScene.csb";
-const char* const kConnectFailed = "警告：服务器列表连接错误或已关闭！";
 const char* const kNoServerList = "提示：服务器列表连接错误！！！";
 const char* const kListFetchFailed = "提示：服务器列表获取失败，请检查网络后点击确定重新获取。";
 const char* const kNoticeFetchFailed = "提示：游戏公告获取失败，请检查网络后点击确定重新获取。";
@@ -377,7 +376,7 @@ bool LoginScene::ConnectTo(const std::string& address, const std::string& port) 
     client->clean();
     if (!client->connect(address.c_str(), static_cast<unsigned short>(LeadingInt(port)))) {
         engine::log("login: cannot connect to %s:%s", address.c_str(), port.c_str());
-        m_Prompt.Show(kConnectFailed, false, false, true);
+        m_Prompt.Show(frontend::kConnectFailedText, false, false, true);
         return false;
     }
     client->listen();
@@ -396,7 +395,7 @@ void LoginScene::ConnectFailed() {
     ShowServerPanel();
     frontend::SetVisible(m_pNoticeBtn, true);
     frontend::SetVisible(m_pRepairBtn, true);
-    m_Prompt.Show(kConnectFailed, false, false, true);
+    m_Prompt.Show(frontend::kConnectFailedText, false, false, true);
 }
 
 void LoginScene::ServerListRequestFailed() {
