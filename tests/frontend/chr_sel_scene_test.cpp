@@ -229,4 +229,25 @@ TEST_F(ChrSelTest, AfterALogoutTheCharacterListIsAskedForOnce) {
     EXPECT_EQ(server.frames().size(), 1u);
 }
 
+TEST_F(ChrSelTest, AFailedReconnectAfterALogoutSaysSoAndItsConfirmLeadsToTheLogin) {
+    list("Knight/0/x/12/0"); // the list of the game before
+    chrSel_->DeactivateButtons(); // as entering the game did
+    unsigned short refusing = 0;
+    {
+        ScriptedServer gone; // a port nobody listens on any more
+        refusing = gone.port();
+    }
+    g_sAccount = "hero01";
+    g_sSelChrAddr = "127.0.0.1";
+    g_nSelChrPort = refusing;
+    g_boAppLogout = true;
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    advance(1000);
+    EXPECT_EQ(prompt(), "警告：服务器列表连接错误或已关闭！");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(chrSelNode("Name1"))->getString(), "") << "no stale slot";
+    EXPECT_EQ(chrSel_->GetModel(0), nullptr);
+    ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn")));
+    EXPECT_EQ(sm_->getSceneType(), SCENE_LOGIN);
+}
+
 } // namespace

@@ -253,7 +253,7 @@ TEST_F(LoginLayerTest, TheFormSendsTheTypedLoginAndRefusesASeparator) {
     ASSERT_TRUE(touch_.typeInto(loginNode("LoginUI_3/Password_input"), "pw1234"));
     ASSERT_TRUE(touch_.tap(loginNode("LoginUI_3/Setup_Btn")));
     EXPECT_TRUE(promptShown());
-    EXPECT_EQ(promptText(), "输入字符只能包含大、小写字母或数字！");
+    EXPECT_EQ(promptText(), "帐号和密码不能包含“/”或控制字符！") << "the prompt says what is refused";
     EXPECT_TRUE(g_sAccount.empty());
 
     ASSERT_TRUE(touch_.tap(loginNode("TiShiUI/determine_btn")));
