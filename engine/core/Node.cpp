@@ -98,9 +98,12 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::sortChildren() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    // Children placed again in the order they stood in need no sort.
+    if (!std::is_sorted(children_.begin(), children_.end(), before))
+        std::stable_sort(children_.begin(), children_.end(), before);
     childrenDirty_ = false;
 }
 
@@ -151,6 +154,11 @@ void Node::setLocalZOrder(int z) {
         orderOfArrival_ = ++g_arrival;
         parent_->childrenDirty_ = true;
     }
+}
+
+void Node::renewArrival() {
+    orderOfArrival_ = ++g_arrival;
+    if (parent_) parent_->childrenDirty_ = true;
 }
 
 // ---- geometry

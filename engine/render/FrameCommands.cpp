@@ -70,10 +70,15 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     r.texture = cmd.texture;
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
+    const size_t first = quads_.size();
     quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
-    r.position = cmd.quads[0].bl.pos;
     static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
-    r.bounds = boundsOf(reinterpret_cast<const Vertex*>(cmd.quads), cmd.quadCount * 4);
+    Vertex* v = reinterpret_cast<Vertex*>(quads_.data() + first);
+    const size_t n = cmd.quadCount * 4;
+    if (cmd.offset.x != 0 || cmd.offset.y != 0)
+        for (size_t i = 0; i < n; ++i) v[i].pos = {v[i].pos.x + cmd.offset.x, v[i].pos.y + cmd.offset.y};
+    r.position = v[0].pos;
+    r.bounds = boundsOf(v, n);
 }
 
 void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
