@@ -48,6 +48,11 @@ public:
     public:
         explicit PoolSprite(const DynamicTexture* owner) : owner_(owner) {}
         const DynamicTexture* owner() const { return owner_; }
+        // Draws only when placed since the frame began: what an earlier frame
+        // drew and this one has not placed (yet) is not seen.
+        void visit(engine::Renderer& renderer, const engine::Affine& parentTransform) override {
+            if (placed_ == owner_->frame_) engine::Sprite::visit(renderer, parentTransform);
+        }
 
     private:
         friend class DynamicTexture;
@@ -61,9 +66,9 @@ public:
     };
 
     // Start of a frame: pool sprites are handed out again from the first;
-    // atlases that filled up are emptied. The sprites stay on their layers:
-    // those the frame places again take their place in the drawing order
-    // as the frame places them, and End takes the others off.
+    // atlases that filled up are emptied. The sprites stay on their layers
+    // but draw nothing until the frame places them again (see Place); End
+    // takes the others off.
     void Begin();
     // End of the frame's drawing: pool sprites not placed since Begin leave
     // the layers they were drawn into.

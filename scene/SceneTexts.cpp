@@ -1,6 +1,6 @@
 #include "scene/SceneTexts.h"
 
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -71,12 +71,19 @@ void TDrawScreen::HPText(const TActor& a, bool own, std::string& text) {
     if (a.Race == 12 || a.Race == 24 || a.Race == kRaceNpc || a.Race == 95) return;
     if (!(hp < maxHp || own || level >= 50)) return;
     char buf[64];
-    int n = std::snprintf(buf, sizeof buf, "%d/%d", hp, maxHp);
+    char* end = buf + sizeof buf;
+    char* p = std::to_chars(buf, end, hp).ptr;
+    *p++ = '/';
+    p = std::to_chars(p, end, maxHp).ptr;
     if (g_boFilterAutoItemShow && a.Race == kRaceHuman) {
         static const char* const jobs[] = {"/Z", "/F", "/D", "/C"};
-        n += std::snprintf(buf + n, sizeof buf - size_t(n), "%s%d", a.Job < 4 ? jobs[a.Job] : "", level);
+        if (a.Job < 4) {
+            *p++ = jobs[a.Job][0];
+            *p++ = jobs[a.Job][1];
+        }
+        p = std::to_chars(p, end, level).ptr;
     }
-    text.assign(buf, size_t(n));
+    text.assign(buf, p);
 }
 
 std::string TDrawScreen::PlayerNameBlock(const TActor& a) {
@@ -169,8 +176,8 @@ void TDrawScreen::DrawShowItemname(GameScene& game) {
     if (!game.m_StringList.Layer() || !g_MySelf) return;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
-        if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || !GetShowItemname(item->Name) ||
-            std::abs(item->X - g_MySelf->CellX) > g_ScaleW || std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1) {
+        if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || std::abs(item->X - g_MySelf->CellX) > g_ScaleW ||
+            std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1 || !GetShowItemname(item->Name)) {
             Clear(game, Kind::Item, item->Id);
             continue;
         }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
 #include "scene/GameScene.h"
 #include "support/DecodedFrame.h"
 #include "scene/DynamicTexture.h"
@@ -292,6 +293,16 @@ TEST_F(Atlases, AFrameDrawsThePoolSpritesItPlacesInItsOrderAndTakesTheOthersOff)
     EXPECT_EQ(a->getOpacity(), 255);
     EXPECT_EQ(a->getLocalZOrder(), 0);
     EXPECT_EQ(layer->getChildByTag(5), nullptr) << "only what this frame placed is found by its tag";
+    {
+        // Until placed again, what the last frame drew is not seen.
+        engine::NullRenderer r;
+        r.beginFrame({});
+        layer->visit(r, engine::Affine::identity());
+        r.endFrame();
+        EXPECT_EQ(r.find(a), nullptr);
+        EXPECT_EQ(r.find(b), nullptr);
+        EXPECT_NE(r.find(c), nullptr);
+    }
     EXPECT_EQ(dt.FindOrCreateAtlas(&f.slot, 1, 7), a);
     EXPECT_EQ(dt.FindOrCreateAtlas(&g.slot, -1, 8), b);
     dt.Place(layer.get(), b);
