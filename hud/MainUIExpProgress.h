@@ -275,5 +275,5 @@ private:
     int64_t m_nLastNotice = 0;
     int64_t m_nLastMap = 0;
     int64_t m_nLastNearby = 0;
-    std::vector<engine::RefPtr<engine::Node>> m_Markers;
+    std::vector<engine::RefPtr<engine::Sprite>> m_Markers;
 };

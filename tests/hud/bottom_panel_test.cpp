@@ -743,6 +743,12 @@ TEST_F(HudFixture, MinimapMarksActorsWithinFifteenCellsAtMostEvery250Ms) {
     clock_.advance(200);
     panel_->RefreshMap(0);
     EXPECT_EQ(panel_->GetMarkerCount(), 2u);
+    const size_t withTwo = node("uimap")->getChildrenCount();
+    far->CellX = 130; // out of range again: its marker leaves the map
+    clock_.advance(300);
+    panel_->RefreshMap(0);
+    EXPECT_EQ(panel_->GetMarkerCount(), 1u);
+    EXPECT_EQ(node("uimap")->getChildrenCount(), withTwo - 1);
     g_sMapTitle.clear();
 }
 
