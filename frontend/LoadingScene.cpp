@@ -183,6 +183,8 @@ bool LoadingScene::downdaixiaz(const std::string& name, int type, const std::str
 
 void LoadingScene::DownloadFinished() {
     DownloadBusy = false;
+    NoteLibraryFileChanged(); // a library looked for in vain may have come
+
     m_nDownType = -1;
     if (m_DownloadQueue.empty()) return;
     auto [name, type] = m_DownloadQueue.front();

@@ -117,6 +117,9 @@ public:
     bool CanWalkEx(int x, int y);
     bool NewCanWalkEx(int x, int y);
     bool NewCrashManEx(int x, int y);
+    // Clears, in walkable[row * width + column] for the cells [left, left +
+    // width) x [top, top + height), every cell NewCrashManEx answers true for.
+    void ClearRunBlockers(int left, int top, int width, int height, uint8_t* walkable) const;
     // The per-frame actor step.
     void RendActorMove(bool stepFrame);
     void updateActorMove(float dt);
