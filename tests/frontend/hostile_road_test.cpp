@@ -31,8 +31,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
+#include "messages/MerchantReplies.h"
+#include "messages/ReplyRecords.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
+#include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
 #include "support/MainRoad.h"
 
@@ -189,6 +192,18 @@ const char* Name(Drop d) {
 
 class HostileRoad : public MainRoad, public ::testing::WithParamInterface<uint32_t> {
 protected:
+    void TearDown() override {
+        MainRoad::TearDown();
+        // What the garbage filled the lists with goes, so that the leak
+        // check at the end of the program sees only what was lost.
+        ClearReplyLists();
+        FreeShopEntries(g_MyshopItem);
+        FreeShopEntries(g_hamshopItem);
+        ClearSaveItemList();
+        FreeRecords(MenuList);
+        for (TClientItem* item : g_MenuItemList) FreeItemRecord(item);
+        g_MenuItemList.clear();
+    }
     // A valid logon that a live client answers with its logon request.
     void Probe(ScriptedServer& game) {
         // The "!" ends whatever unfinished frame the garbage left open.
