@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Text.h"
 #include "frontend/LoadingScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
@@ -122,11 +122,12 @@ namespace {
 
 // A map that is not on the device is fetched on the way into play: the game
 // server sends the map message and the logon in one burst, and the map's
-// download may end before the logon is handled, between the logon and the
+// file may arrive before the logon is handled, between the logon and the
 // play layer's first frame with the own actor, or after the play layer has
-// drawn the world without it. Whichever, the ground is drawn under the own
-// actor and a tap on a walkable cell walks.
-enum class MapArrival { BeforeTheLogon, BetweenTheLogonAndTheFirstFrame, AfterTheFirstFrames };
+// drawn the world without it (here: the first answer is an error, and the
+// client asks again a second later). Whichever, the ground is drawn under
+// the own actor and a tap on a walkable cell walks.
+enum class MapArrival { BeforeTheLogon, BetweenTheLogonAndTheFirstFrame, AfterAFailedFirstTry };
 
 class MainRoadMissingMap : public MainRoad, public ::testing::WithParamInterface<MapArrival> {
 protected:
@@ -142,20 +143,9 @@ protected:
     static bool Fetching() { return LoadingScene::GetInstance()->DownloadBusy; }
     // The notice's confirm, released without a frame after it: the frames
     // that take the game server's burst are the next step's, one at a time.
-    // A late map comes as late as a few dozen of this machine's frames
-    // (under a sanitizer a frame is slow), and at least 3 s after it is asked for.
-    void AcceptTheNotice(bool lateMap) {
+    void AcceptTheNotice() {
         engine::Node* sure = chrSelNode("Notice_BG/Btn_sure");
         ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(sure); }));
-        if (lateMap) {
-            const auto start = std::chrono::steady_clock::now();
-            const uint64_t first = director().getTotalFrames();
-            for (int i = 0; i < 10; ++i) frame();
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            const int perFrame = int(ms.count() / int64_t(director().getTotalFrames() - first));
-            lateMs_ = std::max(3000, 40 * perFrame);
-            http_.setDelay(mapPath_, lateMs_);
-        }
         touch_.press(touch_.centreOf(sure));
         director().handleTouchDesign(engine::TouchPhase::Ended, 0, touch_.centreOf(sure));
     }
@@ -184,10 +174,18 @@ protected:
             if (Fetching()) DeliverTheMapNow();
             return;
         }
-        for (int i = 0; i < 4; ++i) frame();
-        ASSERT_TRUE(Fetching()) << "the map arrived before the play layer drew without it";
+        // The failure shows in the HUD while the play layer draws the world without its ground.
+        const std::string failed = "资源" + map_ + ".map下载失败！！！";
+        engine::Node* text = fronttest::Find(sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel()->GetRoot(), "download");
+        ASSERT_TRUE(until([&] {
+            auto* label = dynamic_cast<engine::ui::Text*>(text);
+            return label && label->getString() == failed && testsupport::TouchDriver::isShown(label);
+        })) << "the HUD's download text: \"" << LoadingScene::GetInstance()->GetDownloadText() << "\"";
+        for (int i = 0; i < 3; ++i) frame();
         EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
-        ASSERT_TRUE(until([] { return !Fetching(); }, lateMs_ + 15000));
+        screenshot("06_play_map_failed");
+        // Asked again a second later, it arrives.
+        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, 15000));
     }
     // Ground pixels (the world's tile colours) in a box round the own actor,
     // out of the box's pixels.
@@ -201,7 +199,6 @@ protected:
         return float(ground) / (box.size.width * box.size.height);
     }
     std::string mapPath_;
-    int lateMs_ = 0;
 };
 
 TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
@@ -209,9 +206,10 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
     mapSide_ = 48; // not the size of a map an earlier road left loaded
     ServeTheStart();
     // No map file on the device: the server has it under the download address,
-    // late when the case wants it late, soon after the request otherwise.
+    // a little late, or at the second request, when the case wants it so.
     http_.setFile(mapPath_, testsupport::MapFileBytes(Map()));
     if (when == MapArrival::BetweenTheLogonAndTheFirstFrame) http_.setDelay(mapPath_, 200);
+    if (when == MapArrival::AfterAFailedFirstTry) http_.setStatus(mapPath_, 503, 1);
     ScriptTheLoginRoad();
     TAbilityRecord ability;
     ability.HP = ability.MaxHP = 100;
@@ -224,7 +222,7 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
     StartTheClient();
     Road road = TheRoadToPlay();
     road.pop_back();
-    road.back() = {"game notice", [&] { AcceptTheNotice(when == MapArrival::AfterTheFirstFrames); }};
+    road.back() = {"game notice", [&] { AcceptTheNotice(); }};
     road.push_back({"the map arrives", [&] { LetTheMapArrive(when); }});
     road.push_back({"play layer", [&] { StandInThePlayLayer(); }});
     if (!Walk(road)) return;
@@ -235,7 +233,7 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
     EXPECT_GT(GroundUnderTheOwnActor(), 0.5f) << "the ground under the own actor";
     size_t mapRequests = 0;
     for (const auto& r : http_.requests()) mapRequests += r.path == mapPath_;
-    EXPECT_EQ(mapRequests, 1u);
+    EXPECT_EQ(mapRequests, when == MapArrival::AfterAFailedFirstTry ? 2u : 1u);
     EXPECT_EQ(LoadingScene::GetInstance()->GetDownloadText(), "");
 
     ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 1 && g_MySelf->Ability.HP == 100; }));
@@ -249,7 +247,7 @@ TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, MainRoadMissingMap,
                          ::testing::Values(MapArrival::BeforeTheLogon, MapArrival::BetweenTheLogonAndTheFirstFrame,
-                                           MapArrival::AfterTheFirstFrames));
+                                           MapArrival::AfterAFailedFirstTry));
 
 } // namespace
 

@@ -136,9 +136,10 @@ void HttpTestServer::setFile(const std::string& path, std::string bytes) {
     files_[path] = std::move(bytes);
 }
 
-void HttpTestServer::setStatus(const std::string& path, int status) {
+void HttpTestServer::setStatus(const std::string& path, int status, int times) {
     std::lock_guard<std::mutex> lock(mutex_);
     rules_[path].status = status;
+    rules_[path].statusTimes = times;
 }
 
 void HttpTestServer::setCutShort(const std::string& path, size_t bytes) {
@@ -228,7 +229,10 @@ std::string HttpTestServer::respond(const Request& req, size_t& sendBytes) {
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (auto it = rules_.find(req.path); it != rules_.end()) rule = it->second;
+        if (auto it = rules_.find(req.path); it != rules_.end()) {
+            rule = it->second;
+            if (it->second.status && it->second.statusTimes > 0 && --it->second.statusTimes == 0) it->second.status = 0;
+        }
         if (auto it = files_.find(req.path); it != files_.end()) {
             file = it->second;
             found = true;

@@ -43,8 +43,9 @@ public:
     void setFile(const std::string& path, std::string bytes);
     // Answer every Range request with 200 and the whole file.
     void setIgnoreRange(bool ignore) { ignoreRange_ = ignore; }
-    // Answer this path with the status (404, 500, ...) and a short body.
-    void setStatus(const std::string& path, int status);
+    // Answer this path with the status (404, 500, ...) and a short body;
+    // with `times`, only its next `times` requests (the later ones as usual).
+    void setStatus(const std::string& path, int status, int times = -1);
     // Announce the full length but send only `bytes` of the body, then close.
     void setCutShort(const std::string& path, size_t bytes);
     // Wait this long after reading the request before answering ("" = every path).
@@ -59,6 +60,7 @@ public:
 private:
     struct Rule {
         int status = 0;
+        int statusTimes = -1; // answers left with the status; -1 every one
         long cutAfter = -1;
         int delayMs = 0;
     };
