@@ -1,5 +1,6 @@
 #include "scene/AutoWalk.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
