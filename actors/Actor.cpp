@@ -6,7 +6,9 @@
 
 #include "actors/ActionTables.h"
 #include "actors/FeatureWord.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -261,7 +263,7 @@ void TActor::ReadyAction(TChrMsg msg) {
             }
         } else if (code == 31) {
             StruckValue = msg.X;
-            StruckFrameTime = std::max(80, 200 - 5 * Ability.Int32At(0));
+            StruckFrameTime = SaturateInt32(std::max<int64_t>(80, 200 - 5 * int64_t(Ability.Int32At(0))));
         } else {
             CellX = msg.X;
             CellY = msg.Y;
@@ -364,7 +366,8 @@ bool TActor::MagicTimeOut() {
     return false;
 }
 
-void TActor::Say(const std::string& text) {
+void TActor::Say(const std::string& said) {
+    const std::string text = FitServerText(said, kSpeechBytes, "an actor's speech");
     SayLines = 0;
     if (text.size() <= 60) {
         SayText = text;
@@ -470,9 +473,13 @@ void TActor::SetDirRun(const TActionFrames& rec) {
     EndFrame = rec.DirEnd(Dir);
 }
 
-void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+void TActor::SetDirRecord(const TActionFrames& rec) {
     SetDirRun(rec);
     FrameTime = rec.FrameTime;
+}
+
+void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+    SetDirRecord(rec);
     FrameTick = engine::nowMs();
     StepCount = 0;
     MoveStep = 1;
@@ -498,8 +505,7 @@ void TActor::CalcActorFrame() {
         TurnFrames(t[0], true);
         break;
     case 14:
-        SetDirRun(t[2]);
-        FrameTime = t[2].FrameTime;
+        SetDirRecord(t[2]);
         WarModeTime = now;
         Shift(Dir, 0, 0, 1);
         break;
@@ -518,8 +524,7 @@ void TActor::CalcActorFrame() {
         FrameTime = t[9].FrameTime;
         break;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         break;
     default:
         return;
@@ -754,26 +759,27 @@ void TActor::IdlePosture(int64_t now, int64_t afterMove, int64_t every) {
     DefaultMotion();
 }
 
-TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
-    StepResult result = StepResult::None;
-    if (CurAction != 0) {
-        if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
-        int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
-        if (now - FrameTick > t) {
-            if (CurFrame < EndFrame) {
-                ++CurFrame;
-                FrameTick = now;
-                result = StepResult::Advanced;
-            } else {
-                CurAction = 0;
-                result = StepResult::Ended;
-            }
-        }
-        IdleFrame = 0;
-        IdleTick = now;
-    } else {
-        IdlePosture(now, 200, 500);
+TActor::StepResult TActor::ActionFrameStep(int64_t now) {
+    if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
+    int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
+    if (now - FrameTick <= t) return StepResult::None;
+    if (CurFrame < EndFrame) {
+        ++CurFrame;
+        FrameTick = now;
+        return StepResult::Advanced;
     }
+    CurAction = 0;
+    return StepResult::Ended;
+}
+
+TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
+    if (CurAction == 0) {
+        IdlePosture(now, 200, 500);
+        return StepResult::None;
+    }
+    StepResult result = ActionFrameStep(now);
+    IdleFrame = 0;
+    IdleTick = now;
     return result;
 }
 
@@ -841,8 +847,7 @@ bool TActor::MonsterEndFrames(const TRaceActionTable& t) {
         FrameTime = t[9].FrameTime;
         return true;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         return true;
     default:
         return false;

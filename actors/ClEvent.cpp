@@ -5,6 +5,7 @@
 
 #include "actors/Actor.h"
 #include "core/Globals.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "images/DrawRoutines.h"
@@ -115,7 +116,7 @@ void TClEvent::RunEff() {
     int x = sx + g_MySelf->ShiftX + 24;
     int y = HIGHTASYS - (sy + g_MySelf->ShiftY) + 16;
     TDXTextureSurface* image = g_WUCPrguseImages->GetCachedImage(Type == 1 ? 45 : 63, nullptr, nullptr);
-    DrawBlendEff(scene->GetEffectLayer(), x, y, image, Id, Type, Type == 1 ? 0 : std::abs(Param));
+    DrawBlendEff(scene->GetEffectLayer(), x, y, image, Id, Type, Type == 1 ? 0 : SaturatedAbs(Param));
 }
 
 TClEventManager::~TClEventManager() = default;

@@ -52,6 +52,12 @@ void TakeKeyValue(const std::string& line, std::string& global) {
     if (pieces.size() >= 2) global = pieces[1];
 }
 
+// A port as the decimal 0-65535 it connects to; the low 16 bits of what is
+// written, so a port once saved as a negative 16-bit number reads right too.
+std::string PortText(const std::string& text) {
+    return std::to_string(static_cast<uint16_t>(LeadingInt(text) & 0xFFFF));
+}
+
 } // namespace
 
 std::vector<TServerEntry> ReadServerListText(const std::string& text) {
@@ -205,7 +211,7 @@ void LoginScene::onEnter() {
         if (!last[2].empty() && !last[3].empty() && !last[4].empty()) {
             m_strServerName = last[2];
             m_strServerAddr = last[3];
-            m_strServerPort = last[4];
+            m_strServerPort = PortText(last[4]);
         }
     }
 
@@ -276,7 +282,7 @@ void LoginScene::CreateAreaBtn(const std::string& /*text*/) {
 engine::RefPtr<engine::ui::Button> LoginScene::MakeServerButton(const TServerEntry& e, bool right) {
     using namespace engine::ui;
     engine::RefPtr<Button> b = Button::create("res/Server/ServerBtn_01.png", "res/Server/ServerBtn_02.png");
-    b->setName(utf8(e.Name + "|" + e.Address + "|" + std::to_string(e.Port)));
+    b->setName(utf8(e.Name + "|" + e.Address + "|" + std::to_string(static_cast<uint16_t>(e.Port))));
     const engine::Size s = b->getContentSize();
     const bool remembered = e.Name == m_strServerName;
     const engine::Color3B colour = remembered ? engine::Color3B{0, 255, 0} : engine::Color3B{255, 255, 255};

@@ -5,6 +5,7 @@
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/xmlManager.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -316,6 +317,7 @@ void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
         return;
     }
     if (text.empty()) return;
+    text = FitServerText(std::move(text), kPromptLineBytes, "a prompt line");
     if (mode == 1)
         m_CenterPrompts.push_back(std::move(text));
     else

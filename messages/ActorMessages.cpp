@@ -8,7 +8,9 @@
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "actors/ShowEffects.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/TextSplit.h"
 #include "core/xmlManager.h"
 #include "engine/core/Clock.h"
@@ -93,7 +95,7 @@ void forward(int code, const TDefaultMessage& m, const TActorRecord& r, int extr
 // "#...#" the guild, any other an extra line.
 void applyPlayerName(TActor* actor, const std::string& text) {
     // GBK-aware: a second byte 0x5C of a character does not cut.
-    const std::vector<std::string> lines = SplitString(text, "\\", true);
+    const std::vector<std::string> lines = SplitString(FitServerText(text, kNameBytes, "a name"), "\\", true);
     actor->Name = lines.empty() ? std::string() : lines[0];
     if (lines.size() >= 2) ApplyNameLines(actor, lines);
 }
@@ -287,7 +289,8 @@ void ClientGetStruck(const TDefaultMessage& m, const std::string& body) {
                          word(s.Feature), s.State, s.FeatureEx, "", s.Extra);
     if (g_MySelf && std::abs(actor->CellX - g_MySelf->CellX) <= 11 && std::abs(actor->CellY - g_MySelf->CellY) <= 7) {
         if (m.Extra == 888) addEffectEvent(actor, 1, 0);
-        if (g_boShowHPMPItem && h.HP - old != 0) addEffectEvent(actor, 2, h.HP - old);
+        const int32_t change = SaturateInt32(int64_t(h.HP) - old);
+        if (g_boShowHPMPItem && change != 0) addEffectEvent(actor, 2, change);
     }
     actor->FeatureEx = s.FeatureEx;
     if (own)
@@ -328,9 +331,9 @@ void ClientGetHealthChange(const TDefaultMessage& m, const std::string& body) {
     MsgProcessManager::DecodeRecord(body, &h, sizeof h, m.MsgCode);
     TActor* actor = findActor(m.Object);
     if (!actor) return;
-    const int d = h.HP - AbilityInt(actor->Ability, kAbilityHP);
-    if (d < 0) ShowAddBlHPMP(actor, 1, 0, -d, 0);
-    if (d > 0) ShowAddBlHPMP(actor, 0, 0, d, 0);
+    const int64_t d = int64_t(h.HP) - AbilityInt(actor->Ability, kAbilityHP);
+    if (d < 0) ShowAddBlHPMP(actor, 1, 0, SaturateInt32(-d), 0);
+    if (d > 0) ShowAddBlHPMP(actor, 0, 0, SaturateInt32(d), 0);
     SetAbilityInt(actor->Ability, kAbilityHP, h.HP);
     SetAbilityInt(actor->Ability, kAbilityMP, h.MP);
     SetAbilityInt(actor->Ability, kAbilityMaxHP, h.MaxHP);

@@ -4,6 +4,7 @@
 
 #include "actors/Actor.h"
 #include "actors/ServerEffects.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "core/TextSplit.h"
@@ -188,6 +189,8 @@ void ClientGetTeamMemberBars(const TDefaultMessage& msg, const std::string& body
 
 void ClientGetDealOpen(const TDefaultMessage&, const std::string& body) {
     g_sDealWho = ODClient::DecodeString(body);
+    // A new trade starts with the own side unconfirmed.
+    g_boDealEnd = false;
     g_nDealRemoteGold = 0;
     ClearDealItems();
     g_nDealGold = 0;
@@ -234,7 +237,7 @@ void ClientGetDealCancel(const TDefaultMessage&, const std::string&) {
     MoveDealItemToBag();
     AddItemBagOrFree(Take(g_DealDlgItem));
     if (g_nDealGold >= 1) {
-        if (g_MySelf) g_MySelf->GoldCoins += g_nDealGold;
+        if (g_MySelf) g_MySelf->GoldCoins = SaturateInt32(int64_t(g_MySelf->GoldCoins) + g_nDealGold);
         g_nDealGold = 0;
     }
     if (auto* trade = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)))
@@ -257,6 +260,8 @@ void ClientGetDealRemoteGold(const TDefaultMessage& msg, const std::string&) {
 }
 
 void ClientGetDealSuccess(const TDefaultMessage&, const std::string&) {
+    // The trade is over: the bag offers its items again in the next one.
+    g_boDealEnd = false;
     if (auto* trade = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION)))
         trade->SetTradeStatus(false);
     replywindows::CloseThroughManager(UI_TRANSACTION);

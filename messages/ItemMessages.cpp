@@ -5,6 +5,7 @@
 
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
+#include "core/Saturate.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "frontend/ChrSelScene.h"
@@ -285,7 +286,7 @@ void ClientGetGoldChanged(const TDefaultMessage& msg, const std::string&) {
     if (g_MySelf) {
         if (g_MySelf->GoldCoins < msg.Object)
             if (MainUILayer* hud = CurrentMainUILayer())
-                hud->SetPromptUp(249, 0, "<\xD4\xF6\xBC\xD3:/F251>" + std::to_string(msg.Object - g_MySelf->GoldCoins) + g_sGoldName);
+                hud->SetPromptUp(249, 0, "<\xD4\xF6\xBC\xD3:/F251>" + std::to_string(int64_t(msg.Object) - g_MySelf->GoldCoins) + g_sGoldName);
         g_MySelf->GoldCoins = msg.Object;
         g_MySelf->Ingots = MakeLong(msg.P1, msg.P2);
     }
@@ -321,6 +322,9 @@ void ClientGetReconnectEnd(const TDefaultMessage& msg, const std::string& body) 
         SendLoginNoticeOK();
         g_ReconnectNetwork = false;
         if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
+        // A connection that dropped while its last message was on the way
+        // found the reconnection still running and left it to it: start again.
+        if (!ODClient::GetInstance()->isConnected()) ODClient::GetInstance()->chckConnect();
         return;
     }
     if (msg.Object == 2001)

@@ -75,7 +75,7 @@ void ODClient::listenBackFunc(uint64_t listenGeneration, uint64_t socketGenerati
         const int r = m_pSocket->Recv(buffer, 8191, MSG_NOSIGNAL, socketGeneration, &error);
         if (r > 0) {
             buffer[r] = 0;
-            if (onRecvdata(buffer, r)) continue;
+            if (onRecvdata(buffer, r, socketGeneration)) continue;
             std::printf("ODSocket: receive buffer overflow\n");
             std::fflush(stdout);
         } else if (r == -1 && (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)) {
@@ -97,15 +97,31 @@ void ODClient::listenBackFunc(uint64_t listenGeneration, uint64_t socketGenerati
     --m_runningThreads;
 }
 
-bool ODClient::onRecvdata(const char* bytes, int count) {
+bool ODClient::onRecvdata(const char* bytes, int count) { return onRecvdata(bytes, count, 0); }
+
+bool ODClient::onRecvdata(const char* bytes, int count, uint64_t connection) {
     if (!bytes || count <= 0) return true;
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    return CutFrames(m_recvBuffer, bytes, static_cast<size_t>(count), m_messageQueue);
+    // The start of a frame that the last connection never finished is no
+    // part of the first frame of this one.
+    if (connection != 0 && connection != m_recvConnection) {
+        m_recvBuffer.clear();
+        m_recvConnection = connection;
+    }
+    std::deque<std::string> frames;
+    const bool ok = CutFrames(m_recvBuffer, bytes, static_cast<size_t>(count), frames);
+    for (std::string& f : frames) m_messageQueue.push_back({std::move(f), connection});
+    return ok;
+}
+
+bool ODClient::isLiveConnection(uint64_t connection) const {
+    if (connection == 0) return true;
+    return m_connected.load() && m_pSocket && m_pSocket->getGeneration() == connection;
 }
 
 std::string ODClient::getNewMessage2() {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_messageQueue.empty() ? std::string() : m_messageQueue.front();
+    return m_messageQueue.empty() ? std::string() : m_messageQueue.front().text;
 }
 
 void ODClient::popMessage() {
@@ -116,9 +132,19 @@ void ODClient::popMessage() {
 std::string ODClient::getAndPopMessage() {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     if (m_messageQueue.empty()) return std::string();
-    std::string frame = std::move(m_messageQueue.front());
+    std::string frame = std::move(m_messageQueue.front().text);
     m_messageQueue.pop_front();
     return frame;
+}
+
+std::string ODClient::getAndPopLiveMessage() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    while (!m_messageQueue.empty()) {
+        QueuedFrame frame = std::move(m_messageQueue.front());
+        m_messageQueue.pop_front();
+        if (isLiveConnection(frame.connection)) return std::move(frame.text);
+    }
+    return std::string();
 }
 
 void ODClient::clearMessageQueue() {

@@ -37,6 +37,10 @@ public:
     std::string getNewMessage2();
     void popMessage();
     std::string getAndPopMessage();
+    // The oldest frame of the connection that is live now; frames that a
+    // closed connection left in the queue are dropped on the way, so that a
+    // dead connection never steers the one that replaces it.
+    std::string getAndPopLiveMessage();
     void clearMessageQueue();
     // Drops the frames waiting in the queue; the bytes of a frame still
     // arriving stay in the receive buffer and complete it later.
@@ -72,8 +76,15 @@ public:
     int getRunningThreads() const { return m_runningThreads.load(); }
 
     // Framing of received bytes, under the queue mutex. False when the peer
-    // overran the receive buffer without ending a frame.
+    // overran the receive buffer without ending a frame. Bytes handed in
+    // here belong to no connection and count as live.
     bool onRecvdata(const char* bytes, int count);
+    // The same for bytes of the connection `connection` (the socket's
+    // generation): an unfinished frame of another connection is dropped
+    // first, and the frames are stamped with it.
+    bool onRecvdata(const char* bytes, int count, uint64_t connection);
+    // False once the connection a frame came on has closed or been replaced.
+    bool isLiveConnection(uint64_t connection) const;
 
     // ---- the 6-bit codec and the message header
     static TDefaultMessage MakeDefaultMsg(int msgCode, int object, int p1, int p2, int p3, int extra);
@@ -102,8 +113,15 @@ private:
     std::mutex m_queueMutex;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_receiving{false};
+    // A queued frame and the connection it came on (0: none).
+    struct QueuedFrame {
+        std::string text;
+        uint64_t connection = 0;
+    };
     std::string m_recvBuffer;
-    std::deque<std::string> m_messageQueue;
+    // The connection whose bytes the receive buffer holds.
+    uint64_t m_recvConnection = 0;
+    std::deque<QueuedFrame> m_messageQueue;
     int m_id = 0;
     std::atomic<int64_t> m_lastReconnectTime{0};
     std::string m_serverAddr;

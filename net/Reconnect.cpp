@@ -16,6 +16,7 @@
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
 #include "net/ODSocket.h"
+#include "scene/SceneGlobals.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ void ODClient::chckConnect() {
 }
 
 void ChckConnectCallback(float /*dt*/) {
+    // The drop ends a map change it interrupted: the new map message would
+    // have come on the dead connection, and the login road that follows
+    // waits for messages a map change would drop.
+    g_boMapMoving = false;
     if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(MainUILayer::kPromptReconnecting, 1, "");
     ODClient* client = ODClient::GetInstance();
     ++client->m_runningThreads;

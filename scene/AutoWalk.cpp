@@ -1,5 +1,6 @@
 #include "scene/AutoWalk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -77,22 +78,17 @@ bool RepeatsFailedSearch(const GameScene& game, int sx, int sy, int tx, int ty) 
 
 } // namespace
 
-// The walkable cells of a search window, as NewCanWalkEx answers them: the
-// whole-map grid, then the actors. The actors are walked once to mark the
-// cells they stand on; only those cells ask the collision rule.
+// The walkable cells of a piece of a search window, as NewCanWalkEx answers
+// them: the whole-map grid, then one pass over the actors.
 PathWalkFill MakeWalkFill(GameScene* game) {
     return [game](int left, int top, int width, int height, uint8_t* walkable) {
-        TMap* map = game->GetMap();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                walkable[static_cast<size_t>(y) * width + x] = map && map->NewCanMove(left + x, top + y) ? 1 : 0;
-        for (const TActor* a : game->ActorList) {
-            if (!a || a->Dead) continue;
-            const int x = a->CellX - left, y = a->CellY - top;
-            if (x < 0 || y < 0 || x >= width || y >= height) continue;
-            uint8_t& cell = walkable[static_cast<size_t>(y) * width + x];
-            if (cell == 1 && game->NewCrashManEx(a->CellX, a->CellY)) cell = 0;
+        const TMap* map = game->GetMap();
+        if (!map) {
+            std::fill(walkable, walkable + static_cast<size_t>(width) * height, 0);
+            return;
         }
+        map->FillCanMove(left, top, width, height, walkable);
+        game->ClearRunBlockers(left, top, width, height, walkable);
     };
 }
 

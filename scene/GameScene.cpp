@@ -26,6 +26,7 @@
 #include "scene/SceneOptions.h"
 #include "scene/SpellCast.h"
 #include "ui/RichTextEx.h"
+#include "ui/UIManagerEx.h"
 
 int64_t g_RunTime = 0;
 
@@ -108,6 +109,7 @@ void GameScene::update(float dt) {
     MouseTimerTimer();
     AutoFindPathTimer();
     FreeActorList();
+    RetryMapDownload();
     g_RunTime = engine::nowMs();
     // The HUD at most ten times a second.
     if (g_RunTime - m_nLastHudUpdate > 100) {
@@ -119,7 +121,7 @@ void GameScene::update(float dt) {
 void GameScene::ProcessNetWorkMessage() {
     ODClient* client = ODClient::GetInstance();
     for (;;) {
-        std::string message = client->getAndPopMessage();
+        std::string message = client->getAndPopLiveMessage();
         if (message.empty()) return;
         message.resize(strnlen(message.c_str(), message.size()));
         MsgProcessManager::GetInstance()->DecodeMessagePacket(std::move(message));
@@ -127,16 +129,29 @@ void GameScene::ProcessNetWorkMessage() {
 }
 
 bool GameScene::AdvanceClocks(float dt) {
+    // The 0.1 s ticks follow the time that passed, not the frames: a slow
+    // frame counts every tick it spanned, so the keep-alive still goes out
+    // about every 30 s. A frame longer than a keep-alive period counts one
+    // period's worth of ticks; the rest is not made up.
     m_fAnimAccum += dt;
     if (m_fAnimAccum > 0.1f) {
-        m_fAnimAccum = 0;
-        m_nAnimTick = (m_nAnimTick + 1) % 100001;
-        // The keep-alive goes out on every 301st tick.
-        const int64_t before = m_nKeepAliveTicks++;
-        if (before >= 300) {
-            SendKeepAlive();
-            m_nKeepAliveTicks = 0;
+        int ticks = 0;
+        while (m_fAnimAccum > 0.1f && ticks < kMaxTicksPerFrame) {
+            m_fAnimAccum -= 0.1f;
+            ++ticks;
         }
+        if (m_fAnimAccum > 0.1f) m_fAnimAccum = 0;
+        m_nAnimTick = int((m_nAnimTick + int64_t(ticks)) % 100001);
+        bool keepAlive = false;
+        for (int i = 0; i < ticks; ++i) {
+            // The keep-alive goes out on every 301st tick.
+            const int64_t before = m_nKeepAliveTicks++;
+            if (before >= 300) {
+                keepAlive = true;
+                m_nKeepAliveTicks = 0;
+            }
+        }
+        if (keepAlive) SendKeepAlive();
     }
     m_fStepAccum += dt;
     if (m_fStepAccum < 0.03f) return false;
@@ -177,10 +192,10 @@ void GameScene::FreeActorList() {
 }
 
 void GameScene::RefreshMap() {
-    if (!g_MySelf) return;
     if (!m_pMap) m_pMap = std::make_unique<TMap>();
-    m_pMap->m_sLoadedMapName.clear();
-    if (m_pMap->LoadMap(m_pMap->MapName().c_str(), g_MySelf->CellX, g_MySelf->CellY)) m_pMap->LoadAllMap();
+    // The map may arrive before the logon has made the own actor.
+    const int x = g_MySelf ? g_MySelf->CellX : m_nMapCellX, y = g_MySelf ? g_MySelf->CellY : m_nMapCellY;
+    if (!m_pMap->MapName().empty()) LoadMapAround(m_pMap->MapName(), x, y);
     TileCacheX.store(-1, std::memory_order_release);
     TileCacheY.store(-1, std::memory_order_release);
 }
@@ -230,8 +245,10 @@ void GameScene::M_maps(int what) {
         TileCacheX.store(-1, std::memory_order_release);
         TileCacheY.store(-1, std::memory_order_release);
     }
-    // what == 1: the character window and the bag window refresh their
-    // contents once the window manager holds them.
+    // An image library arrived: icons that were blank fill in.
+    if (what == 1)
+        for (UINAME window : {UI_CHARACTERINFO, UI_BACKPACK})
+            if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(window)) ui->RefreshData();
 }
 
 void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

@@ -315,6 +315,9 @@ void GameScene::renderTileMap() {
             DrawBlend(layer, sx - 25, sy - 135, s, 1, nullptr, 0);
         }
     }
+
+    // What the last frame drew and this one did not leaves the layers.
+    dt.End();
 }
 
 void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* layer) {

@@ -1,6 +1,7 @@
 #include "ui/DollyTextManager.h"
 
 #include "core/CharsetConvert.h"
+#include "core/ServerText.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ void DollyTextManager::Queue(const std::string& text, engine::Color4B colour, en
         m_Waiting.clear();
     }
     if (!shown || !m_pLayer) return;
+    const std::string fitted = FitServerText(text, kNoticeBytes, "a rising notice");
     engine::RefPtr<engine::Label> label = engine::Label::createWithTTF(
-        CharsetConvert::a2u(text.c_str()), "msyh.ttf", kFontSize, engine::Size(), engine::TextHAlignment::CENTER,
+        CharsetConvert::a2u(fitted.c_str()), "msyh.ttf", kFontSize, engine::Size(), engine::TextHAlignment::CENTER,
         engine::TextVAlignment::BOTTOM);
     if (!label) return;
     label->setAnchorPoint({0.5f, 0.5f});

@@ -579,6 +579,7 @@ void Label::layout() {
     faceLetters_.clear();
     shownLetters_.clear();
     shownSize_ = 0;
+    cacheValid_ = false;
     if (!utf8ToUtf32(text_, codes_)) {
         log("label: text is not UTF-8");
         codes_.clear();
@@ -723,23 +724,14 @@ void Label::buildQuads(const Letter* letters, size_t count, const Affine& world,
     }
 }
 
-void Label::submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color) {
+void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, Color4B color) {
     // One command per run of letters that share a texture.
     size_t i = 0;
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        quadScratch_.clear();
-        buildQuads(letters.data() + i, j - i, world, color, quadScratch_);
-        QuadCommand cmd;
-        cmd.texture = letters[i].texture;
-        cmd.quads = quadScratch_.data();
-        cmd.quadCount = quadScratch_.size();
-        cmd.blend = getBlendFunc();
-        cmd.globalZ = getGlobalZOrder();
-        cmd.node = this;
-        cmd.sourceRect = letters[i].source;
-        renderer.addQuads(cmd);
+        cacheRuns_.push_back({cacheLocal_.size(), j - i, letters[i].texture, letters[i].source});
+        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_);
         i = j;
     }
 }
@@ -786,8 +778,35 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         return Color4B(uint8_t(c.r * tint.r / 255), uint8_t(c.g * tint.g / 255), uint8_t(c.b * tint.b / 255),
                        uint8_t(c.a * opacity / 255));
     };
-    if (!outlineLetters_.empty()) submit(renderer, world, outlineLetters_, mix(outlineColor_));
-    submit(renderer, world, shownLetters(world), mix(textColor_));
+    const Color4B outline = mix(outlineColor_), fill = mix(textColor_);
+    // The quads are kept until the letters, their colours or the scale and
+    // rotation they are shown with change; a move is the command's offset.
+    auto same = [](Color4B x, Color4B y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    if (!cacheValid_ || world.a != cacheLinear_.a || world.b != cacheLinear_.b || world.c != cacheLinear_.c ||
+        world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
+        Affine linear = world;
+        linear.tx = linear.ty = 0;
+        cacheLocal_.clear();
+        cacheRuns_.clear();
+        if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
+        cacheRuns(shownLetters(world), linear, fill);
+        cacheLinear_ = linear;
+        cacheOutline_ = outline;
+        cacheFill_ = fill;
+        cacheValid_ = true;
+    }
+    for (const CachedRun& run : cacheRuns_) {
+        QuadCommand cmd;
+        cmd.texture = run.texture;
+        cmd.quads = cacheLocal_.data() + run.first;
+        cmd.quadCount = run.count;
+        cmd.blend = getBlendFunc();
+        cmd.globalZ = getGlobalZOrder();
+        cmd.node = this;
+        cmd.sourceRect = run.source;
+        cmd.offset = {world.tx, world.ty};
+        renderer.addQuads(cmd);
+    }
 }
 
 } // namespace engine

@@ -29,6 +29,21 @@ bool Texture2D::initWithImage(Image* image) {
     return true;
 }
 
+bool Texture2D::initWithImageTaken(Image* image) {
+    if (!image || image->isEmpty()) return false;
+    const int w = image->getWidth(), h = image->getHeight();
+    if (w > MAX_SIDE || h > MAX_SIDE) return initWithImage(image);
+    const bool premultiplied = image->hasPremultipliedAlpha();
+    freePixels();
+    pixels_ = image->releaseData();
+    width_ = w;
+    height_ = h;
+    premultiplied_ = premultiplied;
+    backend_.reset();
+    bump(0, 0, w, h);
+    return true;
+}
+
 bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
     if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
         log("texture: refused size %dx%d", w, h);

@@ -37,6 +37,10 @@ public:
     static RefPtr<Texture2D> create() { return make<Texture2D>(); }
 
     bool initWithImage(Image* image);
+    // As initWithImage, taking the image's pixel buffer instead of copying
+    // it (the image is empty afterwards): for a picture decoded for this
+    // texture alone.
+    bool initWithImageTaken(Image* image);
     // `data` null: the texture is filled with zeros. Returns false for sizes
     // outside 1..MAX_SIDE or when memory is short.
     bool initWithData(const void* data, PixelFormat format, int width, int height);

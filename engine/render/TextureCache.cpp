@@ -48,7 +48,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
         return nullptr; // unchanged since it failed: not read nor reported again
     auto image = Image::create();
     auto tex = Texture2D::create();
-    if (!image->initWithImageFile(full) || !tex->initWithImage(image.get())) {
+    if (!image->initWithImageFile(full) || !tex->initWithImageTaken(image.get())) {
         undecodable_[full] = now;
         return nullptr;
     }

@@ -85,6 +85,26 @@ TEST_F(ChrSelTest, TheCreationPanelStandsBesideTheFreeSlot) {
     EXPECT_EQ(chrSel_->GetPreview()->getPosition().x, 810);
     chrSel_->ClickCloseCreateRoleUI(nullptr);
 
+    // Beside either slot the panel leaves the server name readable.
+    auto worldRect = [](const engine::Node* n) {
+        const engine::Vec2 o = n->convertToWorldSpace({0, 0});
+        return engine::Rect{o.x, o.y, n->getContentSize().width, n->getContentSize().height};
+    };
+    chrSel_->SetServerName("回环一服");
+    for (const char* slots : {"", "Knight/0/x/12/0"}) {
+        list(slots);
+        chrSel_->ClickCreateRole(nullptr);
+        ASSERT_TRUE(chrSelNode("CrateRole")->isVisible()) << slots;
+        EXPECT_FALSE(worldRect(chrSelNode("CrateRole")).intersectsRect(worldRect(chrSelNode("SeverName"))))
+            << "the panel covers the server name, slots: " << slots << "; panel "
+            << worldRect(chrSelNode("CrateRole")).origin.x << "," << worldRect(chrSelNode("CrateRole")).origin.y << " "
+            << worldRect(chrSelNode("CrateRole")).size.width << "x" << worldRect(chrSelNode("CrateRole")).size.height
+            << ", name " << worldRect(chrSelNode("SeverName")).origin.x << ","
+            << worldRect(chrSelNode("SeverName")).origin.y << " " << worldRect(chrSelNode("SeverName")).size.width
+            << "x" << worldRect(chrSelNode("SeverName")).size.height;
+        chrSel_->ClickCloseCreateRoleUI(nullptr);
+    }
+
     list("Knight/0/x/12/0/Mage/1/x/30/1");
     chrSel_->ClickCreateRole(nullptr);
     EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());

@@ -4,6 +4,7 @@
 
 #include "actors/ClEvent.h"
 #include "actors/ActorOptions.h"
+#include "messages/BodyRecords.h"
 #include "messages/MessagesFixture.h"
 #include "scene/AbilityFields.h"
 
@@ -225,6 +226,45 @@ TEST_F(ActorMessages, DeathsAndHealth) {
     Deliver(Message(53, 7, 0, 0, 0, 0, Record(h).substr(0, 10))); // HP and half of MP
     EXPECT_EQ(AbilityInt(a->Ability, kAbilityHP), 40);
     EXPECT_EQ(AbilityInt(a->Ability, kAbilityMaxHP), 0) << "a short record reads 0 beyond its end";
+}
+
+// Hit points and gold at the ends of their 32-bit range: the changes are
+// taken in 64 bits and shown held to the range, never wrapped.
+TEST_F(ActorMessages, NumbersAtTheEndsOfTheirRangeAreHeldThere) {
+    TActor* a = AddActor(7, 101, 100);
+    g_boShowHPMPItem = true;
+    Health h;
+    h.MaxHP = INT32_MAX;
+    // Health change: from the highest HP to the lowest.
+    SetAbilityInt(a->Ability, kAbilityHP, INT32_MAX);
+    h.HP = INT32_MIN;
+    Deliver(Message(53, 7, 0, 0, 0, 0, Record(h)));
+    ASSERT_EQ(a->HPChangeList.size(), 1u);
+    EXPECT_EQ(a->HPChangeList.back().Digits, "2147483647");
+    EXPECT_EQ(AbilityInt(a->Ability, kAbilityHP), INT32_MIN);
+    // And back up.
+    h.HP = INT32_MAX;
+    Deliver(Message(53, 7, 0, 0, 0, 0, Record(h)));
+    ASSERT_EQ(a->HPChangeList.size(), 2u);
+    EXPECT_EQ(a->HPChangeList.back().Digits, "2147483647");
+    // Struck: the loss marker holds the lowest number.
+    Struck s;
+    h.HP = -2;
+    Deliver(Message(31, 7, 0, 4, 0, 0, Record(s) + "/" + Record(h)));
+    ASSERT_EQ(EventMan.EffectList.size(), 1u);
+    EXPECT_EQ(EventMan.EffectList[0]->Param, INT32_MIN);
+    g_boShowHPMPItem = false;
+
+    // Gold: a change from the lowest sum to the highest, and a cancelled
+    // trade's gold on top of nearly the highest.
+    own_->GoldCoins = INT32_MIN;
+    Deliver(Message(653, INT32_MAX, 0, 0, 0, 0));
+    EXPECT_EQ(own_->GoldCoins, INT32_MAX);
+    own_->GoldCoins = INT32_MAX - 1;
+    g_nDealGold = 10;
+    Deliver(Message(681, 0, 0, 0, 0, 0));
+    EXPECT_EQ(own_->GoldCoins, INT32_MAX);
+    EXPECT_EQ(g_nDealGold, 0);
 }
 
 TEST_F(ActorMessages, TargetsMissilesAndRisingActors) {

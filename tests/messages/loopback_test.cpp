@@ -1,7 +1,7 @@
 // The play layer against a scripted game server through a real loopback
 // connection: logon at a map, actors appear, walk, turn, die and leave; the
 // free list gives them up after 60 s of the clock; the keep-alive goes out
-// on the 301st tick; a reconnection ends with message 658.
+// after 30 s of play at any frame rate; a reconnection ends with message 658.
 #include <gtest/gtest.h>
 
 #include "actors/Actor.h"
@@ -100,7 +100,9 @@ TEST_F(Loopback, ActorsAppearActLeaveAndAreFreedAMinuteLater) {
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
 }
 
-TEST_F(Loopback, KeepAliveOnThe301stTickAndReconnectionEndedBy658) {
+// Five frames a second, as a slow machine draws: the keep-alive still goes
+// out after 30 s of play, not after 301 frames.
+TEST_F(Loopback, KeepAliveAfterThirtySecondsAtAnyFrameRateAndReconnectionEndedBy658) {
     ScriptedServer server;
     server.accept()
         .send(RecordFrame(50, 1, 100, 100, 4, ActorRecord{}))
@@ -116,12 +118,18 @@ TEST_F(Loopback, KeepAliveOnThe301stTickAndReconnectionEndedBy658) {
     server.run();
     ASSERT_TRUE(connectTo(server));
     ASSERT_TRUE(client_->listen());
-    ASSERT_TRUE(RunUntil([] { return g_MySelf != nullptr; }));
+    ASSERT_TRUE(RunUntil([] { return g_MySelf != nullptr; }, 0));
+    // The server has taken the logon answer: what it takes next is the keep-alive.
+    ASSERT_TRUE(nettest::waitFor([&] { return server.stepsDone() >= 3; }));
+    game_->m_nKeepAliveTicks = 0;
+    game_->m_fAnimAccum = 0;
 
-    // 300 ticks of just over 0.1 s send nothing; the 301st sends the "*".
-    for (int i = 0; i < 300; ++i) frame(101);
-    EXPECT_EQ(server.frames().size(), 1u) << "only the logon answer";
-    frame(101);
+    // 29.8 s of frames send nothing.
+    for (int i = 0; i < 149; ++i) frame(200);
+    EXPECT_FALSE(nettest::waitFor([&] { return server.stepsDone() >= 4; }, 200)) << "a keep-alive before 30 s";
+    // By 30.4 s the "*" is out.
+    for (int i = 0; i < 3; ++i) frame(200);
+    EXPECT_TRUE(nettest::waitFor([&] { return server.stepsDone() >= 4; }, 2000)) << "no keep-alive after 30.4 s";
     ASSERT_TRUE(RunUntil([&] { return server.done(); }));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     EXPECT_FALSE(g_ReconnectNetwork.load());

@@ -96,6 +96,20 @@ TEST_F(MagicRepliesTest, ShortRecordsAreFiledWithTheRestZeroAndALogLine) {
     EXPECT_EQ(logged, 2) << "one line for each message code";
 }
 
+TEST_F(MagicRepliesTest, TheComboRangeIsAHundredToAHundredAndElevenBothEndsIncluded) {
+    // Whether a skill comes whole or alone, the ends of the range are combos
+    // and the numbers just outside it are skills for the keypad.
+    Deliver(Message(211, 0, 0, 0, 0, 0,
+                    Record(Magic(99)) + "/" + Record(Magic(100)) + "/" + Record(Magic(111)) + "/" +
+                        Record(Magic(112)) + "/"));
+    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{99, 112}));
+    EXPECT_EQ(Ids(g_SerieMagicList), (std::vector<int>{100, 111}));
+    Clear();
+    for (int id : {99, 100, 111, 112}) Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(id))));
+    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{99, 112}));
+    EXPECT_EQ(Ids(g_SerieMagicList), (std::vector<int>{100, 111}));
+}
+
 TEST_F(MagicRepliesTest, AddAppendsDuplicatesAndRemovalTakesTheFirstOnly) {
     Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(3, "a"))));
     Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(4))));

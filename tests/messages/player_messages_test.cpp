@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core/CharsetConvert.h"
+#include "core/ServerText.h"
 #include "hud/MainUILayer.h"
 #include "messages/MapState.h"
 #include "messages/MessagesFixture.h"
+#include "ui/UIManagerEx.h"
 #include "messages/PlayerMessages.h"
 #include "scene/PlayerOptions.h"
 
@@ -153,6 +155,40 @@ TEST_F(PlayerMessages, SpeechGoesOverTheSpeakerAndIsKeptForAnUnknownOne) {
     EXPECT_EQ(other->SayColorSet, 1);
     EXPECT_EQ(other->SayColor, 0);
     Deliver(Message(40, 12345, 0, 0, 0, 0, Text("nobody")));  // no crash, nothing to say it
+}
+
+// A megabyte of text in a market notice, a speech and a name: each place
+// keeps what it can show, the rest goes with one line in the log.
+TEST_F(PlayerMessages, EachServerTextIsHeldToWhatItsPlaceCanShow) {
+    LogOn(31, 100, 100);
+    TActor* other = AddActor(40, 101, 100);
+    ASSERT_NE(other, nullptr);
+    MainUILayer* hud = CurrentMainUILayer();
+    ASSERT_NE(hud, nullptr);
+    // Two-byte characters, so that a cut lands between the bytes of one.
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += Gbk("市场公告") + "a";
+
+    logLines_.clear();
+    Deliver(Message(24114, 0, 0, 0, 0, 0, huge));
+    ASSERT_FALSE(hud->GetLeftPrompts().empty());
+    EXPECT_LE(hud->GetLeftPrompts().back().size(), kPromptLineBytes);
+    EXPECT_GE(hud->GetLeftPrompts().back().size(), kPromptLineBytes - 1);
+
+    Deliver(Message(40, 40, 0, 0, 0, 0, Text(huge)));
+    EXPECT_LT(other->SayText.size(), 2 * kSpeechBytes);
+    EXPECT_EQ(other->SayText.substr(0, 9), (Gbk("市场公告") + "a")) << "cut from the end, on a character";
+
+    Deliver(Message(42, 40, 255, 0, 0, 0, Text(huge)));
+    EXPECT_LE(other->Name.size(), kNameBytes);
+    EXPECT_FALSE(other->Name.empty());
+    int cuts = 0;
+    for (const std::string& l : logLines_) cuts += l.find(" cut from ") != std::string::npos;
+    // One line for each text cut: the prompt, the speech, the name, and the
+    // two chat lines when the chat window is there.
+    EXPECT_GE(cuts, 3);
+    EXPECT_LE(cuts, 5);
+    hud->ClearPromptLines();
 }
 
 TEST_F(PlayerMessages, TheChannelOfAServerText) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "hud/MainUILayer.h"
 #include "messages/MsgProcessManager.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
 #include "tests/net/NetFixture.h"
 
 namespace {
@@ -89,11 +90,50 @@ protected:
         const auto& lines = hud_->GetCenterPrompts();
         return long(std::count(lines.begin(), lines.end(), notice));
     }
-    // One main-thread frame: queued callbacks, then every queued message.
+    // One main-thread frame: queued callbacks, then every queued message,
+    // drained as the play layer drains them.
     void pump() {
         frame(0);
-        for (std::string m = client_->getAndPopMessage(); !m.empty(); m = client_->getAndPopMessage())
-            MsgProcessManager::GetInstance()->DecodeMessagePacket(m);
+        GameScene::ProcessNetWorkMessage();
+    }
+    // The login road that a reconnection walks: the login server, the
+    // character server and a game server that ends it with 658.
+    void scriptTheRoad(ScriptedServer& login, ScriptedServer& select, ScriptedServer& game2) {
+        login.accept()
+            .expect("login", request(2001, 23, "hero01/pw1234"))
+            .send(ScriptedServer::Message(529, 0, 0, 0, 1, 0, "S1/ok"))
+            .expect("select server", request(104, 23, "S1"))
+            .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(530, 0, 0, 0, 0, 0)),
+                        ODClient::EncodeString(("127.0.0.1/" + std::to_string(select.port()) + "/4321").c_str()) +
+                            "!"})
+            .expectPeerClose();
+        select.accept()
+            .expect("query characters", request(100, 0, "hero01/4321"))
+            .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*Knight/1/0/12/0/Other/2/0/3/1"))
+            .expect("select character", request(103, 0, "hero01/Knight", 4321))
+            .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game2.port())))
+            .expectPeerClose();
+        game2.accept()
+            .expect("client info", [](const CapturedFrame& f) {
+                return f.text(0) == "**hero01/Knight/4321/920080512/0" ? std::string() : "text '" + f.text(0) + "'";
+            })
+            .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0))
+            .expect("login notice confirmed", [](const CapturedFrame& f) {
+                const TDefaultMessage h = f.header();
+                return h.MsgCode == 1018 && h.P2 == 1000 && h.Extra == 4321 ? std::string() : "wrong header";
+            })
+            .silent(50);
+    }
+    // Pumps until the road is walked; failures name the servers' steps.
+    void expectTheRoadWalked(ScriptedServer& login, ScriptedServer& select, ScriptedServer& game2) {
+        const bool walked = pumpUntil([&] { return !g_ReconnectNetwork.load() && game2.done(); });
+        expectClean(login, "login");
+        expectClean(select, "select");
+        expectClean(game2, "game2");
+        EXPECT_TRUE(walked) << "steps done: login " << login.stepsDone() << ", select " << select.stepsDone()
+                            << ", game " << game2.stepsDone() << "; reconnecting " << g_ReconnectNetwork.load();
+        EXPECT_EQ(client_->getServerPort(), game2.port());
+        EXPECT_TRUE(client_->isConnected());
     }
     bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000) {
         return testsupport::waitFor(cond, [this] { pump(); }, timeoutMs);
@@ -114,30 +154,7 @@ TEST_F(Reconnection, ADropInTheWorldWalksTheWholeLoginRoadAgain) {
     ScriptedServer game, login, select, game2;
     pointLoginAt(login.port());
     game.accept().close();
-    login.accept()
-        .expect("login", request(2001, 23, "hero01/pw1234"))
-        .send(ScriptedServer::Message(529, 0, 0, 0, 1, 0, "S1/ok"))
-        .expect("select server", request(104, 23, "S1"))
-        .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(530, 0, 0, 0, 0, 0)),
-                    ODClient::EncodeString(("127.0.0.1/" + std::to_string(select.port()) + "/4321").c_str()) +
-                        "!"})
-        .expectPeerClose();
-    select.accept()
-        .expect("query characters", request(100, 0, "hero01/4321"))
-        .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*Knight/1/0/12/0/Other/2/0/3/1"))
-        .expect("select character", request(103, 0, "hero01/Knight", 4321))
-        .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game2.port())))
-        .expectPeerClose();
-    game2.accept()
-        .expect("client info", [](const CapturedFrame& f) {
-            return f.text(0) == "**hero01/Knight/4321/920080512/0" ? std::string() : "text '" + f.text(0) + "'";
-        })
-        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0))
-        .expect("login notice confirmed", [](const CapturedFrame& f) {
-            const TDefaultMessage h = f.header();
-            return h.MsgCode == 1018 && h.P2 == 1000 && h.Extra == 4321 ? std::string() : "wrong header";
-        })
-        .silent(50);
+    scriptTheRoad(login, select, game2);
     for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
     enterWorld(game);
 
@@ -154,17 +171,11 @@ TEST_F(Reconnection, ADropInTheWorldWalksTheWholeLoginRoadAgain) {
     frame(1000);
     EXPECT_NEAR(spinner_->getRotation(), 360.0f, 1.0f) << "one turn a second";
 
-    const bool walked = pumpUntil([&] { return !g_ReconnectNetwork.load() && game2.done(); });
+    expectTheRoadWalked(login, select, game2);
     expectClean(game, "game");
-    expectClean(login, "login");
-    expectClean(select, "select");
-    expectClean(game2, "game2");
-    ASSERT_TRUE(walked) << "steps done: login " << login.stepsDone() << ", select " << select.stepsDone()
-                        << ", game " << game2.stepsDone();
+    if (HasFailure()) return;
     EXPECT_FALSE(spinner_->isVisible()) << "the spinner is hidden after the road";
     EXPECT_EQ(Certification, 4321);
-    EXPECT_EQ(client_->getServerPort(), game2.port());
-    EXPECT_TRUE(client_->isConnected());
     EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "only the game receive thread is left";
 }
 
@@ -300,6 +311,61 @@ TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundred
     ASSERT_TRUE(login.waitDone(5000));
     expectClean(login, "login");
     EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "gives up after the 101st try";
+}
+
+TEST_F(Reconnection, FramesLeftByTheDroppedConnectionDoNotSteerTheNextOne) {
+    ScriptedServer game, login, select, game2;
+    pointLoginAt(login.port());
+    // The game server's last words, a notice 658 among them, are still
+    // queued when its connection drops.
+    game.accept()
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, "bye") + ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/1"))
+        .close();
+    scriptTheRoad(login, select, game2);
+    for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
+    enterWorld(game);
+    ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
+    ASSERT_EQ(client_->getMessageCount(), 2u);
+    expectTheRoadWalked(login, select, game2);
+    expectClean(game, "game");
+}
+
+TEST_F(Reconnection, ADropEndsTheMapChangeItInterrupted) {
+    ScriptedServer game, login, select, game2;
+    pointLoginAt(login.port());
+    std::atomic<bool> moving{false};
+    game.accept()
+        .send(ScriptedServer::Message(633, 0, 0, 0, 0, 0))
+        .call([&] { waitFor([&] { return moving.load(); }); })
+        .reset();
+    scriptTheRoad(login, select, game2);
+    for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
+    SceneManager::GetInstance()->getGameLayer()->SendMsg(50, 1, 100, 100, 4, 0, 0, 0, "", 0);
+    ASSERT_NE(g_MySelf, nullptr);
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([] { return g_boMapMoving; })) << "the map change starts";
+    moving = true;
+    expectTheRoadWalked(login, select, game2);
+    EXPECT_FALSE(g_boMapMoving);
+    g_boMapMoving = false;
+    SceneManager::GetInstance()->getGameLayer()->CleanAllObjects();
+}
+
+TEST_F(Reconnection, ANoticeWhoseConnectionDroppedOnTheWayStartsTheReconnectionAgain) {
+    ScriptedServer login;
+    pointLoginAt(login.port());
+    login.accept().expect("login", request(2001, 23, "hero01/pw1234"));
+    login.run();
+    SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+    // The 658 was taken from the queue while its connection lived; the
+    // connection dropped before it was handled, and its end found the
+    // reconnection still running.
+    g_ReconnectNetwork = true;
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(
+        ODClient::EncodeMessage(ODClient::MakeDefaultMsg(658, 0, 0, 0, 0, 0)));
+    EXPECT_TRUE(g_ReconnectNetwork.load());
+    ASSERT_TRUE(pumpUntil([&] { return login.done(); }));
+    expectClean(login, "login");
 }
 
 } // namespace

@@ -49,11 +49,38 @@ TEST_F(FrameLoop, TicksNeedMoreThanATenthAndLongFramesRestartTheStep) {
     EXPECT_FLOAT_EQ(game_->m_fStepAccum, 0.1f);
     game_->PlayScene_optimize(0.01f);
     EXPECT_EQ(game_->m_nAnimTick, tick + 1);
-    EXPECT_FLOAT_EQ(game_->m_fAnimAccum, 0.0f);
+    EXPECT_NEAR(game_->m_fAnimAccum, 0.01f, 1e-6) << "the time past the tick counts towards the next";
     // Without an own actor nothing runs.
     game_->CleanAllObjects();
     game_->PlayScene_optimize(0.5f);
     EXPECT_EQ(game_->m_nAnimTick, tick + 1);
+}
+
+// At any frame rate the ticks follow the time that passed, so that 300
+// ticks (the keep-alive's period) take 30 s; a frame that spans more than
+// that makes up one period's worth.
+TEST_F(FrameLoop, TicksFollowTheTimeThatPassedAtAnyFrameRate) {
+    game_->SendMsg(50, 1, 100, 100, 4, 0, 0, 0, "", 0);
+    const struct {
+        int frameMs;
+        int frames;
+        int ticksAtLeast, ticksAtMost;
+    } cases[] = {
+        {16, 1875, 299, 300},   // 60 frames a second for 30 s
+        {101, 297, 299, 300},   // just over a tick a frame
+        {200, 150, 299, 300},   // 5 frames a second
+        {700, 43, 300, 301},    // 30.1 s
+        {2500, 12, 299, 300},   // a frame every 2.5 s
+        {100000, 1, 300, 300},  // one stall of 100 s
+    };
+    for (const auto& c : cases) {
+        game_->m_fAnimAccum = 0;
+        const int before = game_->m_nAnimTick;
+        for (int i = 0; i < c.frames; ++i) game_->PlayScene_optimize(float(c.frameMs) / 1000.0f);
+        const int ticks = (game_->m_nAnimTick - before + 100001) % 100001;
+        EXPECT_GE(ticks, c.ticksAtLeast) << c.frameMs << " ms frames";
+        EXPECT_LE(ticks, c.ticksAtMost) << c.frameMs << " ms frames";
+    }
 }
 
 TEST_F(FrameLoop, GroundEventsMoreThanFifteenCellsAwayArePruned) {

@@ -151,30 +151,6 @@ void HttpTestServer::setDelay(const std::string& path, int ms) {
     rules_[path].delayMs = ms;
 }
 
-void HttpTestServer::hold(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    rules_[path].held = true;
-}
-
-void HttpTestServer::release(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    rules_[path].held = false;
-}
-
-bool HttpTestServer::waitWhileHeld(const std::string& path) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < until) {
-        if (stopping_) return false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto it = rules_.find(path);
-            if (it == rules_.end() || !it->second.held) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return !stopping_;
-}
-
 std::vector<HttpTestServer::Request> HttpTestServer::requests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_;
@@ -301,7 +277,7 @@ void HttpTestServer::serve(int fd) {
             if (auto it = rules_.find(req.path); it != rules_.end() && it->second.delayMs) delay = it->second.delayMs;
             else if (auto all = rules_.find(""); all != rules_.end()) delay = all->second.delayMs;
         }
-        ok = (delay <= 0 || sleepUnlessStopped(delay)) && waitWhileHeld(req.path);
+        ok = delay <= 0 || sleepUnlessStopped(delay);
     }
     size_t sendBytes = 0;
     std::string out = ok ? respond(req, sendBytes) : std::string();

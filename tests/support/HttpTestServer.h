@@ -49,10 +49,6 @@ public:
     void setCutShort(const std::string& path, size_t bytes);
     // Wait this long after reading the request before answering ("" = every path).
     void setDelay(const std::string& path, int ms);
-    // Hold the answers of this path until release() (at most a minute, and
-    // never past stop()), so a test decides when a reply may arrive.
-    void hold(const std::string& path);
-    void release(const std::string& path);
 
     std::vector<Request> requests() const;
     size_t requestCount() const;
@@ -65,15 +61,12 @@ private:
         int status = 0;
         long cutAfter = -1;
         int delayMs = 0;
-        bool held = false;
     };
     void acceptLoop();
     void serve(int fd);
     bool readRequest(int fd, Request& out);
     std::string respond(const Request& req, size_t& sendBytes);
     bool sleepUnlessStopped(int ms);
-    // Waits while the path is held; false when the server stops meanwhile.
-    bool waitWhileHeld(const std::string& path);
 
     int listenFd_ = -1;
     int port_ = 0;

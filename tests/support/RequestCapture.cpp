@@ -20,7 +20,7 @@ void RequestCapture::fail(const std::string& what) {
     current_ = CapturedFrame{};
 }
 
-void RequestCapture::feed(const char* bytes, size_t count) {
+void RequestCapture::feed(const char* bytes, size_t count, int64_t at) {
     for (size_t i = 0; i < count; ++i, ++offset_) {
         const char c = bytes[i];
         switch (state_) {
@@ -53,6 +53,7 @@ void RequestCapture::feed(const char* bytes, size_t count) {
             break;
         case State::Zero:
             if (c == 0) {
+                current_.at = at;
                 frames_.push_back(std::move(current_));
                 current_ = CapturedFrame{};
                 state_ = State::Start;

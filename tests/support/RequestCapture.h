@@ -3,6 +3,7 @@
 // one digit 1-9, codec characters, "!" and a zero byte; or the keep-alive
 // "*" and a zero byte. Decodes header fields and bodies for the tests.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct CapturedFrame {
     bool keepAlive = false;
     int digit = 0;       // 1-9
     std::string payload; // between the digit and the "!"
+    int64_t at = 0;      // when its last byte arrived, on the reader's clock
 
     // The header that starts `offset` characters into the payload.
     TDefaultMessage header(size_t offset = 0) const;
@@ -27,7 +29,8 @@ public:
     // `codecOnly`: payload characters must be codec characters ("<" to "{").
     explicit RequestCapture(bool codecOnly = true) : codecOnly_(codecOnly) {}
 
-    void feed(const char* bytes, size_t count);
+    // `at` stamps the frames that the bytes complete.
+    void feed(const char* bytes, size_t count, int64_t at = 0);
     void feed(const std::string& bytes) { feed(bytes.data(), bytes.size()); }
     // Takes the oldest complete frame.
     bool next(CapturedFrame& frame);

@@ -91,6 +91,10 @@ ScriptedServer& ScriptedServer::record(int ms) {
     steps_.push_back({Step::Record, "record", {}, {}, ms, {}});
     return *this;
 }
+ScriptedServer& ScriptedServer::awaitRequest(const std::string& what, Check check, int ms) {
+    steps_.push_back({Step::Await, what, std::move(check), {}, ms, {}});
+    return *this;
+}
 ScriptedServer& ScriptedServer::expectPeerClose() {
     steps_.push_back({Step::PeerClose, "peer close", {}, {}, 0, {}});
     return *this;
@@ -135,6 +139,7 @@ void ScriptedServer::play() {
         if (stop_.load() || !playStep(step)) break;
         ++stepsDone_;
     }
+    keepRead();
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::string& e : capture_.errors()) failures_.push_back("malformed request: " + e);
     done_ = true;
@@ -148,9 +153,16 @@ bool ScriptedServer::readSome(int ms) {
     char buf[4096];
     const ssize_t n = ::recv(clientFd_, buf, sizeof buf, 0);
     if (n <= 0) return false;
+    const int64_t at = clock_ ? clock_() : steadyMs();
     std::lock_guard<std::mutex> lock(mutex_);
-    capture_.feed(buf, static_cast<size_t>(n));
+    capture_.feed(buf, static_cast<size_t>(n), at);
     return true;
+}
+
+void ScriptedServer::keepRead() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    CapturedFrame frame;
+    while (capture_.next(frame)) frames_.push_back(frame);
 }
 
 bool ScriptedServer::playStep(Step& step) {
@@ -205,6 +217,27 @@ bool ScriptedServer::playStep(Step& step) {
                 return false;
             }
         }
+    case Step::Await: {
+        const int64_t end = steadyMs() + step.ms;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                CapturedFrame frame;
+                while (capture_.next(frame)) {
+                    frames_.push_back(frame);
+                    if (!frame.keepAlive && (!step.check || step.check(frame).empty())) return true;
+                }
+            }
+            if (steadyMs() >= end || stop_.load()) {
+                fail("no '" + step.what + "' within " + std::to_string(step.ms) + " ms");
+                return false;
+            }
+            if (!readSome(10)) {
+                fail("connection closed while waiting for '" + step.what + "'");
+                return false;
+            }
+        }
+    }
     case Step::Send:
         for (const std::string& piece : step.pieces) {
             size_t done = 0;
@@ -219,6 +252,8 @@ bool ScriptedServer::playStep(Step& step) {
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
                     if (timedOut()) return false;
+                    // What the client sends meanwhile arrives on time.
+                    readSome(0);
                     pollfd p{clientFd_, POLLOUT, 0};
                     ::poll(&p, 1, 10);
                     continue;
@@ -249,11 +284,7 @@ bool ScriptedServer::playStep(Step& step) {
     case Step::Record: {
         const int64_t end = steadyMs() + step.ms;
         for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                CapturedFrame frame;
-                while (capture_.next(frame)) frames_.push_back(frame);
-            }
+            keepRead();
             if (steadyMs() >= end || stop_.load() || !readSome(10)) break;
         }
         return true;

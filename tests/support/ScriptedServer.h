@@ -5,6 +5,7 @@
 // is bounded; a step that times out or whose check fails ends the script
 // with a failure message.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -46,6 +47,9 @@ public:
     // The same, and every frame that arrives meanwhile is kept in frames()
     // at once (for tests that look at what was sent as they go).
     ScriptedServer& record(int ms);
+    // Reads until a request (not a keep-alive) passes `check` within `ms`;
+    // the requests before it are kept but not checked.
+    ScriptedServer& awaitRequest(const std::string& what, Check check, int ms);
     // Waits until the client closes the connection.
     ScriptedServer& expectPeerClose();
     // Runs a function on the server thread (to note a moment of the script).
@@ -58,6 +62,9 @@ public:
     std::vector<CapturedFrame> frames();
     int stepsDone() const { return stepsDone_.load(); }
     void setStepTimeoutMs(int ms) { stepTimeoutMs_ = ms; }
+    // The clock that stamps the arrival of each frame (CapturedFrame::at);
+    // set before run(). The steady clock in milliseconds by default.
+    void setClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
 
     // A server frame: "#" + payload + "!".
     static std::string Frame(const std::string& payload) { return "#" + payload + "!"; }
@@ -67,7 +74,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Accept, Expect, ExpectKeepAlive, Send, Close, Reset, Silent, Record, PeerClose, Call } kind;
+        enum Kind { Accept, Expect, ExpectKeepAlive, Await, Send, Close, Reset, Silent, Record, PeerClose, Call } kind;
         std::string what;
         Check check;
         std::vector<std::string> pieces;
@@ -78,12 +85,15 @@ private:
     bool playStep(Step& step);
     // Reads what is there within `ms`; false when the peer closed or failed.
     bool readSome(int ms);
+    // Moves the frames read so far into frames_.
+    void keepRead();
     void fail(const std::string& what);
 
     int listenFd_ = -1;
     int clientFd_ = -1;
     unsigned short port_ = 0;
     int stepTimeoutMs_ = 5000;
+    std::function<int64_t()> clock_;
     std::vector<Step> steps_;
     std::thread thread_;
     std::atomic<bool> stop_{false};

@@ -5,6 +5,7 @@
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
 #include "core/SceneManager.h"
+#include "core/ServerText.h"
 #include "core/TextSplit.h"
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
@@ -205,7 +206,7 @@ void ChatUI::AddText(int32_t channel, const std::string& text, int32_t fcolor, i
         // The waiting records moved down by one: so does the cursor.
         if (m_nRead > 0) --m_nRead;
     }
-    m_Records.push_back({text, fcolor, bcolor, channel});
+    m_Records.push_back({FitServerText(text, kChatLineBytes, "a chat line"), fcolor, bcolor, channel});
 }
 
 void ChatUI::RData() {
@@ -382,7 +383,7 @@ void ChatUI::AddPrivateName(const std::string& name) {
 void ChatUI::SendTextEX(const std::string& text) {
     if (text.empty() || !m_pCommandList) return;
     m_pCommandList->removeAllItems();
-    for (const std::string& line : SplitLines(text)) {
+    for (const std::string& line : SplitLines(FitServerText(text, kCommandPageBytes, "the command page"))) {
         auto row = MakeRowText(line, kCommandRowTag);
         row->setTextColor({255, 218, 151, 255});
         m_pCommandList->pushBackItem(row.get());

@@ -86,6 +86,27 @@ TEST_F(BuyWindow, RowsShowNamePriceAndDurability) {
     EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
 }
 
+TEST_F(BuyWindow, OnlyASidewaysSwipeMovesTheListAnythingElseTapsTheRow) {
+    const struct {
+        const char* name;
+        engine::Vec2 slide;
+        bool tapped;
+    } cases[] = {
+        {"a finger sliding down the row", {0, -8}, true},
+        {"a finger sliding up the row", {0, 8}, true},
+        {"two units sideways", {2, 0}, true},
+        {"a sideways swipe", {12, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) row(i)->getChildByName("sel")->setVisible(false);
+        const engine::Vec2 from = testsupport::TouchDriver::centreOf(row(1)) + engine::Vec2(-60, 0);
+        finger_.drag(from, from + c.slide, 4);
+        EXPECT_EQ(row(1)->getChildByName("sel")->isVisible(), c.tapped);
+        EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
+    }
+}
+
 TEST_F(BuyWindow, ButtonsBuyOrAskForTheDetailList) {
     nettest::expectRequests(
         {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "messages/GroupMessages.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "messages/PlayerMessages.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
@@ -111,6 +113,85 @@ TEST_F(TradeWindow, OffersGoldConfirmAndCancelSendTheirRequests) {
              {{1028, 0, 0, 0, 0, ""}}},
         },
         kCertification);
+}
+
+TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
+    put(20, makeItem("木剑", 5, 2, 131));
+    put(21, makeItem("布衣", 10, 3, 132));
+    auto answer = [](int code) {
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, 0, 0, 0, 0, 0)));
+    };
+    nettest::expectRequests(
+        {
+            {"the first is offered, the second stays where it was",
+             [&] {
+                 finger_.drag(cellCentre(20), onTrade());
+                 finger_.drag(cellCentre(21), onTrade());
+                 ASSERT_NE(g_DealDlgItem, nullptr);
+                 EXPECT_EQ(g_DealDlgItem->ItemId, 131);
+                 ASSERT_NE(g_ItemArr[21], nullptr);
+                 EXPECT_EQ(g_ItemArr[21]->ItemId, 132);
+                 EXPECT_TRUE(bag_->GetIcon(21)->isVisible());
+             },
+             {{1026, 131, 0, 0, 0, gbk("木剑")}}},
+            {"the answer puts the first in the trade and the second can follow",
+             [&] {
+                 answer(675);
+                 ASSERT_NE(g_DealItems[0], nullptr);
+                 EXPECT_EQ(g_DealItems[0]->ItemId, 131);
+                 finger_.drag(cellCentre(21), onTrade());
+                 ASSERT_NE(g_DealDlgItem, nullptr);
+                 EXPECT_EQ(g_DealDlgItem->ItemId, 132);
+             },
+             {{1026, 132, 0, 0, 0, gbk("布衣")}}},
+            {"refused, it comes back to the bag",
+             [&] {
+                 answer(676);
+                 EXPECT_EQ(g_DealDlgItem, nullptr);
+                 EXPECT_GE(slotOf("布衣"), 0);
+             },
+             {}},
+        },
+        kCertification);
+}
+
+// The own side's confirmation lasts as long as its trade: the next trade,
+// whether the last one ended with its success message or not at all (a
+// drop), takes items from the bag again.
+TEST_F(TradeWindow, TheNextTradeTakesItemsAfterTheOwnSideConfirmedTheLast) {
+    auto server = [](int code, const std::string& body) {
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, 0, 0, 0, 0, 0)) + ODClient::EncodeString(body.c_str()));
+    };
+    const struct {
+        const char* name;
+        bool success;
+    } cases[] = {{"after its success", true}, {"with no end message", false}};
+    int id = 130;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server(673, gbk("对手"));
+        // The server's system line that the own side has confirmed.
+        server(100, gbk("【提示】您已经确认交易了。"));
+        ASSERT_TRUE(g_boDealEnd);
+        if (c.success) server(687, "");
+        server(673, gbk("对手"));
+        trade_ = dynamic_cast<TransactionUI*>(UIManagerEx::GetInstance()->GetUI(UI_TRANSACTION));
+        ASSERT_TRUE(trade_ && trade_->isVisible());
+        openBag();
+        put(20, makeItem("木剑", 5, 2, ++id));
+        nettest::expectRequests({{"an item dragged from the bag is offered",
+                                  [&] {
+                                      dragTo(cellCentre(20), onTrade());
+                                      EXPECT_EQ(g_ItemArr[20], nullptr);
+                                  },
+                                  {{1026, id, 0, 0, 0, gbk("木剑")}}}},
+                                kCertification);
+        if (g_DealDlgItem) g_ItemArr[20] = g_DealDlgItem;
+        g_DealDlgItem = nullptr;
+        ODClient::GetInstance()->disConnect(); // each case has a server of its own
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // record per tick, and message 60005 fills the command panel.
 #include <gtest/gtest.h>
 
+#include "core/ServerText.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "tests/ui/UiWindowFixture.h"
@@ -84,6 +85,20 @@ TEST_F(ChatFixture, HeardLinesReachTheSystemAndNearbyLists) {
     drain();
     EXPECT_EQ(rowText(0, 0), "Bob: hello all");
     EXPECT_EQ(rowText(1, 0), "Bob: hello all");
+}
+
+// A megabyte from the server: a chat line keeps what the window can show,
+// and a command page of tens of thousands of lines only its first page.
+TEST_F(ChatFixture, HugeServerTextsAreHeldToWhatTheWindowShows) {
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "\xCA\xD0@go\n";
+    chat_->AddText(2, huge, 255, 0);
+    EXPECT_LE(chat_->GetRecords().back().Text.size(), kChatLineBytes);
+    EXPECT_EQ(chat_->GetRecords().back().Text.substr(0, 6), "\xCA\xD0@go\n");
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(
+        ODClient::EncodeMessage(ODClient::MakeDefaultMsg(60005, 0, 0, 0, 0, 0)) + ODClient::EncodeString(huge.c_str()));
+    EXPECT_GT(chat_->GetCommandList()->getItemCount(), 100u);
+    EXPECT_LE(chat_->GetCommandList()->getItemCount(), kCommandPageBytes / 6 + 1);
 }
 
 } // namespace
