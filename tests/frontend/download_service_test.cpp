@@ -16,6 +16,7 @@
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
 #include "scene/TMap.h"
 #include "support/MapFileWriter.h"
 #include "ui/UIManagerEx.h"
@@ -208,6 +209,8 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(settle()) << "a download still runs";
         play_->CleanAllObjects();
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
         sm_->changeSceneEx(SCENE_LOADING, 0);
         engine::Downloader::shutdown();
         server_.stop();

@@ -23,6 +23,7 @@
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
+#include "world/WorldArt.h"
 #include "scene/ItemUse.h"
 #include "scene/SceneOptions.h"
 #include "scene/TMap.h"
@@ -188,13 +189,15 @@ protected:
         EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
         ASSERT_TRUE(until([] { return !Fetching(); }, lateMs_ + 15000));
     }
-    // Ground pixels in a box round the own actor, out of the box's pixels.
+    // Ground pixels (the world's tile colours) in a box round the own actor,
+    // out of the box's pixels.
     float GroundUnderTheOwnActor() {
         GameScene* play = sm_->getGameLayer();
         const engine::Vec2 head = play->GetEffectLayer()->convertToWorldSpace(
             engine::Vec2(float(g_MySelf->ScreenX), float(720 - g_MySelf->ScreenY)));
         const engine::Rect box{head.x - 120, head.y - 100, 240, 160};
-        const int ground = pixelsIn(box, [](const engine::Color4B& c) { return c.r == 40 && c.g == 120 && c.b == 200; });
+        const int ground =
+            pixelsIn(box, [](const engine::Color4B& c) { return worldart::IsGroundColour(c.r, c.g, c.b); });
         return float(ground) / (box.size.width * box.size.height);
     }
     std::string mapPath_;

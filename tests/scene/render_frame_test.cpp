@@ -9,6 +9,7 @@
 #include "images/DrawRoutines.h"
 #include "images/AsyncLoader.h"
 #include "images/ImageLibs.h"
+#include "images/KXImages.h"
 #include "messages/GroundItems.h"
 #include "support/PskBuilder.h"
 #include "scene/AutoWalk.h"
@@ -401,6 +402,7 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     testsupport::PskBuilder ground;
     for (int i = 0; i < 3; ++i) ground.Picture(30, 30);
     ASSERT_TRUE(ground.WriteTo(dataDir_ + "data/dnitems.psk"));
+    NoteLibraryFileChanged(); // as the download that brings it says when it ends
     for (int i = 0; i < 3 && !near->Drawn; ++i) {
         RenderFrame();
         ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
