@@ -1,6 +1,7 @@
 #include "scene/AutoWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
