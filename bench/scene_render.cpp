@@ -12,10 +12,11 @@
 // or off, drawn into the null renderer (the draw list only) or the software
 // renderer (pixels). Reported: the median and the 99th percentile of the
 // frame (the main thread's CPU time, so that a loaded machine's waits for a
-// core stay out of it), and the same for drawing the frame's draws directly in the same
-// run: one sprite per draw record of the frame, with its texture, source
-// rectangle, blend and bounds, in a scene of its own ("direct_*"), with
-// their quotient ("x_direct"). HALCYRA_BENCH_FRAMES sets the frames timed
+// core stay out of it), and the same for drawing the frame's draws directly
+// in the same run: one sprite per draw record of the frame, with its
+// texture, source rectangle, blend and bounds, in a scene of its own
+// ("direct_*"), with their quotient ("x_direct"); the records and quads of
+// the frame, its labels and effects, and the cells the own actor crossed. HALCYRA_BENCH_FRAMES sets the frames timed
 // per case (300), e.g. for a profile.
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -237,6 +237,8 @@ public:
     }
 
     const engine::NullRenderer& Null() const { return null_; }
+    // The own actor's drawn cell, to count the cells it crossed.
+    int OwnCell() const { return own_->DrawCellX * 10000 + own_->DrawCellY; }
     size_t MagicEffects() const { return game_->MagicEffList.size(); }
     size_t Labels() const { return game_->m_StringList.LabelCount() - game_->m_StringList.FreeCount(); }
 
@@ -309,7 +311,12 @@ void BM_PlayFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) play.Frame();
 
     std::vector<double> ms;
-    for (auto _ : state) ms.push_back(play.Frame());
+    int crossed = 0;
+    for (auto _ : state) {
+        const int cell = play.OwnCell();
+        ms.push_back(play.Frame());
+        crossed += play.OwnCell() != cell;
+    }
 
     // The last frame's draws, recorded once more through the null renderer.
     play.UseRenderer(false);
@@ -338,6 +345,7 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["quads"] = double(direct.quads);
     state.counters["labels"] = double(play.Labels());
     state.counters["effects"] = double(play.MagicEffects());
+    state.counters["own_cells_crossed"] = double(crossed);
 }
 BENCHMARK(BM_PlayFrame)
     ->ArgNames({"actors", "software", "effects"})

@@ -146,27 +146,27 @@ void DynamicTexture::Unpark(PoolSprite* s) {
 
 void DynamicTexture::Begin() {
     ++frame_;
-    auto park = [](Pool& pool) {
-        for (auto& s : pool.sprites)
+    // One pass per pool: tags set aside, and for atlases 1 to 4 the looks a
+    // drawing call may have changed put back.
+    auto start = [](Pool& pool, bool reset) {
+        for (auto& s : pool.sprites) {
             if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG) {
                 s->parked_ = true;
                 s->parkedTag_ = s->getTag();
                 s->setTag(engine::Node::INVALID_TAG);
             }
+            if (!reset) continue;
+            if (s->isFlippedY()) s->setFlippedY(false);
+            s->setLocalZOrder(0);
+            if (s->getOpacity() != 255) s->setOpacity(255);
+            if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+        }
+        pool.next = 0;
     };
-    park(ownPool_);
-    for (auto& a : atlases_) park(a.pool);
-    ownPool_.next = 0;
+    start(ownPool_, false);
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
-        if (i != 0)
-            for (auto& s : a.pool.sprites) {
-                s->setFlippedY(false);
-                s->setLocalZOrder(0);
-                s->setOpacity(255);
-                s->setColor(engine::Color3B::WHITE);
-            }
-        a.pool.next = 0;
+        start(a.pool, i != 0);
         if (a.full) {
             // Made again, with zeros, by the next picture that goes in.
             a.full = false;

@@ -51,7 +51,7 @@ size_t StringList::KeyIndex::SlotOf(uint64_t key) const {
     return size_t(h >> 32) & (slots_.size() - 1);
 }
 
-const size_t* StringList::KeyIndex::Find(uint64_t key) const {
+const uint32_t* StringList::KeyIndex::Find(uint64_t key) const {
     if (slots_.empty()) return nullptr;
     for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
         const Slot& s = slots_[i];
@@ -65,7 +65,7 @@ void StringList::KeyIndex::Insert(uint64_t key, size_t index) {
     size_t i = SlotOf(key);
     while (slots_[i].state == 1) i = (i + 1) & (slots_.size() - 1);
     if (slots_[i].state == 0) ++used_;
-    slots_[i] = {key, index, 1};
+    slots_[i] = {key, uint32_t(index), 1};
 }
 
 void StringList::KeyIndex::Erase(uint64_t key) {
@@ -95,20 +95,24 @@ void StringList::KeyIndex::Grow() {
 
 float StringList::TextScale() { return (float(g_nEditShiYe / 5) / 100.0f + 0.3f) / g_ScaleValue; }
 
-const size_t* StringList::Lookup(SceneTextKey key, const std::string* text) const {
-    if (key.kind != SceneTextKey::Other) return byKey_.Find(key.Packed());
-    if (!text) return nullptr;
+std::optional<size_t> StringList::Lookup(SceneTextKey key, const std::string* text) const {
+    if (key.kind != SceneTextKey::Other) {
+        if (const uint32_t* i = byKey_.Find(key.Packed())) return *i;
+        return std::nullopt;
+    }
+    if (!text) return std::nullopt;
     auto it = byText_.find(*text);
-    return it == byText_.end() ? nullptr : &it->second;
+    if (it == byText_.end()) return std::nullopt;
+    return it->second;
 }
 
 engine::Label* StringList::Find(const std::string& key) const {
-    const size_t* i = Lookup(SceneTextKey::Parse(key), &key);
+    const auto i = Lookup(SceneTextKey::Parse(key), &key);
     return i ? labels_[*i].label.get() : nullptr;
 }
 
 engine::Label* StringList::Find(SceneTextKey key) const {
-    const size_t* i = Lookup(key, nullptr);
+    const auto i = Lookup(key, nullptr);
     return i ? labels_[*i].label.get() : nullptr;
 }
 
@@ -180,7 +184,7 @@ void StringList::Set(const std::string& text, int x, int y, int colour, SceneTex
         Clear(key);
         return;
     }
-    if (const size_t* i = byKey_.Find(key.Packed())) {
+    if (const uint32_t* i = byKey_.Find(key.Packed())) {
         Entry& e = labels_[*i];
         if (e.bottom != key.StandsOnItsPoint()) {
             e.bottom = key.StandsOnItsPoint();
@@ -197,7 +201,7 @@ void StringList::Set(const std::string& text, int x, int y, int colour, SceneTex
 
 void StringList::Clear(SceneTextKey key) {
     if (key.kind == SceneTextKey::Other) return;
-    const size_t* i = byKey_.Find(key.Packed());
+    const uint32_t* i = byKey_.Find(key.Packed());
     if (!i) return;
     Free(*i);
     byKey_.Erase(key.Packed());
@@ -229,8 +233,7 @@ size_t StringList::Take(const std::string& name, int mode) {
     label->setName(name);
     label->setAnchorPoint({0.5f, 1});
     if (mode == 1) label->setAnchorPoint({0.5f, 0});
-    labels_.push_back({label, ""});
-    labels_.back().bottom = mode == 1;
+    labels_.emplace_back(label, mode == 1);
     layer_->addChild(label.get());
     return labels_.size() - 1;
 }

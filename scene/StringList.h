@@ -10,6 +10,7 @@
 // and a number, so a frame builds and hashes no strings; any other key is
 // kept as it is.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,7 +73,7 @@ private:
     // look-up reads one slot.
     class KeyIndex {
     public:
-        const size_t* Find(uint64_t key) const;
+        const uint32_t* Find(uint64_t key) const;
         // `key` is not in the table.
         void Insert(uint64_t key, size_t index);
         void Erase(uint64_t key);
@@ -81,8 +82,8 @@ private:
     private:
         struct Slot {
             uint64_t key = 0;
-            size_t index = 0;
-            uint8_t state = 0; // 0 empty, 1 full, 2 erased
+            uint32_t index = 0;
+            uint32_t state = 0; // 0 empty, 1 full, 2 erased
         };
         size_t SlotOf(uint64_t key) const;
         void Grow();
@@ -90,19 +91,20 @@ private:
         size_t used_ = 0;         // full and erased slots
     };
     struct Entry {
-        engine::RefPtr<engine::Label> label;
-        std::string gbk; // the text last shown, so an unchanged text is not converted again
+        Entry(engine::RefPtr<engine::Label> l, bool anchoredAtBottom) : bottom(anchoredAtBottom), label(std::move(l)) {}
         // What was last set on the label (only the list changes its labels),
-        // so that a text shown as it was touches nothing.
+        // so that a text shown as it was touches nothing but these.
         int x = 0, y = 0, colour = -1, z = 0, height = 0;
         float scale = 0;
         bool shown = false;
         bool bottom = false; // anchored at the bottom centre
+        std::string gbk;     // the text last shown, so an unchanged text is not converted again
+        engine::RefPtr<engine::Label> label;
     };
     static constexpr size_t kNone = size_t(-1);
     static void Show(Entry& e, const std::string& text, int x, int y, int colour, int z);
     // The index of the key's label in labels_, or null (`text`: the key of an Other key).
-    const size_t* Lookup(SceneTextKey key, const std::string* text) const;
+    std::optional<size_t> Lookup(SceneTextKey key, const std::string* text) const;
     // Hides label i, names it "0" and keeps it for the next new key.
     void Free(size_t i);
     // A label for a new key named `name`: a free one, else a new one in the
