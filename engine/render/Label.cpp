@@ -40,7 +40,7 @@ std::string baseName(const std::string& p) {
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into 1024x1024 pages.
+// demand into pages of 256, 512, then 1024 pixels square.
 class FontAtlas {
 public:
     struct Entry {
@@ -101,19 +101,25 @@ private:
         if (!rgba) return;
         int w = rgba->w, h = rgba->h;
         if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
-            if (pages_.empty() || penX_ + w + 1 > PAGE) {
+            if (pages_.empty() || penX_ + w + 1 > side_) {
                 penX_ = 1;
                 penY_ += rowH_ + 1;
                 rowH_ = 0;
             }
-            if (pages_.empty() || penY_ + h + 1 > PAGE) {
+            if (pages_.empty() || penY_ + h + 1 > side_) {
+                // Pages start small and double up to the full size, so that
+                // a face used for a few glyphs costs little, here and in the
+                // renderer's copy.
+                int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
+                if (w + 2 > side || h + 2 > side) side = PAGE;
                 auto page = Texture2D::create();
-                if (!page->initWithData(nullptr, PAGE, PAGE)) {
+                if (!page->initWithData(nullptr, side, side)) {
                     SDL_FreeSurface(rgba);
                     return;
                 }
                 page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
+                side_ = side;
                 penX_ = penY_ = 1;
                 rowH_ = 0;
             }
@@ -142,7 +148,8 @@ private:
         return slot;
     }
 
-    static constexpr int PAGE = 1024;
+    static constexpr int PAGE = 1024, FIRST_PAGE = 256;
+    int side_ = 0; // of the last page
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;
