@@ -42,6 +42,24 @@ bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '
 // Glyphs of one TrueType face at one size and outline width, rasterised on
 // demand into pages of 256, 512, then 1024 pixels square.
 class FontAtlas {
+    struct KeyView {
+        const std::string& path;
+        int size, outline;
+    };
+    struct Key {
+        std::string path;
+        int size, outline;
+        KeyView view() const { return {path, size, outline}; }
+    };
+    static bool less(const KeyView& a, const KeyView& b) {
+        if (a.size != b.size) return a.size < b.size;
+        if (a.outline != b.outline) return a.outline < b.outline;
+        return a.path < b.path;
+    }
+    friend bool operator<(const Key& a, const Key& b) { return less(a.view(), b.view()); }
+    friend bool operator<(const Key& a, const KeyView& b) { return less(a.view(), b); }
+    friend bool operator<(const KeyView& a, const Key& b) { return less(a, b.view()); }
+
 public:
     struct Entry {
         bool found = false;
@@ -51,14 +69,14 @@ public:
     };
 
     static FontAtlas* get(const std::string& path, int size, int outline) {
-        static auto* cache = new std::map<std::string, std::unique_ptr<FontAtlas>>(); // process lifetime
-        std::string key = path + "|" + std::to_string(size) + "|" + std::to_string(outline);
-        auto it = cache->find(key);
+        // Looked up for every label laid out: found without building a key.
+        static auto* cache = new std::map<Key, std::unique_ptr<FontAtlas>, std::less<>>(); // process lifetime
+        auto it = cache->find(KeyView{path, size, outline});
         if (it != cache->end()) return it->second.get();
         auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
         if (!atlas->open(path, size, outline)) atlas.reset();
         FontAtlas* raw = atlas.get();
-        (*cache)[key] = std::move(atlas);
+        (*cache)[Key{path, size, outline}] = std::move(atlas);
         return raw;
     }
 
