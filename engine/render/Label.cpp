@@ -40,8 +40,26 @@ std::string baseName(const std::string& p) {
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into 1024x1024 pages.
+// demand into pages of 256, 512, then 1024 pixels square.
 class FontAtlas {
+    struct KeyView {
+        const std::string& path;
+        int size, outline;
+    };
+    struct Key {
+        std::string path;
+        int size, outline;
+        KeyView view() const { return {path, size, outline}; }
+    };
+    static bool less(const KeyView& a, const KeyView& b) {
+        if (a.size != b.size) return a.size < b.size;
+        if (a.outline != b.outline) return a.outline < b.outline;
+        return a.path < b.path;
+    }
+    friend bool operator<(const Key& a, const Key& b) { return less(a.view(), b.view()); }
+    friend bool operator<(const Key& a, const KeyView& b) { return less(a.view(), b); }
+    friend bool operator<(const KeyView& a, const Key& b) { return less(a, b.view()); }
+
 public:
     struct Entry {
         bool found = false;
@@ -51,14 +69,14 @@ public:
     };
 
     static FontAtlas* get(const std::string& path, int size, int outline) {
-        static auto* cache = new std::map<std::string, std::unique_ptr<FontAtlas>>(); // process lifetime
-        std::string key = path + "|" + std::to_string(size) + "|" + std::to_string(outline);
-        auto it = cache->find(key);
+        // Looked up for every label laid out: found without building a key.
+        static auto* cache = new std::map<Key, std::unique_ptr<FontAtlas>, std::less<>>(); // process lifetime
+        auto it = cache->find(KeyView{path, size, outline});
         if (it != cache->end()) return it->second.get();
         auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
         if (!atlas->open(path, size, outline)) atlas.reset();
         FontAtlas* raw = atlas.get();
-        (*cache)[key] = std::move(atlas);
+        (*cache)[Key{path, size, outline}] = std::move(atlas);
         return raw;
     }
 
@@ -101,19 +119,25 @@ private:
         if (!rgba) return;
         int w = rgba->w, h = rgba->h;
         if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
-            if (pages_.empty() || penX_ + w + 1 > PAGE) {
+            if (pages_.empty() || penX_ + w + 1 > side_) {
                 penX_ = 1;
                 penY_ += rowH_ + 1;
                 rowH_ = 0;
             }
-            if (pages_.empty() || penY_ + h + 1 > PAGE) {
+            if (pages_.empty() || penY_ + h + 1 > side_) {
+                // Pages start small and double up to the full size, so that
+                // a face used for a few glyphs costs little, here and in the
+                // renderer's copy.
+                int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
+                if (w + 2 > side || h + 2 > side) side = PAGE;
                 auto page = Texture2D::create();
-                if (!page->initWithData(nullptr, PAGE, PAGE)) {
+                if (!page->initWithData(nullptr, side, side)) {
                     SDL_FreeSurface(rgba);
                     return;
                 }
                 page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
+                side_ = side;
                 penX_ = penY_ = 1;
                 rowH_ = 0;
             }
@@ -142,7 +166,8 @@ private:
         return slot;
     }
 
-    static constexpr int PAGE = 1024;
+    static constexpr int PAGE = 1024, FIRST_PAGE = 256;
+    int side_ = 0; // of the last page
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;

@@ -245,6 +245,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
         upload(*d, *tex, full);
         tex->markSynced();
     }
+    // The renderer's copy is enough to draw from; pixels that can be decoded
+    // again from their file are not kept beside it.
+    tex->releasePixels();
     return slot;
 }
 

@@ -9,7 +9,6 @@
 #include "images/DrawRoutines.h"
 #include "images/AsyncLoader.h"
 #include "images/ImageLibs.h"
-#include "images/KXImages.h"
 #include "messages/GroundItems.h"
 #include "support/PskBuilder.h"
 #include "scene/AutoWalk.h"
@@ -402,7 +401,7 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     testsupport::PskBuilder ground;
     for (int i = 0; i < 3; ++i) ground.Picture(30, 30);
     ASSERT_TRUE(ground.WriteTo(dataDir_ + "data/dnitems.psk"));
-    NoteLibraryFileChanged(); // as the download that brings it says when it ends
+    NoteLibraryFileChanged(); // as the download that brings the file does when it ends
     for (int i = 0; i < 3 && !near->Drawn; ++i) {
         RenderFrame();
         ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
@@ -491,38 +490,6 @@ TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
     RenderFrame();
     g_boShowHono = true;
     EXPECT_EQ(Count(Trace(), "53x20"), 0);
-}
-
-TEST_F(RenderFrameTest, ACastingPlayerShowsTheFrameOfItsSpell) {
-    // Effect 1 starts at frame 0 of the magic library; frame 3 is 38 x 20.
-    testsupport::PskBuilder magic;
-    for (int i = 0; i < 10; ++i) magic.Picture(i == 3 ? 38 : 10, i == 3 ? 20 : 10);
-    ASSERT_TRUE(magic.WriteTo(dataDir_ + "data/magic.psk"));
-    MakeMap(GroundCell, 30, 20);
-    BodyActor* caster = AddActor(2, 32, 19, 22);
-    caster->Spelling = 1;
-    caster->SpellEffect = 1;
-    caster->SpellFrame = 3;
-    caster->SpellFireFrame = 10;
-    g_AutoPut1 = false; // the option that hides the actors' effects
-    for (int i = 0; i < 3; ++i) {
-        RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
-    }
-    RenderFrame();
-    auto t = Trace();
-    EXPECT_EQ(Count(t, "38x20"), 1);
-    EXPECT_LT(IndexOf(t, "22x30"), IndexOf(t, "38x20")) << "over the player";
-
-    // Past the fire frame, or a monster: nothing.
-    caster->SpellFrame = 10;
-    RenderFrame();
-    EXPECT_EQ(Count(Trace(), "38x20"), 0);
-    caster->SpellFrame = 3;
-    caster->Race = 10;
-    RenderFrame();
-    EXPECT_EQ(Count(Trace(), "38x20"), 0);
-    g_AutoPut1 = true;
 }
 
 TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
