@@ -39,6 +39,12 @@ std::string baseName(const std::string& p) {
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
 
+// Pages held by every TrueType atlas.
+size_t& liveAtlasPages() {
+    static size_t pages = 0;
+    return pages;
+}
+
 // Glyphs of one TrueType face at one size and outline width, rasterised on
 // demand into 1024x1024 pages.
 class FontAtlas {
@@ -107,6 +113,14 @@ private:
                 rowH_ = 0;
             }
             if (pages_.empty() || penY_ + h + 1 > PAGE) {
+                // Texts from the server can ask for every glyph of the
+                // face: the atlas holds a bounded number of pages and then
+                // starts over (the labels keep the pages they show).
+                if (pages_.size() >= Label::MAX_ATLAS_PAGES) {
+                    liveAtlasPages() -= pages_.size();
+                    pages_.clear();
+                    glyphs_.clear();
+                }
                 auto page = Texture2D::create();
                 if (!page->initWithData(nullptr, PAGE, PAGE)) {
                     SDL_FreeSurface(rgba);
@@ -114,6 +128,7 @@ private:
                 }
                 page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
+                ++liveAtlasPages();
                 penX_ = penY_ = 1;
                 rowH_ = 0;
             }
@@ -277,6 +292,8 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
 // ---- static helpers
 
 void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
+
+size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
 bool Label::isRealFontMetrics() { return g_realMetrics; }
 
 void Label::setFontAlias(const std::string& name, const std::string& path) { aliases()[name] = path; }
