@@ -45,10 +45,12 @@ TEST_F(TalkNpcTest, PlainPageSizesTheWindowToItsText) {
     const engine::Size v = engine::Director::getInstance().getVisibleSize();
     EXPECT_EQ(npc_->getPosition().y, float(int(v.height - (h + 57)))) << "top-left corner without the top panel";
 
-    // A second page replaces the first, which leaves the background.
-    RichTextEx* first = text;
+    // A second page replaces the first, which leaves the background. The
+    // first is held here, so that the second cannot take its address.
+    const engine::RefPtr<RichTextEx> first(text);
     say("Second page <Leave/@exit>");
-    EXPECT_NE(npc_->GetRichText(), first);
+    EXPECT_NE(npc_->GetRichText(), first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
     size_t texts = 0;
     for (auto& c : npc_->GetBackground()->getChildren()) texts += dynamic_cast<RichTextEx*>(c.get()) != nullptr;
     EXPECT_EQ(texts, 1u);
