@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
 #include "support/MainRoad.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -219,6 +221,7 @@ protected:
 
     std::mutex marks_;
     std::vector<int64_t> playStart_, playEnd_;
+    std::atomic<bool> looping_{false};
     std::vector<std::string> drops_;
 };
 
@@ -249,6 +252,11 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
         } else {
             game_.accept();
             ScriptTheGameServer(game_);
+        }
+        if (c == 0) {
+            // The road's own steps (its pictures saved) come first: the
+            // probes start once the test draws frame after frame.
+            game_.call([this] { testsupport::waitFor([this] { return looping_.load(); }, {}, 30000); });
         }
         game_.call([this] { Mark(playStart_); });
         Probe(game_);
@@ -308,6 +316,7 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
     const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : 100);
     int64_t baseline = 0, peak = 0;
     size_t recovered = 0;
+    looping_ = true;
     while (!game_.done() && std::chrono::steady_clock::now() - start < budget) {
         if (g_ReconnectNetwork.load()) {
             frame(16);
