@@ -39,6 +39,12 @@ std::string baseName(const std::string& p) {
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
 
+// Pages held by every TrueType atlas.
+size_t& liveAtlasPages() {
+    static size_t pages = 0;
+    return pages;
+}
+
 // Glyphs of one TrueType face at one size and outline width, rasterised on
 // demand into pages of 256, 512, then 1024 pixels square.
 class FontAtlas {
@@ -125,6 +131,14 @@ private:
                 rowH_ = 0;
             }
             if (pages_.empty() || penY_ + h + 1 > side_) {
+                // Texts from the server can ask for every glyph of the
+                // face: the atlas holds a bounded number of pages and then
+                // starts over (the labels keep the pages they show).
+                if (pages_.size() >= Label::MAX_ATLAS_PAGES) {
+                    liveAtlasPages() -= pages_.size();
+                    pages_.clear();
+                    glyphs_.clear();
+                }
                 // Pages start small and double up to the full size, so that
                 // a face used for a few glyphs costs little, here and in the
                 // renderer's copy.
@@ -138,6 +152,7 @@ private:
                 page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
                 side_ = side;
+                ++liveAtlasPages();
                 penX_ = penY_ = 1;
                 rowH_ = 0;
             }
@@ -302,6 +317,8 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
 // ---- static helpers
 
 void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
+
+size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
 bool Label::isRealFontMetrics() { return g_realMetrics; }
 
 void Label::setFontAlias(const std::string& name, const std::string& path) { aliases()[name] = path; }

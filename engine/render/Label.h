@@ -64,7 +64,10 @@ public:
         int line = 0;
         Rect rect;
         Rect source;
-        Texture2D* texture = nullptr; // held by the font's atlas; null in deterministic mode
+        // The atlas page, held by the letter as well: an atlas that starts
+        // over frees its pages once no label shows them. Null in
+        // deterministic mode.
+        RefPtr<Texture2D> texture;
     };
 
     // TrueType sizes (and outline widths) above these are drawn at these;
@@ -133,6 +136,11 @@ public:
     void draw(Renderer& renderer, const Affine& world) override;
 
     static void setRealFontMetrics(bool on);
+    // Glyph pages the TrueType atlases hold now, all faces and sizes together.
+    static size_t glyphAtlasPages();
+    // Pages one face at one size keeps; when a new glyph needs one more, the
+    // atlas forgets its glyphs and starts again.
+    static constexpr size_t MAX_ATLAS_PAGES = 8;
     static bool isRealFontMetrics();
     static void setFontAlias(const std::string& name, const std::string& path);
     // Full path of a font name, "" when not found.

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -31,6 +33,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
+#include "messages/GroupMessages.h"
 #include "messages/MerchantReplies.h"
 #include "messages/ReplyRecords.h"
 #include "net/ODClient.h"
@@ -38,6 +41,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "scene/ItemLists.h"
 #include "scene/SceneGlobals.h"
 #include "support/MainRoad.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -203,6 +207,7 @@ protected:
         FreeRecords(MenuList);
         for (TClientItem* item : g_MenuItemList) FreeItemRecord(item);
         g_MenuItemList.clear();
+        FreeRecords(g_GroupMembers);
     }
     // A valid logon that a live client answers with its logon request.
     void Probe(ScriptedServer& game) {
@@ -219,6 +224,7 @@ protected:
 
     std::mutex marks_;
     std::vector<int64_t> playStart_, playEnd_;
+    std::atomic<bool> looping_{false};
     std::vector<std::string> drops_;
 };
 
@@ -226,6 +232,8 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
     const uint32_t seed = GetParam();
     SCOPED_TRACE("seed " + std::to_string(seed) + " (HALCYRA_HOSTILE_SEEDS=" + std::to_string(seed) + " repeats it)");
     Garbage g(seed);
+    // The bursts' own generator, used on the game server's thread only.
+    auto bursts = std::make_shared<Garbage>(seed * 7919u + 1u);
     const int connections = HostileConnections();
     const bool longRun = std::getenv("HALCYRA_HOSTILE_SECONDS") != nullptr;
 
@@ -250,20 +258,29 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
             game_.accept();
             ScriptTheGameServer(game_);
         }
+        if (c == 0) {
+            // The road's own steps (its pictures saved) come first: the
+            // probes start once the test draws frame after frame.
+            game_.call([this] { testsupport::waitFor([this] { return looping_.load(); }, {}, 30000); });
+        }
         game_.call([this] { Mark(playStart_); });
         Probe(game_);
         const int batches = longRun ? g.Between(40, 80) : g.Between(25, 45);
         for (int b = 0; b < batches; ++b) {
-            std::vector<std::string> pieces;
-            std::string burst;
-            for (int f = g.Between(1, 20); f > 0; --f) burst += g.Frame(b % 7 == 3);
-            // Whole or cut across writes at random places.
-            while (!burst.empty()) {
-                const size_t n = std::min(burst.size(), size_t(g.Between(1, 3) == 1 ? g.Between(1, 64) : 1 << 20));
-                pieces.push_back(burst.substr(0, n));
-                burst.erase(0, n);
-            }
-            game_.sendSplit(pieces).record(g.Between(10, 80));
+            // Made when it is sent, whole or cut across writes at random places.
+            const bool big = b % 7 == 3;
+            game_.sendMade([bursts, big] {
+                     std::vector<std::string> pieces;
+                     std::string burst;
+                     for (int f = bursts->Between(1, 20); f > 0; --f) burst += bursts->Frame(big);
+                     while (!burst.empty()) {
+                         const size_t n = std::min(burst.size(), size_t(bursts->Between(1, 3) == 1 ? bursts->Between(1, 64) : 1 << 20));
+                         pieces.push_back(burst.substr(0, n));
+                         burst.erase(0, n);
+                     }
+                     return pieces;
+                 })
+                .record(g.Between(10, 80));
             if (b % 10 == 9) Probe(game_);
         }
         Probe(game_);
@@ -308,6 +325,7 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
     const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : 100);
     int64_t baseline = 0, peak = 0;
     size_t recovered = 0;
+    looping_ = true;
     while (!game_.done() && std::chrono::steady_clock::now() - start < budget) {
         if (g_ReconnectNetwork.load()) {
             frame(16);

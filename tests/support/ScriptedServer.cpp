@@ -75,6 +75,12 @@ ScriptedServer& ScriptedServer::sendSplit(const std::vector<std::string>& pieces
     steps_.push_back({Step::Send, "send split", {}, pieces, 0, {}});
     return *this;
 }
+ScriptedServer& ScriptedServer::sendMade(std::function<std::vector<std::string>()> make) {
+    Step step{Step::Send, "send made", {}, {}, 0, {}};
+    step.make = std::move(make);
+    steps_.push_back(std::move(step));
+    return *this;
+}
 ScriptedServer& ScriptedServer::close() {
     steps_.push_back({Step::Close, "close", {}, {}, 0, {}});
     return *this;
@@ -239,6 +245,7 @@ bool ScriptedServer::playStep(Step& step) {
         }
     }
     case Step::Send:
+        if (step.make) step.pieces = step.make();
         for (const std::string& piece : step.pieces) {
             size_t done = 0;
             while (done < piece.size()) {
@@ -262,6 +269,7 @@ bool ScriptedServer::playStep(Step& step) {
                 return false;
             }
         }
+        if (step.make) step.pieces.clear();
         return true;
     case Step::Close:
         if (clientFd_ >= 0) ::close(clientFd_);

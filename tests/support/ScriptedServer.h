@@ -38,6 +38,9 @@ public:
     ScriptedServer& send(const std::string& bytes);
     // Each piece is a write of its own.
     ScriptedServer& sendSplit(const std::vector<std::string>& pieces);
+    // The pieces are made on the server thread when the step comes (a long
+    // script need not hold all its bytes at once).
+    ScriptedServer& sendMade(std::function<std::vector<std::string>()> make);
     ScriptedServer& close();
     // Closes with a reset instead of an orderly end (the client's next
     // receive fails with an error).
@@ -80,6 +83,7 @@ private:
         std::vector<std::string> pieces;
         int ms = 0;
         std::function<void()> fn;
+        std::function<std::vector<std::string>()> make;
     };
     void play();
     bool playStep(Step& step);

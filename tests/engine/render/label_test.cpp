@@ -237,3 +237,35 @@ TEST(LabelDrawing, AKeptLabelDrawsWhatAFreshOneDrawsAfterEveryChange) {
         }
     }
 }
+
+// Texts can ask for every glyph of the CJK face: one face at one size keeps
+// a bounded number of atlas pages, and a label laid out before the atlas
+// started over still shows its glyphs from the pages it holds.
+TEST(LabelMetrics, AtlasPagesStayBoundedWhateverTheTextsAsk) {
+    std::string path = Label::resolveFontPath("msyh.ttf");
+    if (path.empty() || !FileUtils::exists(path)) GTEST_SKIP() << "no CJK font here";
+    Label::setRealFontMetrics(true);
+    const size_t before = Label::glyphAtlasPages();
+    auto text = [](char32_t from, int count) {
+        std::string utf8;
+        for (char32_t c = from; c < from + char32_t(count); ++c) {
+            utf8 += char(0xE0 | (c >> 12));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+        return utf8;
+    };
+    // An unusual size, so that this face's atlas starts empty.
+    auto first = Label::createWithTTF(text(0x4E00, 200), "msyh.ttf", 47);
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->getLetters().empty());
+    const RefPtr<Texture2D> shown = first->getLetters().front().texture;
+    // 12,000 more ideographs, 400 to a label, each label gone after it.
+    for (int k = 0; k < 30; ++k) Label::createWithTTF(text(char32_t(0x4F00 + 400 * k), 400), "msyh.ttf", 47);
+    const size_t after = Label::glyphAtlasPages();
+    Label::setRealFontMetrics(false);
+    EXPECT_LE(after - before, Label::MAX_ATLAS_PAGES);
+    EXPECT_EQ(first->getLetters().front().texture, shown);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPixelsWide(), 1024);
+}
