@@ -16,7 +16,8 @@
 // in the same run: one sprite per draw record of the frame, with its
 // texture, source rectangle, blend and bounds, in a scene of its own
 // ("direct_*"), with their quotient ("x_direct"); the records and quads of
-// the frame, its labels and effects, and the cells the own actor crossed. HALCYRA_BENCH_FRAMES sets the frames timed
+// the frame, its labels and effects, and the cells the own actor crossed
+// with the median of those frames (the tile cache is built again in them). HALCYRA_BENCH_FRAMES sets the frames timed
 // per case (300), e.g. for a profile.
 #include <benchmark/benchmark.h>
 
@@ -310,12 +311,11 @@ void BM_PlayFrame(benchmark::State& state) {
     play.UseRenderer(software);
     for (int i = 0; i < 10; ++i) play.Frame();
 
-    std::vector<double> ms;
-    int crossed = 0;
+    std::vector<double> ms, crossing; // every frame; those in which the own actor crossed a cell
     for (auto _ : state) {
         const int cell = play.OwnCell();
         ms.push_back(play.Frame());
-        crossed += play.OwnCell() != cell;
+        if (play.OwnCell() != cell) crossing.push_back(ms.back());
     }
 
     // The last frame's draws, recorded once more through the null renderer.
@@ -345,7 +345,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["quads"] = double(direct.quads);
     state.counters["labels"] = double(play.Labels());
     state.counters["effects"] = double(play.MagicEffects());
-    state.counters["own_cells_crossed"] = double(crossed);
+    state.counters["own_cells_crossed"] = double(crossing.size());
+    state.counters["crossing_median_ms"] = Percentile(crossing, 0.5);
 }
 BENCHMARK(BM_PlayFrame)
     ->ArgNames({"actors", "software", "effects"})
