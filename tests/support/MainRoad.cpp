@@ -24,6 +24,7 @@
 #include "support/ResourcePaths.h"
 #include "support/SoftScreen.h"
 #include "world/WorldArt.h"
+#include "tooltips/TipsManagerEx.h"
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
@@ -126,9 +127,11 @@ void MainRoad::TearDown() {
     if (GameScene* play = SceneManager::GetInstance()->getGameLayer(); play && play->m_pMainUILayer)
         play->m_pMainUILayer->ClearPromptLines();
     UIManagerEx::GetInstance()->CloseAll();
-    // Nor does a modal prompt a server message opened (the hostile road's
-    // garbage opens some) stand over the next road's play layer.
+    // Nor does a modal prompt or an item tooltip a server message opened
+    // (the hostile road's garbage opens some) stand over the next road's
+    // play layer.
     if (PromptManager::GetInstance()->IsPresence()) PromptManager::GetInstance()->Close();
+    TipsManagerEx::GetInstance()->Close();
     SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
     // The play layer lives for the process: the next road starts without an own actor.
     if (GameScene* play = SceneManager::GetInstance()->getGameLayer()) play->CleanAllObjects();
