@@ -163,7 +163,9 @@ void AutoEatItem() {
         const int percent = std::clamp(int(row.percent), 1, 100);
         const int current = row.mp ? a.MP : a.HP;
         const int maximum = row.mp ? a.MaxMP : a.MaxHP;
-        if (current > int(maximum / 100.0 * percent)) continue;
+        // A maximum of 0: the ability record has not come yet (right after the
+        // logon), so there is no share to compare and no potion to drink.
+        if (maximum <= 0 || current > int(maximum / 100.0 * percent)) continue;
         row.tick = now;
         AutoEatByName(g_nEditCommonName[row.nameSlot], row.defaults.data(), int(row.defaults.size()));
     }

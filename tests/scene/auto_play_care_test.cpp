@@ -168,6 +168,22 @@ TEST_F(AutoCare, EachRuleWaitsForItsOwnInterval) {
     EXPECT_EQ(Used(), Gbk("金创药(小量)")) << "5 s after its last use";
 }
 
+TEST_F(AutoCare, NoPotionBeforeTheAbilityRecordHasCome) {
+    // Right after the logon the own actor has no ability yet: 0 of 0 hit points.
+    g_boCommonHp = g_boCommonMp = true;
+    me_->Ability = TAbilityRecord{};
+    Bag(Gbk("金创药(小量)"), 1);
+    Bag(Gbk("魔法药(小量)"), 2);
+    const int64_t before = g_dwCommonHpTick;
+    AutoEatItem();
+    EXPECT_EQ(Used(), "");
+    EXPECT_EQ(g_dwCommonHpTick, before) << "its interval does not start";
+    me_->Ability.HP = 40;
+    me_->Ability.MaxHP = 100;
+    AutoEatItem();
+    EXPECT_EQ(Used(), Gbk("金创药(小量)")) << "the first hurt once the record has come";
+}
+
 TEST_F(AutoCare, TheEscapeItemAndTheRepairWater) {
     me_->Ability.HP = 19;
     g_boEscape = true;
