@@ -79,14 +79,26 @@ case "${1:-run}" in
     if command -v clang++ >/dev/null 2>&1; then
       CC=clang CXX=clang++ configure_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DHALCYRA_FUZZ=ON -DHALCYRA_SANITIZE=ON -DHALCYRA_BENCH=OFF -DHALCYRA_TESTS=OFF
+      # Targets that get nowhere from nothing start from inputs the test
+      # builders write; what each run finds is kept in its corpus folder.
+      local_seeds=build/fuzz/seeds
+      rm -rf "$local_seeds"
+      build/fuzz/tests/fuzz/make_fuzz_seeds "$local_seeds" "$PWD/res"
       for f in build/fuzz/tests/fuzz/fuzz_*; do
         case "$f" in *.log) continue;; esac
         [ -x "$f" ] || continue
-        echo "fuzzing $(basename "$f") for ${FUZZ_SECONDS:-20}s"
+        name=$(basename "$f")
+        corpus=(build/fuzz/corpus/$name)
+        mkdir -p "${corpus[0]}"
+        [ -d "$local_seeds/$name" ] && corpus+=("$local_seeds/$name")
+        echo "fuzzing $name for ${FUZZ_SECONDS:-20}s"
         ASAN_OPTIONS="$ASAN_OPTIONS:leak_check_at_exit=0" \
           timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" -rss_limit_mb=2048 \
-          -print_final_stats=0 >"build/fuzz/$(basename "$f").log" 2>&1 \
-          || { tail -50 "build/fuzz/$(basename "$f").log"; exit 1; }
+          -print_final_stats=0 "${corpus[@]}" >"build/fuzz/$name.log" 2>&1 \
+          || { tail -50 "build/fuzz/$name.log"; exit 1; }
+        if grep -q "disabled leak detection" "build/fuzz/$name.log"; then
+          echo "fuzzing $name: libFuzzer gave up its leak check after each input"; exit 1
+        fi
       done
     fi
     ;;

@@ -473,9 +473,13 @@ void TActor::SetDirRun(const TActionFrames& rec) {
     EndFrame = rec.DirEnd(Dir);
 }
 
-void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+void TActor::SetDirRecord(const TActionFrames& rec) {
     SetDirRun(rec);
     FrameTime = rec.FrameTime;
+}
+
+void TActor::CalcMoveFrames(const TActionFrames& rec, int shiftDir) {
+    SetDirRecord(rec);
     FrameTick = engine::nowMs();
     StepCount = 0;
     MoveStep = 1;
@@ -501,8 +505,7 @@ void TActor::CalcActorFrame() {
         TurnFrames(t[0], true);
         break;
     case 14:
-        SetDirRun(t[2]);
-        FrameTime = t[2].FrameTime;
+        SetDirRecord(t[2]);
         WarModeTime = now;
         Shift(Dir, 0, 0, 1);
         break;
@@ -521,8 +524,7 @@ void TActor::CalcActorFrame() {
         FrameTime = t[9].FrameTime;
         break;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         break;
     default:
         return;
@@ -757,26 +759,27 @@ void TActor::IdlePosture(int64_t now, int64_t afterMove, int64_t every) {
     DefaultMotion();
 }
 
-TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
-    StepResult result = StepResult::None;
-    if (CurAction != 0) {
-        if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
-        int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
-        if (now - FrameTick > t) {
-            if (CurFrame < EndFrame) {
-                ++CurFrame;
-                FrameTick = now;
-                result = StepResult::Advanced;
-            } else {
-                CurAction = 0;
-                result = StepResult::Ended;
-            }
-        }
-        IdleFrame = 0;
-        IdleTick = now;
-    } else {
-        IdlePosture(now, 200, 500);
+TActor::StepResult TActor::ActionFrameStep(int64_t now) {
+    if (CurFrame < StartFrame || CurFrame > EndFrame) CurFrame = StartFrame;
+    int t = Hurry ? RoundHalfAway(FrameTime * 2.0 / 3.0) : FrameTime;
+    if (now - FrameTick <= t) return StepResult::None;
+    if (CurFrame < EndFrame) {
+        ++CurFrame;
+        FrameTick = now;
+        return StepResult::Advanced;
     }
+    CurAction = 0;
+    return StepResult::Ended;
+}
+
+TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
+    if (CurAction == 0) {
+        IdlePosture(now, 200, 500);
+        return StepResult::None;
+    }
+    StepResult result = ActionFrameStep(now);
+    IdleFrame = 0;
+    IdleTick = now;
     return result;
 }
 
@@ -844,8 +847,7 @@ bool TActor::MonsterEndFrames(const TRaceActionTable& t) {
         FrameTime = t[9].FrameTime;
         return true;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         return true;
     default:
         return false;

@@ -159,6 +159,8 @@ public:
     void Shift(int dir, int step, int tick, int total);
     // Images of direction `Dir` of a record.
     void SetDirRun(const struct TActionFrames& rec);
+    // A record by direction: its images of direction `Dir` at its frame time.
+    void SetDirRecord(const struct TActionFrames& rec);
     // The start of a frame choice: no frame shown yet, the body offset and
     // the race's table of the appearance; null without a table or with a
     // direction out of range (nothing is chosen then).
@@ -357,6 +359,9 @@ protected:
     // (two thirds when hurried), never waiting for the server, or the idle loop.
     enum class StepResult { None, Advanced, Ended };
     StepResult MonsterFrameStep(int64_t now);
+    // The running action's frame step alone (no idle restart): the next frame
+    // once the frame time (two thirds when hurried) has passed, or the end.
+    StepResult ActionFrameStep(int64_t now);
     // The monster families' frames of struck (31), lying dead (32), skeleton
     // (33, one row) and dying (34); false for other actions.
     bool MonsterEndFrames(const TRaceActionTable& t);

@@ -100,8 +100,7 @@ void TBanyaGuardMon::CalcActorFrame() {
     const TRaceActionTable& t = *RaceTable;
     int64_t now = engine::nowMs();
     const TActionFrames& rec = CurAction == 23 ? t[3] : t[2];
-    SetDirRun(rec);
-    FrameTime = rec.FrameTime;
+    SetDirRecord(rec);
     FrameTick = WarModeTime = now;
     Shift(Dir, 0, 0, 1);
     if (CurAction == 14 || Race == 71) StartEffectWithAction();
@@ -190,8 +189,7 @@ void TStoneMonster::CalcActorFrame() {
         }
         break;
     case 31:
-        SetDirRun(t[7]);
-        FrameTime = t[7].FrameTime;
+        SetDirRecord(t[7]);
         break;
     case 32:
     case 34:

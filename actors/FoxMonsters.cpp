@@ -94,7 +94,7 @@ void RunRaceFrameHooks(TActor& a) {
     }
 }
 
-void TGasKuDeGi::EffectRunStep(int needs, bool effectClock) {
+void TGasKuDeGi::EffectRunStep(int needs, bool effectClock, int stopWithout) {
     if (needs >= 0 && !GetMonImg(needs)) return;
     if (CurAction == 9 || CurAction == 11 || CurAction == 13) return;
     Hurry = MsgQueue.size() >= 2 ? 1 : 0;
@@ -103,10 +103,29 @@ void TGasKuDeGi::EffectRunStep(int needs, bool effectClock) {
     int before = CurFrame;
     int64_t now = engine::nowMs();
     if (effectClock) UseEffect = EffectClockStep(UseEffect, Hurry, now);
-    StepResult step = MonsterFrameStep(now);
+    StepResult step = StepResult::None;
+    if (CurAction == 0) {
+        IdlePosture(now, 200, 500);
+    } else {
+        step = ActionFrameStep(now);
+        if (step == StepResult::Ended) UseEffect = 0;
+        bool missing = stopWithout >= 0 && stopWithout < kMonLibCount && !g_WMonImagesArr[stopWithout];
+        if (step != StepResult::None && missing) return;
+        IdleFrame = 0;
+        IdleTick = now;
+    }
     if (step == StepResult::Advanced) RunRaceFrameHooks(*this);
-    if (step == StepResult::Ended) UseEffect = 0;
     ReloadIfChanged(before, now);
+}
+
+void TGasKuDeGi::WalkEffectClock() {
+    if (CurAction != 9 && CurAction != 11) return;
+    int before = EffectFrame;
+    int64_t now = engine::nowMs();
+    UseEffect = EffectClockStep(UseEffect, Hurry, now);
+    if (EffectFrame == before) return;
+    ImageLoadTime = now;
+    LoadSurface();
 }
 
 void TGasKuDeGi::EffectImage(int library, int index) {
@@ -120,7 +139,7 @@ namespace {
 
 // An attack: the record by direction, the set-up (now, war stance, centred).
 void Attack(TGasKuDeGi& a, const TActionFrames& r) {
-    a.SetDirRun(r);
+    a.SetDirRecord(r);
     a.FrameTick = a.WarModeTime = engine::nowMs();
     a.Shift(a.Dir, 0, 0, 1);
 }
@@ -157,7 +176,7 @@ void TBlackFox::CalcActorFrame() {
 void TBlackFox::LoadSurface() {
     TGasKuDeGi::LoadSurface();
     if (!GetMonImg(310) || !GetMonImg(320)) return;
-    int rel = CurFrame - StartFrame;
+    int rel = EffectFrame - EffectStart;
     if (CurAction == 34 && Race == 109) EffectImage(32, 340 + rel);
     else if (CurAction == 34 && Race == 184) EffectImage(31, 3090 + 10 * Dir + rel);
     else if (CurAction == 23 && Race == 109) EffectImage(32, 350 + 10 * Dir + rel);
@@ -182,7 +201,8 @@ void TBlackFox4::CalcActorFrame() {
     DieWithoutDir(*this, (*RaceTable)[8]);
     Effect(*this, 0, 20, 100);
 }
-void TBlackFox4::Run() { EffectRunStep(-1); }
+// Without monster library 24 a frame step goes no further than the frames.
+void TBlackFox4::Run() { EffectRunStep(-1, true, 24); }
 void TBlackFox4::LoadSurface() { TGasKuDeGi::LoadSurface(); }
 
 namespace {
@@ -208,7 +228,7 @@ void RedWhiteFoxFrames(TGasKuDeGi& a, int attackRecord) {
 }
 // The death effect of both foxes.
 void FoxDeathImage(TGasKuDeGi& a) {
-    if (a.CurAction == 34 && GetMonImg(320)) a.EffectImage(32, 340 + a.CurFrame - a.StartFrame);
+    if (a.CurAction == 34 && GetMonImg(320)) a.EffectImage(32, 340 + a.EffectFrame - a.EffectStart);
 }
 } // namespace
 
@@ -352,17 +372,16 @@ void TArcherMon10::CalcActorFrame() {
     switch (CurAction) {
     case 9:
     case 11:
-        SetDirRun(t[1]);
+        SetDirRecord(t[1]);
         FrameTick = now;
         EffectOver(*this, t[1]);
-        EffectFrameTime = FrameTime;
         MoveStep = 1;
         StepCount = 0;
         if (CurAction == 11) Shift(Dir, 1, 0, 3 * (EndFrame - StartFrame) + 1);
         else Shift(GetBack(Dir), MoveStep, 0, EndFrame - StartFrame + 1);
         break;
     case 10:
-        SetDirRun(t[0]);
+        SetDirRecord(t[0]);
         FrameTick = now;
         IdleFrameCount = t[0].FrameCount;
         UseEffect = 1;
@@ -379,10 +398,9 @@ void TArcherMon10::CalcActorFrame() {
         break;
     case 31:
     case 34:
-        SetDirRun(t[CurAction == 31 ? 7 : 8]);
+        SetDirRecord(t[CurAction == 31 ? 7 : 8]);
         FrameTick = now;
         EffectOver(*this, t[CurAction == 31 ? 7 : 8]);
-        EffectFrameTime = FrameTime;
         break;
     default:
         TGasKuDeGi::CalcActorFrame();

@@ -72,28 +72,24 @@ void TGasKuDeGi::StartAttackEffect() {
 void TGasKuDeGi::CalcActorFrame() {
     if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
-    auto byDir = [&](const TActionFrames& r) {
-        SetDirRun(r);
-        FrameTime = r.FrameTime;
-    };
     switch (CurAction) {
     case 10:
         TurnFrames(t[0], true);
         break;
     case 11:
-        byDir(t[1]);
+        SetDirRecord(t[1]);
         StepCount = 0;
         MoveStep = 1;
         Shift(Dir, 1, 0, 3 * (EndFrame - StartFrame) + 1);
         break;
     case 14:
     case 23:
-        byDir(t[2]);
+        SetDirRecord(t[2]);
         Shift(Dir, 0, 0, 1);
         StartAttackEffect();
         break;
     case 20018:
-        byDir(t[2]);
+        SetDirRecord(t[2]);
         UseEffect = 1;
         EffectStart = EffectFrame = StartFrame;
         EffectEnd = EndFrame;

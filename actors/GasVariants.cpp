@@ -89,8 +89,7 @@ void TSkeletonKingMon::CalcActorFrame() {
     switch (CurAction) {
     case 9:
     case 11:
-        SetDirRun(t[1]);
-        FrameTime = t[1].FrameTime;
+        SetDirRecord(t[1]);
         FrameTick = now;
         StepCount = 0;
         MoveStep = 1;
@@ -102,14 +101,12 @@ void TSkeletonKingMon::CalcActorFrame() {
     case 22: AttackCase(t[3]); EffectWithAction(); break;
     case 23: AttackCase(t[2], 80); EffectWithAction(); break;
     case 31:
-        SetDirRun(t[7]);
-        FrameTime = t[7].FrameTime;
+        SetDirRecord(t[7]);
         FrameTick = now;
         overRecord(t[7]);
         break;
     case 34:
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         FrameTick = now;
         overRecord(t[8]);
         break;
@@ -126,7 +123,7 @@ void TSkeletonKingMon::LoadSurface() {
 
 void TSkeletonKingMon::Run() {
     // The walk and the backstep run the effect clock too.
-    if (CurAction == 9 || CurAction == 11) UseEffect = EffectClockStep(UseEffect, Hurry, engine::nowMs());
+    WalkEffectClock();
     StepResult step = GasRun();
     if (step == StepResult::Advanced) ThrowAtFifthFrame(*this, 14, GetMonImg(190), 3573, -1);
     if (step == StepResult::Ended) UseEffect = 0;
@@ -155,8 +152,7 @@ void TKingOfSculpureKingMon::CalcActorFrame() {
     if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     if (CurAction == 34) {
-        SetDirRun(t[8]);
-        FrameTime = t[8].FrameTime;
+        SetDirRecord(t[8]);
         FrameTick = engine::nowMs();
         EffectClock(t[8].StartFrame, t[8].StartFrame + t[8].FrameCount - 1, FrameTime);
         return;
@@ -213,8 +209,7 @@ void TIceHellMonster1::CalcActorFrame() {
     } else if (CurAction == 34 && Race == 156) {
         if (!BeginFrames()) return;
         const TActionFrames& r = (*RaceTable)[8];
-        SetDirRun(r);
-        FrameTime = r.FrameTime;
+        SetDirRecord(r);
         FrameTick = engine::nowMs();
         EffectClock(StartFrame, EndFrame, r.FrameTime);
     } else {
@@ -245,7 +240,7 @@ void TIceHellMonster2::LoadSurface() {
     LoadVariantEffect(*this);
 }
 void TIceHellMonster2::Run() {
-    if (CurAction == 9 || CurAction == 11) UseEffect = EffectClockStep(UseEffect, Hurry, engine::nowMs());
+    WalkEffectClock();
     StepResult step = GasRun();
     if (step == StepResult::Advanced) ThrowAtFifthFrame(*this, 23, g_WMagicImages, -1, 3850);
     if (step == StepResult::Ended) UseEffect = 0;

@@ -231,23 +231,7 @@ void THumActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool secon
             }
         }
     }
-    if (g_AutoPut1 && !own) return;
-    if (Spelling && SpellEffect > 1000000 && SpellFrame >= 0 && SpellFrame < SpellFireFrame) {
-        TKXBaseImages* lib = nullptr;
-        TKXBaseImages* lib2 = nullptr;
-        int first = -1;
-        GetEffectBase(SpellEffect - 1, 0, &lib, &lib2, first);
-        if (first >= 0) {
-            int image = first + SpellFrame;
-            int e = SpellEffect;
-            if (e == 104 || e == 105 || (e >= 107 && e <= 111)) image += (SpellFireFrame + SpellFireFrame2) * Job;
-            else if (e == 132 || e == 135 || e == 140) image += Dir * 10;
-            else if (e == 138) image += Dir * 20;
-            int ox = 0, oy = 0;
-            TDXTextureSurface* s = Image(lib2 ? lib2 : lib, image, &ox, &oy);
-            if (Ready(s)) TActorDrawBlend(node, x + ox + ShiftX, y + oy + ShiftY, s, 2);
-        }
-    }
+    // The casting frame of a spell is drawn by the scene with the actor effects.
 }
 
 void THumActor::DrawChrEff(engine::Node* node, int x, int y, bool, int pass, bool) {

@@ -74,7 +74,13 @@ protected:
     // The effect run step of the foxes and the later families: nothing without
     // the library of `needsAppearance` (-1: none needed) or during moves; the
     // effect clock, the body step with this race's frame hooks, the idle loop.
-    void EffectRunStep(int needsAppearance, bool effectClock = true);
+    // A body step that advanced or ended the action stops there (no idle
+    // restart, no reload, no hook) while monster library `stopWithout` (-1:
+    // none) has not been created.
+    void EffectRunStep(int needsAppearance, bool effectClock = true, int stopWithout = -1);
+    // The effect clock of a walk or backstep, whose frames `TActor::Move`
+    // steps: the images follow each new effect frame.
+    void WalkEffectClock();
 public:
     // The effect image `index` of monster library `library` (null when it does not exist).
     void EffectImage(int library, int index);

@@ -65,8 +65,7 @@ void TNpcActor::CalcActorFrame() {
         if (CurAction == 11 || CurAction == 9) {
             CalcMoveFrames(t[1], CurAction == 9 ? GetBack(Dir) : Dir);
         } else if (CurAction == 10) {
-            SetDirRun(t[0]);
-            FrameTime = t[0].FrameTime;
+            SetDirRecord(t[0]);
             FrameTick = now;
             IdleFrameCount = t[0].FrameCount;
             Shift(Dir, 0, 0, 1);
@@ -96,8 +95,7 @@ void TNpcActor::CalcActorFrame() {
             else if (a == 130 || a == 131) startEffect(s + 20, s + 28, 100);
             else if (a == 106) startEffect(s + 20, s + 40, t[0].FrameTime);
         } else {
-            SetDirRun(t[0]);
-            FrameTime = t[0].FrameTime;
+            SetDirRecord(t[0]);
             FrameTick = now;
             IdleFrameCount = t[0].FrameCount;
             Shift(Dir, 0, 0, 1);
@@ -133,8 +131,7 @@ void TNpcActor::CalcActorFrame() {
             return;
         } else {
             if (a == 119) Dir = 0;
-            SetDirRun(t[2]);
-            FrameTime = t[2].FrameTime;
+            SetDirRecord(t[2]);
             FrameTick = now;
             if ((a >= 82 && a <= 84) || a == 105) {
                 StartFrame = t[2].StartFrame;

@@ -38,8 +38,7 @@ void TSculptureMon::CalcActorFrame() {
         }
         break;
     case 14:
-        SetDirRun(t[2]);
-        FrameTime = t[2].FrameTime;
+        SetDirRecord(t[2]);
         if (Race == 49) {
             UseEffect = 1;
             EffectStart = EffectFrame = 0;

@@ -47,10 +47,6 @@ void TSkeletonOma::CalcActorFrame() {
     if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
     int64_t now = engine::nowMs();
-    auto byDir = [&](const TActionFrames& r) {
-        SetDirRun(r);
-        FrameTime = r.FrameTime;
-    };
     auto plain = [&](const TActionFrames& r) {
         StartFrame = r.StartFrame;
         EndFrame = r.StartFrame + r.FrameCount - 1;
@@ -59,7 +55,7 @@ void TSkeletonOma::CalcActorFrame() {
     switch (CurAction) {
     case 9:
     case 11:
-        byDir(t[1]);
+        SetDirRecord(t[1]);
         StepCount = 0;
         MoveStep = 1;
         if (CurAction == 11) Shift(Dir, 1, 0, 3 * (EndFrame - StartFrame) + 1);
@@ -71,24 +67,24 @@ void TSkeletonOma::CalcActorFrame() {
     case 14:
     case 22:
     case 23:
-        byDir(t[2]);
+        SetDirRecord(t[2]);
         WarModeTime = now;
         if (Race == 19 || Race == 54) UseEffect = 1;
         Shift(Dir, 0, 0, 1);
         break;
     case 20:
         if (Race == 23) plain(t[9]);
-        else byDir(t[9]);
+        else SetDirRecord(t[9]);
         Shift(Dir, 0, 0, 1);
         break;
     case 21:
         if (Race != 55) return;
-        byDir(t[3]);
+        SetDirRecord(t[3]);
         Reverse = 1;
         Shift(Dir, 0, 0, 1);
         break;
     case 27:
-        byDir(t[9]);
+        SetDirRecord(t[9]);
         break;
     default:
         if (!MonsterEndFrames(t)) return;

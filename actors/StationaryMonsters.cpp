@@ -33,8 +33,7 @@ void TKillingHerb::CalcActorFrame() {
         TurnFrames(t[0], false);
         break;
     case 14:
-        SetDirRun(t[2]);
-        FrameTime = t[2].FrameTime;
+        SetDirRecord(t[2]);
         WarModeTime = engine::nowMs();
         Shift(Dir, 0, 0, 1);
         break;

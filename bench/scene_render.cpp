@@ -1,14 +1,30 @@
-// One play-scene frame (view 1560 x 720, a full map, 300 actors, 800 scene
-// texts, 200 ground items with their names) built and submitted to the null renderer: the map window, tile
-// cache, objects and actors row by row, bars, texts, then the draw list.
-// Reports the mean and the 99th percentile of the frame time, the frame as a
-// multiple of drawing the same number of sprites straight through the
-// renderer in the same run ("x_direct_sprites"), and the peak resident
-// memory after 600 frames ("peak_rss_MB").
+// The play frame as the client runs it: the play layer is current, the clock
+// advances 16 ms a frame and the director's frame runs the play layer's own
+// update (message drain, joystick, actor step with every actor walking back
+// and forth, the own actor included so that the tile cache is rebuilt as it
+// crosses cells, action pipeline, effects, the map, the texts, the HUD tick)
+// and then draws the whole scene: tiles, objects, actors with their bars,
+// ground items, effects, texts, HUD and joysticks.
+//
+// A view of 1560 x 720 over a full map, 30, 300 or 3000 actors (a third
+// players, the rest monsters, all named, most with HP numbers, a steady
+// stream of say lines), 200 ground items with their names, magic effects on
+// or off, drawn into the null renderer (the draw list only) or the software
+// renderer (pixels). Reported: the median and the 99th percentile of the
+// frame (the main thread's CPU time, so that a loaded machine's waits for a
+// core stay out of it), and the same for drawing the frame's draws directly
+// in the same run: one sprite per draw record of the frame, with its
+// texture, source rectangle, blend and bounds, in a scene of its own
+// ("direct_*"), with their quotient ("x_direct"); the records and quads of
+// the frame, its labels and effects, and the cells the own actor crossed
+// with the median of those frames (the tile cache is built again in them). HALCYRA_BENCH_FRAMES sets the frames timed
+// per case (300), e.g. for a profile.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,48 +33,33 @@
 
 #include "actors/Actor.h"
 #include "actors/ActorOptions.h"
-#include "actors/ClEvent.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "images/AsyncLoader.h"
-#include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
 #include "images/PskFrameDownloader.h"
 #include "messages/GroundItems.h"
-#include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
-#include "support/DecodedFrame.h"
+#include "support/ActorLibraries.h"
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
 
 namespace {
 
-constexpr int kViewW = 1560, kViewH = 720, kActors = 300, kSayLines = 200, kFrames = 600, kGroundItems = 200;
-constexpr int kEffects = 100; // magic effects bursting on cells in view
-constexpr int kOwnX = 200, kOwnY = 200;
-
-// An actor whose body is one of a few decoded pictures.
-class BenchActor : public TActor {
-public:
-    explicit BenchActor(TDXTextureSurface* body) : body_(body) {}
-    void DrawChr(engine::Node* node, int x, int y, bool shade, bool) override {
-        DrawBlend(node, x, y - 60, body_, shade ? 0 : 1, nullptr, 0);
-    }
-    void DrawEff(engine::Node*, int, int) override {}
-    void DrawChrEff(engine::Node*, int, int, bool, int, bool) override {}
-
-private:
-    TDXTextureSurface* body_;
-};
+constexpr int kViewW = 1560, kViewH = 720, kGroundItems = 200, kEffects = 60;
+constexpr int kOwnX = 200, kOwnY = 200, kOwnId = 1;
+constexpr int64_t kFrameMs = 16;
 
 uint32_t g_seed = 2024;
 int Rnd(int n) {
@@ -66,24 +67,25 @@ int Rnd(int n) {
     return int((g_seed >> 8) % uint32_t(n));
 }
 
-double PeakRssMb() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    double mb = 0;
-    while (std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmHWM: %lf kB", &mb) == 1) {
-            mb /= 1024;
-            break;
-        }
-    std::fclose(f);
-    return mb;
+// The thread's own CPU time, ms: on a shared machine a frame's cost without
+// the time the thread waits for a core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-class PlayScene {
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(double(v.size()) * p))];
+}
+
+class Play {
 public:
-    PlayScene() {
+    Play() {
         engine::setClock(&clock_);
+        clock_.set(1000000);
         dir_ = "/tmp/halcyra-bench-scene-" + std::to_string(::getpid()) + "/";
         engine::FileUtils::createDirectory(dir_);
         engine::FileUtils::createDirectory(dir_ + "data");
@@ -92,22 +94,26 @@ public:
         testsupport::useClientSearchPaths(dir_);
         HIGHTASYS = kViewH;
         WIDTHASYS = kViewW;
+        g_boSound = false;
 
-        testsupport::PskBuilder tiles, small, objects, ui, ground;
+        testsupport::PskBuilder tiles, small, objects, ui, ground, magic;
         for (int i = 0; i < 20; ++i) tiles.Picture(96, 64);
         for (int i = 0; i < 20; ++i) small.Picture(48, 32);
         for (int i = 0; i < 40; ++i) objects.Picture(40 + i % 8 * 4, 60 + i * 3);
         for (int i = 0; i < 10; ++i) objects.Picture(48, 32);
         for (int i = 0; i < 400; ++i) ui.Picture(32, 5);
+        for (int i = 0; i < 10; ++i) ground.Picture(32, 24);
+        for (int i = 0; i < 200; ++i) magic.Picture(64, 64);
         tiles.WriteTo(dir_ + "data/tiles.psk");
         small.WriteTo(dir_ + "data/smtiles.psk");
         objects.WriteTo(dir_ + "data/objects.psk");
         ui.WriteTo(dir_ + "data/ui_android.psk");
-        for (int i = 0; i < 10; ++i) ground.Picture(32, 24);
         ground.WriteTo(dir_ + "data/dnitems.psk");
-        testsupport::PskBuilder magic;
-        for (int i = 0; i < 200; ++i) magic.Picture(64, 64);
         magic.WriteTo(dir_ + "data/magic.psk");
+        testsupport::WriteTracedLibrary(dir_, "data/hum.psk", 600, 1, 40, 70);
+        testsupport::WriteTracedLibrary(dir_, "data/hair.psk", 2500, 2, 24, 24);
+        testsupport::WriteTracedLibrary(dir_, "data/weapon.psk", 700, 3, 36, 40);
+        testsupport::WriteTracedLibrary(dir_, "data/mon2.psk", 420, 4, 40, 50);
         testsupport::WriteMapFile("bench", {400, 400, 12, [](int x, int y) {
                                                 TMapCell c;
                                                 c.GroundTile = uint16_t(1 + (x * 3 + y) % 20);
@@ -123,63 +129,33 @@ public:
         d.setAnimationInterval(1.0 / 60);
         d.getOpenGLView().setFrameSize(kViewW, kViewH);
         d.getOpenGLView().setDesignResolutionSize(kViewW, kViewH, engine::ResolutionPolicy::FIXED_HEIGHT);
-        scene_ = engine::Scene::create();
-        d.runWithScene(scene_.get());
-        d.setRenderer(&renderer_);
-        d.mainLoop();
+        // The software renderer lives for the run, so every label is laid out
+        // with the real font in both renderers.
+        software_ = engine::SoftwareRenderer::create(kViewW, kViewH);
+        d.setRenderer(&null_);
 
         PskFrameDownloader::GetInstance()->Reset();
         LoadKXImagesLib();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        SceneManager* scenes = SceneManager::GetInstance();
+        scenes->initScene();
+        game_ = scenes->getGameLayer();
         game_->GameInitialize();
-        scene_->addChild(game_);
         g_AutoPut1 = true;
-        g_ScaleW = int(kViewW / 48 * 0.5 - 1);
-        g_ScaleH = int(kViewH / 32 * 0.5 - 1);
+        game_->SetGameLayerScale(1);
         game_->EnterMap(50, kOwnX, kOwnY, "bench");
+        own_ = game_->NewActor(kOwnId, kOwnX, kOwnY, 4, 0x00010100, 0, 0);
+        Dress(own_, 0);
+        g_MySelf = own_;
+        scenes->changeSceneEx(SCENE_GAME, 0);
 
-        for (int i = 0; i < 6; ++i) bodies_.push_back(std::make_unique<testsupport::DecodedFrame>(30 + i * 6, 70, 990000 + i));
-        for (int i = 0; i < kActors; ++i) {
-            auto a = std::make_unique<BenchActor>(&bodies_[size_t(i) % bodies_.size()]->slot);
-            a->ObjectId = 1000 + i;
-            a->Race = uint8_t(i % 3 == 0 ? 10 : 0);
-            const int x = i == 0 ? kOwnX : kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1);
-            const int y = i == 0 ? kOwnY : kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1);
-            a->CellX = a->DrawCellX = x;
-            a->CellY = a->DrawCellY = y;
-            a->Name = "actor" + std::to_string(i);
-            a->NameColor = 255;
-            a->Ability.CharLevel = 10;
-            a->Ability.HP = 40;
-            a->Ability.MaxHP = 100;
-            if (i < kSayLines) a->Say("say " + std::to_string(i));
-            game_->ActorList.push_back(a.get());
-            actors_.push_back(std::move(a));
-        }
-        g_MySelf = actors_[0].get();
-        // Magic effects in place on cells in view (ambient, so none is refused as a repeat).
-        for (int i = 0; i < kEffects; ++i) {
-            const int x = kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1), y = kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1);
-            bool flying = false;
-            game_->NewMagic(g_MySelf, 111, -(i % 20), x, y, x, y, 0, 2, false, 0, flying);
-        }
-        // Ground items in view, as the server announces them, names shown.
         g_boShowAllItem = true;
         for (int i = 0; i < kGroundItems; ++i)
             ClientGetShowItem(50000 + i, kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1), kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1),
                               i % 10, "ground item " + std::to_string(i) + "@250@0,0,0,0@1:111@1");
-        // Every frame the map asks for is decoded before timing.
-        for (int i = 0; i < 8; ++i) {
-            Frame();
-            AsyncLoader::GetInstance()->WaitIdle(10000);
-            g_Droped = true; // the ground items are placed again once their pictures are in
-        }
-        Frame();
     }
-    ~PlayScene() {
+    ~Play() {
         engine::Director::getInstance().setRenderer(nullptr);
-        game_->ActorList.clear();
+        SetActors(0);
         g_MySelf = nullptr;
         for (TDropItem* item : g_DropedItemList) delete item;
         g_DropedItemList.clear();
@@ -187,82 +163,196 @@ public:
         if (dir_.rfind("/tmp/halcyra-bench-scene-", 0) == 0) (void)std::system(cmd.c_str());
     }
 
-    void Frame() {
-        game_->renderTileMap();
-        if (game_->TilePlacementPending) game_->renderTiles();
-        game_->renderText();
-        // The clock stands still: every frame draws the same scene, say lines included.
+    // `n` actors besides the own one, made afresh, spread over the view.
+    void SetActors(int n) {
+        for (TActor* a : others_) {
+            game_->DelActor(a);
+            g_FreeActorList.erase(std::remove(g_FreeActorList.begin(), g_FreeActorList.end(), a),
+                                  g_FreeActorList.end());
+            delete a;
+        }
+        others_.clear();
+        for (int i = 0; i < n; ++i) {
+            const bool human = i % 3 == 0;
+            const int x = kOwnX - g_ScaleW + Rnd(2 * g_ScaleW + 1), y = kOwnY - g_ScaleH + Rnd(2 * g_ScaleH + 1);
+            TActor* a = game_->NewActor(1000 + i, uint16_t(x), uint16_t(y), uint16_t(i % 8),
+                                        human ? 0x00010100 : 0x000A000E, 0, i % 4);
+            Dress(a, i);
+            others_.push_back(a);
+        }
+    }
+
+    void SetEffects(bool on) {
+        g_AutoPut1 = !on;
+        if (!on) game_->CleanMagci();
+    }
+    void UseRenderer(bool software) {
+        engine::Director::getInstance().setRenderer(software ? static_cast<engine::Renderer*>(software_.get()) : &null_);
+    }
+
+    // Queues this frame's server-side life: walks of idle actors (the own one
+    // walks two cells east and back), a say line, a hurt actor, effects kept
+    // in view. Not timed.
+    void Feed() {
+        ++frame_;
+        for (size_t i = 0; i <= others_.size(); ++i) {
+            TActor* a = i == 0 ? own_ : others_[i - 1];
+            if (!a->IsIdle()) continue;
+            const bool east = (frame_ / 40 + i) % 2 == 0;
+            a->SendMsg(11, a->CellX + (east ? 1 : -1), a->CellY, east ? 2 : 6, 0, 0, 0, "", 0);
+        }
+        if (!others_.empty() && frame_ % 4 == 0) {
+            TActor* a = others_[size_t(frame_ / 4) % others_.size()];
+            a->Say("say " + std::to_string(frame_));
+        }
+        if (!others_.empty()) {
+            TActor* a = others_[size_t(frame_ * 7) % others_.size()];
+            a->Ability.HP = 20 + frame_ % 80;
+        }
+        if (!g_AutoPut1)
+            for (int i = int(game_->MagicEffList.size()); i < kEffects; ++i) {
+                const int x = own_->CellX - g_ScaleW + Rnd(2 * g_ScaleW + 1);
+                const int y = own_->CellY - g_ScaleH + Rnd(2 * g_ScaleH + 1);
+                bool flying = false;
+                game_->NewMagic(own_, 111, -(i % 20), x, y, x, y, 0, 2, false, 0, flying);
+            }
+    }
+
+    // One frame: the clock moves on and the director runs it. Returns ms.
+    double Frame() {
+        Feed();
+        clock_.advance(kFrameMs);
+        const double t0 = CpuMs();
         engine::Director::getInstance().mainLoop();
+        return CpuMs() - t0;
     }
-    size_t Records() const { return renderer_.records().size(); }
-    size_t Effects() const { return game_->MagicEffList.size(); }
-    size_t GroundItemsDrawn() const {
-        size_t n = 0;
-        for (const TDropItem* item : g_DropedItemList) n += item->Drawn;
-        return n;
+
+    // Frames until every picture asked for is decoded and the scene is steady.
+    void Settle() {
+        for (int i = 0; i < 8; ++i) {
+            Frame();
+            AsyncLoader::GetInstance()->WaitIdle(10000);
+            g_Droped = true; // the ground items are placed again once their pictures are in
+        }
+        for (int i = 0; i < 60; ++i) Frame();
     }
+
+    const engine::NullRenderer& Null() const { return null_; }
+    // The own actor's drawn cell, to count the cells it crossed.
+    int OwnCell() const { return own_->DrawCellX * 10000 + own_->DrawCellY; }
+    size_t MagicEffects() const { return game_->MagicEffList.size(); }
     size_t Labels() const { return game_->m_StringList.LabelCount() - game_->m_StringList.FreeCount(); }
 
-    // The same number of sprites, one per record, drawn straight through the renderer.
-    double DirectSpritesSeconds(size_t sprites) {
-        auto direct = engine::Scene::create();
-        auto tex = engine::Texture2D::create();
-        tex->initWithData(nullptr, 1024, 1024);
-        for (size_t i = 0; i < sprites; ++i) {
-            auto s = engine::Sprite::createWithTexture(tex.get(), engine::Rect(float(i % 32 * 32), 0, 32, 32));
-            s->setPosition(float(Rnd(kViewW)), float(Rnd(kViewH)));
-            direct->addChild(s.get());
+    // The frame's draw records as sprites of their own, drawn by the current renderer.
+    struct Direct {
+        engine::RefPtr<engine::Scene> scene;
+        engine::RefPtr<engine::Texture2D> plain;
+        size_t quads = 0;
+    };
+    Direct DirectScene() const {
+        Direct d;
+        d.scene = engine::Scene::create();
+        d.plain = engine::Texture2D::create();
+        d.plain->initWithData(nullptr, 32, 32);
+        for (const engine::DrawRecord& r : null_.records()) {
+            if (r.kind != engine::DrawRecord::Kind::Quads) continue;
+            d.quads += r.count;
+            engine::Texture2D* tex = r.texture ? r.texture.get() : d.plain.get();
+            engine::Rect src = r.sourceRect;
+            if (src.size.width <= 0 || src.size.height <= 0) src = engine::Rect(0, 0, 32, 32);
+            auto s = engine::Sprite::createWithTexture(tex, src);
+            if (!s) continue;
+            s->setAnchorPoint({0, 0});
+            s->setPosition(r.bounds.origin);
+            s->setScale(r.bounds.size.width / src.size.width, r.bounds.size.height / src.size.height);
+            s->setBlendFunc(r.blend);
+            s->setOpacity(r.opacity);
+            s->setGlobalZOrder(r.globalZ);
+            d.scene->addChild(s.get());
         }
-        engine::Director& d = engine::Director::getInstance();
-        d.runWithScene(direct.get());
-        d.mainLoop();
-        const auto t0 = std::chrono::steady_clock::now();
-        const int reps = 200;
-        for (int i = 0; i < reps; ++i) d.mainLoop();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / reps;
-        d.runWithScene(scene_.get());
-        d.mainLoop();
-        return s;
+        return d;
     }
 
 private:
+    static void Dress(TActor* a, int i) {
+        a->Name = "actor" + std::to_string(i);
+        if (a->Race == 0 && i % 2 == 0) a->GuildName = "guild" + std::to_string(i % 7);
+        a->NameColor = 255;
+        a->Ability.CharLevel = uint16_t(10 + i % 60);
+        a->Ability.HP = 40;
+        a->Ability.MaxHP = 100;
+        a->FeatureChanged();
+    }
+
     engine::ManualClock clock_;
     std::string dir_;
-    engine::NullRenderer renderer_;
-    engine::RefPtr<engine::Scene> scene_;
+    engine::NullRenderer null_;
+    std::unique_ptr<engine::SoftwareRenderer> software_;
     GameScene* game_ = nullptr;
-    std::vector<std::unique_ptr<testsupport::DecodedFrame>> bodies_;
-    std::vector<std::unique_ptr<BenchActor>> actors_;
+    TActor* own_ = nullptr;
+    std::vector<TActor*> others_; // owned by the play layer's actor list
+    int frame_ = 0;
 };
 
-void BM_PlaySceneFrame(benchmark::State& state) {
-    static PlayScene* scene = new PlayScene(); // the play layer lives for the process
-    std::vector<double> ms;
-    ms.reserve(100000);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene->Frame();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    while (ms.size() < size_t(kFrames)) scene->Frame(), ms.push_back(0); // memory after at least 600 frames
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double v : ms) sum += v;
-    const double mean = sum / double(ms.size());
-    const double p99 = sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.99))];
-    const size_t records = scene->Records();
-    const double direct = scene->DirectSpritesSeconds(records) * 1000;
-    state.counters["mean_ms"] = mean;
-    state.counters["p99_ms"] = p99;
-    state.counters["draw_records"] = double(records);
-    state.counters["labels"] = double(scene->Labels());
-    state.counters["ground_items_drawn"] = double(scene->GroundItemsDrawn());
-    state.counters["effects"] = double(scene->Effects());
-    state.counters["x_direct_sprites"] = direct > 0 ? mean / direct : 0;
-    state.counters["peak_rss_MB"] = PeakRssMb();
+Play& TheScene() {
+    static Play* play = new Play(); // the play layer lives for the process
+    return *play;
 }
-BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Args: actors, renderer (0 null, 1 software), effects (0 off, 1 on).
+void BM_PlayFrame(benchmark::State& state) {
+    Play& play = TheScene();
+    const int actors = int(state.range(0));
+    const bool software = state.range(1) != 0, effects = state.range(2) != 0;
+    play.UseRenderer(false);
+    play.SetActors(actors);
+    play.SetEffects(effects);
+    play.Settle();
+    play.UseRenderer(software);
+    for (int i = 0; i < 10; ++i) play.Frame();
+
+    std::vector<double> ms, crossing; // every frame; those in which the own actor crossed a cell
+    for (auto _ : state) {
+        const int cell = play.OwnCell();
+        ms.push_back(play.Frame());
+        if (play.OwnCell() != cell) crossing.push_back(ms.back());
+    }
+
+    // The last frame's draws, recorded once more through the null renderer.
+    play.UseRenderer(false);
+    play.Frame();
+    const size_t records = play.Null().records().size();
+    Play::Direct direct = play.DirectScene();
+    play.UseRenderer(software);
+    engine::Renderer& renderer = *engine::Director::getInstance().getRenderer();
+    std::vector<double> directMs;
+    for (size_t i = 0; i < std::max<size_t>(ms.size(), 100); ++i) {
+        const double t0 = CpuMs();
+        renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
+        direct.scene->visit(renderer, engine::Affine::identity());
+        renderer.endFrame();
+        directMs.push_back(CpuMs() - t0);
+    }
+
+    const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
+    const double directMedian = Percentile(directMs, 0.5), directP99 = Percentile(directMs, 0.99);
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["direct_median_ms"] = directMedian;
+    state.counters["direct_p99_ms"] = directP99;
+    state.counters["x_direct"] = directMedian > 0 ? median / directMedian : 0;
+    state.counters["records"] = double(records);
+    state.counters["quads"] = double(direct.quads);
+    state.counters["labels"] = double(play.Labels());
+    state.counters["effects"] = double(play.MagicEffects());
+    state.counters["own_cells_crossed"] = double(crossing.size());
+    state.counters["crossing_median_ms"] = Percentile(crossing, 0.5);
+}
+BENCHMARK(BM_PlayFrame)
+    ->ArgNames({"actors", "software", "effects"})
+    ->ArgsProduct({{30, 300, 3000}, {0, 1}, {0, 1}})
+    ->Iterations(std::getenv("HALCYRA_BENCH_FRAMES") ? std::atoi(std::getenv("HALCYRA_BENCH_FRAMES")) : 300)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

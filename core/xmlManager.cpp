@@ -19,14 +19,45 @@ xmlManager* xmlManager::GetInstance() {
     return instance;
 }
 
+namespace {
+
+// Bytes the file rules refuse anywhere in a bare file name (a dot is refused
+// only as a whole name).
+bool UnsafeNameByte(unsigned char c) {
+    return c != '.' && !engine::FileUtils::isSafeRelativePath(std::string(1, static_cast<char>(c)));
+}
+
+// The file name of a configuration name. Character names become file names,
+// and characters do not choose their names to suit the file system: a name
+// the file rules accept is its own file name, as it always was; any other
+// spells its unsafe bytes, and "%" with them, as "%" and two hex digits (a
+// name of only dots spells its dots), so that it stays one bare file of its
+// own in the writable directory and the name can be read back from it.
+std::string BareFileName(const std::string& utf8) {
+    if (utf8.find('/') == std::string::npos && engine::FileUtils::isSafeRelativePath(utf8)) return utf8;
+    const bool dots = utf8.find_first_not_of('.') == std::string::npos;
+    std::string out;
+    for (unsigned char c : utf8) {
+        if (UnsafeNameByte(c) || c == '%' || (dots && c == '.')) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 std::string xmlManager::WritablePathOf(const std::string& name) const {
-    std::string utf8 = CharsetConvert::a2u(name.c_str(), static_cast<int>(name.size()));
-    // A bare file name: no folders, nothing that climbs out of the writable directory.
-    if (utf8.empty() || utf8.find('/') != std::string::npos || !engine::FileUtils::isSafeRelativePath(utf8)) {
+    const std::string utf8 = CharsetConvert::a2u(name.c_str(), static_cast<int>(name.size()));
+    if (utf8.empty()) {
         engine::log("refused configuration file name");
         return "";
     }
-    return engine::FileUtils::getInstance().getWritablePath() + utf8;
+    return engine::FileUtils::getInstance().getWritablePath() + BareFileName(utf8);
 }
 
 bool xmlManager::IsButtonConfig(const std::string& name) const {

@@ -145,8 +145,9 @@ public:
     // then rename). False when the name cannot be a file name or the write fails.
     bool SaveDocument(tinyxml2::XMLDocument& doc, const std::string& name, const char* logFormat);
 
-    // Writable path of a bare GBK file name, "" when the name cannot be a
-    // file name inside the writable directory.
+    // Writable path of a bare GBK file name, "" for an empty name. A name the
+    // file rules refuse (folders, ":", "\", control bytes, a lone dot or two) keeps
+    // a file of its own there, with those bytes and "%" spelled "%XX".
     std::string WritablePathOf(const std::string& name) const;
 
 private:

@@ -166,7 +166,14 @@ void ChrSelScene::CreateRoleSuccess(float /*dt*/) {
     g_boAppLogout = false;
     ODClient* client = ODClient::GetInstance();
     client->disConnect();
-    if (!client->connect(g_sSelChrAddr.c_str(), static_cast<unsigned short>(g_nSelChrPort))) return;
+    if (!client->connect(g_sSelChrAddr.c_str(), static_cast<unsigned short>(g_nSelChrPort))) {
+        // The slots of the last list are gone with the server; the prompt's
+        // confirm leads back to the login layer and its server list.
+        engine::log("character layer: cannot connect to the character server again after the logout");
+        ResetChrSelUI();
+        ShowTiShiUI(frontend::kConnectFailedText, kPromptBackToLogin);
+        return;
+    }
     client->listen();
     SendQueryChr(g_sAccount);
 }

@@ -60,6 +60,8 @@ engine::RefPtr<engine::Label> MakeLabel(const std::string& utf8, float fontSize,
     return label;
 }
 
+const char* const kConnectFailedText = "警告：服务器列表连接错误或已关闭！";
+
 bool IsSafeEntry(const std::string& text) {
     for (unsigned char c : text)
         if (c == '/' || c < 0x20 || c == 0x7f) return false;

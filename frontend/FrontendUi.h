@@ -66,6 +66,9 @@ public:
     engine::ui::Button* confirmButton = nullptr;
 };
 
+// The prompt of a connection to a server of the login road that failed.
+extern const char* const kConnectFailedText;
+
 } // namespace frontend
 
 // True when the whole text matches "^[a-zA-Z0-9]+$".

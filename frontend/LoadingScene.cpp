@@ -16,6 +16,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Scale9Sprite.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
 #include "images/HttpReq.h"
 #include "images/ImageLibs.h"
 #include "images/ZipArchive.h"
@@ -181,6 +183,8 @@ bool LoadingScene::downdaixiaz(const std::string& name, int type, const std::str
 
 void LoadingScene::DownloadFinished() {
     DownloadBusy = false;
+    NoteLibraryFileChanged(); // a library looked for in vain may have come
+
     m_nDownType = -1;
     if (m_DownloadQueue.empty()) return;
     auto [name, type] = m_DownloadQueue.front();
@@ -243,10 +247,12 @@ void LoadingScene::onError(int code) {
     switch (code) {
     case engine::Downloader::kErrorCreateFile:
         SetDownloadText("", m_bDownloadTextVisible);
+        MapNotFetched();
         break;
     case engine::Downloader::kErrorNetwork:
         SetDownloadText("资源" + CharsetConvert::a2u((m_strDownName + m_strDownEnding).c_str()) + "下载失败！！！", true);
         m_strDownEnding.clear();
+        MapNotFetched();
         break;
     case engine::Downloader::kArrivedOther:
         m_nProgressMark = 100;
@@ -264,7 +270,7 @@ void LoadingScene::onError(int code) {
     }
     case engine::Downloader::kArrivedMap:
         SetDownloadText("", m_bDownloadTextVisible);
-        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->RefreshMap();
+        if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->MapFileArrived(m_strDownName);
         break;
     default:
         // Any other code also ends the download, so that the next one can start.
@@ -273,9 +279,17 @@ void LoadingScene::onError(int code) {
     DownloadFinished();
 }
 
+void LoadingScene::MapNotFetched() {
+    if (m_nDownType != 1) return;
+    if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) game->MapDownloadFailed(m_strDownName);
+}
+
 void LoadingScene::SetDownloadText(const std::string& utf8, bool visible) {
     m_strDownloadText = utf8;
     m_bDownloadTextVisible = visible;
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    MainUIExpProgress* bottom = game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr;
+    if (bottom) bottom->ShowDownloadText(utf8, visible);
 }
 
 // ---- unpacking the resource archive

@@ -101,7 +101,10 @@ private:
     // Sleeps one worker step; false when the worker is told to stop.
     bool WaitStep();
 
+    // Shows the text in the HUD's "download" text as well.
     void SetDownloadText(const std::string& utf8, bool visible);
+    // A map whose download failed may be asked for again.
+    void MapNotFetched();
     // Ends the running download and starts the next queued one.
     void DownloadFinished();
 

@@ -28,12 +28,12 @@ std::string GoodsUrl;
 namespace {
 
 const char* const kLayout = "LoginScene.csb";
-const char* const kConnectFailed = "警告：服务器列表连接错误或已关闭！";
 const char* const kNoServerList = "提示：服务器列表连接错误！！！";
 const char* const kListFetchFailed = "提示：服务器列表获取失败，请检查网络后点击确定重新获取。";
 const char* const kNoticeFetchFailed = "提示：游戏公告获取失败，请检查网络后点击确定重新获取。";
 const char* const kBadLength = "输入字符长度应在6到10个字符之间。";
 const char* const kBadCharacters = "输入字符只能包含大、小写字母或数字！";
+const char* const kLoginSeparator = "帐号和密码不能包含“/”或控制字符！";
 const char* const kRepairText = "当游戏补丁缺失显示异常，可以尝试在此进行修复。";
 const char* const kLoginMusic = "Gameover2.mp3";
 const char* const kDoorMusic = "100.mp3";
@@ -50,6 +50,12 @@ void SetChrSelServerName(const std::string& gbkName) {
 void TakeKeyValue(const std::string& line, std::string& global) {
     std::vector<std::string> pieces = SplitString(line, "=");
     if (pieces.size() >= 2) global = pieces[1];
+}
+
+// A port as the decimal 0-65535 it connects to; the low 16 bits of what is
+// written, so a port once saved as a negative 16-bit number reads right too.
+std::string PortText(const std::string& text) {
+    return std::to_string(static_cast<uint16_t>(LeadingInt(text) & 0xFFFF));
 }
 
 } // namespace
@@ -205,7 +211,7 @@ void LoginScene::onEnter() {
         if (!last[2].empty() && !last[3].empty() && !last[4].empty()) {
             m_strServerName = last[2];
             m_strServerAddr = last[3];
-            m_strServerPort = last[4];
+            m_strServerPort = PortText(last[4]);
         }
     }
 
@@ -276,7 +282,7 @@ void LoginScene::CreateAreaBtn(const std::string& /*text*/) {
 engine::RefPtr<engine::ui::Button> LoginScene::MakeServerButton(const TServerEntry& e, bool right) {
     using namespace engine::ui;
     engine::RefPtr<Button> b = Button::create("res/Server/ServerBtn_01.png", "res/Server/ServerBtn_02.png");
-    b->setName(utf8(e.Name + "|" + e.Address + "|" + std::to_string(e.Port)));
+    b->setName(utf8(e.Name + "|" + e.Address + "|" + std::to_string(static_cast<uint16_t>(e.Port))));
     const engine::Size s = b->getContentSize();
     const bool remembered = e.Name == m_strServerName;
     const engine::Color3B colour = remembered ? engine::Color3B{0, 255, 0} : engine::Color3B{255, 255, 255};
@@ -376,7 +382,7 @@ bool LoginScene::ConnectTo(const std::string& address, const std::string& port) 
     client->clean();
     if (!client->connect(address.c_str(), static_cast<unsigned short>(LeadingInt(port)))) {
         engine::log("login: cannot connect to %s:%s", address.c_str(), port.c_str());
-        m_Prompt.Show(kConnectFailed, false, false, true);
+        m_Prompt.Show(frontend::kConnectFailedText, false, false, true);
         return false;
     }
     client->listen();
@@ -395,7 +401,7 @@ void LoginScene::ConnectFailed() {
     ShowServerPanel();
     frontend::SetVisible(m_pNoticeBtn, true);
     frontend::SetVisible(m_pRepairBtn, true);
-    m_Prompt.Show(kConnectFailed, false, false, true);
+    m_Prompt.Show(frontend::kConnectFailedText, false, false, true);
 }
 
 void LoginScene::ServerListRequestFailed() {
@@ -417,7 +423,7 @@ void LoginScene::LoginClick(engine::ui::Widget* /*button*/) {
     // The two texts travel as "account/password": a "/" or a control
     // character would change what the server reads.
     if (!frontend::IsSafeEntry(account) || !frontend::IsSafeEntry(password)) {
-        m_Prompt.Show(kBadCharacters, false, false, true);
+        m_Prompt.Show(kLoginSeparator, false, false, true);
         return;
     }
     g_sAccount = account;

@@ -63,6 +63,7 @@ void MainUIExpProgress::AutoBattler(int mode, const std::string&) {
         g_nAutoWalkErrorCount = 0;
         engine::Node* effects = button->getChildByName("effects");
         if (old) {
+            g_Gjstatus = 0;
             StopAndHide(effects);
             return;
         }

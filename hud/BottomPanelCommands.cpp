@@ -135,6 +135,7 @@ void MainUIExpProgress::RunReleaseAction(engine::Node* node, int tag, engine::To
         if (m_pEditBar) m_pEditBar->setVisible(false);
         m_bKeypadMoved = false;
         m_Snapshot.valid = false;
+        engine::UserDefault::getInstance().flush();
         break;
     case TagEditCancel:
         m_bKeypadMoved = false;
@@ -235,6 +236,7 @@ void MainUIExpProgress::SkillButtonRelease(engine::Node* button) {
         }
         m_bKeypadMoved = false;
         store.setFloatForKey("MagicKeypadMode", 2.0f);
+        store.flush();
         button->setLocalZOrder(0);
         return;
     }
@@ -256,6 +258,7 @@ void MainUIExpProgress::TargetButtonRelease(engine::Node* button, int tag) {
             store.setFloatForKey(players ? "R_Resty" : "G_Resty", std::trunc(moved->getPositionY()));
         }
         store.setFloatForKey("MagicKeypadMode", 2.0f);
+        store.flush();
         button->setLocalZOrder(0);
         m_bKeypadMoved = false;
         return;
@@ -441,6 +444,13 @@ void MainUIExpProgress::NpcActor(int npcId, const std::string& name) {
 
 void MainUIExpProgress::Refreshqh(bool joystickMode) {
     if (m_pWalkRun) m_pWalkRun->setVisible(!joystickMode);
+}
+
+void MainUIExpProgress::ShowDownloadText(const std::string& utf8, bool visible) {
+    auto* text = dynamic_cast<engine::ui::Text*>(Child("download"));
+    if (!text) return;
+    text->setString(utf8);
+    text->setVisible(visible);
 }
 
 void MainUIExpProgress::RefreshWiFi(int kind) {

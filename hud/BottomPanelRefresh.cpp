@@ -1,6 +1,7 @@
 // What the bottom panel redraws by itself: the per-tick steps (keypad,
 // notices, minimap, quick slots, target panel, nearby list) and the bars,
 // level, day picture and attack-mode display when the values change.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -158,8 +159,7 @@ void MainUIExpProgress::RefreshMap(int) {
     const int64_t now = hud::NowMs();
     if (now - m_nLastMap <= 250) return;
     m_nLastMap = now;
-    for (auto& marker : m_Markers) marker->removeFromParent();
-    m_Markers.clear();
+    size_t shown = 0; // markers of the last refresh are reused in order
     const int mx = g_MySelf->CellX * 48 / 32, my = g_MySelf->CellY;
     if (g_nMiniMapIndex == -1) {
         if (m_pMiniMap->getTag() != -1) {
@@ -185,6 +185,8 @@ void MainUIExpProgress::RefreshMap(int) {
     }
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     if (game && m_pMap && game->ActorList.size() >= 2) {
+        engine::SpriteFrame* frames[7] = {};
+        bool looked[7] = {};
         for (TActor* actor : game->ActorList) {
             if (!actor || actor->Dead || actor == g_MySelf) continue;
             if (std::abs(actor->CellX - g_MySelf->CellX) > 15 || std::abs(actor->CellY - g_MySelf->CellY) > 15) continue;
@@ -192,14 +194,40 @@ void MainUIExpProgress::RefreshMap(int) {
             int n = 0;
             if (actor->Race == 50) n = 5;
             else if (actor->Race == 0) n = actor->NameColor == 69 ? 6 : actor->NameColor == 221 ? 3 : actor->NameColor == 180 ? 5 : 1;
-            engine::SpriteFrame* frame = hud::Frame("vemoUI/map/iocn/" + std::to_string(n) + ".png");
+            if (!looked[n]) {
+                looked[n] = true;
+                frames[n] = hud::Frame("vemoUI/map/iocn/" + std::to_string(n) + ".png");
+            }
+            engine::SpriteFrame* frame = frames[n];
             if (!frame) continue;
-            auto marker = engine::Sprite::createWithSpriteFrame(frame);
-            marker->setAnchorPoint({0.5f, 0.5f});
+            engine::Sprite* marker;
+            if (shown < m_Markers.size()) {
+                marker = m_Markers[shown].get();
+                marker->setSpriteFrame(frame);
+            } else {
+                auto made = engine::Sprite::createWithSpriteFrame(frame);
+                made->setAnchorPoint({0.5f, 0.5f});
+                m_pMap->addChild(made.get(), 10);
+                m_Markers.emplace_back(made.get());
+                marker = made.get();
+            }
             marker->setPosition(float(93 + ax - mx), float(75 + my - ay));
-            m_pMap->addChild(marker.get(), 10);
-            m_Markers.emplace_back(marker.get());
+            ++shown;
         }
+    }
+    if (shown < m_Markers.size()) {
+        // The markers left over leave the map in one pass over its children.
+        std::vector<const engine::Node*> gone;
+        for (size_t i = shown; i < m_Markers.size(); ++i) gone.push_back(m_Markers[i].get());
+        std::sort(gone.begin(), gone.end());
+        auto isGone = [&gone](const engine::Node* n) { return std::binary_search(gone.begin(), gone.end(), n); };
+        for (size_t i = shown; i < m_Markers.size(); ++i)
+            if (engine::Node* parent = m_Markers[i]->getParent()) {
+                parent->removeChildrenIf(isGone);
+                break;
+            }
+        for (size_t i = shown; i < m_Markers.size(); ++i) m_Markers[i]->removeFromParent(); // any left elsewhere
+        m_Markers.resize(shown);
     }
     SetText(m_pMapName, CharsetConvert::a2u(g_sMapTitle.c_str(), -1));
     SetText(m_pMapXY, std::to_string(g_MySelf->CellX) + ":" + std::to_string(g_MySelf->CellY));

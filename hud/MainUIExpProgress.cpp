@@ -250,6 +250,7 @@ bool MainUIExpProgress::init() {
             store.setFloatForKey("G_x", Whole(gw->getPositionX()));
             store.setFloatForKey("G_y", Whole(gw->getPositionY()));
         }
+        store.flush();
         AppendTouch(rw);
         AppendTouch(gw);
         m_pKeypad->setPosition(float(W - shift - 350), 33);
@@ -257,15 +258,19 @@ bool MainUIExpProgress::init() {
         AppendTouch(m_pKeypad);
     }
 
-    // Monster portraits: "appearance,picture" lines.
-    std::string table = engine::FileUtils::getInstance().getStringFromFile("res/config/monsicon.txt");
-    for (const std::string& line : SplitLines(table)) {
-        std::vector<std::string> pieces = SplitString(line, ",");
-        if (pieces.size() == 2) m_MonsterIcons[pieces[0]] = pieces[1];
-    }
+    m_MonsterIcons = ReadMonsterIcons(engine::FileUtils::getInstance().getStringFromFile("res/config/monsicon.txt"));
 
     addChild(root.get());
     return true;
+}
+
+std::map<std::string, std::string> MainUIExpProgress::ReadMonsterIcons(const std::string& text) {
+    std::map<std::string, std::string> icons;
+    for (const std::string& line : SplitLines(text)) {
+        std::vector<std::string> pieces = SplitString(line, ",");
+        if (pieces.size() == 2) icons[pieces[0]] = pieces[1];
+    }
+    return icons;
 }
 
 engine::Vec2 MainUIExpProgress::HomePosition(engine::Node* node) const {

@@ -94,6 +94,8 @@ public:
     void NpcActor(int npcId, const std::string& name);
     void Refreshqh(bool joystickMode);
     void RefreshWiFi(int kind);
+    // The "download" text: the progress or failure of a file being fetched.
+    void ShowDownloadText(const std::string& utf8, bool visible);
     static const std::map<int, std::string>& attackModeMap();
 
     // ---- death panel
@@ -154,6 +156,9 @@ public:
     engine::Node* GetKeypad() const { return m_pKeypad; }
     engine::Node* GetWalkRunToggle() const { return m_pWalkRun; }
     const std::map<std::string, std::string>& GetMonsterIcons() const { return m_MonsterIcons; }
+    // The monster portrait table: "appearance,picture" lines; other lines
+    // are left out.
+    static std::map<std::string, std::string> ReadMonsterIcons(const std::string& text);
     int PendingCastSkill = 0;
     int PendingToggleSkill = 0;
     int ArmedSkill = 0;
@@ -270,5 +275,5 @@ private:
     int64_t m_nLastNotice = 0;
     int64_t m_nLastMap = 0;
     int64_t m_nLastNearby = 0;
-    std::vector<engine::RefPtr<engine::Node>> m_Markers;
+    std::vector<engine::RefPtr<engine::Sprite>> m_Markers;
 };

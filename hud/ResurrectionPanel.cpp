@@ -1,7 +1,8 @@
 // The death panel of the bottom panel: who killed the player, the cost of a
 // paid resurrection and a countdown that asks for the free resurrection when
-// it runs out. The buttons end the countdown, so exactly one resurrection is
-// asked for per death notice.
+// it runs out. The paid and the free button end the countdown, so exactly one
+// resurrection is asked for per death notice; closing the panel only hides it,
+// and the countdown still asks for the free one at its end.
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -88,13 +89,13 @@ void MainUIExpProgress::CountdownUpdate(float) {
 
 void MainUIExpProgress::ResurrectionRelease(int tag) {
     if (!m_pResurrection) return;
-    // The player chose: the countdown must not ask again.
-    unschedule(kCountdownKey);
     if (tag == TagPaidRevive) {
         engine::Node* cost = m_pResurrection->getChildByName("Useitem");
         if (cost && g_MySelf) SendSay(g_MySelf->Ingots > cost->getTag() ? Texts().paid : Texts().free);
     } else if (tag == TagFreeRevive) {
         SendSay(Texts().free);
     }
+    // The player chose a resurrection: the countdown must not ask again.
+    if (tag != TagDeathClose) unschedule(kCountdownKey);
     m_pResurrection->setVisible(false);
 }

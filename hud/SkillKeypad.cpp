@@ -296,6 +296,7 @@ void MainUIExpProgress::SetBnt(int what, int) {
     case 144: {
         ShowKeypadPanel();
         store.setFloatForKey("MagicKeypadMode", 1.0f);
+        store.flush();
         const char* rw[2] = {"R_x", "R_y"};
         const char* gw[2] = {"G_x", "G_y"};
         PlaceKeypad("_x", "_y", rw, gw);

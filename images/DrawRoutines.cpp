@@ -64,15 +64,20 @@ void SetNormalBlend(Sprite* s) {
 // (not even its size or key) until its Loaded flag is seen set.
 bool Decoded(const TDXTextureSurface* s) { return s && s->isLoaded(); }
 
-Sprite* AtlasSprite(TDXTextureSurface* surface, int atlas) {
+DynamicTexture::PoolSprite* AtlasSprite(TDXTextureSurface* surface, int atlas) {
     DynamicTexture* dt = Atlases();
     if (!dt || !Decoded(surface)) return nullptr;
     return dt->FindOrCreateAtlas(surface, atlas, unsigned(surface->TextureKey));
 }
 
-void Place(Node* node, Sprite* s, int x, int y) {
+// Into the node over what the frame drew so far.
+void Attach(Node* node, DynamicTexture::PoolSprite* s) {
+    if (DynamicTexture* dt = Atlases()) dt->Place(node, s);
+}
+
+void Place(Node* node, DynamicTexture::PoolSprite* s, int x, int y) {
     s->setPosition(float(x), float(HIGHTASYS - y));
-    if (!s->getParent() && node) node->addChild(s);
+    Attach(node, s);
 }
 
 // Pooled nodes are kept alive for the life of the process.
@@ -141,20 +146,20 @@ void DrawBlend(Node* node, int x, int y, TDXTextureSurface* surface, int type, R
         break;
     default: return; // 8, 9 and above 10 draw nothing
     }
-    Sprite* s = AtlasSprite(surface, atlas);
+    DynamicTexture::PoolSprite* s = AtlasSprite(surface, atlas);
     if (!s) return;
     s->setPosition(float(x), float(HIGHTASYS - y));
     if (screen) s->setBlendFunc(BlendFunc::SCREEN);
     else SetNormalBlend(s);
     if (opacity >= 0) s->setOpacity(uint8_t(opacity));
     if (tinted) s->setColor(BlendTint(tint));
-    if (!s->getParent() && node) node->addChild(s);
+    Attach(node, s);
 }
 
 void DrawBire(Node* node, int x, int y, TDXTextureSurface* surface, int kind, bool halfAlpha, TColorEffect tint) {
     if (!Decoded(surface) || (kind != 0 && kind != 1)) return;
     int atlas = IsSmall(surface) ? (kind == 0 ? 1 : 3) : -1;
-    Sprite* s = AtlasSprite(surface, atlas);
+    DynamicTexture::PoolSprite* s = AtlasSprite(surface, atlas);
     if (!s) return;
     // Own-texture sprites are shared with the lighter blends: set the usual one.
     SetNormalBlend(s);
@@ -164,13 +169,13 @@ void DrawBire(Node* node, int x, int y, TDXTextureSurface* surface, int kind, bo
 }
 
 void DrawBlendHPMP(Node* node, int x, int y, TDXTextureSurface* surface, int, int tag, RECTEX*) {
-    Sprite* s = AtlasSprite(surface, 1);
+    DynamicTexture::PoolSprite* s = AtlasSprite(surface, 1);
     if (!s) return;
     s->setVisible(true);
     s->setPosition(float(x), float(HIGHTASYS - y));
     s->setTag(tag);
     s->setLocalZOrder(300);
-    if (!s->getParent() && node) node->addChild(s);
+    Attach(node, s);
 }
 
 void DrawBlendEff(Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value) {

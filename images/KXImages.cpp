@@ -63,6 +63,14 @@ Registry& registry() {
 // atomic read that its library is still the one its name leads to.
 std::atomic<uint64_t> g_RegistryEpoch{1};
 
+// Raised by every download that ends and every library file written.
+std::atomic<uint64_t> g_LibraryFileEpoch{1};
+
+// Changes whenever the registry or a library file changes.
+uint64_t LibraryChangeEpoch() {
+    return g_RegistryEpoch.load(std::memory_order_acquire) + g_LibraryFileEpoch.load(std::memory_order_acquire);
+}
+
 const char* const kSyncDecodeFragments[] = {"hum", "mon", "magic", "hair", "weapon", "items",
                                             "gz", "npc", "chenghao", "dragon", "stateitem"};
 
@@ -76,6 +84,10 @@ void NotifyTileDecoded() {
 }
 
 } // namespace
+
+void NoteLibraryFileChanged() {
+    g_LibraryFileEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
 
 void RegisterImageLib(TKXBaseImages* lib) {
     if (!lib || lib->FileName.empty()) return;
@@ -409,14 +421,19 @@ TDXTextureSurface* TKXBaseImages::GetCachedImage(int index, int* x, int* y) {
         PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
         return nullptr;
     }
-    if (!Opened && !Initialize()) {
+    const uint64_t epoch = LibraryChangeEpoch();
+    const bool look = MissingEpoch != epoch;
+    if (!Opened && !(look && Initialize())) {
+        // No file-system look until a download or a library change is noted.
+        MissingEpoch = epoch;
         if (IsPskName()) {
             PskFrameDownloader::GetInstance()->EnsureIndex(FileName);
         } else {
             // Any other library is fetched whole by the loading layer.
             LoadingScene* loader = LoadingScene::GetInstance();
             std::string whole = engine::FileUtils::getInstance().writablePathFor(FileName);
-            if (!loader->DownloadBusy && !whole.empty() && !engine::FileUtils::exists(whole)) {
+            if (look) WholeFileAbsent = !whole.empty() && !engine::FileUtils::exists(whole);
+            if (!loader->DownloadBusy && WholeFileAbsent) {
                 size_t slash = FileName.find_last_of('/');
                 size_t from = slash == std::string::npos ? 0 : slash + 1;
                 size_t dot = FileName.find_last_of('.');

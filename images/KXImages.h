@@ -108,6 +108,10 @@ public:
     int32_t SeenFileGeneration = 0;
     // The registry change count at which this library last recorded itself.
     uint64_t RegisteredEpoch = 0;
+    // The library-file change count at which the file was found missing (0
+    // none): lookups do not look for it again until a change is noted.
+    uint64_t MissingEpoch = 0;
+    bool WholeFileAbsent = false; // at that count; a library fetched whole
 
     int32_t IndexOffset() const;
     int64_t StreamSize = 0;
@@ -130,6 +134,10 @@ extern std::atomic<int32_t> nPackIdx;
 
 TKXBaseImages* CreateImages(const std::string& name);
 TKXBaseImages* CreateImagesA(const std::string& name);
+
+// A library file was downloaded, created or replaced: libraries found
+// missing look for their files again at their next lookup.
+void NoteLibraryFileChanged();
 
 void RegisterImageLib(TKXBaseImages* lib);
 void UnregisterImageLib(TKXBaseImages* lib);

@@ -59,6 +59,7 @@ void PskFrameDownloader::FileReplaced(LibState& lib) {
     ++lib.WriteGeneration;
     ++lib.FileGeneration;
     FileGenerations[lib.Name] = lib.FileGeneration; // FileLock is held
+    NoteLibraryFileChanged();
 }
 
 void PskFrameDownloader::PostWrite(WriteJob job) {
@@ -154,6 +155,7 @@ void PskFrameDownloader::RunWrite(WriteJob& job) {
 void PskFrameDownloader::SparseWritten(LibState& lib, const WriteJob& job, bool ok, bool partsOk) {
     lib.FileGeneration = job.Generation + 1;
     ++lib.WriteGeneration;
+    NoteLibraryFileChanged();
     lib.IndexInFlight = false;
     if (lib.Status != LibFetchIndex) return;
     if (!ok) return FailLibrary(lib);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "images/KXImages.h"
 
 namespace {
 
@@ -127,6 +128,9 @@ bool ZipArchive::decompress() {
         else
             ok = extractAll(full);
     }
+    // Libraries found missing before look again: the archive may have
+    // brought them (even one that failed half-way wrote some files).
+    NoteLibraryFileChanged();
     failed_ = !ok;
     running_ = false;
     return ok;

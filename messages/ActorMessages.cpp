@@ -114,7 +114,7 @@ void addEffectEvent(const TActor* actor, int type, int param) {
 template <class Record>
 void queueAimed(const TDefaultMessage& m, const std::string& body) {
     Record r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     TActor* actor = findActor(m.Object);
     if (!actor) return;
     queue(actor, m);
@@ -137,13 +137,13 @@ void ClientGetActorAction(const TDefaultMessage& m, const std::string& body) {
 void ClientGetActorRecord(const TDefaultMessage& m, const std::string& body) {
     if ((m.MsgCode == 11 || m.MsgCode == 13 || m.MsgCode == 20110) && isOwn(m.Object)) return;
     TActorRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     forward(m.MsgCode, m, r);
 }
 
 void ClientGetActorRecordHP(const TDefaultMessage& m, const std::string& body) {
     TActorRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     forward(27, m, r);
     TActor* actor = findActor(m.Object);
     if (!actor || actor == g_MySelf) return;
@@ -153,7 +153,7 @@ void ClientGetActorRecordHP(const TDefaultMessage& m, const std::string& body) {
 
 void ClientGetActionRefused(const TDefaultMessage& m, const std::string& body) {
     TActorRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     ActionFailed();
     forward(10, m, r);
 }
@@ -179,7 +179,7 @@ void ClientGetSpell(const TDefaultMessage& m, const std::string& body) {
 
 void ClientGetActorRise(const TDefaultMessage& m, const std::string& body) {
     TRisingRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     GameScene* g = game();
     if (!g) return;
     TActor* actor = g->FindActor(m.Object);
@@ -201,7 +201,7 @@ void ClientGetActorName(const TDefaultMessage& m, const std::string& body) {
     const std::string text =
         body.size() > kActorRecordChars ? ODClient::DecodeString(body.substr(kActorRecordChars)) : std::string();
     TActorRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     const bool nine = m.MsgCode == 9;
     forward(m.MsgCode, m, r, nine ? 0 : r.Level);
     TActor* actor = findActor(m.Object);
@@ -272,9 +272,8 @@ void ClientGetStruck(const TDefaultMessage& m, const std::string& body) {
     if (slash == std::string::npos || slash == 0) return;
     TStruckRecord s;
     THealthRecord h;
-    if (!MsgProcessManager::DecodeRecord(body.substr(0, slash), &s, sizeof s, m.MsgCode) ||
-        !MsgProcessManager::DecodeRecord(body.substr(slash + 1), &h, sizeof h, m.MsgCode))
-        return;
+    MsgProcessManager::DecodeRecord(body.substr(0, slash), &s, sizeof s, m.MsgCode);
+    MsgProcessManager::DecodeRecord(body.substr(slash + 1), &h, sizeof h, m.MsgCode);
     const bool own = actor == g_MySelf;
     if (own) {
         if (actor->NameColor == 249) g_dwLatestStruckTick = engine::nowMs();
@@ -300,7 +299,7 @@ void ClientGetStruck(const TDefaultMessage& m, const std::string& body) {
 
 void ClientGetDeath(const TDefaultMessage& m, const std::string& body) {
     TActorRecord r;
-    if (!MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &r, sizeof r, m.MsgCode);
     TActor* actor = findActor(m.Object);
     if (actor) {
         if (m.P1 == 111 && m.P2 == 111) {
@@ -329,7 +328,7 @@ void ClientGetDeath(const TDefaultMessage& m, const std::string& body) {
 
 void ClientGetHealthChange(const TDefaultMessage& m, const std::string& body) {
     THealthRecord h;
-    if (!MsgProcessManager::DecodeRecord(body, &h, sizeof h, m.MsgCode)) return;
+    MsgProcessManager::DecodeRecord(body, &h, sizeof h, m.MsgCode);
     TActor* actor = findActor(m.Object);
     if (!actor) return;
     const int64_t d = int64_t(h.HP) - AbilityInt(actor->Ability, kAbilityHP);

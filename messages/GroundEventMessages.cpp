@@ -7,7 +7,6 @@
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "core/TextSplit.h"
-#include "engine/core/Log.h"
 #include "messages/ActorMessages.h"
 #include "messages/BodyRecords.h"
 #include "messages/ReplyWindows.h"
@@ -21,8 +20,6 @@ using replywindows::IsOwnId;
 namespace {
 
 // The types of the map's ground events.
-constexpr int kFirstEventType = 1;
-constexpr int kLastEventType = 25;
 
 GameScene* game() {
     return SceneManager::GetInstance()->getGameLayer();
@@ -91,14 +88,11 @@ void ClientGetRushRecord(const TDefaultMessage& msg, const std::string& body) {
 void ClientGetGroundEvent(const TDefaultMessage& msg, const std::string& body) {
     uint32_t value = 0;
     ODClient::DecodeBuffer(body, &value, sizeof value);
+    // Any type is kept; one the client has no picture for draws nothing.
     const int type = msg.P1;
-    if (type >= kFirstEventType && type <= kLastEventType) {
-        auto* event = new TClEvent(msg.Object, msg.P2, msg.P3, type, 0);
-        event->Param = static_cast<int32_t>(value & 0xFFFF);
-        EventMan.AddEvent(event); // deletes an event it already holds
-    } else {
-        engine::log("ground event %d of unknown type %d dropped", msg.Object, type);
-    }
+    auto* event = new TClEvent(msg.Object, msg.P2, msg.P3, type, 0);
+    event->Param = static_cast<int32_t>(value & 0xFFFF);
+    EventMan.AddEvent(event); // deletes an event it already holds
     if (const char* sound = GroundEventSound(type)) SoundManager::GetInstance()->MyPlaySound(sound, false);
 }
 

@@ -269,7 +269,7 @@ void ClientGetSellFail(const TDefaultMessage&, const std::string&) {
 
 void ClientGetBuyOK(const TDefaultMessage& msg, const std::string&) {
     if (g_MySelf) g_MySelf->GoldCoins = msg.Object;
-    // Removing the sold goods row comes with the merchant's goods list.
+    SoldOutGoods(MakeLong(msg.P1, msg.P2));
 }
 
 void ClientGetBuyFail(const TDefaultMessage& msg, const std::string&) {

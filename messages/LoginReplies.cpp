@@ -63,14 +63,18 @@ bool serverAddress(const std::vector<std::string>& pieces, int code, std::string
     return true;
 }
 
-// A connect on the login road failed: back to the server list with a prompt
-// (a running reconnection tries again by itself).
-void roadConnectFailed(const char* server) {
-    engine::log("login road: cannot connect to the %s server", server);
+// The login road cannot go on: back to the server list with the prompt of a
+// failed connect (a running reconnection tries again by itself).
+void backToServerList() {
     if (reconnecting()) return;
     SceneManager* sm = SceneManager::GetInstance();
     if (sm->getSceneType() != SCENE_LOGIN) sm->changeSceneEx(SCENE_LOGIN, 0);
     if (LoginScene* login = loginLayer()) login->ConnectFailed();
+}
+
+void roadConnectFailed(const char* server) {
+    engine::log("login road: cannot connect to the %s server", server);
+    backToServerList();
 }
 
 } // namespace
@@ -118,7 +122,7 @@ void MsgProcessManager::ClientGetChgPasswdFail(const TDefaultMessage& msg) {
 void MsgProcessManager::ClientGetCharacterList(const std::string& body) {
     // What the receive thread queued behind the list belongs to the list
     // before it; the list itself has already left the queue.
-    ODClient::GetInstance()->clearMessageQueue();
+    ODClient::GetInstance()->discardQueuedMessages();
     ClientGetReceiveChrs(body);
 }
 
@@ -160,7 +164,8 @@ void MsgProcessManager::ClientGetPasswordOK(const TDefaultMessage& msg, const st
     for (size_t i = 0; i < n && 2 * i + 1 < pieces.size(); ++i) status.emplace_back(pieces[2 * i], pieces[2 * i + 1]);
     m_ServerStatus = status;
     if (m_ServerStatus.empty()) {
-        engine::log("server message 529: the accepted login names no server; dropped");
+        engine::log("server message 529: the accepted login names no server");
+        backToServerList();
         return;
     }
     if (LoginScene* login = loginLayer()) login->ChooseServer();
@@ -171,9 +176,13 @@ void MsgProcessManager::ClientGetPasswdSuccess(const std::string& body) {
     std::string address;
     int port = 0;
     long certification = 0;
-    if (!serverAddress(pieces, 530, address, port)) return;
+    if (!serverAddress(pieces, 530, address, port)) {
+        backToServerList();
+        return;
+    }
     if (pieces.size() < 3 || !wholeNumber(pieces[2], INT32_MIN, INT32_MAX, certification)) {
         engine::log("server message 530: no valid certification in its body; dropped");
+        backToServerList();
         return;
     }
     g_sSelChrAddr = address;

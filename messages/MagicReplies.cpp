@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/TextSplit.h"
-#include "engine/core/Log.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "messages/MsgProcessManager.h"
 #include "messages/ReplyRecords.h"
 #include "messages/TClientMagic.h"
 #include "net/ODClient.h"
@@ -16,15 +16,10 @@ namespace {
 // The codec form of one record: 84 bytes in 6-bit characters.
 constexpr size_t kRecordChars = (sizeof(TClientMagic) * 4 + 2) / 3;
 
-// A new record from its codec text; null (with a log line) when the text is
-// too short to hold a whole record.
-TClientMagic* DecodeMagic(const std::string& text) {
-    if (text.size() < kRecordChars) {
-        engine::log("known-magic record of %zu characters (%zu needed); dropped", text.size(), kRecordChars);
-        return nullptr;
-    }
+// A new record from its codec text; what a short text does not reach is 0.
+TClientMagic* DecodeMagic(const std::string& text, uint16_t code) {
     auto* magic = new TClientMagic();
-    ODClient::DecodeBuffer(text.substr(0, kRecordChars), magic, sizeof *magic);
+    MsgProcessManager::DecodeRecord(text.substr(0, kRecordChars), magic, sizeof *magic, code);
     ClampField(magic->MagicNameLen, magic->MagicName, sizeof magic->MagicName);
     return magic;
 }
@@ -61,8 +56,7 @@ void SetLevelAndTrain(TClientMagic& magic, int level, int train) {
 } // namespace
 
 void ClientGetAddMagic(const std::string& body) {
-    TClientMagic* magic = DecodeMagic(body);
-    if (magic && FileMagic(magic)) RefreshSkillButtons();
+    if (FileMagic(DecodeMagic(body, 210))) RefreshSkillButtons();
 }
 
 void ClientGetMyMagics(const std::string& body) {
@@ -70,7 +64,7 @@ void ClientGetMyMagics(const std::string& body) {
     FreeAll(g_MagicList);
     FreeAll(g_SerieMagicList);
     for (const std::string& piece : SplitString(body, "/"))
-        if (TClientMagic* magic = DecodeMagic(piece)) FileMagic(magic);
+        FileMagic(DecodeMagic(piece, 211));
     RefreshSkillButtons();
 }
 

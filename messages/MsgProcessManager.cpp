@@ -189,7 +189,7 @@ size_t MsgProcessManager::EncodedLength(int size) {
     return n / 3 * 4 + (n % 3 ? n % 3 + 1 : 0);
 }
 
-bool MsgProcessManager::DecodeRecord(const std::string& body, void* record, int size, uint16_t code) {
+void MsgProcessManager::DecodeRecord(const std::string& body, void* record, int size, uint16_t code) {
     const size_t need = EncodedLength(size);
     size_t valid = 0;
     while (valid < need && valid < body.size() && isCodecChar(body[valid])) ++valid;
@@ -197,13 +197,11 @@ bool MsgProcessManager::DecodeRecord(const std::string& body, void* record, int 
         MsgProcessManager* self = GetInstance();
         if (!self->m_LoggedShortBodies.test(code)) {
             self->m_LoggedShortBodies.set(code);
-            engine::log("server message %u dropped: its body holds %zu of the %zu characters of its record",
+            engine::log("server message %u: its body holds %zu of the %zu characters of its record; the rest reads 0",
                         static_cast<unsigned>(code), valid, need);
         }
-        return false;
     }
     ODClient::DecodeBuffer(body, record, size);
-    return true;
 }
 
 void MsgProcessManager::LogUnrouted(uint16_t code) {

@@ -50,10 +50,9 @@ public:
     void ClientGetGameGoldName(const TDefaultMessage& msg);
     void Clientime(int value);
 
-    // Decodes a binary body into a record of `size` bytes. False, with the
-    // message to be dropped (logged once per code), when the body holds
-    // fewer codec characters than the record needs.
-    static bool DecodeRecord(const std::string& body, void* record, int size, uint16_t code);
+    // Decodes a binary body into a record of `size` bytes; the bytes a short
+    // body does not reach are 0 (logged once per code).
+    static void DecodeRecord(const std::string& body, void* record, int size, uint16_t code);
     // The number of codec characters that `size` bytes encode to.
     static size_t EncodedLength(int size);
 

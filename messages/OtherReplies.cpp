@@ -87,10 +87,8 @@ void ClientGetMyFHitemmane(const std::string& body) {
 void ClientGetServerConfig(const TDefaultMessage& msg, const std::string& body) {
     g_DeathColorEffect = static_cast<uint8_t>(std::min(msg.P1 & 0xFF, 8));
     if (body.empty()) return;
-    // A record short of its bytes would zero every interval it leaves out;
-    // the values in use stay instead.
     TServerConfig config{};
-    if (!MsgProcessManager::DecodeRecord(ODClient::DecodeString(body), &config, sizeof config, 20002)) return;
+    MsgProcessManager::DecodeRecord(ODClient::DecodeString(body), &config, sizeof config, 20002);
     g_boCanRunHuman = config.CanRunHuman != 0;
     g_boCanRunMon = config.CanRunMon != 0;
     g_boCanRunNpc = config.CanRunNpc != 0;

@@ -11,8 +11,8 @@
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/MapState.h"
+#include "messages/MsgProcessManager.h"
 #include "messages/ReplyWindows.h"
-#include "net/Codec.h"
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
 #include "scene/GameScene.h"
@@ -36,19 +36,6 @@ constexpr int kRequestLogonDone = 81;
 constexpr int kExpPromptKind = 250;
 
 GameScene* Game() { return SceneManager::GetInstance()->getGameLayer(); }
-
-// Decodes a record body; false (with a log line) when the body holds fewer
-// bytes than the record.
-bool DecodeRecord(const std::string& body, void* record, size_t size, const char* what) {
-    std::vector<unsigned char> bytes(size + 3);
-    const size_t got = codec::DecodeBytes(body.data(), body.size(), bytes.data(), bytes.size());
-    if (got < size) {
-        engine::log("%s dropped: body of %zu bytes, the record needs %zu", what, got, size);
-        return false;
-    }
-    std::memcpy(record, bytes.data(), size);
-    return true;
-}
 
 int32_t Int32At(const unsigned char* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -136,7 +123,7 @@ int SysTextChannel(int code, const std::string& text) {
 
 void ClientGetLogon(const TDefaultMessage& msg, const std::string& body) {
     unsigned char rec[kLogonRecordSize] = {};
-    if (!DecodeRecord(body, rec, sizeof rec, "logon message")) return;
+    MsgProcessManager::DecodeRecord(body, rec, sizeof rec, msg.MsgCode);
     if (g_boAppLogout) g_boAppLogout = false;
     SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
     if (GameScene* game = Game())
@@ -154,7 +141,7 @@ void ClientGetNewMap(const TDefaultMessage& msg, const std::string& body) {
 
 void ClientGetAbility(const TDefaultMessage& msg, const std::string& body) {
     TAbilityRecord record;
-    if (!DecodeRecord(body, &record, sizeof record, "ability message")) return;
+    MsgProcessManager::DecodeRecord(body, &record, sizeof record, msg.MsgCode);
     const int32_t ingots = HeaderWords32(msg.P2, msg.P3);
     if (TActor* me = g_MySelf) {
         me->GoldCoins = msg.Object;

@@ -153,6 +153,11 @@ void ODClient::clearMessageQueue() {
     m_recvBuffer.clear();
 }
 
+void ODClient::discardQueuedMessages() {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_messageQueue.clear();
+}
+
 size_t ODClient::getMessageCount() {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     return m_messageQueue.size();

@@ -42,6 +42,9 @@ public:
     // dead connection never steers the one that replaces it.
     std::string getAndPopLiveMessage();
     void clearMessageQueue();
+    // Drops the frames waiting in the queue; the bytes of a frame still
+    // arriving stay in the receive buffer and complete it later.
+    void discardQueuedMessages();
     size_t getMessageCount();
 
     // Writes the text and its terminating zero byte; `length` is not used.

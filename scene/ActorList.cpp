@@ -384,15 +384,11 @@ void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
     MainUIExpProgress* bottom = m_pMainUILayer ? m_pMainUILayer->GetBottomPanel() : nullptr;
     if (bottom) bottom->StopAutoBattle();
     if (!m_pMap) m_pMap = std::make_unique<TMap>();
+    m_nMapCellX = x;
+    m_nMapCellY = y;
     if (name != m_pMap->m_sLoadedMapName || m_pMap->m_sLoadedMapName.empty()) {
         SendWantMiniMap();
-        // A refused map file (logged by the map) leaves the previous map in place.
-        const std::string before = m_pMap->m_sLoadedMapName;
-        m_pMap->m_sLoadedMapName.clear();
-        if (m_pMap->LoadMap(name.c_str(), x, y))
-            m_pMap->LoadAllMap();
-        else
-            m_pMap->m_sLoadedMapName = before;
+        LoadMapAround(name, x, y);
     }
     PathMap::GetInstance()->GetPointOver();
     if (code == 51 && g_MySelf) {
@@ -405,10 +401,58 @@ void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
     for (UINAME window : {UINAME(7), UINAME(8), UINAME(9), UINAME(10), UINAME(22)})
         UIManagerEx::GetInstance()->Close(window);
     if (bottom) bottom->RefreshWiFi(100);
-    const std::string path = TMap::MapFilePath(name);
-    if (!path.empty() && !engine::FileUtils::exists(path) &&
-        std::find(m_RequestedMaps.begin(), m_RequestedMaps.end(), name) == m_RequestedMaps.end()) {
-        LoadingScene::GetInstance()->downdaixiaz(name, 1, "");
-        m_RequestedMaps.push_back(name);
+    // A new visit starts the pauses between the asks for a missing file afresh.
+    m_sMapRetryName.clear();
+    m_nMapRetryPauseMs = kMapRetryFirstMs;
+    AskForMissingMap(name);
+}
+
+bool GameScene::LoadMapAround(const std::string& name, int x, int y) {
+    // A refused map file (logged by the map) leaves the previous map in place.
+    const std::string before = m_pMap->m_sLoadedMapName;
+    m_pMap->m_sLoadedMapName.clear();
+    if (!m_pMap->LoadMap(name.c_str(), x, y)) {
+        m_pMap->m_sLoadedMapName = before;
+        return false;
     }
+    m_pMap->LoadAllMap();
+    // Without its file the map has no grid yet: it is not taken for loaded,
+    // so that its arrival or the next visit loads it.
+    if (!m_pMap->GridBuilt()) m_pMap->m_sLoadedMapName.clear();
+    return true;
+}
+
+void GameScene::AskForMissingMap(const std::string& name) {
+    const std::string path = TMap::MapFilePath(name);
+    if (path.empty() || engine::FileUtils::exists(path) ||
+        std::find(m_RequestedMaps.begin(), m_RequestedMaps.end(), name) != m_RequestedMaps.end())
+        return;
+    LoadingScene::GetInstance()->downdaixiaz(name, 1, "");
+    m_RequestedMaps.push_back(name);
+}
+
+void GameScene::MapFileArrived(const std::string& name) {
+    ForgetAskedMap(name);
+    RefreshMap();
+}
+
+void GameScene::ForgetAskedMap(const std::string& name) {
+    m_RequestedMaps.erase(std::remove(m_RequestedMaps.begin(), m_RequestedMaps.end(), name), m_RequestedMaps.end());
+}
+
+void GameScene::MapDownloadFailed(const std::string& name) {
+    ForgetAskedMap(name);
+    if (!m_pMap || m_pMap->MapName() != name) return;
+    // The player stands on a map without its file: it is asked for again
+    // after a pause that doubles with every failure.
+    m_sMapRetryName = name;
+    m_nMapRetryAt = engine::nowMs() + m_nMapRetryPauseMs;
+    m_nMapRetryPauseMs = std::min(m_nMapRetryPauseMs * 2, kMapRetryLastMs);
+}
+
+void GameScene::RetryMapDownload() {
+    if (m_sMapRetryName.empty() || engine::nowMs() < m_nMapRetryAt) return;
+    const std::string name = std::move(m_sMapRetryName);
+    m_sMapRetryName.clear();
+    if (m_pMap && m_pMap->MapName() == name) AskForMissingMap(name);
 }

@@ -66,6 +66,27 @@ bool GameScene::NewCrashManEx(int x, int y) {
     return false;
 }
 
+void GameScene::ClearRunBlockers(int left, int top, int width, int height, uint8_t* walkable) const {
+    // The first actor standing on a cell decides for it, as in NewCrashManEx;
+    // a cell it leaves free is marked 2 until the pass ends, so that a later
+    // actor on it is not asked.
+    const auto cellOf = [&](const TActor* a) -> uint8_t* {
+        if (!a || a == g_FocusCret || !blocksHere(a, a->CellX, a->CellY)) return nullptr;
+        const int x = a->CellX - left, y = a->CellY - top;
+        if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+        return &walkable[static_cast<size_t>(y) * width + x];
+    };
+    bool anyFree = false;
+    for (const TActor* a : ActorList)
+        if (uint8_t* cell = cellOf(a); cell && *cell == 1) {
+            *cell = blocksRunning(a->Race) ? 0 : 2;
+            anyFree |= *cell == 2;
+        }
+    if (anyFree)
+        for (const TActor* a : ActorList)
+            if (uint8_t* cell = cellOf(a); cell && *cell == 2) *cell = 1;
+}
+
 bool GameScene::NewCanWalkEx(int x, int y) {
     return m_pMap && m_pMap->NewCanMove(x, y) && !NewCrashManEx(x, y);
 }

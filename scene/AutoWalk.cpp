@@ -1,6 +1,10 @@
 #include "scene/AutoWalk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
@@ -32,24 +36,59 @@ void StopWalking() {
     g_nAutoWalkErrorCount = 0;
 }
 
+// Everything the walk grid of a search is made of (see MakeWalkFill): the
+// whole-map grid, and the actors with what decides whether they block.
+uint64_t WalkGridPrint(const GameScene& game) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const TMap* map = game.GetMap();
+    mix(reinterpret_cast<uintptr_t>(map));
+    if (map) {
+        mix(std::hash<std::string>{}(map->m_sGridMapName));
+        mix(map->GridBuilt());
+        mix(uint64_t(uint32_t(map->MapWidth())) << 32 | uint32_t(map->MapHeight()));
+        mix(map->ValidPointCount());
+    }
+    mix(reinterpret_cast<uintptr_t>(g_FocusCret));
+    mix(uint64_t(g_boCanRunHuman) | uint64_t(g_boCanRunMon) << 1 | uint64_t(g_boCanRunNpc) << 2);
+    for (const TActor* a : game.ActorList) {
+        mix(reinterpret_cast<uintptr_t>(a));
+        if (!a) continue;
+        mix(uint64_t(uint32_t(a->CellX)) << 32 | uint32_t(a->CellY));
+        mix(uint64_t(a->Visible) | uint64_t(a->Blocking) << 8 | uint64_t(a->Dead) << 16 | uint64_t(a->Race) << 24);
+    }
+    return h;
+}
+
+// The last search that found no path; one with the same start, target and
+// walk grid would find none again and is not run.
+struct FailedSearch {
+    bool valid = false;
+    int sx = 0, sy = 0, tx = 0, ty = 0;
+    uint64_t grid = 0;
+} g_FailedSearch;
+
+bool RepeatsFailedSearch(const GameScene& game, int sx, int sy, int tx, int ty) {
+    const PathMap* pm = PathMap::GetInstance();
+    const FailedSearch& f = g_FailedSearch;
+    // The path finder must still hold that failure (no search ran since).
+    return f.valid && f.sx == sx && f.sy == sy && f.tx == tx && f.ty == ty && !pm->IsPathReady() &&
+           pm->GetTarget() == engine::Vec2(float(tx), float(ty)) && f.grid == WalkGridPrint(game);
+}
+
 } // namespace
 
-// The walkable cells of a search window, as NewCanWalkEx answers them: the
-// whole-map grid, then the actors. The actors are walked once to mark the
-// cells they stand on; only those cells ask the collision rule.
+// The walkable cells of a piece of a search window, as NewCanWalkEx answers
+// them: the whole-map grid, then one pass over the actors.
 PathWalkFill MakeWalkFill(GameScene* game) {
     return [game](int left, int top, int width, int height, uint8_t* walkable) {
-        TMap* map = game->GetMap();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                walkable[static_cast<size_t>(y) * width + x] = map && map->NewCanMove(left + x, top + y) ? 1 : 0;
-        for (const TActor* a : game->ActorList) {
-            if (!a || a->Dead) continue;
-            const int x = a->CellX - left, y = a->CellY - top;
-            if (x < 0 || y < 0 || x >= width || y >= height) continue;
-            uint8_t& cell = walkable[static_cast<size_t>(y) * width + x];
-            if (cell == 1 && game->NewCrashManEx(a->CellX, a->CellY)) cell = 0;
+        const TMap* map = game->GetMap();
+        if (!map) {
+            std::fill(walkable, walkable + static_cast<size_t>(width) * height, 0);
+            return;
         }
+        map->FillCanMove(left, top, width, height, walkable);
+        game->ClearRunBlockers(left, top, width, height, walkable);
     };
 }
 
@@ -79,8 +118,13 @@ bool GameScene::StartFindMap(int x, int y) {
     }
     if (FindMapWaits(*this, x, y)) return false;
     const int64_t now = engine::nowMs();
+    const int sx = g_MySelf->CellX, sy = g_MySelf->CellY;
     g_nAutoWalkErrorCount = 0;
-    pm->FindPath(g_MySelf->CellX, g_MySelf->CellY, x, y, pm->GetMapWidth(), pm->GetMapHeight(), 0);
+    if (!RepeatsFailedSearch(*this, sx, sy, x, y)) {
+        pm->FindPath(sx, sy, x, y, pm->GetMapWidth(), pm->GetMapHeight(), 0);
+        g_FailedSearch.valid = !pm->IsPathReady();
+        if (g_FailedSearch.valid) g_FailedSearch = {true, sx, sy, x, y, WalkGridPrint(*this)};
+    }
     LastFindMapTick = now;
     LastFindMapX = x;
     LastFindMapY = y;

@@ -5,6 +5,8 @@
 // targets, walking single cells and running pairs. Main thread only.
 #include <cstdint>
 
+#include "scene/PathFind.h"
+
 // A path is being walked.
 extern bool g_boAutoWalk;
 // Blocked steps on the current walk; 4 or more make the walk re-plan or stop.
@@ -25,6 +27,9 @@ void StopAutoWalk();
 // During auto-battle a walk to the cell last searched waits 349 ms after
 // that search: GameScene::StartFindMap then does nothing.
 bool FindMapWaits(const GameScene& game, int x, int y);
+
+// The path finder's walkable cells on the play layer's map and actors.
+PathWalkFill MakeWalkFill(GameScene* game);
 
 // The auto-play tick, once a frame after the play step (scene/AutoPlay.h).
 void MouseTimerTimer();

@@ -23,17 +23,6 @@ namespace {
 // Atlases 0, 2 and 4 hold premultiplied pixels; 1 and 3 straight ones.
 bool AtlasPremultiplied(int atlas) { return atlas == 0 || atlas == 2 || atlas == 4; }
 
-// A sprite of one of the atlas pools of `owner`, told apart from every other
-// child of the layers it is drawn into.
-class PoolSprite final : public Sprite {
-public:
-    explicit PoolSprite(const DynamicTexture* owner) : owner_(owner) {}
-    const DynamicTexture* owner() const { return owner_; }
-
-private:
-    const DynamicTexture* owner_;
-};
-
 } // namespace
 
 bool DynamicTexture::Packer::Place(int w, int h, int& x, int& y) {
@@ -149,19 +138,35 @@ void DynamicTexture::DetachPoolSprites() {
             false);
 }
 
+void DynamicTexture::Unpark(PoolSprite* s) {
+    if (!s->parked_) return;
+    s->parked_ = false;
+    if (s->getTag() == engine::Node::INVALID_TAG) s->setTag(s->parkedTag_);
+}
+
 void DynamicTexture::Begin() {
-    DetachPoolSprites();
-    ownPool_.next = 0;
+    ++frame_;
+    // One pass per pool: tags set aside, and for atlases 1 to 4 the looks a
+    // drawing call may have changed put back.
+    auto start = [](Pool& pool, bool reset) {
+        for (auto& s : pool.sprites) {
+            if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG) {
+                s->parked_ = true;
+                s->parkedTag_ = s->getTag();
+                s->setTag(engine::Node::INVALID_TAG);
+            }
+            if (!reset) continue;
+            if (s->isFlippedY()) s->setFlippedY(false);
+            s->setLocalZOrder(0);
+            if (s->getOpacity() != 255) s->setOpacity(255);
+            if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+        }
+        pool.next = 0;
+    };
+    start(ownPool_, false);
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
-        if (i != 0)
-            for (auto& s : a.pool.sprites) {
-                s->setFlippedY(false);
-                s->setLocalZOrder(0);
-                s->setOpacity(255);
-                s->setColor(engine::Color3B::WHITE);
-            }
-        a.pool.next = 0;
+        start(a.pool, i != 0);
         if (a.full) {
             // Made again, with zeros, by the next picture that goes in.
             a.full = false;
@@ -170,6 +175,41 @@ void DynamicTexture::Begin() {
             a.packer.Reset();
         }
     }
+}
+
+void DynamicTexture::Place(engine::Node* node, PoolSprite* s) {
+    if (!node || !s || s->placed_ == frame_) return;
+    s->placed_ = frame_;
+    Unpark(s);
+    engine::Node* parent = s->getParent();
+    if (parent == node) {
+        s->renewArrival(); // as if taken off and added again
+        return;
+    }
+    if (parent) parent->removeChild(s, false);
+    node->addChild(s);
+}
+
+void DynamicTexture::End() {
+    unplaced_.clear();
+    auto collect = [this](const Pool& pool) {
+        for (auto& s : pool.sprites)
+            if (s->getParent() && s->placed_ != frame_) {
+                Unpark(s.get());
+                unplaced_.push_back(s.get());
+            }
+    };
+    collect(ownPool_);
+    for (auto& a : atlases_) collect(a.pool);
+    if (unplaced_.empty()) return;
+    std::sort(unplaced_.begin(), unplaced_.end());
+    std::vector<engine::Node*> parents;
+    for (const engine::Node* n : unplaced_)
+        if (std::find(parents.begin(), parents.end(), n->getParent()) == parents.end()) parents.push_back(n->getParent());
+    for (engine::Node* p : parents)
+        p->removeChildrenIf(
+            [this](const engine::Node* n) { return std::binary_search(unplaced_.begin(), unplaced_.end(), n); },
+            false);
 }
 
 void DynamicTexture::ReportFull() {
@@ -181,7 +221,7 @@ void DynamicTexture::ReportFull() {
     game->m_pMainUILayer->SetPromptUp(249, 1, text);
 }
 
-Sprite* DynamicTexture::getAtlasSprite(int atlas) {
+DynamicTexture::PoolSprite* DynamicTexture::getAtlasSprite(int atlas) {
     Pool& pool = PoolOf(atlas);
     if (pool.next >= pool.sprites.size()) {
         auto s = engine::make<PoolSprite>(this);
@@ -192,15 +232,15 @@ Sprite* DynamicTexture::getAtlasSprite(int atlas) {
     return pool.sprites[pool.next++].get();
 }
 
-Sprite* DynamicTexture::createAtlasRect(int /*flag*/, int atlas, const Rect& rect) {
+DynamicTexture::PoolSprite* DynamicTexture::createAtlasRect(int /*flag*/, int atlas, const Rect& rect) {
     if (atlas < 0 || atlas >= kAtlasCount || !atlases_[atlas].texture) return nullptr;
-    Sprite* s = getAtlasSprite(atlas);
+    PoolSprite* s = getAtlasSprite(atlas);
     s->setTexture(atlases_[atlas].texture.get());
     s->setTextureRect(rect);
     return s;
 }
 
-Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key) {
+DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key) {
     if (!IsDrawable(surface) || atlas < kOwnTextureAtlas || atlas >= kAtlasCount) return nullptr;
 
     if (atlas == kOwnTextureAtlas) {
@@ -212,8 +252,9 @@ Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas,
             Rect r(0, 0, float(img->getWidth() & ~1), float(img->getHeight() & ~1));
             it = ownSprites_.emplace(key, Sprite::createWithTexture(tex.get(), r)).first;
         }
-        Sprite* s = getAtlasSprite(atlas);
-        s->setSpriteFrame(it->second->getSpriteFrame().get());
+        PoolSprite* s = getAtlasSprite(atlas);
+        s->setTexture(it->second->getTexture());
+        s->setTextureRect(it->second->getTextureRect());
         return s;
     }
 
@@ -235,7 +276,7 @@ Sprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface* surface, int atlas,
         WritePixels(a.texture.get(), img, x, y);
         found = a.rects.emplace(surface, Rect(float(x), float(y), float(w), float(h))).first;
     }
-    Sprite* s = getAtlasSprite(atlas);
+    PoolSprite* s = getAtlasSprite(atlas);
     s->setTexture(a.texture.get());
     s->setTextureRect(found->second);
     return s;

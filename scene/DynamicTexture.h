@@ -43,11 +43,43 @@ public:
     explicit DynamicTexture(engine::Node* contentLayer = nullptr);
     ~DynamicTexture();
 
-    // Start of a frame: pool sprites are detached and handed out again from
-    // the first; atlases that filled up are emptied.
+    // A sprite of one of the atlas pools.
+    class PoolSprite final : public engine::Sprite {
+    public:
+        explicit PoolSprite(const DynamicTexture* owner) : owner_(owner) {}
+        const DynamicTexture* owner() const { return owner_; }
+        // Draws only when placed since the frame began: what an earlier frame
+        // drew and this one has not placed (yet) is not seen.
+        void visit(engine::Renderer& renderer, const engine::Affine& parentTransform) override {
+            if (placed_ == owner_->frame_) engine::Sprite::visit(renderer, parentTransform);
+        }
+
+    private:
+        friend class DynamicTexture;
+        const DynamicTexture* owner_;
+        unsigned placed_ = 0; // the frame it was last placed in
+        // From Begin until the sprite is placed again or leaves its layer its
+        // tag is set aside, so that a search of the layer by tag finds only
+        // what the frame has placed.
+        bool parked_ = false;
+        int parkedTag_ = engine::Node::INVALID_TAG;
+    };
+
+    // Start of a frame: pool sprites are handed out again from the first;
+    // atlases that filled up are emptied. The sprites stay on their layers
+    // but draw nothing until the frame places them again (see Place); End
+    // takes the others off.
     void Begin();
-    void End() {}
+    // End of the frame's drawing: pool sprites not placed since Begin leave
+    // the layers they were drawn into.
+    void End();
     void FreeTexture() {}
+
+    // Puts a pool sprite into `node` as a frame's drawing call does: drawn
+    // over everything placed before it (at its z-order). Once placed in a
+    // frame, later calls of the same frame leave it where it is; a null node
+    // places nothing.
+    void Place(engine::Node* node, PoolSprite* sprite);
 
     // The tile cache is about to be rebuilt: the tile pool is hidden and
     // handed out again from the first; a full tile texture is emptied and the
@@ -66,14 +98,14 @@ public:
     // key names the copy of atlas -1). Null when the surface is missing, not
     // decoded or without a picture, for another atlas number, or when the
     // atlas is full or the picture larger than an atlas.
-    engine::Sprite* FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key);
+    PoolSprite* FindOrCreateAtlas(TDXTextureSurface* surface, int atlas, unsigned key);
     // The sprite of a ground-item look packed into the look texture. Key 0: null.
     engine::Sprite* FindCreateLooks(TDXTextureSurface* surface, unsigned key);
     // The next pool sprite of an atlas (made when the pool is used up).
-    engine::Sprite* getAtlasSprite(int atlas);
+    PoolSprite* getAtlasSprite(int atlas);
     // A pool sprite of atlas 0..4 set to the atlas texture and the rectangle;
     // null for another atlas or before the atlas has a texture.
-    engine::Sprite* createAtlasRect(int flag, int atlas, const engine::Rect& rect);
+    PoolSprite* createAtlasRect(int flag, int atlas, const engine::Rect& rect);
 
     // Null until the texture is first used.
     engine::Texture2D* GetAtlasTexture(int atlas) const;
@@ -113,7 +145,7 @@ public:
 
 private:
     struct Pool {
-        std::vector<engine::RefPtr<engine::Sprite>> sprites;
+        std::vector<engine::RefPtr<PoolSprite>> sprites;
         size_t next = 0;
     };
     struct Atlas {
@@ -143,6 +175,8 @@ private:
     static void WritePixels(engine::Texture2D* texture, const engine::Image* image, int x, int y);
     // Takes every sprite of the atlas pools off the layer it was drawn into.
     void DetachPoolSprites();
+    // A parked sprite takes its tag back unless it was given another one.
+    static void Unpark(PoolSprite* s);
     Pool& PoolOf(int atlas) { return atlas < 0 ? ownPool_ : atlases_[atlas].pool; }
     engine::RefPtr<engine::Sprite> MakeTileSprite();
 
@@ -157,4 +191,6 @@ private:
     engine::RefPtr<engine::Layer> stringLayer_;
 
     LookTexture looks_;
+    unsigned frame_ = 1; // counts the frames begun
+    std::vector<const engine::Node*> unplaced_; // End's scratch
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "actors/Actor.h"
 #include "actors/ClEvent.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "hud/MainUIExpProgress.h"
@@ -17,12 +19,14 @@
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
 #include "scene/DynamicTexture.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "scene/SpellCast.h"
 #include "ui/RichTextEx.h"
+#include "ui/UIManagerEx.h"
 
 int64_t g_RunTime = 0;
 
@@ -82,7 +86,8 @@ bool GameScene::init() {
 }
 
 void GameScene::onEnter() {
-    m_nAutoPickUpTime = engine::nowMs();
+    // The timed auto-play routines wait their interval from here.
+    g_dwAutoPickupTick = engine::nowMs();
     SetGlobalSceneGray(false);
     engine::Layer::onEnter();
     PskFrameDownloader::GetInstance()->AddFrameReadyListener(this, [this](int mask) { OnFrameReady(mask); });
@@ -93,6 +98,7 @@ void GameScene::onExit() {
     PskFrameDownloader::GetInstance()->RemoveFrameReadyListener(this);
     engine::Layer::onExit();
     unscheduleUpdate();
+    SoundManager::GetInstance()->MyStopSound("gameover2.mp3");
 }
 
 void GameScene::update(float dt) {
@@ -103,6 +109,7 @@ void GameScene::update(float dt) {
     MouseTimerTimer();
     AutoFindPathTimer();
     FreeActorList();
+    RetryMapDownload();
     g_RunTime = engine::nowMs();
     // The HUD at most ten times a second.
     if (g_RunTime - m_nLastHudUpdate > 100) {
@@ -185,10 +192,10 @@ void GameScene::FreeActorList() {
 }
 
 void GameScene::RefreshMap() {
-    if (!g_MySelf) return;
     if (!m_pMap) m_pMap = std::make_unique<TMap>();
-    m_pMap->m_sLoadedMapName.clear();
-    if (m_pMap->LoadMap(m_pMap->MapName().c_str(), g_MySelf->CellX, g_MySelf->CellY)) m_pMap->LoadAllMap();
+    // The map may arrive before the logon has made the own actor.
+    const int x = g_MySelf ? g_MySelf->CellX : m_nMapCellX, y = g_MySelf ? g_MySelf->CellY : m_nMapCellY;
+    if (!m_pMap->MapName().empty()) LoadMapAround(m_pMap->MapName(), x, y);
     TileCacheX.store(-1, std::memory_order_release);
     TileCacheY.store(-1, std::memory_order_release);
 }
@@ -227,6 +234,10 @@ void GameScene::GameInitialize() {
     m_pContentLayer->addChild(m_pNodeLocks.get());
     m_pContentLayer->addChild(m_pEffectLayer.get());
     InitSceneDrawing();
+    const engine::Size win = engine::Director::getInstance().getWinSize();
+    if (m_pMainUILayer)
+        m_pMainUILayer->SetPromptUp(249, 1, "<" + std::to_string(int(win.width)) + "-" +
+                                                std::to_string(int(win.height)) + "/F251>");
 }
 
 void GameScene::M_maps(int what) {
@@ -234,8 +245,10 @@ void GameScene::M_maps(int what) {
         TileCacheX.store(-1, std::memory_order_release);
         TileCacheY.store(-1, std::memory_order_release);
     }
-    // what == 1: the character window and the bag window refresh their
-    // contents once the window manager holds them.
+    // An image library arrived: icons that were blank fill in.
+    if (what == 1)
+        for (UINAME window : {UI_CHARACTERINFO, UI_BACKPACK})
+            if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(window)) ui->RefreshData();
 }
 
 void GameScene::SetSceneGray(bool on) { SetGlobalSceneGray(on); }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -57,7 +58,9 @@ public:
     void PlayScene_optimize(float dt);
     // Deletes removed actors more than 60 s after their removal.
     static void FreeActorList();
-    // Loads the map window and grid again around the own actor.
+    // Loads the current map's window and grid again (its file has arrived):
+    // around the own actor, or before the logon around the cell the map was
+    // entered at.
     void RefreshMap();
     void RefreshMainUI();
     // Scales the content layer about the view's centre and sets the view's
@@ -70,7 +73,6 @@ public:
     // The most 0.1 s ticks one frame makes up for: one keep-alive period.
     static constexpr int kMaxTicksPerFrame = 300;
     int64_t m_nLastHudUpdate = 0;
-    int64_t m_nAutoPickUpTime = 0;
 
     // ---- the actor list and the actor/map receiver (scene/ActorList.cpp)
     // Applies one actor or map message: creates, changes or removes actors,
@@ -97,10 +99,17 @@ public:
     std::vector<TActor*> ActorList;
     // The current map; null before the first map message.
     TMap* GetMap() const { return m_pMap.get(); }
-    // Map files already asked of the download layer.
+    // Map files asked of the download layer and neither arrived nor failed since.
     std::vector<std::string> m_RequestedMaps;
     // Map entered (51) or changed (634): the map named `name` around (x, y).
     void EnterMap(int code, int x, int y, const std::string& name);
+    // The download of a map file failed: the map may be asked for again.
+    // While the player stands on it, it is asked for again after 1 s, then
+    // after pauses that double up to 60 s.
+    void MapDownloadFailed(const std::string& name);
+    // The file of map `name` has arrived: the current map is loaded again.
+    void MapFileArrived(const std::string& name);
+    static constexpr int64_t kMapRetryFirstMs = 1000, kMapRetryLastMs = 60000;
 
     // ---- movement, collision and doors (scene/ActorMovement.cpp)
     bool CrashMan(int x, int y);
@@ -108,6 +117,9 @@ public:
     bool CanWalkEx(int x, int y);
     bool NewCanWalkEx(int x, int y);
     bool NewCrashManEx(int x, int y);
+    // Clears, in walkable[row * width + column] for the cells [left, left +
+    // width) x [top, top + height), every cell NewCrashManEx answers true for.
+    void ClearRunBlockers(int left, int top, int width, int height, uint8_t* walkable) const;
     // The per-frame actor step.
     void RendActorMove(bool stepFrame);
     void updateActorMove(float dt);
@@ -263,4 +275,16 @@ private:
     void removeFromList(TActor* actor);
     bool mapAllows(int x, int y) const;
     void freeLabels(int id);
+    // Loads the window and the grid of map `name` around (x, y); false for a
+    // refused file, which leaves the previous map in place.
+    bool LoadMapAround(const std::string& name, int x, int y);
+    // Asks the download layer for a map file that is missing and not asked for.
+    void AskForMissingMap(const std::string& name);
+    void ForgetAskedMap(const std::string& name);
+    // Asks again for the missing file of the current map once its pause is over.
+    void RetryMapDownload();
+    int m_nMapCellX = 0, m_nMapCellY = 0; // the cell the current map was entered at
+    std::string m_sMapRetryName;          // the map to ask for again, "" when none
+    int64_t m_nMapRetryAt = 0;
+    int64_t m_nMapRetryPauseMs = kMapRetryFirstMs;
 };

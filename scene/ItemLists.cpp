@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "actors/Actor.h"
+#include "messages/MerchantReplies.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "scene/QuickSlots.h"
 
@@ -452,6 +454,21 @@ void ClearSaveItemList() {
         FreeItemRecord(slot);
         slot = nullptr;
     }
+}
+
+void SoldOutGoods(int id) {
+    for (size_t i = 0; i < MenuList.size(); ++i) {
+        TGoodsRow* row = MenuList[i];
+        if (!row || row->GoodsDurability < 0 || row->StockIndex != id) continue;
+        delete row;
+        MenuList.erase(MenuList.begin() + std::ptrdiff_t(i));
+        if (i < g_MenuItemList.size()) {
+            FreeItemRecord(g_MenuItemList[i]);
+            g_MenuItemList.erase(g_MenuItemList.begin() + std::ptrdiff_t(i));
+        }
+        break;
+    }
+    replywindows::Refresh(UI_BUY);
 }
 
 std::vector<TActor*> g_ChangeFaceReadyList;

@@ -132,6 +132,9 @@ void ClearDealItems();
 // ---- storage
 bool AddSaveListItem(TClientItem* item);
 void ClearSaveItemList();
+// A bought entry of a merchant's detail list leaves the goods menu (and its
+// record the detail items); plain goods rows stay. The buy window is refreshed.
+void SoldOutGoods(int id);
 
 // Actors waiting for an appearance change; nothing fills it yet.
 extern std::vector<TActor*> g_ChangeFaceReadyList;

@@ -2,30 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "scene/CellGeometry.h"
 
 engine::Vec2 g_pathPoint;
 int64_t Time = 0;
-
-// ---- TWave
-
-void TWave::Clear() {
-    cursor_ = 0;
-    count_ = 0;
-    minCost_ = 1000000;
-}
-
-bool TWave::Start() {
-    cursor_ = 0;
-    return count_ > 0;
-}
-
-bool TWave::Next() {
-    ++cursor_;
-    return cursor_ < count_;
-}
 
 // ---- PathMap
 
@@ -87,142 +70,232 @@ void PathMap::GetClientRect(int sx, int sy, int tx, int ty) {
 }
 
 void PathMap::PreparePathMap() {
-    m_nStride = m_nWidth + 2;
     const size_t cells = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
-    m_Grid.assign(static_cast<size_t>(m_nStride) * static_cast<size_t>(m_nHeight + 2), Cell{kWall, INT32_MAX});
-    for (int d = 0; d < 8; ++d) m_Offset[d] = kDY[d] * m_nStride + kDX[d];
-    m_Walkable.assign(cells, 0);
-    if (m_WalkFill && cells > 0) m_WalkFill(m_nLeft, m_nTop, m_nWidth, m_nHeight, m_Walkable.data());
-    for (int y = 0; y < m_nHeight; ++y) {
-        const uint8_t* row = &m_Walkable[static_cast<size_t>(y) * m_nWidth];
-        Cell* cell = &At(0, y);
-        for (int x = 0; x < m_nWidth; ++x) cell[x].dist = row[x] ? kOpen : kWall;
+    m_nTilesX = (m_nWidth + (1 << kTileShift) - 1) >> kTileShift;
+    const int tilesY = (m_nHeight + (1 << kTileShift) - 1) >> kTileShift;
+    // The cells are set when their piece is read; only the pieces' marks are cleared here.
+    m_CostTo.resize(cells);
+    m_State.resize(cells);
+    m_TileRead.assign(static_cast<size_t>(m_nTilesX) * static_cast<size_t>(tilesY), 0);
+    m_TileBuffer.resize(static_cast<size_t>(1) << (2 * kTileShift));
+    for (std::vector<int32_t>& level : m_Levels) level.clear();
+    m_nLevel = 0;
+    m_nWaiting = 0;
+    m_Flood.clear();
+    m_nFloodNext = 0;
+    m_bFlooding = m_bFloodDone = m_bTargetFlooded = false;
+}
+
+void PathMap::ReadTile(int tx, int ty) {
+    m_TileRead[static_cast<size_t>(ty) * m_nTilesX + tx] = 1;
+    const int x0 = tx << kTileShift, y0 = ty << kTileShift;
+    const int w = std::min(1 << kTileShift, m_nWidth - x0), h = std::min(1 << kTileShift, m_nHeight - y0);
+    uint8_t* buffer = m_TileBuffer.data();
+    std::fill(buffer, buffer + w * h, 0);
+    if (m_WalkFill) m_WalkFill(MapX(x0), MapY(y0), w, h, buffer);
+    for (int y = 0; y < h; ++y) {
+        const size_t row = Index(x0, y0 + y);
+        for (int x = 0; x < w; ++x) {
+            m_State[row + x] = buffer[y * w + x] ? kWalkable : 0;
+            m_CostTo[row + x] = kNone;
+        }
     }
+}
+
+void PathMap::ReadAround(int x, int y) {
+    const int tx0 = std::max(x - 1, 0) >> kTileShift, tx1 = std::min(x + 1, m_nWidth - 1) >> kTileShift;
+    const int ty0 = std::max(y - 1, 0) >> kTileShift, ty1 = std::min(y + 1, m_nHeight - 1) >> kTileShift;
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            if (!m_TileRead[static_cast<size_t>(ty) * m_nTilesX + tx]) ReadTile(tx, ty);
 }
 
 void PathMap::ClearPreparePath() {
-    // A small grid keeps its storage for the next search.
+    // A small window keeps its storage for the next search.
     constexpr size_t kKeepCells = 1 << 20;
-    m_Grid.clear();
-    m_Walkable.clear();
-    if (m_Grid.capacity() > kKeepCells) {
-        m_Grid.shrink_to_fit();
-        m_Walkable.shrink_to_fit();
+    if (m_CostTo.capacity() > kKeepCells) {
+        m_CostTo = {};
+        m_State = {};
+        m_Levels = {};
+        m_Flood = {};
     }
+    m_TileRead.clear();
 }
 
-int PathMap::GetCost(int x, int y, int d) const {
-    if (!InWindow(x, y) || m_Grid[static_cast<size_t>((y + 1) * m_nStride + x + 1)].dist == kWall) return -1;
+int PathMap::GetCost(int x, int y, int d) {
+    if (!InWindow(x, y) || !Walkable(x, y)) return -1;
     return (d & 1) ? 6 : 4;
 }
 
-void PathMap::ExchangeWaves(TWave*& a, TWave*& b) {
-    std::swap(a, b);
-    b->Clear();
+// The octile distance to the start with steps of 4 and 6: never more than
+// the cost of any path, and it falls by no more than a step's cost per step.
+int PathMap::Estimate(int x, int y) const {
+    const int dx = std::abs(x - m_nStartX), dy = std::abs(y - m_nStartY);
+    return 4 * std::max(dx, dy) + 2 * std::min(dx, dy);
 }
 
-void PathMap::TestNeighbours(TWave& current, TWave& next) {
-    const TWave::Item item = *current.GetItem();
-    Cell* const here = &At(item.x, item.y);
-    next.Reserve(8);
-    // Locals, so that the cell writes cannot make the compiler reload them.
-    TWave::Item* out = next.End();
-    int added = 0;
-    int minCost = next.MinCost();
-    const int base = m_nBase;
-    int offset[8];
-    std::copy(m_Offset, m_Offset + 8, offset);
-    for (int d = 0; d < 8; ++d) {
-        Cell& c = here[offset[d]];
-        const int cost = (d & 1) ? 6 : 4;
-        const int total = base + cost;
-        // Walkable, not settled, and no cheaper entry for it waits (a dearer
-        // entry could never be the first to settle it; one of equal cost
-        // may, by its place in the wave). Branch-free: the walk grid is random.
-        const bool take = (c.dist == kOpen) & (c.aux >= total);
-        c.aux = take ? total : c.aux;
-        out[added] = TWave::Item{item.x + kDX[d], item.y + kDY[d], cost, d};
-        minCost = take && cost < minCost ? cost : minCost;
-        added += take;
+void PathMap::Push(int x, int y, int32_t cost) {
+    // The estimate never falls by more than a step costs, so nothing is
+    // pushed below the level being taken.
+    const size_t level = static_cast<size_t>(cost + Estimate(x, y) - m_nBaseLevel);
+    if (level >= m_Levels.size()) m_Levels.resize(level + 64);
+    m_Levels[level].push_back(static_cast<int32_t>(Index(x, y)));
+    ++m_nWaiting;
+}
+
+bool PathMap::NextLevel() {
+    while (m_nLevel < m_Levels.size() && m_Levels[m_nLevel].empty()) ++m_nLevel;
+    return m_nLevel < m_Levels.size();
+}
+
+bool PathMap::Step() {
+    while (m_nWaiting > 0 && m_boSearching.load(std::memory_order_relaxed)) {
+        NextLevel();
+        std::vector<int32_t>& level = m_Levels[m_nLevel];
+        const int32_t cell = level.back();
+        level.pop_back();
+        --m_nWaiting;
+        const size_t i = static_cast<size_t>(cell);
+        const int x = cell % m_nWidth, y = cell / m_nWidth;
+        const int32_t cost = m_CostTo[i];
+        // Settled already, or waiting at a lower level since this entry was made.
+        if ((m_State[i] & kSettled) || cost + Estimate(x, y) - m_nBaseLevel != static_cast<int>(m_nLevel)) continue;
+        m_State[i] |= kSettled;
+        if (m_bFlooding) FloodStep();
+        // Paths leave the start and never come back to it.
+        if (x == m_nStartX && y == m_nStartY) return true;
+        ReadAround(x, y);
+        const size_t start = Index(m_nStartX, m_nStartY);
+        for (int d = 0; d < 8; ++d) {
+            // The cell from which a step in direction d arrives here.
+            const int px = x - kDX[d], py = y - kDY[d];
+            if (!InWindow(px, py)) continue;
+            const size_t p = Index(px, py);
+            const uint8_t state = m_State[p];
+            if ((state & kSettled) || (!(state & kWalkable) && p != start)) continue;
+            const int32_t through = cost + ((d & 1) ? 6 : 4);
+            if (through >= m_CostTo[p]) continue;
+            m_CostTo[p] = through;
+            Push(px, py, through);
+        }
+        return true;
     }
-    next.Commit(next.Count() + added, minCost);
+    return false;
+}
+
+void PathMap::FloodStep() {
+    if (m_bFloodDone) return;
+    if (m_nFloodNext >= m_Flood.size()) {
+        m_bFloodDone = true;
+        return;
+    }
+    const int32_t cell = m_Flood[m_nFloodNext++];
+    const int x = cell % m_nWidth, y = cell / m_nWidth;
+    for (int d = 0; d < 8; ++d) {
+        const int nx = x + kDX[d], ny = y + kDY[d];
+        if (!InWindow(nx, ny) || !Walkable(nx, ny)) continue;
+        uint8_t& state = m_State[Index(nx, ny)];
+        if (state & kFlooded) continue;
+        state |= kFlooded;
+        if (nx == m_nGoalX && ny == m_nGoalY) {
+            // Reachable: the search from the target will get there.
+            m_bTargetFlooded = m_bFloodDone = true;
+            m_bFlooding = false;
+            return;
+        }
+        m_Flood.push_back(static_cast<int32_t>(Index(nx, ny)));
+    }
+}
+
+bool PathMap::CostIs(int x, int y, int32_t cost) {
+    const size_t i = Index(x, y);
+    const size_t bound = static_cast<size_t>(cost + Estimate(x, y));
+    for (;;) {
+        if (m_CostTo[i] <= cost) return true;
+        if (m_State[i] & kSettled) return false;
+        // Every cell not yet settled costs at least the least estimate waiting.
+        if (!NextLevel() || m_nLevel + static_cast<size_t>(m_nBaseLevel) > bound) return false;
+        if (!Step()) return false;
+    }
 }
 
 void PathMap::FillPathMap(int sx, int sy, int tx, int ty) {
     Time = engine::nowMs();
     GetClientRect(sx, sy, tx, ty);
-    const int lsx = LoaclX(sx), lsy = LoaclY(sy);
-    const int ltx = LoaclX(tx), lty = LoaclY(ty);
+    m_Path.clear();
+    m_nStartX = LoaclX(sx);
+    m_nStartY = LoaclY(sy);
+    m_nGoalX = LoaclX(tx);
+    m_nGoalY = LoaclY(ty);
     // Either end outside the window: nothing can be found (a start outside
     // the map leaves an empty or far window).
-    if (!InWindow(lsx, lsy) || !InWindow(ltx, lty)) {
+    if (!InWindow(m_nStartX, m_nStartY) || !InWindow(m_nGoalX, m_nGoalY)) {
         m_boSearching.store(false);
         ClearPreparePath();
         return;
     }
-    TWave* w = &m_Waves[0];
-    TWave* n = &m_Waves[1];
-    w->Clear();
-    n->Clear();
     PreparePathMap();
-
-    m_nBase = 0;
-    At(lsx, lsy).dist = 0;
-    At(lsx, lsy).aux = 0;
-    w->Add(lsx, lsy, 0, 0);
-    w->Start();
-    TestNeighbours(*w, *n);
-
-    if (lsx != ltx || lsy != lty) {
-        bool found = false;
-        while (!found) {
-            ExchangeWaves(w, n);
-            if (!m_boSearching.load() || !w->Start()) break;
-            const int minCost = w->MinCost();
-            m_nBase += minCost;
-            do {
-                const TWave::Item r = *w->GetItem();
-                const int cost = r.cost - minCost;
-                if (cost >= 1) {
-                    n->Add(r.x, r.y, cost, r.dir);
-                    continue;
-                }
-                Cell& c = At(r.x, r.y);
-                if (c.dist != kOpen) continue;
-                c.dist = (&c)[-m_Offset[r.dir]].dist + 1;
-                c.aux = r.dir;
-                if (r.x == ltx && r.y == lty) {
-                    found = true;
-                    break;
-                }
-                TestNeighbours(*w, *n);
-            } while (w->Next());
+    (void)Walkable(m_nStartX, m_nStartY); // the start's piece is read: its cell is looked at
+    if (m_nStartX == m_nGoalX && m_nStartY == m_nGoalY) {
+        FindPathOnMap(tx, ty);
+        return;
+    }
+    // Only a cell that can be entered can be the target.
+    if (Walkable(m_nGoalX, m_nGoalY)) {
+        const size_t goal = Index(m_nGoalX, m_nGoalY);
+        m_CostTo[goal] = 0;
+        m_nBaseLevel = Estimate(m_nGoalX, m_nGoalY);
+        Push(m_nGoalX, m_nGoalY, 0);
+    }
+    // A search that has settled this many cells without reaching the start
+    // floods from the start beside it, one cell per settled cell: when the
+    // start's side is the closed one, the flood ends first.
+    constexpr int kFloodAfter = 2048;
+    const size_t start = Index(m_nStartX, m_nStartY);
+    for (int settled = 0; !(m_State[start] & kSettled); ++settled) {
+        if (settled == kFloodAfter && m_nWaiting > 0) {
+            m_bFlooding = true;
+            m_State[start] |= kFlooded;
+            m_Flood.push_back(static_cast<int32_t>(start));
         }
+        if (m_bFloodDone && !m_bTargetFlooded) break;
+        if (!Step()) break;
     }
     FindPathOnMap(tx, ty);
 }
 
-void PathMap::FindPathOnMap(int tx, int ty) {
+void PathMap::FindPathOnMap(int, int) {
     m_Path.clear();
-    const int x0 = LoaclX(tx), y0 = LoaclY(ty);
-    if (!InWindow(x0, y0) || m_Grid.empty() || Dist(x0, y0) < 0) {
+    const bool same = m_nStartX == m_nGoalX && m_nStartY == m_nGoalY;
+    const size_t start = Index(m_nStartX, m_nStartY);
+    if (!same && (!(m_State[start] & kSettled) || !m_boSearching.load())) {
         m_boSearching.store(false);
         ClearPreparePath();
         return;
     }
-    const int length = Dist(x0, y0) + 1;
-    m_Path.assign(static_cast<size_t>(length), engine::Vec2());
-    int x = x0, y = y0;
-    while (Dist(x, y) >= 1) {
-        const int d = At(x, y).aux;
-        m_Path[static_cast<size_t>(Dist(x, y))] = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-        x -= kDX[d];
-        y -= kDY[d];
-    }
-    m_Path[0] = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-    for (engine::Vec2& p : m_Path) {
-        p.x += static_cast<float>(m_nLeft);
-        p.y += static_cast<float>(m_nTop);
+    // Forward from the start: the lowest direction whose cell keeps the cost
+    // to the target falling by exactly that step's cost.
+    int x = m_nStartX, y = m_nStartY;
+    int32_t left = same ? 0 : m_CostTo[start];
+    m_Path.emplace_back(static_cast<float>(MapX(x)), static_cast<float>(MapY(y)));
+    while (left > 0) {
+        bool stepped = false;
+        for (int d = 0; d < 8 && !stepped; ++d) {
+            const int nx = x + kDX[d], ny = y + kDY[d];
+            const int cost = GetCost(nx, ny, d);
+            if (cost < 0 || cost > left || !CostIs(nx, ny, left - cost)) continue;
+            x = nx;
+            y = ny;
+            left -= cost;
+            stepped = true;
+        }
+        if (!stepped) { // cannot happen: the start's cost came from such a chain
+            m_Path.clear();
+            m_boSearching.store(false);
+            ClearPreparePath();
+            return;
+        }
+        m_Path.emplace_back(static_cast<float>(MapX(x)), static_cast<float>(MapY(y)));
     }
     ClearPreparePath();
     WalkToRun();

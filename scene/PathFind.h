@@ -1,7 +1,9 @@
 #pragma once
-// The path finder: a wave (breadth-by-cost) search over a window around the
-// start and the target, traced back into a path of cells whose pairs of equal
-// steps are merged into run steps, handed out point by point.
+// The path finder: a least-cost search (4 a straight step, 6 a diagonal one)
+// over a window around the start and the target, giving of all the cheapest
+// paths the one whose steps, read from the start as directions 0-7, come
+// first; its pairs of equal steps are merged into run steps, handed out point
+// by point.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,55 +16,10 @@ extern engine::Vec2 g_pathPoint;
 // When the last search started (ms); the automatic walk reads it.
 extern int64_t Time;
 
-// One wave of the expansion: the cells reached at their cost relative to the
-// wave before, and the direction by which each was reached.
-class TWave {
-public:
-    struct Item {
-        int32_t x, y;  // window cells
-        int32_t cost;
-        int32_t dir;   // 0-7
-    };
-
-    void Add(int x, int y, int cost, int dir) {
-        Reserve(1);
-        AddIf(true, x, y, cost, dir);
-    }
-    // Room for `n` more items without growing.
-    void Reserve(int n) {
-        if (count_ + n > static_cast<int>(items_.size())) items_.resize(static_cast<size_t>(count_ + n) * 2);
-    }
-    // Appends when `take` holds, without a branch (room reserved first).
-    void AddIf(bool take, int x, int y, int cost, int dir) {
-        items_[static_cast<size_t>(count_)] = Item{x, y, cost, dir};
-        minCost_ = take && cost < minCost_ ? cost : minCost_;
-        count_ += take;
-    }
-    // For a batch of AddIf without reloading the wave's fields: the next
-    // free item (room reserved first), then the new count and minimum.
-    Item* End() { return items_.data() + count_; }
-    void Commit(int count, int minCost) {
-        count_ = count;
-        minCost_ = minCost;
-    }
-    // Empties the wave; the storage is kept for the next wave.
-    void Clear();
-    bool Start();
-    bool Next();
-    Item* GetItem() { return &items_[cursor_]; }
-    int MinCost() const { return minCost_; }
-    int Count() const { return count_; }
-
-private:
-    std::vector<Item> items_;
-    int cursor_ = 0;
-    int count_ = 0;
-    int minCost_ = 1000000;
-};
-
 // Marks, for the map cells [left, left + width) x [top, top + height), the
 // ones a path may enter: walkable[row * width + column] = 1. It answers what
-// GameScene::NewCanWalkEx answers cell by cell, for the whole window at once.
+// GameScene::NewCanWalkEx answers cell by cell, for a piece of the search
+// window at a time: the search asks for the pieces it reaches.
 using PathWalkFill = std::function<void(int left, int top, int width, int height, uint8_t* walkable)>;
 
 class PathMap {
@@ -120,29 +77,47 @@ private:
 
     void FillPathMap(int sx, int sy, int tx, int ty);
     void PreparePathMap();
-    void TestNeighbours(TWave& current, TWave& next);
     void FindPathOnMap(int tx, int ty);
     void WalkToRun();
-    void ExchangeWaves(TWave*& a, TWave*& b);
     void ClearPreparePath();
-    int GetCost(int x, int y, int d) const;
+    int GetCost(int x, int y, int d);
     int MapX(int x) const { return x + m_nLeft; }
     int MapY(int y) const { return y + m_nTop; }
     int LoaclX(int x) const { return x - m_nLeft; }
     int LoaclY(int y) const { return y - m_nTop; }
     bool InWindow(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
-    // One cell of the distance grid. The grid has a border of one cell that
-    // is never walkable, so neighbours need no bounds test.
-    struct Cell {
-        int32_t dist; // steps from the start; kOpen not reached; kWall never entered
-        // Before the cell settles: the least total cost of an entry waiting
-        // for it. After: the direction by which it was reached.
-        int32_t aux;
-    };
-    static constexpr int32_t kOpen = -1, kWall = -2;
-    Cell& At(int x, int y) { return m_Grid[static_cast<size_t>((y + 1) * m_nStride + x + 1)]; }
-    int32_t& Dist(int x, int y) { return At(x, y).dist; }
 
+    // The search runs from the target back to the start, A* with the octile
+    // distance to the start as its estimate; it settles the exact cost to the
+    // target of every cell it needs, and the path is then read forward from
+    // the start, taking at each cell the lowest direction that stays on a
+    // cheapest path (the search goes on where that needs a cell not yet settled).
+    static constexpr int32_t kNone = INT32_MAX;
+    enum : uint8_t { kWalkable = 1, kSettled = 2, kFlooded = 4 };
+    // The cell's walkability, its piece of the window read first when needed.
+    bool Walkable(int x, int y) {
+        const size_t tile = static_cast<size_t>(y >> kTileShift) * m_nTilesX + static_cast<size_t>(x >> kTileShift);
+        if (!m_TileRead[tile]) ReadTile(x >> kTileShift, y >> kTileShift);
+        return m_State[Index(x, y)] & kWalkable;
+    }
+    void ReadTile(int tx, int ty);
+    // Reads the pieces that hold the cells around (x, y).
+    void ReadAround(int x, int y);
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * m_nWidth + x; }
+    int Estimate(int x, int y) const;
+    void Push(int x, int y, int32_t cost);
+    // Moves to the lowest level holding a cell; false when none does.
+    bool NextLevel();
+    // Settles the next cell of the search; false when none is left.
+    bool Step();
+    // Whether the cheapest cost from (x, y) to the target is `cost` (it is
+    // known to be no less), searching on as far as that takes.
+    bool CostIs(int x, int y, int32_t cost);
+    // One cell of the flood from the start that proves a far target
+    // unreachable when the search from the target would take long.
+    void FloodStep();
+
+    static constexpr int kTileShift = 4; // pieces of 16 x 16 cells
     engine::Vec2 m_Target, m_TargetCopy, m_Start;
     std::atomic<bool> m_boSearching{false};
     bool m_boPathReady = false;
@@ -151,15 +126,24 @@ private:
     int m_nLeft = 0, m_nTop = 0, m_nRight = 0, m_nBottom = 0;
     int m_nWidth = 0, m_nHeight = 0;
 
-    // The distance grid of the window with its border; in use only during a
-    // search (its storage is kept for the next one unless it was large).
-    std::vector<Cell> m_Grid;
-    int m_nStride = 0;
-    int m_Offset[8] = {}; // index step of each direction
-    // The walkable cells of the window as the fill gives them.
-    std::vector<uint8_t> m_Walkable;
-    TWave m_Waves[2];
-    int m_nBase = 0; // total cost of the current pass
+    // The search's cells over the window; in use only during a search (the
+    // storage is kept for the next one unless it was large).
+    std::vector<int32_t> m_CostTo;  // cost to the target; kNone not reached
+    std::vector<uint8_t> m_State;
+    std::vector<uint8_t> m_TileRead;
+    std::vector<uint8_t> m_TileBuffer;
+    int m_nTilesX = 0;
+    // The cells waiting, by the estimate of a whole path through them less
+    // that of the target (the costs are small integers, so one list per
+    // level; the last one added is taken first).
+    std::vector<std::vector<int32_t>> m_Levels;
+    size_t m_nLevel = 0;   // the lowest level that may hold a cell
+    size_t m_nWaiting = 0;
+    int m_nBaseLevel = 0;
+    std::vector<int32_t> m_Flood;   // the flood's queue
+    size_t m_nFloodNext = 0;
+    bool m_bFlooding = false, m_bFloodDone = false, m_bTargetFlooded = false;
+    int m_nStartX = 0, m_nStartY = 0, m_nGoalX = 0, m_nGoalY = 0; // window cells
 
     std::vector<engine::Vec2> m_Path;     // traced, start first
     std::vector<engine::Vec2> m_PathList; // after the run merge, handed out from the front

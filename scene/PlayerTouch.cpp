@@ -227,8 +227,8 @@ void GameScene::ScreenXYfromMCXY(int cx, int cy, int& x, int& y) {
 }
 
 TActor* GameScene::GetPtInActor(engine::Vec2 point) {
-    // The actors' screen points are top-down in a 720-pixel-high view.
-    const engine::Vec2 q(point.x, 720 - point.y);
+    // The actors' screen points are top-down against the view height.
+    const engine::Vec2 q(point.x, float(HIGHTASYS) - point.y);
     const float s = m_pContentLayer ? m_pContentLayer->getScale() : 1.0f;
     const engine::Vec2 shift = m_pContentLayer ? m_pContentLayer->getPosition() : engine::Vec2();
     const int originX = CurrentView().OffsetX; // the tile texture's origin

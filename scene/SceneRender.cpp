@@ -1,6 +1,7 @@
 #include "scene/SceneRender.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -16,6 +17,7 @@
 #include "scene/BatchLable.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
+#include "scene/MagicEffects.h"
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
@@ -46,6 +48,29 @@ int ObjectNumber(const TMapCell& cell, int animTick) {
 
 bool InRange(int x, int y, const TActor& own, int extraRows = 0) {
     return std::abs(x - own.CellX) <= g_ScaleW && std::abs(y - own.CellY) <= g_ScaleH + extraRows;
+}
+
+// The casting frame of a player's spell at its screen point: the effect's
+// first frame plus the spell frame, one frame set per job for the combo
+// spells and one per direction for the directed ones.
+void DrawCastingFrame(const TActor& a, int sx, int sy, engine::Node* layer) {
+    const int e = a.SpellEffect;
+    if (!a.Spelling || e < 1 || a.SpellFrame < 0 || a.SpellFrame >= a.SpellFireFrame) return;
+    TKXBaseImages* lib = nullptr;
+    TKXBaseImages* second = nullptr;
+    int first = -1;
+    GetEffectBase(e - 1, 0, &lib, &second, first);
+    TKXBaseImages* from = second ? second : lib;
+    if (first < 0 || !from) return;
+    int64_t image = int64_t(first) + a.SpellFrame;
+    if (e == 104 || e == 105 || (e >= 107 && e <= 111))
+        image += (int64_t(a.SpellFireFrame) + a.SpellFireFrame2) * a.Job;
+    else if (e == 132 || e == 135 || e == 138 || e == 140)
+        image += 10 * int64_t(a.Dir);
+    if (image > INT32_MAX) return;
+    int ox = 0, oy = 0;
+    TDXTextureSurface* s = from->GetCachedImage(int(image), &ox, &oy);
+    DrawBlend(layer, sx + ox + a.ShiftX, sy + oy + a.ShiftY, s, 2, nullptr, 0);
 }
 
 } // namespace
@@ -290,6 +315,9 @@ void GameScene::renderTileMap() {
             DrawBlend(layer, sx - 25, sy - 135, s, 1, nullptr, 0);
         }
     }
+
+    // What the last frame drew and this one did not leaves the layers.
+    dt.End();
 }
 
 void GameScene::DrawActorInRow(TActor& a, const SceneView& v, engine::Node* layer) {
@@ -335,6 +363,7 @@ void GameScene::DrawActorEffects(TActor& a, const SceneView& v, engine::Node* la
     v.ScreenPoint(a.DrawCellX, a.DrawCellY, sx, sy);
     const int wx = (a.DrawCellX - v.L) * 48 + 24, wy = (a.DrawCellY - v.T) * 32 - 16;
     if (a.IsHuman()) {
+        DrawCastingFrame(a, sx, sy, layer);
         if (!a.Dead) {
             a.DrawMyShow(layer, sx, sy);
             a.DrawEff(layer, wx, wy);

@@ -1,5 +1,6 @@
 #include "scene/SceneTexts.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -18,7 +19,13 @@ constexpr int kStallTitleColour = 116;
 constexpr int kStrongColour = 254; // HP text of a strong monster
 constexpr int64_t kSayLineMs = 4999;
 
-void Clear(GameScene& game, const std::string& key) { game.setStringList("", 0, 0, 0, key, 0, 0); }
+using Kind = SceneTextKey::Kind;
+
+void Clear(GameScene& game, Kind kind, int32_t id) { game.m_StringList.Clear({kind, id}); }
+
+void Show(GameScene& game, const std::string& text, int x, int y, int colour, Kind kind, int32_t id, int z) {
+    game.m_StringList.Set(text, x, y, colour, SceneTextKey{kind, id}, z, 0);
+}
 
 bool InViewRange(const TActor& a, const TActor& own) {
     return std::abs(a.CellX - own.CellX) <= g_ScaleW && std::abs(a.CellY - own.CellY) <= g_ScaleH;
@@ -52,70 +59,92 @@ void TDrawScreen::DrawScreen(GameScene& game, engine::Node*) {
 }
 
 std::string TDrawScreen::HPText(const TActor& a, bool own) {
-    const int hp = a.Ability.HP, maxHp = a.Ability.MaxHP, level = a.Ability.CharLevel;
-    if (!g_boShowHPNumber || maxHp < 2) return "";
-    if (a.Race == 12 || a.Race == 24 || a.Race == kRaceNpc || a.Race == 95) return "";
-    if (!(hp < maxHp || own || level >= 50)) return "";
-    std::string text = std::to_string(hp) + "/" + std::to_string(maxHp);
-    if (g_boFilterAutoItemShow && a.Race == kRaceHuman) {
-        static const char* const jobs[] = {"/Z", "/F", "/D", "/C"};
-        if (a.Job < 4) text += jobs[a.Job];
-        text += std::to_string(level);
-    }
+    std::string text;
+    HPText(a, own, text);
     return text;
 }
 
-std::string TDrawScreen::PlayerNameBlock(const TActor& a) {
-    if (a.GuildName.empty() && a.Name.empty() && a.NameLines.empty()) return "";
-    const bool guild = g_boShowGuild && !a.GuildName.empty();
-    std::string block = guild ? a.GuildName : std::string();
-    if (g_boShowName) {
-        if (guild) block = a.GuildName + "\n" + a.Name;
-        else if (!a.Name.empty()) block = a.Name;
+void TDrawScreen::HPText(const TActor& a, bool own, std::string& text) {
+    text.clear();
+    const int hp = a.Ability.HP, maxHp = a.Ability.MaxHP, level = a.Ability.CharLevel;
+    if (!g_boShowHPNumber || maxHp < 2) return;
+    if (a.Race == 12 || a.Race == 24 || a.Race == kRaceNpc || a.Race == 95) return;
+    if (!(hp < maxHp || own || level >= 50)) return;
+    char buf[64];
+    char* end = buf + sizeof buf;
+    char* p = std::to_chars(buf, end, hp).ptr;
+    *p++ = '/';
+    p = std::to_chars(p, end, maxHp).ptr;
+    if (g_boFilterAutoItemShow && a.Race == kRaceHuman) {
+        static const char* const jobs[] = {"/Z", "/F", "/D", "/C"};
+        if (a.Job < 4) {
+            *p++ = jobs[a.Job][0];
+            *p++ = jobs[a.Job][1];
+        }
+        p = std::to_chars(p, end, level).ptr;
     }
-    if (g_boShowHono && !a.NameLines.empty()) block = block.empty() ? a.NameLines : block + "\n" + a.NameLines;
+    text.assign(buf, p);
+}
+
+std::string TDrawScreen::PlayerNameBlock(const TActor& a) {
+    std::string block;
+    PlayerNameBlock(a, block);
     return block;
 }
 
+void TDrawScreen::PlayerNameBlock(const TActor& a, std::string& block) {
+    block.clear();
+    if (a.GuildName.empty() && a.Name.empty() && a.NameLines.empty()) return;
+    const bool guild = g_boShowGuild && !a.GuildName.empty();
+    if (guild) block = a.GuildName;
+    if (g_boShowName) {
+        if (guild) block.append("\n").append(a.Name);
+        else if (!a.Name.empty()) block = a.Name;
+    }
+    if (g_boShowHono && !a.NameLines.empty()) {
+        if (!block.empty()) block += '\n';
+        block += a.NameLines;
+    }
+}
+
 void TDrawScreen::ShowActorTexts(GameScene& game, TActor& a, bool own) {
-    const std::string nameKey = std::to_string(a.ObjectId), hpKey = "hp" + nameKey;
-    const std::string hp = HPText(a, own);
-    if (hp.empty()) {
-        Clear(game, hpKey);
+    const int32_t id = a.ObjectId;
+    // Built into one buffer kept for the process: a frame makes no text of its own.
+    static std::string text;
+    HPText(a, own, text);
+    if (text.empty()) {
+        Clear(game, Kind::Hp, id);
     } else {
         const bool strong = a.Race != kRaceHuman && a.Race != kRaceNpc && a.Ability.CharLevel >= 50;
-        game.setStringList(hp, a.ScreenX, a.ScreenY - 16, strong ? kStrongColour : a.NameColor, hpKey,
-                           own ? 300 : 200, 0);
+        Show(game, text, a.ScreenX, a.ScreenY - 16, strong ? kStrongColour : a.NameColor, Kind::Hp, id, own ? 300 : 200);
     }
 
     if (a.Race != kRaceHuman) {
         const bool show = a.Race == kRaceNpc ? g_boShowNpcName : g_boShowMonName;
-        if (!show) Clear(game, nameKey);
+        if (!show) Clear(game, Kind::Name, id);
         else if (!a.Name.empty())
-            game.setStringList(a.Name, a.ScreenX, a.ScreenY + 22, a.NameColor, nameKey, a.Race == kRaceNpc ? 400 : 100, 0);
+            Show(game, a.Name, a.ScreenX, a.ScreenY + 22, a.NameColor, Kind::Name, id, a.Race == kRaceNpc ? 400 : 100);
         return;
     }
 
-    const std::string stallKey = "sh" + nameKey;
     if (a.StallOpen && !a.StallTitle.empty()) {
         const double lift = 26.0 * ((g_nEditShiYe / 100.0 + 0.3) / g_ScaleValue + 1.0);
-        game.setStringList(a.StallTitle, a.ScreenX, int(a.ScreenY - lift), kStallTitleColour, stallKey, 0, 0);
+        Show(game, a.StallTitle, a.ScreenX, int(a.ScreenY - lift), kStallTitleColour, Kind::Stall, id, 0);
     } else {
-        Clear(game, stallKey);
+        Clear(game, Kind::Stall, id);
     }
-    const std::string block = PlayerNameBlock(a);
-    if (block.empty()) Clear(game, nameKey);
-    else game.setStringList(block, a.ScreenX, a.ScreenY + 22, a.NameColor, nameKey, own ? 300 : 200, 0);
+    PlayerNameBlock(a, text);
+    if (text.empty()) Clear(game, Kind::Name, id);
+    else Show(game, text, a.ScreenX, a.ScreenY + 22, a.NameColor, Kind::Name, id, own ? 300 : 200);
 }
 
 void TDrawScreen::DrawShowTActorNameHpMp(GameScene& game) {
     if (!g_MySelf) return;
     for (TActor* a : game.ActorList) {
         if (a->Dead || !InViewRange(*a, *g_MySelf)) {
-            const std::string key = std::to_string(a->ObjectId);
-            Clear(game, key);
-            Clear(game, "hp" + key);
-            Clear(game, "sh" + key);
+            Clear(game, Kind::Name, a->ObjectId);
+            Clear(game, Kind::Hp, a->ObjectId);
+            Clear(game, Kind::Stall, a->ObjectId);
             continue;
         }
         ShowActorTexts(game, *a, a == g_MySelf);
@@ -129,18 +158,17 @@ void TDrawScreen::DrawShowHumSayLine(GameScene& game) {
         if (!InViewRange(*a, *g_MySelf)) {
             if (!a->SayText.empty()) {
                 a->SayText.clear();
-                Clear(game, ActorTextKey("sy", a->ObjectId));
+                Clear(game, Kind::Say, a->ObjectId);
             }
             continue;
         }
         if (a->SayText.empty()) continue;
         if (now - a->SayTick > kSayLineMs) {
             a->SayText.clear();
-            Clear(game, ActorTextKey("sy", a->ObjectId));
+            Clear(game, Kind::Say, a->ObjectId);
             continue;
         }
-        game.setStringList(a->SayText, a->ScreenX, a->ScreenY - 48, a->CheckSayColor(), ActorTextKey("sy", a->ObjectId),
-                           0, 0);
+        Show(game, a->SayText, a->ScreenX, a->ScreenY - 48, a->CheckSayColor(), Kind::Say, a->ObjectId, 0);
     }
 }
 
@@ -148,14 +176,13 @@ void TDrawScreen::DrawShowItemname(GameScene& game) {
     if (!game.m_StringList.Layer() || !g_MySelf) return;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
-        const std::string key = GroundItemTextKey(item->Id);
-        if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || !GetShowItemname(item->Name) ||
-            std::abs(item->X - g_MySelf->CellX) > g_ScaleW || std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1) {
-            Clear(game, key);
+        if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || std::abs(item->X - g_MySelf->CellX) > g_ScaleW ||
+            std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1 || !GetShowItemname(item->Name)) {
+            Clear(game, Kind::Item, item->Id);
             continue;
         }
         if (item->NameColor == 0) item->NameColor = 255;
-        game.setStringList(item->Name, item->NameX, item->NameY - 18, item->NameColor, key, 0, 0);
+        Show(game, item->Name, item->NameX, item->NameY - 18, item->NameColor, Kind::Item, item->Id, 0);
     }
 }
 

@@ -28,8 +28,10 @@ public:
     static void ShowActorTexts(GameScene& game, TActor& actor, bool own);
     // The HP text of an actor, "" when none is shown.
     static std::string HPText(const TActor& actor, bool own);
+    static void HPText(const TActor& actor, bool own, std::string& text);
     // The name block of a player: guild line, name and extra name lines as the options ask.
     static std::string PlayerNameBlock(const TActor& actor);
+    static void PlayerNameBlock(const TActor& actor, std::string& block);
     // Splits at "\\" into lines and draws nothing (kept for callers that never came).
     void NameTextOut(const std::string& text);
 };

@@ -1,5 +1,8 @@
 #include "scene/StringList.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "engine/core/Log.h"
@@ -9,7 +12,9 @@
 
 namespace {
 
-// Texts of these keys (HP numbers, stall titles, say lines) stand on their point.
+constexpr const char* kPrefixes[] = {"", "hp", "sh", "sy", "it"}; // by SceneTextKey::Kind
+
+// Texts of keys holding these (HP numbers, stall titles, say lines) stand on their point.
 bool StandsOnItsPoint(const std::string& key) {
     return key.find("hp") != std::string::npos || key.find("sh") != std::string::npos ||
            key.find("sy") != std::string::npos;
@@ -17,14 +22,105 @@ bool StandsOnItsPoint(const std::string& key) {
 
 } // namespace
 
+SceneTextKey SceneTextKey::Parse(const std::string& key) {
+    SceneTextKey k;
+    for (int kind = Name; kind < Other; ++kind) {
+        const size_t n = std::strlen(kPrefixes[kind]);
+        if (key.size() <= n || key.compare(0, n, kPrefixes[kind]) != 0) continue;
+        const char* first = key.data() + n;
+        const char* last = key.data() + key.size();
+        int32_t id = 0;
+        auto [end, err] = std::from_chars(first, last, id);
+        if (err != std::errc() || end != last) continue;
+        // Only the way the id is written in a key: no plus sign, no leading zeros, no "-0".
+        const char* digits = *first == '-' ? first + 1 : first;
+        if (digits == last || (*digits == '0' && (last - digits > 1 || digits != first))) continue;
+        k.kind = Kind(kind);
+        k.id = id;
+        return k;
+    }
+    return k;
+}
+
+std::string SceneTextKey::Text() const {
+    return kind == Other ? std::string() : kPrefixes[kind] + std::to_string(id);
+}
+
+size_t StringList::KeyIndex::SlotOf(uint64_t key) const {
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return size_t(h >> 32) & (slots_.size() - 1);
+}
+
+const uint32_t* StringList::KeyIndex::Find(uint64_t key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[i];
+        if (s.state == 0) return nullptr;
+        if (s.state == 1 && s.key == key) return &s.index;
+    }
+}
+
+void StringList::KeyIndex::Insert(uint64_t key, size_t index) {
+    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    size_t i = SlotOf(key);
+    while (slots_[i].state == 1) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].state == 0) ++used_;
+    slots_[i] = {key, uint32_t(index), 1};
+}
+
+void StringList::KeyIndex::Erase(uint64_t key) {
+    if (slots_.empty()) return;
+    for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[i];
+        if (s.state == 0) return;
+        if (s.state == 1 && s.key == key) {
+            s.state = 2;
+            return;
+        }
+    }
+}
+
+void StringList::KeyIndex::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    size_t full = 0;
+    for (const Slot& s : old) full += s.state == 1;
+    size_t size = 64;
+    while (size * 3 < (full + 1) * 8) size *= 2; // at most 3/8 full after growing
+    slots_.assign(size, Slot());
+    used_ = 0;
+    for (const Slot& s : old)
+        if (s.state == 1) Insert(s.key, s.index);
+}
+
 float StringList::TextScale() { return (float(g_nEditShiYe / 5) / 100.0f + 0.3f) / g_ScaleValue; }
 
+std::optional<size_t> StringList::Lookup(SceneTextKey key, const std::string* text) const {
+    if (key.kind != SceneTextKey::Other) {
+        if (const uint32_t* i = byKey_.Find(key.Packed())) return *i;
+        return std::nullopt;
+    }
+    if (!text) return std::nullopt;
+    auto it = byText_.find(*text);
+    if (it == byText_.end()) return std::nullopt;
+    return it->second;
+}
+
 engine::Label* StringList::Find(const std::string& key) const {
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? nullptr : labels_[it->second].label.get();
+    const auto i = Lookup(SceneTextKey::Parse(key), &key);
+    return i ? labels_[*i].label.get() : nullptr;
+}
+
+engine::Label* StringList::Find(SceneTextKey key) const {
+    const auto i = Lookup(key, nullptr);
+    return i ? labels_[*i].label.get() : nullptr;
 }
 
 void StringList::Show(Entry& e, const std::string& text, int x, int y, int colour, int z) {
+    const float scale = TextScale();
+    if (e.shown && x == e.x && y == e.y && HIGHTASYS == e.height && colour == e.colour && z == e.z &&
+        scale == e.scale && text == e.gbk)
+        return;
     engine::Label* l = e.label.get();
     if (text != e.gbk) {
         e.gbk = text;
@@ -36,60 +132,110 @@ void StringList::Show(Entry& e, const std::string& text, int x, int y, int colou
     const engine::Vec2 at(float(x), float(HIGHTASYS - y));
     if (!(l->getPosition() == at)) l->setPosition(at);
     l->setLocalZOrder(z);
-    const float scale = TextScale();
     if (l->getScaleX() != scale || l->getScaleY() != scale) l->setScale(scale);
     if (!l->isVisible()) l->setVisible(true);
+    e.x = x;
+    e.y = y;
+    e.height = HIGHTASYS;
+    e.colour = colour;
+    e.z = z;
+    e.scale = scale;
+    e.shown = true;
 }
 
 void StringList::Clear() {
     for (Entry& e : labels_)
         if (e.label) e.label->removeFromParentAndCleanup(true);
     labels_.clear();
-    byKey_.clear();
+    byKey_.Clear();
+    byText_.clear();
     free_.clear();
 }
 
 void StringList::Set(const std::string& text, int x, int y, int colour, const std::string& key, int z, int mode) {
-    auto it = byKey_.find(key);
-    if (x == 0 && y == 0) {
-        if (it == byKey_.end()) return;
-        Entry& e = labels_[it->second];
-        e.label->setName(kFreeName);
-        e.label->setVisible(false);
-        free_.push_back(it->second);
-        byKey_.erase(it);
+    const SceneTextKey k = SceneTextKey::Parse(key);
+    if (k.kind != SceneTextKey::Other) {
+        Set(text, x, y, colour, k, z, mode);
         return;
     }
-    if (it != byKey_.end()) {
+    auto it = byText_.find(key);
+    if (x == 0 && y == 0) {
+        if (it == byText_.end()) return;
+        Free(it->second);
+        byText_.erase(it);
+        return;
+    }
+    if (it != byText_.end()) {
         Entry& e = labels_[it->second];
-        e.label->setAnchorPoint(StandsOnItsPoint(key) ? engine::Vec2(0.5f, 0) : engine::Vec2(0.5f, 1));
+        e.bottom = StandsOnItsPoint(key);
+        e.label->setAnchorPoint(e.bottom ? engine::Vec2(0.5f, 0) : engine::Vec2(0.5f, 1));
         Show(e, text, x, y, colour, z);
         return;
     }
-    if (!free_.empty()) {
-        size_t i = free_.back();
-        free_.pop_back();
-        Entry& e = labels_[i];
-        e.label->setName(key);
-        byKey_.emplace(key, i);
-        Show(e, text, x, y, colour, z); // the anchor stays as it was
+    const size_t i = Take(key, mode);
+    if (i == kNone) return;
+    byText_.emplace(key, i);
+    Show(labels_[i], text, x, y, colour, z);
+}
+
+void StringList::Set(const std::string& text, int x, int y, int colour, SceneTextKey key, int z, int mode) {
+    if (key.kind == SceneTextKey::Other) return;
+    if (x == 0 && y == 0) {
+        Clear(key);
         return;
     }
-    if (!layer_) return;
+    if (const uint32_t* i = byKey_.Find(key.Packed())) {
+        Entry& e = labels_[*i];
+        if (e.bottom != key.StandsOnItsPoint()) {
+            e.bottom = key.StandsOnItsPoint();
+            e.label->setAnchorPoint(e.bottom ? engine::Vec2(0.5f, 0) : engine::Vec2(0.5f, 1));
+        }
+        Show(e, text, x, y, colour, z);
+        return;
+    }
+    const size_t i = Take(key.Text(), mode);
+    if (i == kNone) return;
+    byKey_.Insert(key.Packed(), i);
+    Show(labels_[i], text, x, y, colour, z);
+}
+
+void StringList::Clear(SceneTextKey key) {
+    if (key.kind == SceneTextKey::Other) return;
+    const uint32_t* i = byKey_.Find(key.Packed());
+    if (!i) return;
+    Free(*i);
+    byKey_.Erase(key.Packed());
+}
+
+void StringList::Free(size_t i) {
+    Entry& e = labels_[i];
+    e.label->setName(kFreeName);
+    e.label->setVisible(false);
+    e.shown = false;
+    free_.push_back(i);
+}
+
+size_t StringList::Take(const std::string& name, int mode) {
+    if (!free_.empty()) {
+        const size_t i = free_.back();
+        free_.pop_back();
+        labels_[i].label->setName(name); // the anchor stays as it was
+        return i;
+    }
+    if (!layer_) return kNone;
     auto label = engine::Label::createWithBMFont(kFont, "", engine::TextHAlignment::CENTER, 0);
     if (!label) {
         static bool told = false;
         if (!told) engine::log("scene texts: %s cannot be read", kFont);
         told = true;
-        return;
+        return kNone;
     }
-    label->setName(key);
+    label->setName(name);
     label->setAnchorPoint({0.5f, 1});
     if (mode == 1) label->setAnchorPoint({0.5f, 0});
-    labels_.push_back({label, ""});
-    byKey_.emplace(key, labels_.size() - 1);
-    Show(labels_.back(), text, x, y, colour, z);
-    layer_->addChild(label.get(), z);
+    labels_.emplace_back(label, mode == 1);
+    layer_->addChild(label.get());
+    return labels_.size() - 1;
 }
 
 void GameScene::setStringList(const std::string& text, int x, int y, int colour, const std::string& key, int z,

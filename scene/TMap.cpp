@@ -32,10 +32,11 @@ uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Opens a map file and checks that its header describes a map that its
-// length holds; a refused file is logged.
-FileState openMap(const std::string& path, File& file, MapLayout& layout) {
-    file.reset(std::fopen(path.c_str(), "rb"));
+// Reads a map file whole after checking that its header describes a map
+// that its length holds; a refused file is logged. `bytes` gets the header
+// and the cells.
+FileState readMap(const std::string& path, std::vector<unsigned char>& bytes, MapLayout& layout) {
+    File file(std::fopen(path.c_str(), "rb"));
     if (!file) return FileState::Missing;
     unsigned char header[TMap::kHeaderSize];
     const int64_t length = engine::FileUtils::getFileSize(path);
@@ -56,6 +57,14 @@ FileState openMap(const std::string& path, File& file, MapLayout& layout) {
                     layout.width, layout.height, static_cast<long long>(needed), static_cast<long long>(length));
         return FileState::Refused;
     }
+    std::vector<unsigned char> data(static_cast<size_t>(needed));
+    std::memcpy(data.data(), header, sizeof header);
+    const size_t cells = static_cast<size_t>(needed) - sizeof header;
+    if (std::fread(data.data() + sizeof header, 1, cells, file.get()) != cells) {
+        engine::log("map file %s refused: it could not be read whole", path.c_str());
+        return FileState::Refused;
+    }
+    bytes = std::move(data);
     return FileState::Good;
 }
 
@@ -90,11 +99,12 @@ bool TMap::LoadMap(const char* name, int x, int y) {
         engine::log("map name \"%s\" refused: not a bare file name", mapName.c_str());
         return false;
     }
-    {
-        File file;
-        MapLayout layout;
-        if (openMap(path, file, layout) == FileState::Refused) return false;
-    }
+    // The file is read once here; the window's blocks and the grid are cut
+    // from these bytes while the player stays on the map.
+    std::vector<unsigned char> bytes;
+    MapLayout layout;
+    if (readMap(path, bytes, layout) == FileState::Refused) return false;
+    m_File = std::move(bytes);
     m_bLoading = true;
     m_bLoaded = false;
     // The whole-map build runs on this thread too, so it has ended here.
@@ -114,29 +124,34 @@ bool TMap::LoadMap(const char* name, int x, int y) {
     return true;
 }
 
-void TMap::LoadMapArr(int bx, int by) {
-    File file;
+bool TMap::haveFile() {
+    if (!m_File.empty()) return true;
+    // The file was missing when the map was entered: it may have come since.
     MapLayout layout;
     const std::string path = MapFilePath(m_sMapName);
-    const FileState state = path.empty() ? FileState::Missing : openMap(path, file, layout);
-    if (state == FileState::Refused) return; // keeps the window it has
+    return !path.empty() && readMap(path, m_File, layout) == FileState::Good;
+}
+
+void TMap::LoadMapArr(int bx, int by) {
+    if (!haveFile()) {
+        // A file that has come but is refused keeps the window it has.
+        const std::string path = MapFilePath(m_sMapName);
+        if (!path.empty() && engine::FileUtils::exists(path)) return;
+        ClearMapData();
+        return;
+    }
     ClearMapData();
-    if (state == FileState::Missing) return;
-    m_nWidth = layout.width;
-    m_nHeight = layout.height;
-    m_nCellSize = layout.cellSize;
+    const unsigned char* header = m_File.data();
+    m_nWidth = le16(header);
+    m_nHeight = le16(header + 2);
+    m_nCellSize = header[28] == 2 ? 14 : 12;
 
     const int c0 = windowStart(bx), cEnd = std::min(kBlock * bx + 80, m_nWidth);
     const int r0 = windowStart(by), r1 = std::min(kBlock * by + 80, m_nHeight);
-    if (r1 <= r0) return;
-    std::vector<unsigned char> column(static_cast<size_t>(r1 - r0) * m_nCellSize);
     for (int c = c0; c < cEnd; ++c) {
-        const long offset = kHeaderSize + long(m_nCellSize) * (long(c) * m_nHeight + r0);
-        if (std::fseek(file.get(), offset, SEEK_SET) != 0) break;
-        const size_t cells = std::fread(column.data(), m_nCellSize, static_cast<size_t>(r1 - r0), file.get());
+        const unsigned char* in = &m_File[kHeaderSize + size_t(m_nCellSize) * (size_t(c) * m_nHeight + r0)];
         TMapCell* out = &m_Window[static_cast<size_t>(c - c0) * kWindow];
-        for (size_t r = 0; r < cells; ++r) unpackCell(&column[r * m_nCellSize], m_nCellSize, out[r]);
-        if (cells < static_cast<size_t>(r1 - r0)) break;
+        for (int r = r0; r < r1; ++r, in += m_nCellSize) unpackCell(in, m_nCellSize, *out++);
     }
 }
 
@@ -161,28 +176,20 @@ void TMap::LoadAllMap() {
     m_bBuilding = true;
     m_sLoadedMapName = m_sMapName;
     m_sGridMapName = m_sMapName;
-    File file;
-    MapLayout layout;
-    const std::string path = MapFilePath(m_sMapName);
-    if (!path.empty() && openMap(path, file, layout) == FileState::Good &&
-        std::fseek(file.get(), kHeaderSize, SEEK_SET) == 0) {
-        m_Grid.assign(static_cast<size_t>(layout.width) * layout.height, 0);
-        std::vector<unsigned char> column(static_cast<size_t>(layout.height) * layout.cellSize);
-        size_t index = 0;
-        for (int c = 0; c < layout.width; ++c) {
-            const size_t cells = std::fread(column.data(), layout.cellSize, static_cast<size_t>(layout.height), file.get());
-            for (size_t r = 0; r < cells; ++r, ++index) {
-                const unsigned char* p = &column[r * layout.cellSize];
-                uint8_t v = 0;
-                if (le16(p) & 0x8000) v = 1;
-                if (le16(p + 4) & 0x8000) v = 2;
-                m_Grid[index] = v;
-            }
-            if (cells < static_cast<size_t>(layout.height)) break;
+    if (haveFile()) {
+        const unsigned char* header = m_File.data();
+        const int width = le16(header), height = le16(header + 2), cellSize = header[28] == 2 ? 14 : 12;
+        m_Grid.assign(static_cast<size_t>(width) * height, 0);
+        const unsigned char* p = header + kHeaderSize;
+        for (size_t index = 0; index < m_Grid.size(); ++index, p += cellSize) {
+            uint8_t v = 0;
+            if (le16(p) & 0x8000) v = 1;
+            if (le16(p + 4) & 0x8000) v = 2;
+            m_Grid[index] = v;
         }
-        m_nWidth = layout.width;
-        m_nHeight = layout.height;
-        m_nCellSize = layout.cellSize;
+        m_nWidth = width;
+        m_nHeight = height;
+        m_nCellSize = cellSize;
         m_bGridBuilt = true;
     }
     CalcValidPoint();
@@ -273,6 +280,22 @@ int TMap::GetMapCellInfo(int x, int y) const {
     if (m_Grid.empty() || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return -1;
     const size_t i = static_cast<size_t>(x) * m_nHeight + y;
     return i < m_Grid.size() ? m_Grid[i] : -1;
+}
+
+void TMap::FillCanMove(int left, int top, int width, int height, uint8_t* free) const {
+    // The rows of the map inside the rectangle; the rest is not walkable.
+    const int y0 = std::clamp(-top, 0, height), y1 = std::clamp(m_nHeight - top, y0, height);
+    for (int x = 0; x < width; ++x) {
+        const int mx = left + x;
+        uint8_t* out = free + x;
+        const size_t first = static_cast<size_t>(mx) * m_nHeight + static_cast<size_t>(top + y0);
+        const bool column = mx >= 0 && mx < m_nWidth && first + static_cast<size_t>(y1 - y0) <= m_Grid.size();
+        const uint8_t* in = column ? &m_Grid[first] : nullptr;
+        for (int y = 0; y < height; ++y) {
+            const bool inside = in && y >= y0 && y < y1;
+            out[static_cast<size_t>(y) * width] = inside && in[y - y0] == 0 ? 1 : 0;
+        }
+    }
 }
 
 bool TMap::NewCanMove(int x, int y) const {

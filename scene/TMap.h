@@ -64,6 +64,9 @@ public:
     // Whole-map grid: 0 free, 1 blocked by the ground, 2 by an object.
     bool NewCanMove(int x, int y) const;
     int GetMapCellInfo(int x, int y) const;
+    // NewCanMove for the cells [left, left + width) x [top, top + height):
+    // free[row * width + column] = 1 or 0.
+    void FillCanMove(int left, int top, int width, int height, uint8_t* free) const;
 
     bool IsValidPoint(int x, int y) const;
     // A free cell near (x, y) in the list (0, 0 for an empty list).
@@ -100,7 +103,12 @@ private:
     void setDoors(int x, int y, bool open);
     void pickValidPoint(int x, int y, int range, int firstRange, int& ox, int& oy) const;
 
+    // The current map's file as read when the map was entered (empty when it
+    // was missing); true when there is one, read now if it has come since.
+    bool haveFile();
+
     std::string m_sMapName;
+    std::vector<unsigned char> m_File;
     int m_nCellSize = 12;
     int m_nWidth = 0, m_nHeight = 0;
     int m_nOriginX = 0, m_nOriginY = 0;

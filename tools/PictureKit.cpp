@@ -230,6 +230,24 @@ bool Canvas::savePng(const std::string& path) const {
     return ok;
 }
 
+std::vector<uint8_t> Canvas::pngBytes() const {
+    std::vector<uint8_t> out;
+    if (empty()) return out;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(m_Px.data()), m_W, m_H, 32, m_W * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return out;
+    // A PNG is never much larger than the raw pixels.
+    std::vector<uint8_t> buf(m_Px.size() + 4096);
+    SDL_RWops* rw = SDL_RWFromMem(buf.data(), int(buf.size()));
+    if (rw && IMG_SavePNG_RW(s, rw, 0) == 0) {
+        const Sint64 len = SDL_RWtell(rw);
+        if (len > 0) out.assign(buf.begin(), buf.begin() + len);
+    }
+    if (rw) SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
 Canvas Panel(int w, int h, const std::string& title) {
     Canvas c(w, h);
     c.roundRect(0, 0, w, h, 8, colour::FrameOuter);

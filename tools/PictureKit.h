@@ -88,6 +88,8 @@ public:
     void draw(const Canvas& src, int x, int y);
 
     bool savePng(const std::string& path) const;
+    // The picture as the bytes of a PNG file (empty on failure).
+    std::vector<uint8_t> pngBytes() const;
 
 private:
     int m_W = 0, m_H = 0;

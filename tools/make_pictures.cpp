@@ -1,6 +1,8 @@
 // Writes every picture registered in tools/pictures/*.cpp under the given
-// project root (default "."), creating folders as needed.
+// project root (default "."), creating folders as needed. With --world it
+// writes the test world's image libraries ("data/*.psk") under DIR instead.
 //   make_pictures [root] [--font FILE] [--list]
+//   make_pictures --world DIR
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -12,12 +14,37 @@
 #include <string>
 
 #include "PictureKit.h"
+#include "world/WorldArt.h"
+
+namespace {
+
+int WriteTheWorld(const std::string& dir) {
+    int failed = 0;
+    for (const worldart::Library& lib : worldart::TestWorldLibraries()) {
+        const std::filesystem::path out = std::filesystem::path(dir) / lib.file;
+        std::error_code ec;
+        std::filesystem::create_directories(out.parent_path(), ec);
+        FILE* fp = std::fopen(out.c_str(), "wb");
+        const bool ok = fp && std::fwrite(lib.bytes.data(), 1, lib.bytes.size(), fp) == lib.bytes.size();
+        if (fp && std::fclose(fp) != 0) ++failed;
+        if (!ok) {
+            std::fprintf(stderr, "make_pictures: cannot write %s\n", out.c_str());
+            ++failed;
+        } else {
+            std::printf("%s: %zu bytes\n", out.c_str(), lib.bytes.size());
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string root = ".";
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc) pictures::SetFontFile(argv[++i]);
+        else if (std::strcmp(argv[i], "--world") == 0 && i + 1 < argc) return WriteTheWorld(argv[++i]);
         else if (std::strcmp(argv[i], "--list") == 0) list = true;
         else root = argv[i];
     }

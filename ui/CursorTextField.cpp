@@ -86,5 +86,8 @@ int CursorTextField::getContentWidth() {
             }
         }
     }
-    return static_cast<int>(field_->getPositionX() + static_cast<float>(width) + 2.0f);
+    // The text begins at the field's left edge, wherever its anchor lies.
+    const float left = field_->getPositionX() -
+                       field_->getAnchorPoint().x * field_->getContentSize().width * field_->getScaleX();
+    return static_cast<int>(left + static_cast<float>(width) + 2.0f);
 }

@@ -17,7 +17,8 @@ public:
     void initTextField(engine::ui::TextField* field, const std::string& fontFile, int fontSize);
     void addCursorSprite();
     void textFiledEvent(engine::Ref* sender, engine::ui::TextField::EventType type);
-    // The x where the caret belongs: after the text, measured by characters.
+    // The x where the caret belongs: after the text, measured by characters
+    // from the field's left edge.
     int getContentWidth();
 
     engine::Node* getCursorSprite() const { return cursor_.get(); }

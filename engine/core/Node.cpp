@@ -10,6 +10,18 @@ namespace engine {
 
 namespace {
 unsigned g_arrival = 0;
+
+// While a tree is being visited, nodes taken off it are held here until the
+// visit ends, so that a drawing call may change the tree without freeing a
+// node that is still being visited (and the visit holds no reference itself).
+int g_visiting = 0;
+std::vector<RefPtr<Node>>& retired() {
+    static auto* held = new std::vector<RefPtr<Node>>(); // process lifetime
+    return *held;
+}
+void retire(RefPtr<Node>&& n) {
+    if (g_visiting > 0 && n) retired().push_back(std::move(n));
+}
 Scheduler& sched() { return Director::getInstance().getScheduler(); }
 ActionManager& actions() { return Director::getInstance().getActionManager(); }
 } // namespace
@@ -59,6 +71,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find_if(children_.begin(), children_.end(), [child](auto& c) { return c.get() == child; }));
+    retire(std::move(keep));
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -77,6 +90,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (cleanup) c->cleanup();
         c->parent_ = nullptr;
     }
+    for (auto& c : old) retire(std::move(c));
 }
 
 void Node::removeChildrenIf(const std::function<bool(const Node*)>& pred, bool cleanup) {
@@ -90,6 +104,7 @@ void Node::removeChildrenIf(const std::function<bool(const Node*)>& pred, bool c
         if (cleanup) c->cleanup();
         c->parent_ = nullptr;
     }
+    for (auto& c : removed) retire(std::move(c));
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -98,9 +113,12 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::sortChildren() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    // Children placed again in the order they stood in need no sort.
+    if (!std::is_sorted(children_.begin(), children_.end(), before))
+        std::stable_sort(children_.begin(), children_.end(), before);
     childrenDirty_ = false;
 }
 
@@ -151,6 +169,11 @@ void Node::setLocalZOrder(int z) {
         orderOfArrival_ = ++g_arrival;
         parent_->childrenDirty_ = true;
     }
+}
+
+void Node::renewArrival() {
+    orderOfArrival_ = ++g_arrival;
+    if (parent_) parent_->childrenDirty_ = true;
 }
 
 // ---- geometry
@@ -290,16 +313,16 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;
     Affine world = parentTransform * getNodeToParentTransform();
     sortChildren();
-    // Each child is held while it is visited: drawing code may change the tree.
+    // Drawing code may change the tree: what leaves it stays alive until the
+    // outermost visit ends (see retire).
+    ++g_visiting;
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) {
-        RefPtr<Node> c = children_[i];
-        c->visit(renderer, world);
-    }
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i) children_[i]->visit(renderer, world);
     draw(renderer, world);
-    for (; i < children_.size(); ++i) {
-        RefPtr<Node> c = children_[i];
-        c->visit(renderer, world);
+    for (; i < children_.size(); ++i) children_[i]->visit(renderer, world);
+    if (--g_visiting == 0 && !retired().empty()) {
+        std::vector<RefPtr<Node>> done;
+        done.swap(retired());
     }
 }
 

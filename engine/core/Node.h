@@ -66,6 +66,9 @@ public:
     // ---- ordering and visibility
     int getLocalZOrder() const { return localZ_; }
     void setLocalZOrder(int z);
+    // Orders the node after every sibling of its z-order, as if it had been
+    // taken off its parent and added again.
+    void renewArrival();
     float getGlobalZOrder() const { return globalZ_; }
     void setGlobalZOrder(float z) { globalZ_ = z; }
     bool isVisible() const { return visible_; }

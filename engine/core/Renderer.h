@@ -39,6 +39,7 @@ struct QuadCommand {
     float globalZ = 0;
     const Node* node = nullptr;      // the submitting node (diagnostics, tests)
     Rect sourceRect;                 // texels of the first quad (diagnostics, tests)
+    Vec2 offset;                     // added to every position of the quads
 };
 
 enum class PrimitiveKind { Points, Lines, Triangles };

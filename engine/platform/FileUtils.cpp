@@ -89,6 +89,10 @@ std::optional<std::vector<uint8_t>> FileUtils::readFile(const std::string& name,
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::vector<uint8_t> out;
+    // Room for the whole file at once: no growth leaves a larger block behind.
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) <= limit)
+        out.reserve(size_t(st.st_size));
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {

@@ -19,6 +19,7 @@ void UserDefault::setStorePath(const std::string& fullPath) {
     path_ = fullPath;
     values_.clear();
     loaded_ = true;
+    dirty_ = false;
     memoryOnly_ = fullPath.empty();
     if (!memoryOnly_) readFile();
 }
@@ -54,12 +55,15 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) co
 void UserDefault::setFloatForKey(const std::string& key, float value) {
     load();
     if (key.empty() || key.find_first_of("\r\n") != std::string::npos) return;
-    values_[key] = value;
+    auto [it, added] = values_.emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    dirty_ = true;
 }
 
 bool UserDefault::flush() {
     load();
-    if (memoryOnly_) return true;
+    if (memoryOnly_ || !dirty_) return true;
     std::ostringstream out;
     out.precision(9);
     for (auto& [k, v] : values_) out << k << ' ' << v << '\n';
@@ -69,6 +73,7 @@ bool UserDefault::flush() {
         log("settings store: save failed");
         return false;
     }
+    dirty_ = false;
     return true;
 }
 

@@ -15,22 +15,48 @@
 #include "engine/core/TextInput.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/render/HostEvents.h"
 #include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
+const char* HostOptions::usage() {
+    return "usage: halcyra [options]\n"
+           "  --headless         run without a window (no display is needed)\n"
+           "  --frames N         quit after N frames\n"
+           "  --size WxH         window or view size in pixels (default 1280x720)\n"
+           "  --res DIR          resource folder (default: res next to the program)\n"
+           "  --data DIR         writable directory (default ~/.local/share/halcyra/)\n"
+           "  --screenshot FILE  save the last frame as a PNG (with --frames)\n"
+           "  --help, -h         print this text\n"
+           "environment:\n"
+           "  HALCYRA_HEADLESS=1   run headless, as without a display\n"
+           "  HALCYRA_AUDIO=null   silence sound\n"
+           "  HALCYRA_RES_DIR=DIR  resource folder when --res is not given\n"
+           "  HALCYRA_DATA_DIR=DIR writable directory when --data is not given\n"
+           "  HALCYRA_CJK_FONT=FILE the TrueType font for Chinese text\n";
+}
+
 bool HostOptions::parse(int argc, char** argv) {
+    auto refuse = [](const char* fmt, const char* what) {
+        std::fprintf(stderr, fmt, what);
+        std::fputs(usage(), stderr);
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "missing value after %s\n", what);
+                refuse("missing value after %s\n", what);
                 return nullptr;
             }
             return argv[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            help = true;
+            return true;
+        } else if (a == "--headless") {
             headless = true;
         } else if (a == "--frames") {
             const char* v = next("--frames");
@@ -38,23 +64,20 @@ bool HostOptions::parse(int argc, char** argv) {
             char* end = nullptr;
             frames = std::strtoull(v, &end, 10);
             if (*v < '0' || *v > '9' || !end || *end) { // strtoull would take "-5" as a huge count
-                std::fprintf(stderr, "--frames wants a number\n");
-                return false;
+                return refuse("%s wants a number\n", "--frames");
             }
         } else if (a == "--size") {
             const char* v = next("--size");
             if (!v || std::sscanf(v, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 8192 ||
                 height > 8192) {
-                std::fprintf(stderr, "--size wants WIDTHxHEIGHT\n");
-                return false;
+                return refuse("%s wants WIDTHxHEIGHT\n", "--size");
             }
         } else if (a == "--res" || a == "--data" || a == "--screenshot") {
             const char* v = next(a.c_str());
             if (!v) return false;
             (a == "--res" ? resourceDir : a == "--data" ? dataDir : screenshot) = v;
         } else {
-            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
-            return false;
+            return refuse("unknown argument %s\n", a.c_str());
         }
     }
     return true;
@@ -261,6 +284,8 @@ int runApplication(Application& app, HostOptions o) {
         if (rc < 0) log("no window; running headless");
     }
     if (rc < 0) rc = runHeadlessHost(app, o);
+    // What the application stored in the settings store survives its end.
+    UserDefault::getInstance().flush();
     AudioEngine::end();
     Director::getInstance().reset();
     return rc;

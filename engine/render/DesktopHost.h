@@ -22,11 +22,14 @@ struct HostOptions {
     std::string title = "Halcyra";
     std::string resourceDir, dataDir;
     std::string screenshot; // PNG of the last frame (needs `frames`)
+    bool help = false;      // --help or -h: print usage() and stop
 
     // Reads "[--headless] [--frames N] [--size WxH] [--res DIR] [--data DIR]
-    // [--screenshot FILE]". False (with a message on standard error) on a bad
-    // argument.
+    // [--screenshot FILE] [--help]". False on a bad argument, with a message
+    // and the usage on standard error.
     bool parse(int argc, char** argv);
+    // The flags and the environment variables the host and the engine read.
+    static const char* usage();
     // Applies the environment rules above to `headless`.
     void applyEnvironment();
     // Sets the writable directory (--data) and the search path, and returns

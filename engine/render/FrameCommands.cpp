@@ -18,7 +18,9 @@ Rect boundsOf(const Vertex* v, size_t n) {
 
 DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
                                 const Node* node, size_t first, size_t count) {
-    DrawRecord& r = records_.emplace_back();
+    // Copied from a blank record: cheaper than clearing a new one in place.
+    static const DrawRecord blank{};
+    DrawRecord& r = records_.emplace_back(blank);
     r.kind = kind;
     r.blend = blend;
     r.color = {c.r, c.g, c.b};
@@ -56,6 +58,7 @@ void FrameCommands::popClip() {
 
 void FrameCommands::clear() {
     records_.clear();
+    textures_.clear();
     quads_.clear();
     vertices_.clear();
     clips_.clear();
@@ -68,12 +71,30 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     DrawRecord& r = push(DrawRecord::Kind::Quads, cmd.blend, cmd.quads[0].bl.color, cmd.globalZ, cmd.node,
                          quads_.size(), cmd.quadCount);
     r.texture = cmd.texture;
+    if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
-    quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
-    r.position = cmd.quads[0].bl.pos;
+    const size_t first = quads_.size();
+    if (cmd.quadCount == 1) quads_.push_back(cmd.quads[0]);
+    else quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
     static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
-    r.bounds = boundsOf(reinterpret_cast<const Vertex*>(cmd.quads), cmd.quadCount * 4);
+    Vertex* v = reinterpret_cast<Vertex*>(quads_.data() + first);
+    const size_t n = cmd.quadCount * 4;
+    if (cmd.offset.x != 0 || cmd.offset.y != 0) {
+        // Moved and measured in one pass.
+        const float ox = cmd.offset.x, oy = cmd.offset.y;
+        float x0 = v[0].pos.x + ox, x1 = x0, y0 = v[0].pos.y + oy, y1 = y0;
+        for (size_t i = 0; i < n; ++i) {
+            const float x = v[i].pos.x + ox, y = v[i].pos.y + oy;
+            v[i].pos = {x, y};
+            x0 = std::min(x0, x); x1 = std::max(x1, x);
+            y0 = std::min(y0, y); y1 = std::max(y1, y);
+        }
+        r.bounds = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        r.bounds = boundsOf(v, n);
+    }
+    r.position = v[0].pos;
 }
 
 void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {

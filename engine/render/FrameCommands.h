@@ -1,6 +1,7 @@
 #pragma once
 // The commands of one frame, as every renderer backend keeps them: each
-// draw with its texture (held for the frame), blend, colour, program, global
+// draw with its texture (held for the frame, once per run of records that
+// share it), blend, colour, program, global
 // z-order, place in the order and clip, and the quads and vertices copied
 // into frame arenas reused from frame to frame. sort() orders them by global
 // z-order, then by order of submission, and numbers them.
@@ -11,10 +12,25 @@
 
 namespace engine {
 
+// A record's texture. The frame holds it (see FrameCommands), so a record
+// costs no reference count of its own.
+class TextureRef {
+public:
+    TextureRef() = default;
+    TextureRef(Texture2D* t) : p_(t) {}
+    Texture2D* get() const { return p_; }
+    Texture2D* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(const TextureRef&) const = default;
+
+private:
+    Texture2D* p_ = nullptr;
+};
+
 struct DrawRecord {
     enum class Kind { Quads, Points, Lines, Triangles };
     Kind kind = Kind::Quads;
-    RefPtr<Texture2D> texture;       // Quads only; may be null
+    TextureRef texture;              // Quads only; may be null
     Rect sourceRect;                 // texels of the first quad
     BlendFunc blend;
     Color3B color;                   // of the first quad or vertex
@@ -66,6 +82,7 @@ private:
     DrawRecord& push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& color, float globalZ,
                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
+    std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
     std::vector<Quad> quads_;
     std::vector<Vertex> vertices_;
     std::vector<ClipRecord> clips_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -103,10 +104,33 @@ bool Image::probeSize(const uint8_t* d, size_t len, int& w, int& h) {
     return false;
 }
 
-bool Image::initWithImageData(const uint8_t* data, size_t len) {
-    pixels_.clear();
+void Image::Free::operator()(uint8_t* p) const { std::free(p); }
+
+void Image::reset() {
+    pixels_.reset();
+    length_ = 0;
     width_ = height_ = 0;
     premultiplied_ = false;
+}
+
+bool Image::allocate(int w, int h) {
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    pixels_.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+    if (!pixels_) return false;
+    length_ = bytes;
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
+uint8_t* Image::releaseData() {
+    uint8_t* data = pixels_.release();
+    reset();
+    return data;
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t len) {
+    reset();
     if (!data || len == 0 || len > size_t(INT32_MAX)) return false;
     int pw = 0, ph = 0;
     if (probeSize(data, len, pw, ph) && !isAcceptableSize(pw, ph)) return false;
@@ -124,20 +148,29 @@ bool Image::initWithImageData(const uint8_t* data, size_t len) {
     }
     SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) return false;
-    bool ok = isAcceptableSize(raw->w, raw->h);
-    SDL_Surface* rgba = ok ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    bool ok = isAcceptableSize(raw->w, raw->h) && allocate(raw->w, raw->h);
+    if (ok && !SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
+        // The decoded pixels are converted straight into the image's buffer.
+        SDL_LockSurface(raw);
+        ok = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch, SDL_PIXELFORMAT_RGBA32,
+                               pixels_.get(), raw->w * 4) == 0;
+        SDL_UnlockSurface(raw);
+    } else if (ok) {
+        // A palette or a colour key: SDL's conversion turns them into alpha.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        ok = rgba != nullptr;
+        if (ok) {
+            SDL_LockSurface(rgba);
+            for (int y = 0; y < height_; ++y)
+                std::memcpy(pixels_.get() + size_t(y) * width_ * 4,
+                            static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(width_) * 4);
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+        }
+    }
     SDL_FreeSurface(raw);
-    if (!rgba) return false;
-    width_ = rgba->w;
-    height_ = rgba->h;
-    pixels_.resize(size_t(width_) * height_ * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(pixels_.data() + size_t(y) * width_ * 4, static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                    size_t(width_) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    if (!ok) reset();
+    return ok;
 }
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -154,23 +187,21 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithRawData(const uint8_t* rgba, int w, int h, bool premultiplied) {
-    pixels_.clear();
-    width_ = height_ = 0;
-    if (!rgba || !isAcceptableSize(w, h)) return false;
-    pixels_.assign(rgba, rgba + size_t(w) * h * 4);
-    width_ = w;
-    height_ = h;
+    reset();
+    if (!rgba || !isAcceptableSize(w, h) || !allocate(w, h)) return false;
+    std::memcpy(pixels_.get(), rgba, length_);
     premultiplied_ = premultiplied;
     return true;
 }
 
 void Image::premultiplyAlpha() {
     if (premultiplied_) return;
-    for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
-        unsigned a = pixels_[i + 3];
-        pixels_[i] = uint8_t((pixels_[i] * a + 127) / 255);
-        pixels_[i + 1] = uint8_t((pixels_[i + 1] * a + 127) / 255);
-        pixels_[i + 2] = uint8_t((pixels_[i + 2] * a + 127) / 255);
+    uint8_t* p = pixels_.get();
+    for (size_t i = 0; i + 3 < length_; i += 4) {
+        unsigned a = p[i + 3];
+        p[i] = uint8_t((p[i] * a + 127) / 255);
+        p[i + 1] = uint8_t((p[i + 1] * a + 127) / 255);
+        p[i + 2] = uint8_t((p[i + 2] * a + 127) / 255);
     }
     premultiplied_ = true;
 }

@@ -5,6 +5,7 @@
 // or WebP (decoded by SDL_image; other formats are refused).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,13 @@ public:
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
-    const uint8_t* getData() const { return pixels_.data(); }
-    uint8_t* getData() { return pixels_.data(); }
-    size_t getDataLen() const { return pixels_.size(); }
-    bool isEmpty() const { return pixels_.empty(); }
+    const uint8_t* getData() const { return pixels_.get(); }
+    uint8_t* getData() { return pixels_.get(); }
+    size_t getDataLen() const { return length_; }
+    bool isEmpty() const { return length_ == 0; }
+    // Hands the pixel buffer over (to be freed with std::free); the image is
+    // empty afterwards. A texture made from a picture used once takes it so.
+    uint8_t* releaseData();
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // Multiplies red, green and blue by alpha once (no-op when already done).
     void premultiplyAlpha();
@@ -47,7 +51,14 @@ public:
     static bool isAcceptableSize(int64_t width, int64_t height);
 
 private:
-    std::vector<uint8_t> pixels_;
+    struct Free {
+        void operator()(uint8_t* p) const;
+    };
+    void reset();
+    bool allocate(int width, int height);
+
+    std::unique_ptr<uint8_t, Free> pixels_;
+    size_t length_ = 0;
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
 };

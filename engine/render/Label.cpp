@@ -46,8 +46,26 @@ size_t& liveAtlasPages() {
 }
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into 1024x1024 pages.
+// demand into pages of 256, 512, then 1024 pixels square.
 class FontAtlas {
+    struct KeyView {
+        const std::string& path;
+        int size, outline;
+    };
+    struct Key {
+        std::string path;
+        int size, outline;
+        KeyView view() const { return {path, size, outline}; }
+    };
+    static bool less(const KeyView& a, const KeyView& b) {
+        if (a.size != b.size) return a.size < b.size;
+        if (a.outline != b.outline) return a.outline < b.outline;
+        return a.path < b.path;
+    }
+    friend bool operator<(const Key& a, const Key& b) { return less(a.view(), b.view()); }
+    friend bool operator<(const Key& a, const KeyView& b) { return less(a.view(), b); }
+    friend bool operator<(const KeyView& a, const Key& b) { return less(a, b.view()); }
+
 public:
     struct Entry {
         bool found = false;
@@ -57,14 +75,14 @@ public:
     };
 
     static FontAtlas* get(const std::string& path, int size, int outline) {
-        static auto* cache = new std::map<std::string, std::unique_ptr<FontAtlas>>(); // process lifetime
-        std::string key = path + "|" + std::to_string(size) + "|" + std::to_string(outline);
-        auto it = cache->find(key);
+        // Looked up for every label laid out: found without building a key.
+        static auto* cache = new std::map<Key, std::unique_ptr<FontAtlas>, std::less<>>(); // process lifetime
+        auto it = cache->find(KeyView{path, size, outline});
         if (it != cache->end()) return it->second.get();
         auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
         if (!atlas->open(path, size, outline)) atlas.reset();
         FontAtlas* raw = atlas.get();
-        (*cache)[key] = std::move(atlas);
+        (*cache)[Key{path, size, outline}] = std::move(atlas);
         return raw;
     }
 
@@ -107,12 +125,12 @@ private:
         if (!rgba) return;
         int w = rgba->w, h = rgba->h;
         if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
-            if (pages_.empty() || penX_ + w + 1 > PAGE) {
+            if (pages_.empty() || penX_ + w + 1 > side_) {
                 penX_ = 1;
                 penY_ += rowH_ + 1;
                 rowH_ = 0;
             }
-            if (pages_.empty() || penY_ + h + 1 > PAGE) {
+            if (pages_.empty() || penY_ + h + 1 > side_) {
                 // Texts from the server can ask for every glyph of the
                 // face: the atlas holds a bounded number of pages and then
                 // starts over (the labels keep the pages they show).
@@ -121,13 +139,19 @@ private:
                     pages_.clear();
                     glyphs_.clear();
                 }
+                // Pages start small and double up to the full size, so that
+                // a face used for a few glyphs costs little, here and in the
+                // renderer's copy.
+                int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
+                if (w + 2 > side || h + 2 > side) side = PAGE;
                 auto page = Texture2D::create();
-                if (!page->initWithData(nullptr, PAGE, PAGE)) {
+                if (!page->initWithData(nullptr, side, side)) {
                     SDL_FreeSurface(rgba);
                     return;
                 }
                 page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
                 pages_.push_back(page);
+                side_ = side;
                 ++liveAtlasPages();
                 penX_ = penY_ = 1;
                 rowH_ = 0;
@@ -157,7 +181,8 @@ private:
         return slot;
     }
 
-    static constexpr int PAGE = 1024;
+    static constexpr int PAGE = 1024, FIRST_PAGE = 256;
+    int side_ = 0; // of the last page
     std::shared_ptr<const std::vector<uint8_t>> bytes_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;
@@ -596,6 +621,7 @@ void Label::layout() {
     faceLetters_.clear();
     shownLetters_.clear();
     shownSize_ = 0;
+    cacheValid_ = false;
     if (!utf8ToUtf32(text_, codes_)) {
         log("label: text is not UTF-8");
         codes_.clear();
@@ -740,23 +766,14 @@ void Label::buildQuads(const Letter* letters, size_t count, const Affine& world,
     }
 }
 
-void Label::submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color) {
+void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, Color4B color) {
     // One command per run of letters that share a texture.
     size_t i = 0;
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        quadScratch_.clear();
-        buildQuads(letters.data() + i, j - i, world, color, quadScratch_);
-        QuadCommand cmd;
-        cmd.texture = letters[i].texture;
-        cmd.quads = quadScratch_.data();
-        cmd.quadCount = quadScratch_.size();
-        cmd.blend = getBlendFunc();
-        cmd.globalZ = getGlobalZOrder();
-        cmd.node = this;
-        cmd.sourceRect = letters[i].source;
-        renderer.addQuads(cmd);
+        cacheRuns_.push_back({cacheLocal_.size(), j - i, letters[i].texture, letters[i].source});
+        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_);
         i = j;
     }
 }
@@ -803,8 +820,35 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         return Color4B(uint8_t(c.r * tint.r / 255), uint8_t(c.g * tint.g / 255), uint8_t(c.b * tint.b / 255),
                        uint8_t(c.a * opacity / 255));
     };
-    if (!outlineLetters_.empty()) submit(renderer, world, outlineLetters_, mix(outlineColor_));
-    submit(renderer, world, shownLetters(world), mix(textColor_));
+    const Color4B outline = mix(outlineColor_), fill = mix(textColor_);
+    // The quads are kept until the letters, their colours or the scale and
+    // rotation they are shown with change; a move is the command's offset.
+    auto same = [](Color4B x, Color4B y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    if (!cacheValid_ || world.a != cacheLinear_.a || world.b != cacheLinear_.b || world.c != cacheLinear_.c ||
+        world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
+        Affine linear = world;
+        linear.tx = linear.ty = 0;
+        cacheLocal_.clear();
+        cacheRuns_.clear();
+        if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
+        cacheRuns(shownLetters(world), linear, fill);
+        cacheLinear_ = linear;
+        cacheOutline_ = outline;
+        cacheFill_ = fill;
+        cacheValid_ = true;
+    }
+    for (const CachedRun& run : cacheRuns_) {
+        QuadCommand cmd;
+        cmd.texture = run.texture;
+        cmd.quads = cacheLocal_.data() + run.first;
+        cmd.quadCount = run.count;
+        cmd.blend = getBlendFunc();
+        cmd.globalZ = getGlobalZOrder();
+        cmd.node = this;
+        cmd.sourceRect = run.source;
+        cmd.offset = {world.tx, world.ty};
+        renderer.addQuads(cmd);
+    }
 }
 
 } // namespace engine

@@ -169,7 +169,9 @@ private:
     bool fallbackGlyph(char32_t c, Glyph& g);
     float fallbackSize() const;
     const std::vector<Letter>& shownLetters(const Affine& world);
-    void submit(Renderer& renderer, const Affine& world, const std::vector<Letter>& letters, Color4B color);
+    // Appends the quads of `letters` through `linear` (no translation) to the
+    // cache, one run per texture.
+    void cacheRuns(const std::vector<Letter>& letters, const Affine& linear, Color4B color);
 
     LabelType type_ = LabelType::TTF;
     TTFConfig ttf_;
@@ -197,7 +199,18 @@ private:
     std::vector<size_t> faceLetters_;  // indices in letters_ of a bitmap font's TrueType glyphs
     std::vector<Letter> shownLetters_; // letters_ with those glyphs at shownSize_ pixels
     int shownSize_ = 0;
-    std::vector<Quad> quadScratch_;
+    // The quads of the last draw, built through the world transform without
+    // its translation.
+    struct CachedRun {
+        size_t first, count;
+        Texture2D* texture;
+        Rect source;
+    };
+    bool cacheValid_ = false;
+    Affine cacheLinear_; // the transform they were built with
+    Color4B cacheOutline_, cacheFill_;
+    std::vector<Quad> cacheLocal_;
+    std::vector<CachedRun> cacheRuns_;
 };
 
 } // namespace engine

@@ -188,13 +188,16 @@ void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
     int x = 0, y = 0, w = tex.getPixelsWide(), h = tex.getPixelsHigh();
     if (!full && !tex.getDirtyRect(x, y, w, h)) return;
     const uint8_t* src = tex.getPixels();
-    int pitch = tex.getPixelsWide() * 4;
-    bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
-    auto convert = [&](bool grey) -> const uint8_t* {
-        if (!grey && !unpremultiply) return src + (size_t(y) * tex.getPixelsWide() + x) * 4;
-        convert_.resize(size_t(w) * h * 4);
-        for (int row = 0; row < h; ++row) {
-            const uint8_t* s = src + (size_t(y + row) * tex.getPixelsWide() + x) * 4;
+    if (!src || w <= 0 || h <= 0) return;
+    const int pitch = tex.getPixelsWide() * 4;
+    const bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
+    // Converted copies go up in bands of rows, so that the scratch buffer
+    // stays small even for a whole atlas.
+    const int band = std::max(1, std::min(h, int(kConvertBytes / (size_t(w) * 4))));
+    auto convert = [&](bool grey, int top, int rows) -> const uint8_t* {
+        convert_.resize(size_t(w) * rows * 4);
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* s = src + (size_t(top + row) * tex.getPixelsWide() + x) * 4;
             uint8_t* o = convert_.data() + size_t(row) * w * 4;
             for (int i = 0; i < w; ++i, s += 4, o += 4) {
                 unsigned r = s[0], g = s[1], b = s[2], a = s[3];
@@ -209,12 +212,20 @@ void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
         }
         return convert_.data();
     };
-    SDL_Rect rect{x, y, w, h};
-    if (d.colour) {
-        const uint8_t* p = convert(false);
-        SDL_UpdateTexture(d.colour, &rect, p, p == convert_.data() ? w * 4 : pitch);
-    }
-    if (d.grey) SDL_UpdateTexture(d.grey, &rect, convert(true), w * 4);
+    auto send = [&](SDL_Texture* t, bool grey) {
+        if (!grey && !unpremultiply) {
+            SDL_Rect rect{x, y, w, h};
+            SDL_UpdateTexture(t, &rect, src + (size_t(y) * tex.getPixelsWide() + x) * 4, pitch);
+            return;
+        }
+        for (int top = y; top < y + h; top += band) {
+            const int rows = std::min(band, y + h - top);
+            SDL_Rect rect{x, top, w, rows};
+            SDL_UpdateTexture(t, &rect, convert(grey, top, rows), w * 4);
+        }
+    };
+    if (d.colour) send(d.colour, false);
+    if (d.grey) send(d.grey, true);
     d.premultipliedUpload = tex.hasPremultipliedAlpha();
 }
 
@@ -245,6 +256,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
         upload(*d, *tex, full);
         tex->markSynced();
     }
+    // The renderer's copy is enough to draw from; pixels that can be decoded
+    // again from their file are not kept beside it.
+    tex->releasePixels();
     return slot;
 }
 

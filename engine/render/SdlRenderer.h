@@ -84,6 +84,8 @@ private:
     Color4B clear_{0, 0, 0, 255};
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
+    // Rows converted for an upload (grey or unpremultiplied), a band at a time.
+    static constexpr size_t kConvertBytes = size_t(1) << 20;
     std::vector<uint8_t> convert_;
     std::unordered_set<SdlTextureData*> textures_;
     // design -> pixels

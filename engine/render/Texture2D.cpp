@@ -19,6 +19,7 @@ Texture2D::~Texture2D() {
 void Texture2D::freePixels() {
     std::free(pixels_);
     pixels_ = nullptr;
+    encoded_.reset();
     width_ = height_ = 0;
 }
 
@@ -27,6 +28,45 @@ bool Texture2D::initWithImage(Image* image) {
     if (!initWithData(image->getData(), image->getWidth(), image->getHeight())) return false;
     premultiplied_ = image->hasPremultipliedAlpha();
     return true;
+}
+
+bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
+    auto image = Image::create();
+    if (!image->initWithImageData(bytes.data(), bytes.size())) return false;
+    const int w = image->getWidth(), h = image->getHeight();
+    if (w > MAX_SIDE || h > MAX_SIDE) {
+        log("texture: refused size %dx%d", w, h);
+        return false;
+    }
+    freePixels();
+    // Nothing holds the pixels until something reads them: a texture that is
+    // never drawn (or only through a renderer that keeps nothing of it)
+    // costs its file's bytes.
+    encoded_ = std::make_unique<const std::vector<uint8_t>>(std::move(bytes));
+    width_ = w;
+    height_ = h;
+    premultiplied_ = false;
+    backend_.reset();
+    bump(0, 0, w, h);
+    return true;
+}
+
+void Texture2D::releasePixels() {
+    if (!canReleasePixels()) return;
+    std::free(pixels_);
+    pixels_ = nullptr;
+}
+
+bool Texture2D::ensurePixels() const {
+    if (pixels_ || !encoded_) return pixels_ != nullptr;
+    auto image = Image::create();
+    if (image->initWithImageData(encoded_->data(), encoded_->size()) && image->getWidth() == width_ &&
+        image->getHeight() == height_) {
+        pixels_ = image->releaseData();
+    } else {
+        pixels_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * height_ * 4, 1));
+    }
+    return pixels_ != nullptr;
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
@@ -51,7 +91,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
 }
 
 bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int pitch) {
-    if (!pixels_ || !rgba || w <= 0 || h <= 0) return false;
+    if (!rgba || w <= 0 || h <= 0 || !ensurePixels()) return false;
     if (pitch <= 0) pitch = w * 4;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
@@ -61,12 +101,14 @@ bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int 
         const uint8_t* s = src + size_t(row - y) * pitch + size_t(x0 - x) * 4;
         std::memcpy(pixels_ + (size_t(row) * width_ + x0) * 4, s, size_t(x1 - x0) * 4);
     }
+    encoded_.reset(); // the pixels are no longer the file's
     bump(x0, y0, x1 - x0, y1 - y0);
     return true;
 }
 
 void Texture2D::clear() {
-    if (!pixels_) return;
+    if (!isValid()) return;
+    encoded_.reset();
     // A fresh zeroed block is cheaper than a memset of a mostly untouched one.
     int w = width_, h = height_;
     bool pm = premultiplied_;
@@ -82,7 +124,7 @@ void Texture2D::clear() {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (!pixels_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !ensurePixels()) return {0, 0, 0, 0};
     const uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
     return {p[0], p[1], p[2], p[3]};
 }

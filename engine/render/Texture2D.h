@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -37,6 +38,15 @@ public:
     static RefPtr<Texture2D> create() { return make<Texture2D>(); }
 
     bool initWithImage(Image* image);
+    // A picture file's bytes, decoded here to check them and learn the size;
+    // the pixels are decoded again from the bytes when they are first asked
+    // for (and a renderer backend may let them go again once it holds its
+    // own copy). False when the bytes are not a picture.
+    bool initWithEncoded(std::vector<uint8_t> bytes);
+    // Whether the pixels can be let go and decoded again unchanged.
+    bool canReleasePixels() const { return encoded_ && pixels_; }
+    // Lets the pixels go when they can be decoded again.
+    void releasePixels();
     // `data` null: the texture is filled with zeros. Returns false for sizes
     // outside 1..MAX_SIDE or when memory is short.
     bool initWithData(const void* data, PixelFormat format, int width, int height);
@@ -62,11 +72,11 @@ public:
     PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     void setPremultipliedAlpha(bool v) { premultiplied_ = v; bump(0, 0, width_, height_); }
-    bool isValid() const { return pixels_ != nullptr; }
+    bool isValid() const { return pixels_ != nullptr || encoded_ != nullptr; }
     void setSampling(Sampling s) { sampling_ = s; }
     Sampling getSampling() const { return sampling_; }
 
-    const uint8_t* getPixels() const { return pixels_; }
+    const uint8_t* getPixels() const { return ensurePixels() ? pixels_ : nullptr; }
     // Reads one pixel (tests, diagnostics). Transparent black outside.
     Color4B getPixel(int x, int y) const;
     // A name for logs (file name or "").
@@ -84,9 +94,13 @@ public:
 
 private:
     void freePixels();
+    // Decodes the kept picture bytes when the pixels were let go.
+    bool ensurePixels() const;
     void bump(int x, int y, int w, int h);
 
-    uint8_t* pixels_ = nullptr;
+    mutable uint8_t* pixels_ = nullptr;
+    // The picture file the pixels come from, while they are unchanged.
+    std::unique_ptr<const std::vector<uint8_t>> encoded_;
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
     Sampling sampling_ = Sampling::Nearest;

@@ -46,9 +46,11 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     if (auto it = undecodable_.find(full);
         it != undecodable_.end() && it->second.size == now.size && it->second.mtime == now.mtime)
         return nullptr; // unchanged since it failed: not read nor reported again
-    auto image = Image::create();
     auto tex = Texture2D::create();
-    if (!image->initWithImageFile(full) || !tex->initWithImage(image.get())) {
+    std::vector<uint8_t> bytes = files.getDataFromFile(full);
+    if (bytes.empty()) log("image: cannot read %s", full.c_str());
+    else if (!tex->initWithEncoded(std::move(bytes))) log("image: cannot decode %s", full.c_str());
+    if (!tex->isValid()) {
         undecodable_[full] = now;
         return nullptr;
     }

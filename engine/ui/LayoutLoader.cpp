@@ -18,6 +18,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAtlas.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/Visual.h"
 
@@ -207,6 +208,11 @@ RefPtr<Node> Builder::create(const XMLElement* e) {
         if (colour(e, "outlineColor", c)) t->enableOutline(Color4B(c), integer(e, "outlineWidth", 1));
         t->setString(text(e, "text"));
         return t;
+    }
+    if (type == "TextAtlas") {
+        const std::string start = text(e, "startChar");
+        return TextAtlas::create(text(e, "text"), text(e, "charMap"), integer(e, "itemWidth", 0),
+                                 integer(e, "itemHeight", 0), start.empty() ? '0' : start[0]);
     }
     if (type == "TextField") {
         auto f = TextField::create(text(e, "placeholder"), text(e, "font"), num(e, "fontSize", 20));

@@ -17,8 +17,8 @@
 //   </UILayout>
 //
 // Node elements (the element name is the type): Node, Sprite, Layout, Button,
-// Text, TextField, ImageView, LoadingBar, Slider, CheckBox, ScrollView,
-// ListView. Attributes of every type:
+// Text, TextAtlas, TextField, ImageView, LoadingBar, Slider, CheckBox,
+// ScrollView, ListView. Attributes of every type:
 //   name, tag (int), x, y (position), ax, ay (anchor), w, h (content size;
 //   for a picture widget it replaces the picture's own size, and it is the
 //   size of the placeholder when the picture is missing), z (local z-order),
@@ -33,6 +33,8 @@
 //   Text        text, fontSize, font, textColor, hAlign / vAlign
 //               (left|center|right, top|center|bottom), outlineColor,
 //               outlineWidth
+//   TextAtlas   text, charMap (the glyph strip), itemWidth, itemHeight,
+//               startChar (the strip's first character; default "0")
 //   TextField   text, placeholder, fontSize, font, textColor, password,
 //               mask, maxLength, cursor
 //   ImageView   picture, scale9, capInsets

@@ -36,7 +36,8 @@ protected:
     RefPtr<Widget> createCloneInstance() const override { return make<Text>(); }
     void copySpecialProperties(const Widget& model) override;
     void onSizeChanged() override;
-    void refresh();
+    // Lays the text out again after a change of text or style.
+    virtual void refresh();
 
 private:
     std::string text_;

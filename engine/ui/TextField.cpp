@@ -1,5 +1,7 @@
 #include "engine/ui/TextField.h"
 
+#include <algorithm>
+
 #include "engine/core/Action.h"
 #include "engine/core/Log.h"
 #include "engine/render/Label.h"
@@ -66,10 +68,24 @@ void TextField::onSizeChanged() {
     if (!label_) return;
     const Size& s = getContentSize();
     label_->setPosition(s.width / 2, s.height / 2);
-    if (caret_) {
-        float x = text_.empty() ? 0 : s.width / 2 + visual::textSize(label_).width / 2;
-        caret_->setPosition(x + 1, s.height / 2);
+    if (caret_) caret_->setPosition(caretX() + 1, s.height / 2);
+}
+
+float TextField::caretX() const {
+    if (text_.empty()) return 0;
+    // The caret stands after the typed text, wherever the field's alignment
+    // puts the text in a field of a fixed size.
+    const float field = getContentSize().width;
+    if (ignoreSize_) return field;
+    visual::TextStyle line = style_;
+    line.area = Size();
+    const float width = std::min(visual::textSize(visual::text(getDisplayedText(), line).get()).width, field);
+    switch (style_.hAlign) {
+    case visual::HAlign::LEFT: return width;
+    case visual::HAlign::CENTER: return (field + width) / 2;
+    case visual::HAlign::RIGHT: return field;
     }
+    return width;
 }
 
 void TextField::setString(const std::string& text) {

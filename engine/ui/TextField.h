@@ -54,6 +54,8 @@ public:
     void setCursorEnabled(bool on);
     bool isCursorEnabled() const { return cursor_; }
     bool isCaretVisible() const;
+    // Where the caret stands, in the field's own coordinates (its left edge is 0).
+    Node* getCaret() const { return caret_.get(); }
 
     // ---- keyboard
     void attachWithIME();
@@ -88,6 +90,8 @@ protected:
 private:
     void refresh();
     void fire(EventType t);
+    // The x just after the shown text.
+    float caretX() const;
 
     std::string text_, placeholder_, mask_ = "*";
     visual::TextStyle style_;

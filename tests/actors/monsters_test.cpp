@@ -9,6 +9,7 @@
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "actors/MonsterActors.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "images/ImageLibs.h"
 #include "engine/core/Random.h"
@@ -593,6 +594,23 @@ TEST_F(GasVariants, EffectFramesByRaceAndAction) {
     EXPECT_EQ(g->EffectSurface, nullptr);
 }
 
+TEST_F(GasVariants, TheWalkEffectFollowsItsOwnClock) {
+    Library("mon20", 3200, 20); // library 19
+    auto king = MakeRace(63);
+    king->ReadyAction(Msg(11, 10, 10, 2));
+    auto* k = dynamic_cast<TGasKuDeGi*>(king.get());
+    ASSERT_TRUE(k->UseEffect);
+    // No movement tick comes between: the body frame stands, the effect moves on.
+    std::vector<int> shown;
+    for (int i = 0; i < 3; ++i) {
+        clock_.advance(k->EffectFrameTime + 1);
+        king->Run();
+        ASSERT_NE(k->EffectSurface, nullptr);
+        shown.push_back(k->EffectX);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{3081, 3082, 3083}));
+}
+
 TEST_F(GasVariants, ProjectilesAtTheFifthFrameOfAttack22) {
     for (auto [race, type] : {std::pair{63, 14}, {153, 23}}) {
         game_->FlyObjectList.clear();
@@ -780,6 +798,65 @@ TEST_F(Foxes, EffectsAndFixedImages) {
     int magics = 0;
     for (auto& e : game_->MagicEffList) magics += e->MagicId == 111;
     EXPECT_GE(magics, 1); // the same magic id is not added twice while the first still runs
+}
+
+TEST_F(Foxes, DeathEffectsStepByTheEffectFrame) {
+    Library("mon33", 400, 33);  // library 32
+    Library("mon32", 3200, 32); // library 31
+    struct {
+        int race, library, first;
+        bool byDir;
+    } cases[] = {{109, 32, 340, false}, {184, 31, 3090, true}, {111, 32, 340, false}, {112, 32, 340, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race));
+        auto a = MakeRace(c.race);
+        a->ReadyAction(Msg(34, 10, 10, 1));
+        // The body is further on than the effect.
+        a->CurFrame = a->StartFrame + 3;
+        a->EffectFrame = a->EffectStart + 1;
+        a->LoadSurface();
+        auto* fox = dynamic_cast<TGasKuDeGi*>(a.get());
+        ASSERT_NE(fox->EffectSurface, nullptr);
+        EXPECT_EQ(fox->EffectX, c.first + (c.byDir ? 10 : 0) + 1);
+        EXPECT_EQ(fox->EffectY, c.library + 1);
+    }
+}
+
+TEST_F(Foxes, FourthBlackFoxGoesNoFurtherThanItsFramesWithoutLibrary24) {
+    TKXBaseImages* lib24 = g_WMonImagesArr[24];
+    g_WMonImagesArr[24] = nullptr; // not created
+    auto a = MakeRace(176);
+    a->ReadyAction(Msg(34, 10, 10, 0));
+    const int frameMs = a->FrameTime;
+    ASSERT_GT(frameMs, 0);
+    a->IdleTick = a->ImageLoadTime = 5;
+    clock_.advance(frameMs + 1);
+    a->Run();
+    EXPECT_EQ(a->CurFrame, a->StartFrame + 1); // the frame moved on
+    EXPECT_EQ(a->IdleTick, 5);                  // but the idle loop was not restarted
+    EXPECT_EQ(a->ImageLoadTime, 5);             // nor the images fetched
+    EXPECT_TRUE(game_->MagicEffList.empty());
+
+    // With the library the step goes on, and the death leaves its mark at its third frame.
+    g_WMonImagesArr[24] = lib24;
+    auto b = MakeRace(176);
+    b->ReadyAction(Msg(34, 10, 10, 0));
+    std::vector<int> marks;
+    for (int i = 0; i < 30 && b->CurAction; ++i) {
+        clock_.advance(frameMs + 1);
+        size_t before = game_->MagicEffList.size();
+        b->Run();
+        EXPECT_EQ(b->IdleTick, engine::nowMs());
+        for (size_t k = before; k < game_->MagicEffList.size(); ++k) marks.push_back(b->CurFrame - b->StartFrame);
+    }
+    EXPECT_EQ(marks, std::vector<int>{2});
+    ASSERT_EQ(game_->MagicEffList.size(), 1u);
+    auto* mark = dynamic_cast<TNormalDrawEffect*>(game_->MagicEffList[0].get());
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->BurstBase, 1040);
+    EXPECT_EQ(mark->FrameCount, 18);
+    EXPECT_EQ(mark->FrameMs, 120);
+    EXPECT_EQ(mark->Images, g_WMonImagesArr[24]);
 }
 
 } // namespace

@@ -323,16 +323,42 @@ TEST_F(ConfigFiles, FailedSaveIsReportedAndLeavesTheOldFile) {
     EXPECT_FALSE(FileUtils::exists(dataDir_ + "gone/xgoods.xml"));
 }
 
-TEST_F(ConfigFiles, NamesThatWouldLeaveTheWritableDirectoryAreRefused) {
-    const std::string names[] = {"../upsetup.xml", "a/b.xml", "a\\b.xml", "..", "bad\x01name.xml", ""};
-    put("realsetup.xml", "<SetUp ID=\"5\"/>");
-    for (const std::string& n : names) {
-        SCOPED_TRACE(n);
-        EXPECT_FALSE(xm().IsButtonConfig(n));
-        EXPECT_FALSE(xm().WriteSetUpConfig(n));
+TEST_F(ConfigFiles, EveryNameKeepsAFileOfItsOwnInsideTheWritableDirectory) {
+    const struct {
+        std::string name; // as the client passes it (GBK; ASCII here)
+        std::string file; // the file it lands in
+    } cases[] = {
+        {"herosetup.xml", "herosetup.xml"},   // accepted names keep the file they always had
+        {"50%setup.xml", "50%setup.xml"},
+        {"a:bsetup.xml", "a%3Absetup.xml"},   // refused bytes are spelled out, "%" with them
+        {"a\\bsetup.xml", "a%5Cbsetup.xml"},
+        {"a/bsetup.xml", "a%2Fbsetup.xml"},
+        {"../upsetup.xml", "..%2Fupsetup.xml"},
+        {"..", "%2E%2E"},
+        {"bad\x01name.xml", "bad%01name.xml"},
+        {"5%:x.xml", "5%25%3Ax.xml"},
+    };
+    int id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(xm().WritablePathOf(c.name), dataDir_ + c.file);
+        xm().SetUpMap.clear();
+        xm().SetUpMap[id].ID = id;
+        ASSERT_TRUE(xm().WriteSetUpConfig(c.name));
+        EXPECT_TRUE(FileUtils::exists(dataDir_ + c.file));
+        EXPECT_TRUE(xm().IsButtonConfig(c.name));
+        // Read back under the same name: each name has its own file.
+        ASSERT_TRUE(xm().ReadSetUpConfig(c.name));
+        ASSERT_EQ(xm().SetUpMap.size(), 1u);
+        EXPECT_EQ(xm().SetUpMap.begin()->first, id);
+        ++id;
     }
     EXPECT_FALSE(FileUtils::exists(dataDir_ + "../upsetup.xml"));
-    EXPECT_TRUE(xm().IsButtonConfig("realsetup.xml"));
+    EXPECT_FALSE(FileUtils::exists(dataDir_ + "a/bsetup.xml"));
+    // An empty name is no file at all.
+    EXPECT_EQ(xm().WritablePathOf(""), "");
+    EXPECT_FALSE(xm().WriteSetUpConfig(""));
+    EXPECT_FALSE(xm().IsButtonConfig(""));
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "windows/settings/SetUpOptions.h"
+#include "world/WorldArt.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ protected:
     }
     engine::Node* AutoBattleButton() { return Touchable(MainUIExpProgress::TagAutoBattle); }
     // The character's stored settings: the common HP potion under 50 % and
-    // picking up during auto-battle switched on (the settings window's own
-    // records, as a player saved them).
+    // picking up during auto-battle switched on, and the monsters' bodies
+    // shown (the settings window's own records, as a player saved them).
     void StoreSettings() {
         std::ifstream in(std::string(std::getenv("HALCYRA_RES_DIR") ? std::getenv("HALCYRA_RES_DIR") : "res") +
                          "/config/SetUpConfig.xml");
@@ -81,6 +82,9 @@ protected:
             ASSERT_NE(select, std::string::npos);
             xml.replace(select, 10, "select=\"1\"");
         }
+        const size_t hidden = xml.find("select=\"1\"", xml.find("<SetUp ID=\"158\""));
+        ASSERT_NE(hidden, std::string::npos);
+        xml.replace(hidden, 10, "select=\"0\"");
         ASSERT_TRUE(testsupport::writeFileUnder(dataDir_, std::string(kCharacter) + "setup.xml", xml));
     }
     // A step of the game server that waits until the test lets it go on.
@@ -122,7 +126,7 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     struct {
         int32_t Feature = 0, State = 0, FeatureEx = 0, Level = 0, HP = 0, MaxHP = 0, Unused = 0;
     } monster;
-    monster.Feature = MakeMonsterFeature(81, 0, 0);
+    monster.Feature = MakeMonsterFeature(uint8_t(worldart::look::kMonsterRace), 0, uint16_t(worldart::look::kMonsterAppearance));
     monster.Level = 3;
     monster.HP = monster.MaxHP = 20;
     unsigned char deadRecord[28] = {};

@@ -85,6 +85,26 @@ TEST_F(ChrSelTest, TheCreationPanelStandsBesideTheFreeSlot) {
     EXPECT_EQ(chrSel_->GetPreview()->getPosition().x, 810);
     chrSel_->ClickCloseCreateRoleUI(nullptr);
 
+    // Beside either slot the panel leaves the server name readable.
+    auto worldRect = [](const engine::Node* n) {
+        const engine::Vec2 o = n->convertToWorldSpace({0, 0});
+        return engine::Rect{o.x, o.y, n->getContentSize().width, n->getContentSize().height};
+    };
+    chrSel_->SetServerName("回环一服");
+    for (const char* slots : {"", "Knight/0/x/12/0"}) {
+        list(slots);
+        chrSel_->ClickCreateRole(nullptr);
+        ASSERT_TRUE(chrSelNode("CrateRole")->isVisible()) << slots;
+        EXPECT_FALSE(worldRect(chrSelNode("CrateRole")).intersectsRect(worldRect(chrSelNode("SeverName"))))
+            << "the panel covers the server name, slots: " << slots << "; panel "
+            << worldRect(chrSelNode("CrateRole")).origin.x << "," << worldRect(chrSelNode("CrateRole")).origin.y << " "
+            << worldRect(chrSelNode("CrateRole")).size.width << "x" << worldRect(chrSelNode("CrateRole")).size.height
+            << ", name " << worldRect(chrSelNode("SeverName")).origin.x << ","
+            << worldRect(chrSelNode("SeverName")).origin.y << " " << worldRect(chrSelNode("SeverName")).size.width
+            << "x" << worldRect(chrSelNode("SeverName")).size.height;
+        chrSel_->ClickCloseCreateRoleUI(nullptr);
+    }
+
     list("Knight/0/x/12/0/Mage/1/x/30/1");
     chrSel_->ClickCreateRole(nullptr);
     EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
@@ -207,6 +227,27 @@ TEST_F(ChrSelTest, AfterALogoutTheCharacterListIsAskedForOnce) {
     ASSERT_TRUE(server.waitDone(5000));
     expectNoFailures(server);
     EXPECT_EQ(server.frames().size(), 1u);
+}
+
+TEST_F(ChrSelTest, AFailedReconnectAfterALogoutSaysSoAndItsConfirmLeadsToTheLogin) {
+    list("Knight/0/x/12/0"); // the list of the game before
+    chrSel_->DeactivateButtons(); // as entering the game did
+    unsigned short refusing = 0;
+    {
+        ScriptedServer gone; // a port nobody listens on any more
+        refusing = gone.port();
+    }
+    g_sAccount = "hero01";
+    g_sSelChrAddr = "127.0.0.1";
+    g_nSelChrPort = refusing;
+    g_boAppLogout = true;
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    advance(1000);
+    EXPECT_EQ(prompt(), "警告：服务器列表连接错误或已关闭！");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(chrSelNode("Name1"))->getString(), "") << "no stale slot";
+    EXPECT_EQ(chrSel_->GetModel(0), nullptr);
+    ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn")));
+    EXPECT_EQ(sm_->getSceneType(), SCENE_LOGIN);
 }
 
 } // namespace

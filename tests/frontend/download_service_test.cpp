@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "actors/Actor.h"
 #include "core/ServerList.h"
 #include "engine/platform/Downloader.h"
 #include "engine/platform/HttpClient.h"
@@ -11,7 +12,15 @@
 #include "frontend/LoadingScene.h"
 #include "images/PskFrameDownloader.h"
 #include "FrontendTestFixture.h"
+#include "engine/ui/Text.h"
+#include "hud/MainUIExpProgress.h"
+#include "hud/MainUILayer.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
+#include "scene/TMap.h"
+#include "support/MapFileWriter.h"
+#include "ui/UIManagerEx.h"
+#include "windows/items/BackPackUI.h"
 #include "support/EngineFixture.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
@@ -162,19 +171,161 @@ TEST_F(DownloadServiceTest, AnArrivedMapLibraryInvalidatesTheTileCacheOthersRefr
     play->GameInitialize();
     play->SendMsg(50, 4242, 10, 10, 0, 0, 0, 0, "", 0); // an own actor
     ASSERT_NE(g_MySelf, nullptr);
+    auto* bag = dynamic_cast<BackPackUI*>(UIManagerEx::GetInstance()->Open(UI_BACKPACK));
+    ASSERT_TRUE(bag && bag->GetGoldText());
     struct Case {
         const char* name;
         int32_t tileCacheAfter;
-    } cases[] = {{"objects3", -1}, {"tiles", -1}, {"hum", 5}};
+        bool windowsRefreshed;
+    } cases[] = {{"objects3", -1, false}, {"tiles", -1, false}, {"hum", 5, true}};
     for (const Case& c : cases) {
         play->TileCacheX = 5;
+        bag->GetGoldText()->setString("");
+        g_MySelf->GoldCoins = 321;
         service_->weiduan(c.name, 0); // names the file; nothing is served
         service_->onError(engine::Downloader::kArrivedPsk);
         EXPECT_EQ(play->TileCacheX.load(), c.tileCacheAfter) << c.name;
+        EXPECT_EQ(bag->GetGoldText()->getString() == "金币: 321", c.windowsRefreshed) << c.name;
         EXPECT_FALSE(service_->DownloadBusy) << c.name;
     }
+    UIManagerEx::GetInstance()->CloseAll();
     play->CleanAllObjects();
     engine::Downloader::shutdown();
+}
+
+// Missing maps fetched for the play layer: loaded whenever they arrive, asked
+// for again after a failure, the progress and failure in the HUD.
+class MissingMapTest : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        ASSERT_TRUE(server_.start());
+        WebUrl = server_.url("/");
+        sm_ = fronttest::FrontendLayers(dataDir_);
+        play_ = sm_->getGameLayer();
+        play_->GameInitialize();
+        play_->CleanAllObjects();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(settle()) << "a download still runs";
+        play_->CleanAllObjects();
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
+        sm_->changeSceneEx(SCENE_LOADING, 0);
+        engine::Downloader::shutdown();
+        server_.stop();
+        WebUrl.clear();
+        EngineFixture::TearDown();
+    }
+    // Frames without time passing until the download service is idle.
+    bool settle() {
+        return testsupport::waitFor([] { return !LoadingScene::GetInstance()->DownloadBusy; }, [this] { frame(0); });
+    }
+    size_t asked(const std::string& name) const {
+        size_t n = 0;
+        for (const auto& r : server_.requests()) n += r.path == "/map/" + name + ".map";
+        return n;
+    }
+    // A map the test's random seed names, so that no earlier run has it.
+    static std::string Unique(const std::string& stem) {
+        return stem + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(std::rand());
+    }
+    // 40 x 40 cells, ground tile 1 everywhere, the column x = 12 blocked.
+    static std::string MapBytes() {
+        return testsupport::MapFileBytes({40, 40, 12, [](int x, int) {
+                                              TMapCell c;
+                                              c.GroundTile = static_cast<uint16_t>(1 | (x == 12 ? 0x8000 : 0));
+                                              return c;
+                                          }});
+    }
+    engine::ui::Text* hudText() {
+        MainUIExpProgress* bottom = play_->m_pMainUILayer ? play_->m_pMainUILayer->GetBottomPanel() : nullptr;
+        return bottom ? dynamic_cast<engine::ui::Text*>(fronttest::Find(bottom->GetRoot(), "download")) : nullptr;
+    }
+    void expectLoaded(const std::string& name) {
+        TMap* map = play_->GetMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->m_sLoadedMapName, name);
+        EXPECT_TRUE(map->GridBuilt());
+        EXPECT_TRUE(map->NewCanMove(11, 10));
+        EXPECT_FALSE(map->NewCanMove(12, 10));
+        ASSERT_NE(map->WindowCell(11, 10), nullptr);
+        EXPECT_EQ(map->WindowCell(11, 10)->GroundTile, 1);
+    }
+    testsupport::HttpTestServer server_;
+    SceneManager* sm_ = nullptr;
+    GameScene* play_ = nullptr;
+};
+
+TEST_F(MissingMapTest, AMapArrivingBeforeOrAfterTheLogonIsLoaded) {
+    for (bool logonFirst : {false, true}) {
+        SCOPED_TRACE(logonFirst ? "the logon first" : "the map first");
+        const std::string name = Unique("far");
+        server_.setFile("/map/" + name + ".map", MapBytes());
+        play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, name, 0);
+        ASSERT_TRUE(LoadingScene::GetInstance()->DownloadBusy);
+        EXPECT_EQ(play_->GetMap()->MapName(), name);
+        EXPECT_EQ(play_->GetMap()->m_sLoadedMapName, "") << "not taken for loaded without its file";
+        if (logonFirst) play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
+        play_->TileCacheX = 5;
+        ASSERT_TRUE(settle());
+        expectLoaded(name);
+        EXPECT_EQ(play_->TileCacheX.load(), -1);
+        play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
+        EXPECT_EQ(asked(name), 1u);
+        // An arrived file is not remembered as asked: gone again, it is fetched again.
+        ASSERT_TRUE(engine::FileUtils::removeFile(dataDir_ + "map/" + name + ".map"));
+        play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, "../" + name, 0);
+        play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, name, 0);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(asked(name), 2u);
+        expectLoaded(name);
+        play_->CleanAllObjects();
+    }
+}
+
+TEST_F(MissingMapTest, AFailedMapIsAskedAgainWithGrowingPausesAndAtOnceOnTheNextVisit) {
+    sm_->changeSceneEx(SCENE_GAME, 0);
+    const std::string name = Unique("lost"), other = Unique("near");
+    testsupport::WriteMapFile(other, {20, 20, 12, {}});
+    server_.setStatus("/map/" + name + ".map", 404);
+    play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
+    play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, name, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(name), 1u);
+    ASSERT_NE(hudText(), nullptr);
+    EXPECT_TRUE(hudText()->isVisible());
+    EXPECT_EQ(hudText()->getString(), "资源" + name + ".map下载失败！！！");
+    EXPECT_EQ(play_->GetMap()->m_sLoadedMapName, "");
+
+    // While the player stands on the map: 1 s, then pauses that double up to a minute.
+    size_t n = 1;
+    for (int64_t pause : {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
+        SCOPED_TRACE(pause);
+        clock_.advance(pause - 1);
+        frame(0);
+        EXPECT_FALSE(LoadingScene::GetInstance()->DownloadBusy) << "asked too early";
+        clock_.advance(1);
+        frame(0);
+        EXPECT_TRUE(LoadingScene::GetInstance()->DownloadBusy) << "not asked again";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(asked(name), ++n);
+    }
+    // Elsewhere nothing is asked; back on the map it is asked at once, and arrives.
+    play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, other, 0);
+    play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
+    advance(120000, 1000);
+    EXPECT_EQ(asked(name), n);
+    server_.setStatus("/map/" + name + ".map", 0);
+    server_.setFile("/map/" + name + ".map", MapBytes());
+    play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, name, 0);
+    EXPECT_TRUE(LoadingScene::GetInstance()->DownloadBusy);
+    play_->SendMsg(50, 77, 10, 10, 4, 0, 0, 0, "", 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(asked(name), n + 1);
+    expectLoaded(name);
+    EXPECT_EQ(hudText()->getString(), "");
+    EXPECT_FALSE(hudText()->isVisible());
 }
 
 } // namespace

@@ -131,10 +131,13 @@ TEST_F(LoginRepliesTest, TheAcceptedLoginTakesAtMostSixServersAndChoosesTheFirst
     EXPECT_EQ(MsgProcessManager::GetInstance()->m_ServerStatus[1].Name, "S1");
     EXPECT_EQ(g_sServerName, "S0");
     EXPECT_FALSE(shown("LoginUI_3"));
-    // No whole pair: dropped, nothing is sent and the form stays.
-    loginNode("LoginUI_3")->setVisible(true);
+    // No whole pair: nothing is sent, and the server list is shown again with a prompt.
+    loginNode("LoginUI_3")->setVisible(false);
+    loginNode("ServerList_BG")->setVisible(false);
     inject(529, 0, 0, 0, 3, "OnlyName");
-    EXPECT_TRUE(shown("LoginUI_3"));
+    EXPECT_TRUE(shown("ServerList_BG"));
+    EXPECT_FALSE(shown("LoginUI_3"));
+    EXPECT_EQ(loginPrompt(), "警告：服务器列表连接错误或已关闭！");
     ASSERT_TRUE(server.waitDone(5000));
     expectNoFailures(server);
     ASSERT_EQ(server.frames().size(), 2u);
@@ -187,16 +190,40 @@ TEST_F(LoginRepliesTest, TheCharacterListDropsWhatWasQueuedBehindIt) {
     EXPECT_EQ(loginPrompt(), ""); // the refusal behind the list never reached the dispatch
 }
 
-TEST_F(LoginRepliesTest, MalformedServerAddressesAreDropped) {
+TEST_F(LoginRepliesTest, AFrameStillArrivingWhenTheCharacterListCameIsKept) {
+    const std::string refusal = ScriptedServer::Message(522, 0, 0, 0, 0, 0);
+    const size_t half = refusal.size() / 2;
+    const std::string first = ScriptedServer::Message(520, 0, 0, 0, 0, 0, "Knight/0/x/12/0") + refusal.substr(0, half);
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    hidePrompts();
+    // As the receive thread hands the bytes on: the list and half a frame.
+    ASSERT_TRUE(client_->onRecvdata(first.data(), int(first.size())));
+    ASSERT_EQ(client_->getMessageCount(), 1u);
+    sm_->updateEx(0);
+    EXPECT_EQ(g_nHaveRole, 1);
+    const std::string rest = refusal.substr(half);
+    ASSERT_TRUE(client_->onRecvdata(rest.data(), int(rest.size())));
+    ASSERT_EQ(client_->getMessageCount(), 1u) << "the frame completed after the list";
+    sm_->updateEx(0);
+    EXPECT_EQ(chrSelPrompt(), "[错误] 输入的名称包含非法字符！");
+}
+
+TEST_F(LoginRepliesTest, MalformedServerAddressesAreDroppedAndA530ShowsTheServerListAgain) {
     const char* bodies530[] = {"", "127.0.0.1", "127.0.0.1/port/5", "127.0.0.1/70000/5", "127.0.0.1/7000",
                                "127.0.0.1/7000/x"};
     for (const char* body : bodies530) {
+        // As after the choice of the server: neither panel is shown.
+        hidePrompts();
+        loginNode("LoginUI_3")->setVisible(false);
+        loginNode("ServerList_BG")->setVisible(false);
         Certification = 99;
         inject(530, 0, 0, 0, 0, body);
         EXPECT_EQ(Certification, 99) << body;
         EXPECT_EQ(g_nSelChrPort, 0) << body;
-        EXPECT_EQ(loginPrompt(), "") << body;
+        EXPECT_EQ(loginPrompt(), "警告：服务器列表连接错误或已关闭！") << body;
+        EXPECT_TRUE(shown("ServerList_BG")) << body;
     }
+    hidePrompts();
     for (const char* body : {"", "127.0.0.1", "127.0.0.1/0", "/7000"}) {
         inject(525, 0, 0, 0, 0, body);
         EXPECT_EQ(g_nRunServerPort, 0) << body;

@@ -160,10 +160,12 @@ TEST_F(LoginLayerTest, AreasFollowTheRowsAndServersPairUpInRows) {
 
 TEST_F(LoginLayerTest, ChoosingAServerConnectsAndOpensTheLoginForm) {
     ScriptedServer server;
-    server.accept().silent(200);
+    server.accept().expectPeerClose().accept().expectPeerClose().accept().silent(200);
     server.run();
-    // Ports above 32767 are kept as negative 16-bit numbers and still reach their server.
-    const std::string port = std::to_string(int16_t(server.port()));
+    // The test server's port is above 32767 (an ephemeral one): it is kept
+    // as the decimal it connects to.
+    const std::string port = std::to_string(server.port());
+    ASSERT_GT(server.port(), 32767);
     login_->SetServerListData(gbk("区一|一号服|127.0.0.1|") + std::to_string(server.port()) + "|1\r\n");
     login_->ClickServerBtn(list("serverlist")->getItem(0));
     EXPECT_TRUE(client_->isConnected());
@@ -177,6 +179,31 @@ TEST_F(LoginLayerTest, ChoosingAServerConnectsAndOpensTheLoginForm) {
     ASSERT_NE(serverName, nullptr);
     EXPECT_EQ(serverName->getString(), "一号服");
     EXPECT_FALSE(promptShown());
+
+    // The accepted login saves that port as it is, and the next start reads
+    // it back and reaches the same server; a port a former build saved as a
+    // negative 16-bit number reads back as the one it stood for.
+    g_sAccount = "hero01";
+    g_sPassword = "Secret77";
+    MsgProcessManager::GetInstance()->m_ServerStatus = {TServerStatus("S1", "x")};
+    login_->ChooseServer();
+    const std::string saved =
+        engine::FileUtils::getInstance().getStringFromFile(dataDir_ + "accountpassword.xml");
+    EXPECT_NE(saved.find("\"" + port + "\""), std::string::npos) << saved;
+    for (const std::string& stored : {port, std::to_string(int16_t(server.port()))}) {
+        SCOPED_TRACE("saved as " + stored);
+        xmlManager::GetInstance()->SaveAccountPassWord("hero01", "Secret77", gbk("一号服"), "127.0.0.1", stored);
+        sm_->changeSceneEx(SCENE_CHRSEL, 0); // the login layer is entered anew: a new start
+        ResetLayers();
+        xmlManager::GetInstance()->AccountMap.clear();
+        ASSERT_TRUE(showLoginLayer("A|S1|127.0.0.1|" + port + "|1\r\n"));
+        EXPECT_EQ(login_->m_strServerPort, port) << stored;
+        client_->disConnect();
+        login_->ClickServerBtnEX(nullptr);
+        EXPECT_TRUE(client_->isConnected()) << stored;
+    }
+    EXPECT_TRUE(server.waitDone(5000));
+    EXPECT_TRUE(server.failures().empty());
 }
 
 TEST_F(LoginLayerTest, AServerThatRefusesTellsThePlayerAndKeepsTheRememberedOne) {
@@ -226,7 +253,7 @@ TEST_F(LoginLayerTest, TheFormSendsTheTypedLoginAndRefusesASeparator) {
     ASSERT_TRUE(touch_.typeInto(loginNode("LoginUI_3/Password_input"), "pw1234"));
     ASSERT_TRUE(touch_.tap(loginNode("LoginUI_3/Setup_Btn")));
     EXPECT_TRUE(promptShown());
-    EXPECT_EQ(promptText(), "输入字符只能包含大、小写字母或数字！");
+    EXPECT_EQ(promptText(), "帐号和密码不能包含“/”或控制字符！") << "the prompt says what is refused";
     EXPECT_TRUE(g_sAccount.empty());
 
     ASSERT_TRUE(touch_.tap(loginNode("TiShiUI/determine_btn")));

@@ -3,6 +3,7 @@
 // of the game on its own road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,8 +12,10 @@
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Text.h"
 #include "frontend/LoadingScene.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
@@ -20,12 +23,14 @@
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
 #include "scene/ItemLists.h"
+#include "world/WorldArt.h"
 #include "scene/ItemUse.h"
 #include "scene/SceneOptions.h"
 #include "scene/TMap.h"
 #include "support/ItemRecords.h"
 #include "support/MainRoad.h"
 #include "support/PskBuilder.h"
+#include "support/WaitFor.h"
 #include "ui/PromptManager.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
@@ -98,41 +103,6 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     screenshot("07_reconnected");
 }
 
-TEST_F(MainRoad, AMissingMapIsFetchedWholeAndThePlayLayerReloadsIt) {
-    mapSide_ = 48; // not the size of a map an earlier road left loaded
-    ServeTheStart();
-    // No map file on the device: the server has it under the download address.
-    http_.setFile(std::string("/res/map/") + map_ + ".map", testsupport::MapFileBytes(Map()));
-    // Held until play has started without it.
-    const std::string mapPath = std::string("/res/map/") + map_ + ".map";
-    http_.hold(mapPath);
-    ScriptTheLoginRoad();
-    login_.run();
-    chr_.run();
-    game_.run();
-    StartTheClient();
-    Road road = TheRoadToPlay();
-    road.back() = {"play layer without its map", [&] {
-                       ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_GAME && g_MySelf; }));
-                       EXPECT_FALSE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
-                       http_.release(mapPath);
-                   }};
-    if (!Walk(road)) return;
-    LoadingScene* downloads = LoadingScene::GetInstance();
-    ASSERT_TRUE(until([&] {
-        TMap* map = sm_->getGameLayer()->GetMap();
-        return map->m_sLoadedMapName == map_ && map->MapWidth() == mapSide_ && !LoadingScene::GetInstance()->DownloadBusy;
-    }, 15000));
-    EXPECT_FALSE(downloads->DownloadBusy);
-    EXPECT_TRUE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
-    EXPECT_EQ(g_MySelf->CellX, kCellX);
-    size_t mapRequests = 0;
-    for (const auto& r : http_.requests()) mapRequests += r.path == std::string("/res/map/") + map_ + ".map";
-    EXPECT_EQ(mapRequests, 1u);
-    ASSERT_TRUE(until([&] { return game_.done(); }));
-    expectNoFailures(game_, "game server");
-}
-
 TEST_F(MainRoad, WithNoServerReachableTheLoginLayerSaysSo) {
     // The server list's address answers nothing: the player sees the login
     // layer with a prompt instead of a black screen, and the confirm asks again.
@@ -145,6 +115,139 @@ TEST_F(MainRoad, WithNoServerReachableTheLoginLayerSaysSo) {
     screenshot("00_no_server");
     EXPECT_GT(drawnPixels(0, 720), 1000);
 }
+
+} // namespace
+
+namespace {
+
+// A map that is not on the device is fetched on the way into play: the game
+// server sends the map message and the logon in one burst, and the map's
+// file may arrive before the logon is handled, between the logon and the
+// play layer's first frame with the own actor, or after the play layer has
+// drawn the world without it (here: the first answer is an error, and the
+// client asks again a second later). Whichever, the ground is drawn under
+// the own actor and a tap on a walkable cell walks.
+enum class MapArrival { BeforeTheLogon, BetweenTheLogonAndTheFirstFrame, AfterAFailedFirstTry };
+
+class MainRoadMissingMap : public MainRoad, public ::testing::WithParamInterface<MapArrival> {
+protected:
+    void SetUp() override {
+        MainRoad::SetUp();
+        std::replace(map_.begin(), map_.end(), '/', '_'); // the case's number
+        mapPath_ = "/res/map/" + map_ + ".map";
+    }
+    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
+    static engine::Vec2 TapAt(int x, int y) {
+        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
+    }
+    static bool Fetching() { return LoadingScene::GetInstance()->DownloadBusy; }
+    // The notice's confirm, released without a frame after it: the frames
+    // that take the game server's burst are the next step's, one at a time.
+    void AcceptTheNotice() {
+        engine::Node* sure = chrSelNode("Notice_BG/Btn_sure");
+        ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(sure); }));
+        touch_.press(touch_.centreOf(sure));
+        director().handleTouchDesign(engine::TouchPhase::Ended, 0, touch_.centreOf(sure));
+    }
+    // A main loop that hands the finished download to the client before its
+    // next frame: waits for the file, then runs what the download posted.
+    void DeliverTheMapNow() {
+        ASSERT_TRUE(testsupport::waitFor([&] { return engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"); },
+                                         {}, 15000));
+        ASSERT_TRUE(testsupport::waitFor([] { return !Fetching(); },
+                                         [] { engine::Director::getInstance().getScheduler().drainMainThreadQueue(); },
+                                         5000));
+    }
+    // Frame by frame from the burst on; the download ends at the moment the case names.
+    void LetTheMapArrive(MapArrival when) {
+        ASSERT_TRUE(until([] { return Fetching(); })) << "the missing map was not asked for";
+        ASSERT_EQ(g_MySelf, nullptr) << "the map message is handled before the logon";
+        EXPECT_EQ(sm_->getSceneType(), SCENE_CHRSEL);
+        if (when == MapArrival::BeforeTheLogon) {
+            DeliverTheMapNow();
+            EXPECT_EQ(g_MySelf, nullptr);
+            return;
+        }
+        ASSERT_TRUE(until([] { return g_MySelf != nullptr; }));
+        if (when == MapArrival::BetweenTheLogonAndTheFirstFrame) {
+            // At the latest now, before the play layer's first frame.
+            if (Fetching()) DeliverTheMapNow();
+            return;
+        }
+        // The failure shows in the HUD while the play layer draws the world without its ground.
+        const std::string failed = "资源" + map_ + ".map下载失败！！！";
+        engine::Node* text = fronttest::Find(sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel()->GetRoot(), "download");
+        ASSERT_TRUE(until([&] {
+            auto* label = dynamic_cast<engine::ui::Text*>(text);
+            return label && label->getString() == failed && testsupport::TouchDriver::isShown(label);
+        })) << "the HUD's download text: \"" << LoadingScene::GetInstance()->GetDownloadText() << "\"";
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
+        screenshot("06_play_map_failed");
+        // Asked again a second later, it arrives.
+        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, 15000));
+    }
+    // Ground pixels (the world's tile colours) in a box round the own actor,
+    // out of the box's pixels.
+    float GroundUnderTheOwnActor() {
+        GameScene* play = sm_->getGameLayer();
+        const engine::Vec2 head = play->GetEffectLayer()->convertToWorldSpace(
+            engine::Vec2(float(g_MySelf->ScreenX), float(720 - g_MySelf->ScreenY)));
+        const engine::Rect box{head.x - 120, head.y - 100, 240, 160};
+        const int ground =
+            pixelsIn(box, [](const engine::Color4B& c) { return worldart::IsGroundColour(c.r, c.g, c.b); });
+        return float(ground) / (box.size.width * box.size.height);
+    }
+    std::string mapPath_;
+};
+
+TEST_P(MainRoadMissingMap, TheMapIsLoadedAndDrawnAndATapWalks) {
+    const MapArrival when = GetParam();
+    mapSide_ = 48; // not the size of a map an earlier road left loaded
+    ServeTheStart();
+    // No map file on the device: the server has it under the download address,
+    // a little late, or at the second request, when the case wants it so.
+    http_.setFile(mapPath_, testsupport::MapFileBytes(Map()));
+    if (when == MapArrival::BetweenTheLogonAndTheFirstFrame) http_.setDelay(mapPath_, 200);
+    if (when == MapArrival::AfterAFailedFirstTry) http_.setStatus(mapPath_, 503, 1);
+    ScriptTheLoginRoad();
+    TAbilityRecord ability;
+    ability.HP = ability.MaxHP = 100;
+    game_.send(RecordMessage(52, 0, 0, 0, 0, &ability, sizeof ability))
+        .expect("one step right", Exactly(Header(3011, Cell(kCellX + 1, kCellY), 0, 2, 0, kCertification)))
+        .send(ScriptedServer::Frame("+GOOD"));
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    Road road = TheRoadToPlay();
+    road.pop_back();
+    road.back() = {"game notice", [&] { AcceptTheNotice(); }};
+    road.push_back({"the map arrives", [&] { LetTheMapArrive(when); }});
+    road.push_back({"play layer", [&] { StandInThePlayLayer(); }});
+    if (!Walk(road)) return;
+
+    EXPECT_TRUE(engine::FileUtils::exists(dataDir_ + "map/" + map_ + ".map"));
+    TMap* map = sm_->getGameLayer()->GetMap();
+    EXPECT_TRUE(map->GridBuilt());
+    EXPECT_GT(GroundUnderTheOwnActor(), 0.5f) << "the ground under the own actor";
+    size_t mapRequests = 0;
+    for (const auto& r : http_.requests()) mapRequests += r.path == mapPath_;
+    EXPECT_EQ(mapRequests, when == MapArrival::AfterAFailedFirstTry ? 2u : 1u);
+    EXPECT_EQ(LoadingScene::GetInstance()->GetDownloadText(), "");
+
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 1 && g_MySelf->Ability.HP == 100; }));
+    ASSERT_TRUE(map->NewCanMove(kCellX + 1, kCellY));
+    touch_.tapAt(TapAt(kCellX + 1, kCellY));
+    const bool walked = until([&] { return game_.done() && g_MySelf->CellX == kCellX + 1 && g_MySelf->IsIdle(); });
+    expectNoFailures(game_, "game server");
+    EXPECT_TRUE(walked) << "steps done: " << game_.stepsDone();
+    screenshot(std::string("06_play_fetched_map_") + std::to_string(int(when)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, MainRoadMissingMap,
+                         ::testing::Values(MapArrival::BeforeTheLogon, MapArrival::BetweenTheLogonAndTheFirstFrame,
+                                           MapArrival::AfterAFailedFirstTry));
 
 } // namespace
 
@@ -200,12 +303,20 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     // A new tap replaces the refused walk; its first step waits out the
     // second that a refusal holds new steps.
     touch_.tapAt(TapAt(kCellX + 5, kCellY));
+    // On the way the figure runs (action 13) facing right, in the view's middle.
+    ASSERT_TRUE(until([&] { return g_MySelf->CurAction == 13 && g_MySelf->CurFrame > g_MySelf->StartFrame; }));
+    screenshot("07_play_running");
+    EXPECT_EQ(g_MySelf->Dir, 2);
     const bool walked = StepsDone(kGameStepsToPlay + 9);
     expectNoFailures(game_, "game server");
     ASSERT_TRUE(walked);
     ASSERT_TRUE(until([&] { return g_MySelf->CellX == kCellX + 5 && g_MySelf->IsIdle(); }));
     advance(200);
+    // The standing picture of that direction arrives from the library server.
+    until([&] { return WhereIsTheOwnActorNotFacing(2).empty(); });
     screenshot("07_play_walked");
+    EXPECT_EQ(g_MySelf->Dir, 2);
+    EXPECT_EQ(WhereIsTheOwnActorNotFacing(2), "") << "the own actor faces the way it walked";
     expectNoFailures(game_, "game server");
     EXPECT_EQ(game_.frames().size(), 4u + 4u);
 }
@@ -277,23 +388,18 @@ protected:
     static bool Lit(const engine::Color4B& c) { return c.g > 120 || c.b > 120; }
     // Beside the start's libraries: the worn items' pictures, drawn on the
     // character window's figure from their top-left draw offset (here held
-    // down from the figure's right hand), and the items lying on the ground.
-    void ServeTheWornAndGroundPictures() {
-        testsupport::PskBuilder worn, ground;
-        for (int i = 0; i < 20; ++i) {
-            worn.NoisePicture(16, 96, 38, 36);
-            ground.NoisePicture(30, 30);
-        }
-        for (auto [path, library] : {std::pair{"/res/data/stateitem.psk", &worn}, {"/res/data/dnitems.psk", &ground}}) {
-            const std::vector<uint8_t> bytes = library->Build();
-            http_.setFile(path, std::string(bytes.begin(), bytes.end()));
-        }
+    // down from the figure's right hand).
+    void ServeTheWornPictures() {
+        testsupport::PskBuilder worn;
+        for (int i = 0; i < 20; ++i) worn.NoisePicture(16, 96, 38, 36);
+        const std::vector<uint8_t> bytes = worn.Build();
+        http_.setFile("/res/data/stateitem.psk", std::string(bytes.begin(), bytes.end()));
     }
 };
 
 TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ServeTheStart();
-    ServeTheWornAndGroundPictures();
+    ServeTheWornPictures();
     testsupport::WriteMapFile(map_, Map());
     ScriptTheLoginRoad();
     TAbilityRecord ability;
@@ -429,6 +535,8 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     // The bag closes; the HUD's quick slot and keypad act.
     ASSERT_TRUE(touch_.tap(bagWindow->GetButton(BackPackUI::kCloseTag)));
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
+    frame();
+    EXPECT_EQ(WhatOfTheGroundItemIsMissing(504, kCellX + 1, kCellY, worldart::colour::kCoat), "") << "the coat on the ground";
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);

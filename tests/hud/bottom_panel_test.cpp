@@ -13,6 +13,7 @@
 #include "messages/GroundItems.h"
 #include "messages/TClientMagic.h"
 #include "messages/MapState.h"
+#include "scene/AutoPlay.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
 #include "scene/PlayerAction.h"
@@ -444,6 +445,22 @@ TEST_F(HudFixture, AutoBattleButtonSwitchesOnWithItsEffectsAndTheChecksTidyUpAft
     EXPECT_EQ(button->getUserData(), nullptr);
 }
 
+TEST_F(HudFixture, SwitchingAutoBattleOffByItsButtonEndsTheAutoPlayState) {
+    makeMe();
+    panel_->ResetBtn(ButtonText("vemoUI/btn", false));
+    engine::Node* button = nullptr;
+    for (auto& n : panel_->GetTouchList())
+        if (n->getTag() == P::TagAutoBattle) button = n.get();
+    ASSERT_TRUE(button);
+    g_AutoAttackMonster = false;
+    tap(button);
+    ASSERT_TRUE(g_AutoAttackMonster);
+    g_Gjstatus = GJ_PICKUP; // auto-play was picking an item up
+    tap(button);
+    EXPECT_FALSE(g_AutoAttackMonster);
+    EXPECT_EQ(g_Gjstatus, 0);
+}
+
 // ---------------------------------------------------------------- skill keypad
 
 class KeypadTest : public HudFixture {
@@ -666,6 +683,23 @@ TEST_F(KeypadTest, EditedLayoutIsStoredCancelPutsItBackAndARebuildAppliesTheStor
 
 // ---------------------------------------------------------------- refresh
 
+TEST_F(HudFixture, TheTargetPanelShowsTheFocusHealthAgainstItsMaximumHealth) {
+    makeMe();
+    TActor focus;
+    focus.Race = 81;
+    focus.Ability.CharLevel = 9;
+    focus.Ability.HP = 30;
+    focus.Ability.MaxHP = 120;
+    focus.Ability.MP = 5;
+    focus.Ability.MaxMP = 40; // a maximum of its own, so that a mix-up shows
+    g_FocusCret = &focus;
+    panel_->Update(0);
+    g_FocusCret = nullptr;
+    EXPECT_FLOAT_EQ(dynamic_cast<engine::ui::LoadingBar*>(node("NodeLock/bg/LoadingBar"))->getPercent(), 25.0f);
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("NodeLock/bg/Exp"))->getString(), "30/120");
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(node("NodeLock/bg/leve"))->getString(), "Lv:9");
+}
+
 TEST_F(HudFixture, BarsFollowTheOwnActorAndAZeroMaximumShowsZero) {
     TActor* me = makeMe();
     me->Ability.CharLevel = 17;
@@ -709,6 +743,12 @@ TEST_F(HudFixture, MinimapMarksActorsWithinFifteenCellsAtMostEvery250Ms) {
     clock_.advance(200);
     panel_->RefreshMap(0);
     EXPECT_EQ(panel_->GetMarkerCount(), 2u);
+    const size_t withTwo = node("uimap")->getChildrenCount();
+    far->CellX = 130; // out of range again: its marker leaves the map
+    clock_.advance(300);
+    panel_->RefreshMap(0);
+    EXPECT_EQ(panel_->GetMarkerCount(), 1u);
+    EXPECT_EQ(node("uimap")->getChildrenCount(), withTwo - 1);
     g_sMapTitle.clear();
 }
 

@@ -4,6 +4,12 @@
 // colours in proportion and the panel must not be blank.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/TextAtlas.h"
 #include "core/CharsetConvert.h"
 #include "engine/render/Label.h"
 #include "engine/ui/ListView.h"
@@ -100,6 +106,60 @@ TEST_F(HudScreenshot, TargetPanelNearbyListAndAttackModeMenuAreDrawn) {
     EXPECT_TRUE(lock->isVisible());
     const engine::Rect lockBox{lock->convertToWorldSpace({0, 0}), lock->getContentSize()};
     EXPECT_GT(Count(lockBox, [](engine::Color4B c) { return !(c.r == 20 && c.g == 40 && c.b == 20); }), 5000);
+}
+
+
+TEST_F(HudScreenshot, TheExperiencePercentageShowsAPercentSign) {
+    TActor* me = makeMe();
+    me->Ability.CharLevel = 12;
+    me->Ability.Experience = 2468;
+    me->Ability.ExpToLevel = 10000;
+    panel_->RefreshData();
+    auto* percent = dynamic_cast<engine::ui::TextAtlas*>(node("Bg/Alabel_0"));
+    ASSERT_NE(percent, nullptr) << "an atlas text";
+    EXPECT_EQ(percent->getString(), "24.68/") << "the text stays what the panel writes";
+    ASSERT_EQ(percent->getGlyphs().size(), 6u);
+    frame();
+    frame();
+    EXPECT_TRUE(Save("hud_exp.png"));
+
+    // The last cell drawn is the strip's percent sign: each of its texels
+    // laid over what is under the text when the text is hidden.
+    engine::RefPtr<engine::Image> strip = engine::make<engine::Image>();
+    ASSERT_TRUE(strip->initWithImageFile(
+        engine::FileUtils::getInstance().fullPathForFilename(percent->getCharMapFile())));
+    engine::Sprite* last = percent->getGlyphs().back().get();
+    const engine::Rect cell = last->getTextureRect();
+    const engine::Vec2 bottomLeft = last->convertToWorldSpace({0, 0});
+    auto pixelAt = [&](int tx, int ty) {
+        const int wx = int(bottomLeft.x) + tx, wy = int(bottomLeft.y + cell.size.height) - 1 - ty;
+        return soft_->getPixel(wx, kHeight - 1 - wy);
+    };
+    std::vector<engine::Color4B> under;
+    percent->setVisible(false);
+    frame();
+    for (int ty = 0; ty < int(cell.size.height); ++ty)
+        for (int tx = 0; tx < int(cell.size.width); ++tx) under.push_back(pixelAt(tx, ty));
+    percent->setVisible(true);
+    frame();
+    int inked = 0, same = 0;
+    for (int ty = 0; ty < int(cell.size.height); ++ty)
+        for (int tx = 0; tx < int(cell.size.width); ++tx) {
+            const uint8_t* t =
+                strip->getData() + (size_t(cell.origin.y + ty) * strip->getWidth() + size_t(cell.origin.x + tx)) * 4;
+            const engine::Color4B b = under[size_t(ty) * size_t(cell.size.width) + size_t(tx)];
+            const engine::Color4B c = pixelAt(tx, ty);
+            auto over = [&](int texel, int back) {
+                const int a = t[3];
+                return strip->hasPremultipliedAlpha() ? texel + back * (255 - a) / 255
+                                                      : (texel * a + back * (255 - a)) / 255;
+            };
+            inked += t[3] > 100;
+            same += std::abs(c.r - over(t[0], b.r)) < 24 && std::abs(c.g - over(t[1], b.g)) < 24 &&
+                    std::abs(c.b - over(t[2], b.b)) < 24;
+        }
+    EXPECT_GT(inked, 20) << "the percent cell is not empty";
+    EXPECT_GE(same * 100, int(cell.size.width * cell.size.height) * 95) << same << " pixels as the strip draws them";
 }
 
 } // namespace

@@ -164,6 +164,17 @@ TEST_F(KeypadEdit, ARebuildAppliesTheSetTheStoredModeChooses) {
 }
 
 TEST_F(KeypadEdit, TheDraggedLayoutSurvivesARestartAndAResetKeepsThePlayersKeys) {
+    // The store in the writable directory, as the client keeps it.
+    const std::string settings = dataDir_ + "settings.txt";
+    store().setStorePath(settings);
+    // A restart: what the last run kept in memory is gone, the new one reads
+    // the same directory and builds its HUD again.
+    auto restart = [&] {
+        store().setStorePath("");
+        store().setStorePath(settings);
+        makeHud();
+    };
+    makeHud();
     panel_->SetMagciList();
     const engine::Vec2 file = fileSpot(5);
     panel_->SetBnt(143);
@@ -171,7 +182,7 @@ TEST_F(KeypadEdit, TheDraggedLayoutSurvivesARestartAndAResetKeepsThePlayersKeys)
     tap(node("setnode/baocun"));
 
     // A new start shows the layout file's positions until the skills arrive.
-    makeHud();
+    restart();
     EXPECT_EQ(keypad("5")->getPosition(), file);
     panel_->SetMagciList();
     EXPECT_EQ(keypad("5")->getPosition(), file + engine::Vec2(-40, 12));
@@ -181,8 +192,10 @@ TEST_F(KeypadEdit, TheDraggedLayoutSurvivesARestartAndAResetKeepsThePlayersKeys)
     EXPECT_EQ(keypad("5")->getPosition(), file);
     EXPECT_EQ(key("MagicKeypadMode"), 1.0f);
     EXPECT_EQ(key("icon5_Restx"), file.x - 40);
+    restart();
     panel_->SetMagciList();
     EXPECT_EQ(keypad("5")->getPosition(), file);
+    EXPECT_EQ(key("icon5_Restx"), file.x - 40);
     // The next finished drag stores every button where it stands now.
     panel_->SetBnt(143);
     drag(keypad("0"), {10, 0});

@@ -1,6 +1,7 @@
 // The death panel: the notice fills the killer, cost and seconds lines, the
 // countdown runs on the manual clock, and exactly one resurrection is asked
-// for, by the button pressed or by the end of the countdown.
+// for, by the button pressed or by the end of the countdown (also behind a
+// closed panel).
 #include <gtest/gtest.h>
 
 #include "core/CharsetConvert.h"
@@ -130,7 +131,12 @@ TEST_F(DeathPanelRequests, OneResurrectionPerNoticeByButtonOrTimeout) {
             {"nothing more after the free button", [&] { tick(6); }, {}},
 
             {"close sends nothing", [&] { show(50, 3); press("colse"); }, {}},
-            {"nor does the countdown after it", [&] { tick(6); }, {}},
+            {"the countdown goes on behind the closed panel", [&] { tick(3); }, {}},
+            {"and asks for the free one at its end", [&] { tick(); }, {freeFrame}},
+
+            {"a closed panel opens again with the next notice", [&] { show(50, 3); press("colse"); show(50, 2); },
+             {}},
+            {"its buttons answer again", [&] { press("Freetouse"); tick(6); }, {freeFrame}},
 
             {"a hidden panel's buttons take no touch", [&] { press("Freetouse"); tick(2); }, {}},
         },

@@ -153,16 +153,31 @@ TEST_F(ImagesFixture, UnusableHeadersGiveNoSlotsAndNoCrash) {
     }
 }
 
-TEST_F(ImagesFixture, MissingFileIsTriedAgainAtTheNextLookup) {
+TEST_F(ImagesFixture, AMissingFileIsLookedForAgainOnceADownloadOrALibraryChangeIsNoted) {
     TKXBaseImages* lib = Lib("data/hum.psk");
     EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
     EXPECT_FALSE(lib->Opened);
     PskBuilder b;
     b.Picture(8, 8);
     WriteLibrary("data/hum.psk", b);
+    // The absence is remembered: the lookups of the frames that follow do
+    // not go to the disk for it.
+    EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+    EXPECT_FALSE(lib->Opened);
+    // A download that ends says the files may have changed.
+    NoteLibraryFileChanged();
     TDXTextureSurface* s = lib->GetCachedImage(0, nullptr, nullptr);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isLoaded());
+
+    // So does a change of the library list.
+    TKXBaseImages* other = Lib("data/mon.psk");
+    EXPECT_EQ(other->GetCachedImage(0, nullptr, nullptr), nullptr);
+    WriteLibrary("data/mon.psk", b);
+    EXPECT_EQ(other->GetCachedImage(0, nullptr, nullptr), nullptr);
+    TKXBaseImages* third = Lib("data/npc.psk");
+    EXPECT_EQ(third->GetCachedImage(0, nullptr, nullptr), nullptr);
+    ASSERT_NE(other->GetCachedImage(0, nullptr, nullptr), nullptr);
 }
 
 TEST_F(ImagesFixture, LibraryNamesCannotLeaveTheDataFolder) {

@@ -83,10 +83,20 @@ TEST_F(ActorMessages, RecordsGoToTheReceiverWhichCreatesMissingActors) {
     ASSERT_EQ(own_->MsgQueue.size(), 1u);
     EXPECT_EQ(own_->MsgQueue.back().MsgCode, 6);
 
-    // A record shorter than its 28 bytes is dropped, once logged.
-    Deliver(Message(6, 51, 1, 1, 0, 0, Record(r).substr(0, 37)));
-    Deliver(Message(6, 51, 1, 1, 0, 0, "!"));
-    EXPECT_EQ(game()->FindActor(51), nullptr);
+    // A record shorter than its 28 bytes reads 0 where the body ends, logged once.
+    ActorRecord whole = r;
+    whole.FeatureEx = 0x1234;
+    Deliver(Message(11, 51, 110, 111, 2, 0, Record(whole).substr(0, 11))); // Feature and State only
+    Deliver(Message(11, 52, 110, 111, 2, 0, "!"));
+    TActor* cut = game()->FindActor(51);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(cut->MsgQueue.size(), 1u);
+    EXPECT_EQ(cut->Race, 10);
+    EXPECT_EQ(cut->MsgQueue.back().State, 0x40);
+    EXPECT_EQ(cut->MsgQueue.back().FeatureEx, 0);
+    TActor* bare = game()->FindActor(52);
+    ASSERT_NE(bare, nullptr) << "no record bytes at all: a zero record";
+    EXPECT_EQ(bare->MsgQueue.back().State, 0);
     EXPECT_EQ(logLines_.size(), 1u);
 
     // 29, 30 and 803 all remove the actor (not the own one).
@@ -212,8 +222,10 @@ TEST_F(ActorMessages, DeathsAndHealth) {
     EXPECT_EQ(AbilityInt(a->Ability, kAbilityMP), 12);
     EXPECT_EQ(AbilityInt(a->Ability, kAbilityMaxHP), 50);
     EXPECT_TRUE(a->HPChangeList.empty()) << "an unchanged HP shows no number";
-    Deliver(Message(53, 7, 0, 0, 0, 0, Record(h).substr(0, 10)));
-    EXPECT_EQ(AbilityInt(a->Ability, kAbilityMaxHP), 50) << "a short record is dropped";
+    h.HP = 40;
+    Deliver(Message(53, 7, 0, 0, 0, 0, Record(h).substr(0, 10))); // HP and half of MP
+    EXPECT_EQ(AbilityInt(a->Ability, kAbilityHP), 40);
+    EXPECT_EQ(AbilityInt(a->Ability, kAbilityMaxHP), 0) << "a short record reads 0 beyond its end";
 }
 
 // Hit points and gold at the ends of their 32-bit range: the changes are

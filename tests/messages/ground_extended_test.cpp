@@ -65,8 +65,10 @@ TEST_F(GroundExtendedTest, GroundEventsTakeTheirTypeAndValueAndSoundWhetherTaken
         {804, 4, 16, Value(1), 4, 1, {"wav/powerup.mp3"}},
         {804, 5, 18, Value(2), 5, 2, {"wav/box2exchange.mp3"}},
         {804, 6, 17, Value(9), 6, 9, {}},
-        {804, 7, 0, Value(9), 6, 9, {}},  // no ground event has that type
-        {804, 8, 26, Value(9), 6, 9, {}},
+        // Types the client draws nothing for are kept all the same.
+        {804, 7, 0, Value(9), 7, 9, {}},
+        {804, 8, 26, Value(4), 8, 4, {}},
+        {804, 10, 65535, Value(5), 9, 5, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " type " + std::to_string(c.type));
@@ -76,7 +78,6 @@ TEST_F(GroundExtendedTest, GroundEventsTakeTheirTypeAndValueAndSoundWhetherTaken
         EXPECT_EQ(last.Param, c.param);
         EXPECT_EQ(Played(), c.played);
     }
-    EXPECT_EQ(Logged("unknown type"), 2u);
     const TClEvent& first = *EventMan.EventList.front();
     EXPECT_EQ(first.Id, 1);
     EXPECT_EQ(first.X, 40);
@@ -84,10 +85,10 @@ TEST_F(GroundExtendedTest, GroundEventsTakeTheirTypeAndValueAndSoundWhetherTaken
     EXPECT_EQ(first.Type, 15);
 
     Deliver(Message(805, 2));
-    EXPECT_EQ(EventMan.EventList.size(), 5u);
+    EXPECT_EQ(EventMan.EventList.size(), 8u);
     Deliver(Message(804, 9, 20, 60, 61, 0, Value(0)));
     Deliver(Message(9703, 0, 0, 60, 61));
-    EXPECT_EQ(EventMan.EventList.size(), 5u);
+    EXPECT_EQ(EventMan.EventList.size(), 8u);
 }
 
 TEST_F(GroundExtendedTest, RushNameTextSetsNameLinesGuildAndColourOnlyWithThreePieces) {

@@ -2,7 +2,10 @@
 // the worn items, as tables of before, message and after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "messages/ItemMessagesFixture.h"
 #include "messages/ItemReplies.h"
@@ -11,6 +14,16 @@ using namespace messagestest;
 using namespace testsupport;
 
 namespace {
+
+TEST(ItemRecordLayout, TheNameStopsAtItsFourteenBytesWhateverTheLengthByteSays) {
+    TStdItem item;
+    std::memcpy(item.Name, "ABCDEFGHIJKLMN", 14);
+    item.Kind = 'X'; // the byte after the name field never joins the name
+    for (int length : {0, 1, 13, 14, 15, 16, 64, 127, 128, 255}) {
+        item.NameLen = uint8_t(length);
+        EXPECT_EQ(item.GetName(), std::string("ABCDEFGHIJKLMN", size_t(std::min(length, 14)))) << length;
+    }
+}
 
 TEST(ItemRecordLayout, FieldsSitAtTheirWireOffsets) {
     EXPECT_EQ(sizeof(TStdItem), 145u);

@@ -81,15 +81,33 @@ TEST_F(MagicRepliesTest, NameLengthIsClampedAndTheBytesAfterItCleared) {
     EXPECT_EQ(g_MagicList[0]->MagicName[4], 0);
 }
 
-TEST_F(MagicRepliesTest, ShortRecordsAreDroppedWithALogLine) {
-    const std::string whole = Record(Magic(9));
-    Deliver(Message(211, 0, 0, 0, 0, 0, Record(Magic(8)) + "/" + whole.substr(0, 40)));
-    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{8}));
+TEST_F(MagicRepliesTest, ShortRecordsAreFiledWithTheRestZeroAndALogLine) {
+    const std::string whole = Record(Magic(9, "fire", 30));
+    // 34 characters are 25 bytes: up to the effect number, not the spell cost.
+    Deliver(Message(211, 0, 0, 0, 0, 0, Record(Magic(8)) + "/" + whole.substr(0, 34)));
+    ASSERT_EQ(Ids(g_MagicList), (std::vector<int>{8, 9}));
+    EXPECT_EQ(g_MagicList[1]->GetName(), "fire");
+    EXPECT_EQ(g_MagicList[1]->SpellCost, 0);
     Deliver(Message(210, 0, 0, 0, 0, 0, whole.substr(0, 111)));
-    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{8}));
-    int dropped = 0;
-    for (const std::string& line : logLines_) dropped += line.find("known-magic record") != std::string::npos;
-    EXPECT_EQ(dropped, 2);
+    ASSERT_EQ(Ids(g_MagicList), (std::vector<int>{8, 9, 9}));
+    EXPECT_EQ(g_MagicList[2]->SpellCost, 30);
+    int logged = 0;
+    for (const std::string& line : logLines_) logged += line.find("the rest reads 0") != std::string::npos;
+    EXPECT_EQ(logged, 2) << "one line for each message code";
+}
+
+TEST_F(MagicRepliesTest, TheComboRangeIsAHundredToAHundredAndElevenBothEndsIncluded) {
+    // Whether a skill comes whole or alone, the ends of the range are combos
+    // and the numbers just outside it are skills for the keypad.
+    Deliver(Message(211, 0, 0, 0, 0, 0,
+                    Record(Magic(99)) + "/" + Record(Magic(100)) + "/" + Record(Magic(111)) + "/" +
+                        Record(Magic(112)) + "/"));
+    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{99, 112}));
+    EXPECT_EQ(Ids(g_SerieMagicList), (std::vector<int>{100, 111}));
+    Clear();
+    for (int id : {99, 100, 111, 112}) Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(id))));
+    EXPECT_EQ(Ids(g_MagicList), (std::vector<int>{99, 112}));
+    EXPECT_EQ(Ids(g_SerieMagicList), (std::vector<int>{100, 111}));
 }
 
 TEST_F(MagicRepliesTest, AddAppendsDuplicatesAndRemovalTakesTheFirstOnly) {

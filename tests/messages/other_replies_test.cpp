@@ -66,7 +66,7 @@ TEST_F(OtherRepliesTest, QuestTextsReachTheTopPanelByTheirKind) {
     EXPECT_NE(top->GetQuestText(4), nullptr);
 }
 
-TEST_F(OtherRepliesTest, ServerConfigurationSetsEveryGlobalFromItsOffsetAndAShortRecordKeepsThem) {
+TEST_F(OtherRepliesTest, ServerConfigurationSetsEveryGlobalFromItsOffsetAndAShortRecordReadsZeroBeyondItsEnd) {
     const ConfigState saved = ConfigState::Now();
     // Distinct values at every offset the client reads; reserved bytes set
     // too, so that a field read from the wrong place shows.
@@ -90,25 +90,19 @@ TEST_F(OtherRepliesTest, ServerConfigurationSetsEveryGlobalFromItsOffsetAndAShor
                                13, true, false, true, 500};
     EXPECT_TRUE(ConfigState::Now() == expected);
 
-    // A record short of its bytes and an empty body set only the tint.
-    struct Case {
-        const char* name;
-        int p1;
-        std::string body;
-        uint8_t tint;
-    };
-    const Case cases[] = {
-        {"short record", 0x105, ODClient::EncodeString(record.substr(0, 40).c_str()), 5},
-        {"empty body", 2, "", 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        g_nHitTime = 1111;
-        const ConfigState before = ConfigState::Now();
-        Deliver(Message(20002, 0, c.p1, 0, 0, 0, c.body));
-        EXPECT_EQ(g_DeathColorEffect, c.tint);
-        EXPECT_TRUE(ConfigState::Now() == before);
-    }
+    // A record short of its bytes (30 of 52) sets what it holds and 0 beyond.
+    Deliver(Message(20002, 0, 0x105, 0, 0, 0, ODClient::EncodeString(record.substr(0, 40).c_str())));
+    EXPECT_EQ(g_DeathColorEffect, 5);
+    const ConfigState cut{true, false, true, true, 800, 1400, 528, 55, false, true, false, true, 9, 3, 11, 12,
+                          13, false, false, false, 0};
+    EXPECT_TRUE(ConfigState::Now() == cut);
+
+    // An empty body sets only the tint.
+    g_nHitTime = 1111;
+    const ConfigState before = ConfigState::Now();
+    Deliver(Message(20002, 0, 2, 0, 0, 0, ""));
+    EXPECT_EQ(g_DeathColorEffect, 2);
+    EXPECT_TRUE(ConfigState::Now() == before);
     saved.Restore();
     g_DeathColorEffect = 0;
 }

@@ -1,5 +1,5 @@
 // The own player's state, speech and server texts, through the dispatch:
-// the ability record before and after the logon, short records dropped,
+// the ability record before and after the logon, short records read as zeros beyond their end,
 // experience prompts and their filter, currencies, level, speech, and the
 // fixed texts that switch client state only in system messages.
 #include <gtest/gtest.h>
@@ -93,24 +93,21 @@ TEST_F(PlayerMessages, AnAbilityBeforeTheLogonWaitsAndTheLogonAppliesIt) {
     EXPECT_EQ(g_MySelf->Job, 1);
 }
 
-TEST_F(PlayerMessages, ShortRecordsAreDroppedWithALogLine) {
+TEST_F(PlayerMessages, ShortRecordsReadZeroBeyondTheirEnd) {
     LogonRecord logon;
-    logon.AllowGroup = 2;
-    const std::string shortLogon = Record(logon).substr(0, 20);
-    Deliver(Message(50, 31, 120, 80, 2, 0, shortLogon));
-    EXPECT_EQ(g_MySelf, nullptr);
-    EXPECT_TRUE(Logged("logon message dropped"));
-
-    Deliver(Message(50, 31, 120, 80, 2, 0, Record(logon)));
-    ASSERT_NE(g_MySelf, nullptr);
-    EXPECT_FALSE(g_boAllowGroup) << "byte 12 of 2 is not 1";
+    logon.AllowGroup = 1;
+    g_boAllowGroup = false;
+    Deliver(Message(50, 31, 120, 80, 2, 0, Record(logon).substr(0, 20))); // 15 of its 20 bytes
+    ASSERT_NE(g_MySelf, nullptr) << "a short logon still lets the player in";
+    EXPECT_EQ(g_MySelf->CellX, 120);
+    EXPECT_TRUE(g_boAllowGroup) << "byte 12 is in the body";
 
     const TAbilityRecord ability = SampleAbility();
-    const std::string cut = Record(ability).substr(0, 60);
-    g_MySelf->Ability.HP = 99;
-    Deliver(Message(52, 1, 0, 0, 0, 0, cut));
-    EXPECT_EQ(g_MySelf->Ability.HP, 99) << "nothing read from a short record";
-    EXPECT_TRUE(Logged("ability message dropped"));
+    g_MySelf->Ability.WristWeightMax = 99;
+    Deliver(Message(52, 1, 0, 0, 0, 0, Record(ability).substr(0, 64))); // up to the experience
+    EXPECT_EQ(g_MySelf->Ability.HP, 410);
+    EXPECT_EQ(g_MySelf->Ability.ExpToLevel, 200000);
+    EXPECT_EQ(g_MySelf->Ability.WristWeightMax, 0) << "the weights the body leaves out read 0";
 }
 
 TEST_F(PlayerMessages, ExperienceGainsPromptUnlessSmallOrFiltered) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -83,6 +84,12 @@ protected:
         ASSERT_TRUE(connectTo(server));
         ASSERT_TRUE(client_->listen());
     }
+    // The reconnecting notice lines in the HUD's centred queue.
+    long ReconnectingLines() const {
+        const std::string notice = CharsetConvert::u2a("<网络断开，正在与服务器重新连接.../F249>");
+        const auto& lines = hud_->GetCenterPrompts();
+        return long(std::count(lines.begin(), lines.end(), notice));
+    }
     // One main-thread frame: queued callbacks, then every queued message,
     // drained as the play layer drains them.
     void pump() {
@@ -155,9 +162,7 @@ TEST_F(Reconnection, ADropInTheWorldWalksTheWholeLoginRoadAgain) {
     ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
     pump(); // the hand-over schedules the one-shot callback
     pump(); // which runs on the next frame
-    const std::string notice = CharsetConvert::u2a("<网络断开，正在与服务器重新连接.../F249>");
-    ASSERT_EQ(hud_->GetCenterPrompts().size(), 4u);
-    EXPECT_EQ(hud_->GetCenterPrompts().front(), notice);
+    ASSERT_EQ(ReconnectingLines(), 4);
     spinner_ = hud_->getChildByTag(MainUILayer::kSpinnerTag);
     ASSERT_TRUE(spinner_) << "the spinner is made from its frame";
     EXPECT_TRUE(spinner_->isVisible());
@@ -280,7 +285,7 @@ TEST_F(Reconnection, OnlyADropInTheWorldStartsOneReconnection) {
     g_ReconnectNetwork = false; // the thread the callback starts ends at once
     pump();
     pump();
-    EXPECT_EQ(hud_->GetCenterPrompts().size(), 4u) << "one notice";
+    EXPECT_EQ(ReconnectingLines(), 4) << "one notice";
 }
 
 TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundredAndOneTries) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/SceneManager.h"
+#include "engine/render/NullRenderer.h"
 #include "scene/GameScene.h"
 #include "support/DecodedFrame.h"
 #include "scene/DynamicTexture.h"
@@ -263,26 +264,70 @@ TEST_F(Atlases, AFullTileTextureIsEmptiedByTheNextRebuildWhichIsThenForced) {
     EXPECT_EQ(dt.GetTileTexture(1)->getPixel(2500, 2500), engine::Color4B(0, 0, 0, 0));
 }
 
-TEST_F(Atlases, AFrameStartTakesThePoolSpritesOffTheirLayersAndNothingElse) {
+TEST_F(Atlases, AFrameDrawsThePoolSpritesItPlacesInItsOrderAndTakesTheOthersOff) {
     DynamicTexture dt, other;
     auto layer = engine::Layer::create();
-    Frame f(8, 8, 7);
+    Frame f(8, 8, 7), g(6, 6, 8);
     auto own = engine::Sprite::create();
     layer->addChild(own.get());
-    engine::Sprite* a = dt.FindOrCreateAtlas(&f.slot, 1, 7);
-    engine::Sprite* b = dt.FindOrCreateAtlas(&f.slot, -1, 7);
-    engine::Sprite* c = other.FindOrCreateAtlas(&f.slot, 1, 7);
-    for (engine::Sprite* s : {a, b, c}) layer->addChild(s);
+    DynamicTexture::PoolSprite* a = dt.FindOrCreateAtlas(&f.slot, 1, 7);
+    DynamicTexture::PoolSprite* b = dt.FindOrCreateAtlas(&g.slot, -1, 8);
+    DynamicTexture::PoolSprite* c = other.FindOrCreateAtlas(&f.slot, 1, 7);
+    dt.Place(layer.get(), a);
+    dt.Place(layer.get(), b);
+    other.Place(layer.get(), c);
+    dt.Place(layer.get(), a); // placed once a frame: stays where it was put
     a->setOpacity(10);
     a->setLocalZOrder(300);
+    a->setTag(5);
+    auto order = [&] {
+        std::vector<engine::Node*> out;
+        for (auto& n : layer->getChildren()) out.push_back(n.get());
+        return out;
+    };
+    EXPECT_EQ(order(), (std::vector<engine::Node*>{own.get(), b, c, a}));
+
+    // The next frame places b, then a: they are drawn in that order, over
+    // what they did not draw.
     dt.Begin();
-    EXPECT_EQ(a->getParent(), nullptr);
-    EXPECT_EQ(b->getParent(), nullptr);
-    EXPECT_EQ(c->getParent(), layer.get()); // another manager's sprite
-    EXPECT_EQ(own->getParent(), layer.get());
-    EXPECT_EQ(layer->getChildrenCount(), 2u);
     EXPECT_EQ(a->getOpacity(), 255);
     EXPECT_EQ(a->getLocalZOrder(), 0);
-    // Handed out again from the first.
+    EXPECT_EQ(layer->getChildByTag(5), nullptr) << "only what this frame placed is found by its tag";
+    {
+        // Until placed again, what the last frame drew is not seen.
+        engine::NullRenderer r;
+        r.beginFrame({});
+        layer->visit(r, engine::Affine::identity());
+        r.endFrame();
+        EXPECT_EQ(r.find(a), nullptr);
+        EXPECT_EQ(r.find(b), nullptr);
+        EXPECT_NE(r.find(c), nullptr);
+    }
     EXPECT_EQ(dt.FindOrCreateAtlas(&f.slot, 1, 7), a);
+    EXPECT_EQ(dt.FindOrCreateAtlas(&g.slot, -1, 8), b);
+    dt.Place(layer.get(), b);
+    dt.Place(layer.get(), a);
+    dt.End();
+    EXPECT_EQ(order(), (std::vector<engine::Node*>{own.get(), c, b, a}));
+    EXPECT_EQ(layer->getChildByTag(5), a);
+
+    // A frame that draws only b takes a off; another manager's sprite and
+    // the layer's own child stay.
+    dt.Begin();
+    dt.FindOrCreateAtlas(&g.slot, -1, 8);
+    dt.Place(layer.get(), b);
+    dt.FindOrCreateAtlas(&f.slot, 1, 7); // handed out, never placed
+    dt.End();
+    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(a->getTag(), 5);
+    EXPECT_EQ(order(), (std::vector<engine::Node*>{own.get(), c, b}));
+
+    // Placed into another layer, a sprite leaves the one it stood on.
+    auto second = engine::Layer::create();
+    dt.Begin();
+    dt.FindOrCreateAtlas(&g.slot, -1, 8);
+    dt.Place(second.get(), b);
+    dt.End();
+    EXPECT_EQ(b->getParent(), second.get());
+    EXPECT_EQ(order(), (std::vector<engine::Node*>{own.get(), c}));
 }

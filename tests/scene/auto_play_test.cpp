@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CharsetConvert.h"
+#include "core/SceneManager.h"
 #include "core/xmlManager.h"
 #include "engine/core/Random.h"
 #include "hud/MainUIExpProgress.h"
@@ -425,6 +426,18 @@ TEST_F(AutoPlay, ATaoistPoisonsFirstThenCastsItsSkillWithAnAmulet) {
         EXPECT_EQ(QueuedSpell(), c.spell) << c.what;
     }
     g_boAutoCallBB1 = false;
+}
+
+TEST_F(AutoPlay, EnteringThePlayLayerStartsTheIntervalOfTheTimedRoutines) {
+    Drop(1, 100, 100); // gold under the player
+    SceneManager::GetInstance()->changeSceneEx(SCENE_GAME, 0);
+    frame(16);
+    EXPECT_TRUE(RequestsSoFar().empty()) << "nothing is picked up on entering";
+    clock_.advance(200);
+    frame(16);
+    const auto sent = Requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header().MsgCode, 1001);
 }
 
 TEST_F(AutoPlay, ThePickUpButtonSweepsOnceIn200Ms) {

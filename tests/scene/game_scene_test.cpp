@@ -1,10 +1,17 @@
 // The play layer acts only while the scene type is play.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
+#include "hud/MainUILayer.h"
+#include "engine/platform/AudioEngine.h"
 #include "images/PskFrameDownloader.h"
 #include "scene/GameScene.h"
 #include "support/EngineFixture.h"
+#include "support/ResourcePaths.h"
 
 namespace {
 
@@ -36,6 +43,36 @@ TEST_F(GameSceneTest, FrameRunsOnlyInThePlayScene) {
     int64_t stamped = g_RunTime;
     advance(100);
     EXPECT_EQ(g_RunTime, stamped);
+}
+
+TEST_F(GameSceneTest, TheGameSetUpQueuesTheWindowSizeLineOnce) {
+    SceneManager::GetInstance()->initScene();
+    auto game = engine::make<GameScene>();
+    game->GameInitialize();
+    game->GameInitialize(); // a second game reuses the set-up
+    const auto& lines = game->m_pMainUILayer->GetCenterPrompts();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), std::vector<std::string>{"<1280-720/F251>"});
+}
+
+TEST_F(GameSceneTest, LeavingThePlayLayerStopsItsSounds) {
+    engine::NullAudioDevice* device = engine::AudioEngine::useNullDevice();
+    struct Restore {
+        bool sound = g_boSound;
+        ~Restore() {
+            g_boSound = sound;
+            engine::AudioEngine::setDevice(nullptr);
+        }
+    } restore;
+    g_boSound = true;
+    ASSERT_TRUE(testsupport::writeFileUnder(dataDir_, "wav/hit.wav", "RIFF"));
+    SceneManager* sm = SceneManager::GetInstance();
+    sm->initScene();
+    sm->changeSceneEx(SCENE_GAME, 0);
+    SoundManager::GetInstance()->MyPlaySound("hit.wav");
+    SoundManager::GetInstance()->MyPlaySound("hit.wav");
+    ASSERT_EQ(device->playingCount(), 2);
+    sm->changeSceneEx(SCENE_CHRSEL, 0); // logout
+    EXPECT_EQ(device->playingCount(), 0);
 }
 
 TEST_F(GameSceneTest, ArrivedMapFramesForceATileCacheRebuildOnlyWhilePlaying) {

@@ -55,13 +55,34 @@ TEST_F(MapTest, WindowHoldsTheFileCellsAroundTheBlock) {
     EXPECT_EQ(map.WindowCell(39, 50), nullptr);
     EXPECT_EQ(map.WindowCell(50, 40 + TMap::kWindow), nullptr);
 
-    // Moving within the block reads nothing; into the next block reads again.
+    // Moving within the block changes nothing; into the next block the
+    // window is cut again from the file as it was read on entering the map:
+    // the disk is not read again (a file changed meanwhile is not seen).
+    WriteMapFile("wide", {200, 150, 14, {}});
     map.UpdateMapPos(119, 119);
     EXPECT_EQ(map.OriginX(), 40);
     map.UpdateMapPos(130, 100);
     EXPECT_EQ(map.OriginX(), 80);
     EXPECT_EQ(map.BlockX(), 3);
     EXPECT_EQ(map.WindowCell(199, 60)->GroundTile, 200);
+    const TMapCell corner = numbered(150, 149);
+    EXPECT_EQ(0, std::memcmp(map.WindowCell(150, 149), &corner, sizeof corner));
+    // Entering the map again reads the file again.
+    ASSERT_TRUE(map.LoadMap("wide", 130, 100));
+    EXPECT_EQ(map.WindowCell(199, 60)->GroundTile, 0);
+}
+
+TEST_F(MapTest, AMapFileThatComesAfterTheMapWasEnteredIsReadWhenTheWindowMoves) {
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("later", 100, 100));
+    EXPECT_EQ(map.WindowCell(100, 100)->GroundTile, 0);
+    EXPECT_EQ(map.MapWidth(), 0);
+    WriteMapFile("later", {200, 150, 12, numbered});
+    map.UpdateMapPos(130, 100);
+    EXPECT_EQ(map.MapWidth(), 200);
+    EXPECT_EQ(map.WindowCell(150, 60)->GroundTile, 151);
+    map.LoadAllMap();
+    EXPECT_TRUE(map.GridBuilt());
 }
 
 TEST_F(MapTest, TopLeftBlockOfATwelveByteMapFillsEightyCellsEachWay) {

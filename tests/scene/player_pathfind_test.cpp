@@ -1,8 +1,9 @@
-// Path finding: the wave search over a window, the trace back and the run
-// merge, on small maps drawn as text and on random maps checked against a
-// cost-ordered breadth-first reference.
+// Path finding: the search over a window, the path read from it and the run
+// merge, on small maps drawn as text and on random maps checked cell for cell
+// against the wave search the path finder first did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <string>
@@ -191,72 +192,176 @@ TEST_F(PathFinding, DirectionSteps) {
     EXPECT_EQ(PathMap::DirToDY(-1), -1);
 }
 
-// Least cost (4 straight, 6 diagonal) from start to every cell, by buckets
-// of equal cost: an independent reference for the wave search.
-int referenceCost(const TextMap& map, int sx, int sy, int tx, int ty) {
+// The wave search over the window, step by step as the path finder first
+// did it: each pass settles, in wave order, the entries at the wave's least
+// cost and carries the others with their cost lowered by it; a cell's first
+// settling wins. The traced cells (start first), or none.
+Points waveReference(const TextMap& map, int left, int top, int right, int bottom, int sx, int sy, int tx, int ty) {
     const int dx[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     const int dy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-    std::vector<int> best(map.free.size(), -1);
-    std::vector<std::vector<std::pair<int, int>>> buckets(1);
-    buckets[0].emplace_back(sx, sy);
-    for (size_t c = 0; c < buckets.size(); ++c) {
-        for (size_t i = 0; i < buckets[c].size(); ++i) {
-            const auto [x, y] = buckets[c][i];
-            int& b = best[y * map.width + x];
-            if (b != -1) continue;
-            b = static_cast<int>(c);
-            if (x == tx && y == ty) return b;
-            for (int d = 0; d < 8; ++d) {
-                const int nx = x + dx[d], ny = y + dy[d];
-                if (!map.at(nx, ny) || best[ny * map.width + nx] != -1) continue;
-                const size_t nc = c + ((d & 1) ? 6 : 4);
-                if (buckets.size() <= nc) buckets.resize(nc + 1);
-                buckets[nc].emplace_back(nx, ny);
+    const int w = right - left, h = bottom - top;
+    const int lsx = sx - left, lsy = sy - top, ltx = tx - left, lty = ty - top;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    if (!inside(lsx, lsy) || !inside(ltx, lty)) return {};
+    struct Item {
+        int x, y, cost, dir;
+    };
+    struct Wave {
+        std::vector<Item> items;
+        int minCost = 1000000;
+        void add(const Item& i) {
+            items.push_back(i);
+            minCost = std::min(minCost, i.cost);
+        }
+    };
+    std::vector<int> dist(static_cast<size_t>(w) * h, -1), dir(dist.size(), 0);
+    auto at = [&](std::vector<int>& v, int x, int y) -> int& { return v[static_cast<size_t>(y) * w + x]; };
+    Wave next;
+    auto expand = [&](const Item& r) {
+        for (int d = 0; d < 8; ++d) {
+            const int nx = r.x + dx[d], ny = r.y + dy[d];
+            if (inside(nx, ny) && map.at(left + nx, top + ny) && at(dist, nx, ny) < 0)
+                next.add({nx, ny, (d & 1) ? 6 : 4, d});
+        }
+    };
+    at(dist, lsx, lsy) = 0;
+    expand({lsx, lsy, 0, 0});
+    bool found = lsx == ltx && lsy == lty;
+    while (!found && !next.items.empty()) {
+        Wave wave = std::move(next);
+        next = Wave();
+        for (const Item& item : wave.items) {
+            Item r = item;
+            r.cost -= wave.minCost;
+            if (r.cost >= 1) {
+                next.add(r);
+                continue;
             }
+            if (at(dist, r.x, r.y) >= 0) continue;
+            at(dist, r.x, r.y) = at(dist, r.x - dx[r.dir], r.y - dy[r.dir]) + 1;
+            at(dir, r.x, r.y) = r.dir;
+            if (r.x == ltx && r.y == lty) {
+                found = true;
+                break;
+            }
+            expand(r);
         }
     }
-    return -1;
+    if (!found) return {};
+    Points path(static_cast<size_t>(at(dist, ltx, lty)) + 1);
+    for (int x = ltx, y = lty;;) {
+        const int k = at(dist, x, y);
+        path[static_cast<size_t>(k)] = {left + x, top + y};
+        if (k == 0) break;
+        const int d = at(dir, x, y);
+        x -= dx[d];
+        y -= dy[d];
+    }
+    return path;
 }
 
-TEST_F(PathFinding, RandomMapsAgreeWithTheReferenceOnCostAndEveryStepIsWalkable) {
+int pathCost(const Points& path) {
+    int cost = 0;
+    for (size_t i = 1; i < path.size(); ++i)
+        cost += (path[i].first != path[i - 1].first && path[i].second != path[i - 1].second) ? 6 : 4;
+    return cost;
+}
+
+struct RandomCase {
+    const char* what;
+    int width, height;
+    int wallPercent;
+    int actors;    // blocked cells dropped on the map after the walls
+    int maxReach;  // target within this many cells of the start (0: anywhere)
+    int rounds;
+};
+
+// The search answers what the wave answers: the same cells, so the same cost
+// and, where several paths cost the same, the same one; and no path where
+// the wave has none. Open maps have the most ties; dense ones the most
+// detours and closed-off targets; the large ones clip the window.
+TEST_F(PathFinding, RandomMapsGiveTheWavesPathCellForCell) {
+    const std::vector<RandomCase> cases = {
+        {"open", 60, 50, 0, 0, 0, 30},
+        {"open with actors", 60, 50, 0, 40, 0, 40},
+        {"sparse walls", 80, 60, 10, 30, 0, 60},
+        {"walls and actors", 40, 30, 28, 20, 0, 120},
+        {"dense walls", 40, 30, 42, 10, 0, 150},
+        {"large map, short paths", 300, 300, 20, 200, 40, 40},
+        {"large map, long paths", 400, 300, 15, 200, 0, 20},
+        {"thin map", 200, 3, 20, 5, 0, 60},
+    };
     std::mt19937 rng(1234);
     PathMap* pm = PathMap::GetInstance();
-    int found = 0, missing = 0;
-    for (int round = 0; round < 60; ++round) {
-        TextMap map(40, 30);
-        for (auto& c : map.free) c = (rng() % 100) < 28 ? 0 : 1;
-        const int sx = static_cast<int>(rng() % 40), sy = static_cast<int>(rng() % 30);
-        const int tx = static_cast<int>(rng() % 40), ty = static_cast<int>(rng() % 30);
-        map.free[sy * 40 + sx] = 1;
-        const int want = map.at(tx, ty) ? referenceCost(map, sx, sy, tx, ty) : -1;
-        pm->SetWalkFill(map.fill());
-        pm->FindPath(sx, sy, tx, ty, 40, 30, 0);
-        ASSERT_EQ(pm->IsPathReady(), want >= 0) << "round " << round;
-        if (want < 0) {
-            ++missing;
-            continue;
+    for (const RandomCase& c : cases) {
+        int found = 0, missing = 0;
+        for (int round = 0; round < c.rounds; ++round) {
+            TextMap map(c.width, c.height);
+            for (auto& cell : map.free) cell = static_cast<int>(rng() % 100) < c.wallPercent ? 0 : 1;
+            for (int i = 0; i < c.actors; ++i) map.free[rng() % map.free.size()] = 0;
+            const int sx = static_cast<int>(rng() % c.width), sy = static_cast<int>(rng() % c.height);
+            int tx = static_cast<int>(rng() % c.width), ty = static_cast<int>(rng() % c.height);
+            if (c.maxReach > 0) {
+                tx = std::clamp(sx + static_cast<int>(rng() % (2 * c.maxReach + 1)) - c.maxReach, 0, c.width - 1);
+                ty = std::clamp(sy + static_cast<int>(rng() % (2 * c.maxReach + 1)) - c.maxReach, 0, c.height - 1);
+            }
+            // Now and then the start stands on a blocked cell (an actor on it).
+            if (round % 5) map.free[static_cast<size_t>(sy) * c.width + sx] = 1;
+            pm->SetWalkFill(map.fill());
+            pm->FindPath(sx, sy, tx, ty, c.width, c.height, 0);
+            EXPECT_FALSE(pm->IsSearching());
+            const Points want =
+                waveReference(map, pm->GetLeft(), pm->GetTop(), pm->GetRight(), pm->GetBottom(), sx, sy, tx, ty);
+            const std::string where = std::string(c.what) + " round " + std::to_string(round);
+            ASSERT_EQ(pm->IsPathReady(), !want.empty()) << where;
+            if (want.empty()) {
+                ++missing;
+                continue;
+            }
+            ++found;
+            const Points traced = toPoints(pm->GetTracedPath());
+            EXPECT_EQ(pathCost(traced), pathCost(want)) << where;
+            ASSERT_EQ(traced, want) << where;
+            const Points merged = toPoints(pm->GetRemainingPoints());
+            EXPECT_EQ(merged.front(), traced.front()) << where;
+            EXPECT_EQ(merged.back(), traced.back()) << where;
         }
-        ++found;
-        const Points traced = toPoints(pm->GetTracedPath());
-        ASSERT_FALSE(traced.empty());
-        EXPECT_EQ(traced.front(), std::make_pair(sx, sy));
-        EXPECT_EQ(traced.back(), std::make_pair(tx, ty));
-        int cost = 0;
-        for (size_t i = 1; i < traced.size(); ++i) {
-            const int ddx = std::abs(traced[i].first - traced[i - 1].first);
-            const int ddy = std::abs(traced[i].second - traced[i - 1].second);
-            ASSERT_TRUE(ddx <= 1 && ddy <= 1 && ddx + ddy > 0) << "round " << round << " step " << i;
-            ASSERT_TRUE(map.at(traced[i].first, traced[i].second)) << "round " << round << " step " << i;
-            cost += (ddx && ddy) ? 6 : 4;
-        }
-        EXPECT_EQ(cost, want) << "round " << round;
-        // The merged list keeps both ends.
-        const Points merged = toPoints(pm->GetRemainingPoints());
-        EXPECT_EQ(merged.front(), traced.front());
-        EXPECT_EQ(merged.back(), traced.back());
+        EXPECT_GT(found, 0) << c.what;
+        if (c.wallPercent >= 28) EXPECT_GT(missing, 0) << c.what;
     }
-    EXPECT_GT(found, 10);
-    EXPECT_GT(missing, 0);
+}
+
+// A target on the far side of a closed ring, around the start or around the
+// target, inside a large open window: no path, and the search gives up long
+// before it has gone through the window (timed against the window's size).
+TEST_F(PathFinding, AClosedStartOrTargetEndsTheSearchEarly) {
+    TextMap map(400, 400);
+    auto ring = [&](int cx, int cy) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx || dy) map.free[static_cast<size_t>(cy + dy) * 400 + cx + dx] = 0;
+    };
+    ring(100, 100);
+    ring(300, 300);
+    PathMap* pm = PathMap::GetInstance();
+    pm->SetWalkFill(map.fill());
+    int asked = 0;
+    pm->SetWalkFill([&](int l, int t, int w, int h, uint8_t* out) {
+        asked += w * h;
+        map.fill()(l, t, w, h, out);
+    });
+    pm->FindPath(200, 200, 100, 100, 400, 400, 0);
+    EXPECT_FALSE(pm->IsPathReady()) << "closed target";
+    EXPECT_LT(asked, 2000) << "the closed target's side is gone through";
+    asked = 0;
+    pm->FindPath(300, 300, 150, 150, 400, 400, 0);
+    EXPECT_FALSE(pm->IsPathReady()) << "closed start";
+    EXPECT_LT(asked, 40000) << "the flood from the start ends long before the window (about 250 x 250) is read";
+    // The same rings do not stop a path that goes around them.
+    pm->FindPath(98, 98, 102, 102, 400, 400, 0);
+    ASSERT_TRUE(pm->IsPathReady());
+    EXPECT_EQ(pathCost(toPoints(pm->GetTracedPath())),
+              pathCost(waveReference(map, pm->GetLeft(), pm->GetTop(), pm->GetRight(), pm->GetBottom(), 98, 98, 102, 102)));
 }
 
 } // namespace

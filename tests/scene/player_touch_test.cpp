@@ -5,9 +5,11 @@
 // attacked at the hit interval.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
@@ -191,6 +193,31 @@ TEST_F(PlayerTouch, AnArmedSkillTakesTheTouchedCell) {
     EXPECT_TRUE(RequestsSoFar().empty()) << "no walk";
 }
 
+TEST_F(PlayerTouch, InATallerViewTheTapFindsTheActorWhereItIsDrawn) {
+    // The scene draws in top-down pixels against the view height, so with
+    // the same screen point an actor sits 180 pixels higher in a view 900
+    // pixels high than in one of 720.
+    TActor* npc = ActorAt(501, 50, 105, 95);
+    ASSERT_NE(npc, nullptr);
+    const engine::Vec2 at(760, 430);
+    Place(npc, at);
+    const int sx = npc->ScreenX, sy = npc->ScreenY;
+    struct ViewHeight {
+        ~ViewHeight() { HIGHTASYS = 720; }
+    } restore;
+    HIGHTASYS = 900;
+    const engine::Vec2 drawn = at + engine::Vec2(0, 180);
+    EXPECT_EQ(game_->GetPtInActor(at), nullptr);
+    EXPECT_EQ(game_->GetPtInActor(drawn), npc);
+    npc->ScreenX = sx;
+    npc->ScreenY = sy;
+    touch_.tapAt(drawn, 6);
+    auto sent = Requests(1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header().MsgCode, 1010);
+    EXPECT_EQ(sent[0].header().Object, 501);
+}
+
 TEST_F(PlayerTouch, ActorsUnderTheFinger) {
     const engine::Vec2 npcAt(760, 430), monsterAt(520, 300), stallAt(760, 300), passAt(520, 430);
     TActor* npc = ActorAt(501, 50, 105, 95);
@@ -284,6 +311,65 @@ TEST_F(PlayerTouch, AFarTapPlansAPathAndWalksItCellByCell) {
     EXPECT_EQ(visited.back(), std::make_pair(105, 100));
     for (int i = 0; i < 30; ++i) frame(16);
     EXPECT_FALSE(g_boAutoWalk);
+}
+
+TEST_F(PlayerTouch, AnUnreachableTargetIsSearchedForAgainOnlyOnceTheWayMayHaveChanged) {
+    // The monster at (110, 100) is walled in but for (109, 100), where another one stands.
+    std::set<std::pair<int, int>> walls;
+    for (int x = 109; x <= 111; ++x)
+        for (int y = 99; y <= 101; ++y)
+            if (y != 100 || x == 111) walls.insert({x, y});
+    EnterMap(walls);
+    g_boAuto_6 = true;
+    g_AutoPut10 = false;
+    g_boCanRunMon = false;
+    TActor* target = ActorAt(601, 81, 110, 100);
+    TActor* blocker = ActorAt(602, 81, 109, 100);
+    ASSERT_TRUE(target && blocker);
+    const engine::Vec2 at(1100, 330);
+    Place(target, at);
+    touch_.tapAt(at, 10);
+    ASSERT_EQ(g_TargetCret, target);
+    const int64_t searched = Time;
+    EXPECT_GT(searched, 0) << "the target was searched for";
+    EXPECT_FALSE(g_boAutoWalk);
+    for (int i = 0; i < 30; ++i) frame(16);
+    EXPECT_EQ(Time, searched) << "nothing changed: no new search";
+    EXPECT_FALSE(g_boAutoWalk);
+
+    // The blocker steps aside: the way is searched again and walked.
+    blocker->CellY = 103;
+    frame(16);
+    EXPECT_GT(Time, searched);
+    EXPECT_TRUE(g_boAutoWalk);
+    EXPECT_EQ(PathMap::GetInstance()->GetTarget(), engine::Vec2(110, 100));
+}
+
+TEST_F(PlayerTouch, AWalkGoesThroughTheFocusedActorButNotThroughAnother) {
+    // A walled room whose only door (105, 100) a monster stands in.
+    std::set<std::pair<int, int>> walls;
+    for (int x = 105; x <= 111; ++x)
+        for (int y = 97; y <= 103; ++y)
+            if ((x == 105 || x == 111 || y == 97 || y == 103) && !(x == 105 && y == 100)) walls.insert({x, y});
+    EnterMap(walls);
+    g_boCanRunMon = false;
+    TActor* guard = ActorAt(603, 81, 105, 100);
+    ASSERT_NE(guard, nullptr);
+    touch_.tapAt(TapPointOf(108, 100), 11);
+    EXPECT_FALSE(g_boAutoWalk) << "the monster in the door blocks the way";
+
+    // Touched, the monster is the focused actor: its cell may be passed.
+    g_AutoPut10 = false;
+    const engine::Vec2 at(880, 330);
+    Place(guard, at);
+    touch_.tapAt(at, 11);
+    ASSERT_EQ(g_FocusCret, guard);
+    g_AutoPut10 = true;
+    touch_.tapAt(TapPointOf(108, 100), 11);
+    ASSERT_TRUE(g_boAutoWalk);
+    const std::vector<engine::Vec2>& way = PathMap::GetInstance()->GetTracedPath();
+    EXPECT_NE(std::find(way.begin(), way.end(), engine::Vec2(105, 100)), way.end()) << "through the door";
+    EXPECT_EQ(way.back(), engine::Vec2(108, 100));
 }
 
 TEST_F(PlayerTouch, ATappedMonsterIsAttackedAtTheHitInterval) {

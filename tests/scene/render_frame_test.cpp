@@ -401,6 +401,7 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     testsupport::PskBuilder ground;
     for (int i = 0; i < 3; ++i) ground.Picture(30, 30);
     ASSERT_TRUE(ground.WriteTo(dataDir_ + "data/dnitems.psk"));
+    NoteLibraryFileChanged(); // as the download that brings the file does when it ends
     for (int i = 0; i < 3 && !near->Drawn; ++i) {
         RenderFrame();
         ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));

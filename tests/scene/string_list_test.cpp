@@ -77,6 +77,7 @@ TEST_F(StringListTest, KeysOfNumbersTitlesAndSayLinesStandOnTheirPointFromTheSec
     const Case cases[] = {
         {"hp12", 0, top, bottom}, {"sh12", 0, top, bottom}, {"sy-4", 0, top, bottom},
         {"12", 0, top, top},      {"h", 0, top, top},       {"12", 1, bottom, top},
+        {"xhp1", 0, top, bottom}, {"hp012", 0, top, bottom}, {"it5", 0, top, top},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " mode " + std::to_string(c.mode));
@@ -179,4 +180,42 @@ TEST_F(BatchedLabel, WhatIsNotAddedAndTheDrawingRoutinesThatAdd) {
     // Top-down y 20 stands at engine y 700.
     const engine::Quad& q = shared->Batches().front()->getQuads().front();
     EXPECT_NEAR(q.bl.pos.y, 700, 13);
+}
+
+TEST_F(StringListTest, TheScenesNumberedKeysAndTheirTextsNameTheSameLabels) {
+    struct Case {
+        const char* text;
+        SceneTextKey key; // Other: kept as the text
+    };
+    const Case cases[] = {
+        {"12", {SceneTextKey::Name, 12}},     {"-4", {SceneTextKey::Name, -4}},
+        {"0", {SceneTextKey::Name, 0}},       {"hp7", {SceneTextKey::Hp, 7}},
+        {"sh-2147483648", {SceneTextKey::Stall, INT32_MIN}},
+        {"sy2147483647", {SceneTextKey::Say, INT32_MAX}},
+        {"it9", {SceneTextKey::Item, 9}},     {"hp012", {}},
+        {"-0", {}},                           {"+5", {}},
+        {"hp", {}},                           {"12a", {}},
+        {"2147483648", {}},                   {"xhp1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SceneTextKey parsed = SceneTextKey::Parse(c.text);
+        EXPECT_EQ(parsed.kind, c.key.kind);
+        if (c.key.kind == SceneTextKey::Other) {
+            list_.Set("t", 1, 1, 255, c.text, 0, 0);
+            ASSERT_NE(list_.Find(c.text), nullptr);
+            EXPECT_EQ(list_.Find(c.text)->getName(), c.text);
+            continue;
+        }
+        EXPECT_EQ(parsed.id, c.key.id);
+        EXPECT_EQ(c.key.Text(), c.text);
+        list_.Set("t", 1, 1, 255, c.key, 0, 0);
+        engine::Label* l = list_.Find(c.text);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(list_.Find(c.key), l);
+        EXPECT_EQ(l->getName(), c.text);
+        list_.Set("", 0, 0, 0, c.text, 0, 0); // cleared through its text
+        EXPECT_EQ(list_.Find(c.key), nullptr);
+        EXPECT_EQ(l->getName(), StringList::kFreeName);
+    }
 }

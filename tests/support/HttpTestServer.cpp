@@ -136,9 +136,10 @@ void HttpTestServer::setFile(const std::string& path, std::string bytes) {
     files_[path] = std::move(bytes);
 }
 
-void HttpTestServer::setStatus(const std::string& path, int status) {
+void HttpTestServer::setStatus(const std::string& path, int status, int times) {
     std::lock_guard<std::mutex> lock(mutex_);
     rules_[path].status = status;
+    rules_[path].statusTimes = times;
 }
 
 void HttpTestServer::setCutShort(const std::string& path, size_t bytes) {
@@ -149,30 +150,6 @@ void HttpTestServer::setCutShort(const std::string& path, size_t bytes) {
 void HttpTestServer::setDelay(const std::string& path, int ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     rules_[path].delayMs = ms;
-}
-
-void HttpTestServer::hold(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    rules_[path].held = true;
-}
-
-void HttpTestServer::release(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    rules_[path].held = false;
-}
-
-bool HttpTestServer::waitWhileHeld(const std::string& path) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < until) {
-        if (stopping_) return false;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto it = rules_.find(path);
-            if (it == rules_.end() || !it->second.held) return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return !stopping_;
 }
 
 std::vector<HttpTestServer::Request> HttpTestServer::requests() const {
@@ -252,7 +229,10 @@ std::string HttpTestServer::respond(const Request& req, size_t& sendBytes) {
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (auto it = rules_.find(req.path); it != rules_.end()) rule = it->second;
+        if (auto it = rules_.find(req.path); it != rules_.end()) {
+            rule = it->second;
+            if (it->second.status && it->second.statusTimes > 0 && --it->second.statusTimes == 0) it->second.status = 0;
+        }
         if (auto it = files_.find(req.path); it != files_.end()) {
             file = it->second;
             found = true;
@@ -301,7 +281,7 @@ void HttpTestServer::serve(int fd) {
             if (auto it = rules_.find(req.path); it != rules_.end() && it->second.delayMs) delay = it->second.delayMs;
             else if (auto all = rules_.find(""); all != rules_.end()) delay = all->second.delayMs;
         }
-        ok = (delay <= 0 || sleepUnlessStopped(delay)) && waitWhileHeld(req.path);
+        ok = delay <= 0 || sleepUnlessStopped(delay);
     }
     size_t sendBytes = 0;
     std::string out = ok ? respond(req, sendBytes) : std::string();

@@ -43,16 +43,13 @@ public:
     void setFile(const std::string& path, std::string bytes);
     // Answer every Range request with 200 and the whole file.
     void setIgnoreRange(bool ignore) { ignoreRange_ = ignore; }
-    // Answer this path with the status (404, 500, ...) and a short body.
-    void setStatus(const std::string& path, int status);
+    // Answer this path with the status (404, 500, ...) and a short body;
+    // with `times`, only its next `times` requests (the later ones as usual).
+    void setStatus(const std::string& path, int status, int times = -1);
     // Announce the full length but send only `bytes` of the body, then close.
     void setCutShort(const std::string& path, size_t bytes);
     // Wait this long after reading the request before answering ("" = every path).
     void setDelay(const std::string& path, int ms);
-    // Hold the answers of this path until release() (at most a minute, and
-    // never past stop()), so a test decides when a reply may arrive.
-    void hold(const std::string& path);
-    void release(const std::string& path);
 
     std::vector<Request> requests() const;
     size_t requestCount() const;
@@ -63,17 +60,15 @@ public:
 private:
     struct Rule {
         int status = 0;
+        int statusTimes = -1; // answers left with the status; -1 every one
         long cutAfter = -1;
         int delayMs = 0;
-        bool held = false;
     };
     void acceptLoop();
     void serve(int fd);
     bool readRequest(int fd, Request& out);
     std::string respond(const Request& req, size_t& sendBytes);
     bool sleepUnlessStopped(int ms);
-    // Waits while the path is held; false when the server stops meanwhile.
-    bool waitWhileHeld(const std::string& path);
 
     int listenFd_ = -1;
     int port_ = 0;

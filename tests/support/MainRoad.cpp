@@ -1,5 +1,7 @@
 #include "support/MainRoad.h"
 
+#include <algorithm>
+
 #include "actors/Actor.h"
 #include "actors/FeatureWord.h"
 #include "core/AppDelegate.h"
@@ -13,13 +15,15 @@
 #include "net/LoginRequests.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
+#include "scene/SceneTexts.h"
 #include "scene/TMap.h"
+#include "images/AsyncLoader.h"
 #include "images/PskFrameDownloader.h"
 #include "messages/TClientMagic.h"
 #include "support/ItemRecords.h"
-#include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
 #include "support/SoftScreen.h"
+#include "world/WorldArt.h"
 #include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
 
@@ -70,16 +74,7 @@ struct NeighbourRecord {
 };
 #pragma pack(pop)
 
-std::string Library(const std::function<void(PskBuilder&)>& fill) {
-    PskBuilder b;
-    fill(b);
-    const std::vector<uint8_t> bytes = b.Build();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-bool IsGround(const engine::Color4B& c, const engine::Color4B& ground) {
-    return c.r == ground.r && c.g == ground.g && c.b == ground.b;
-}
+bool IsGround(const engine::Color4B& c) { return worldart::IsGroundColour(c.r, c.g, c.b); }
 
 // The client's singletons live for the process and keep the times an
 // earlier road stamped: each road's clock starts a minute after the last
@@ -105,8 +100,9 @@ void ForgetTheLastRoad() {
 void MainRoad::SetUp() {
     clock_.set(NextRoadStart());
     EngineFixture::SetUp();
-    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static int roads = 0; // a repeated test enters a map of its own too
+    map_ = "road" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(++roads) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fronttest::ResetLoginRoadState();
     ForgetTheLastRoad();
     soft_ = engine::SoftwareRenderer::create(1280, 720);
@@ -154,6 +150,8 @@ void MainRoad::TearDown() {
     director().setRenderer(savedRenderer_);
     soft_.reset();
     NextRoadStart() = clock_.nowMs() + 60000;
+    // A frame still being decoded reads this road's clock, which goes with it.
+    EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000)) << "a picture is still being decoded";
     EngineFixture::TearDown();
 }
 
@@ -167,21 +165,13 @@ void MainRoad::ServeTheStart() {
     http_.setFile("/namelist.txt", Gbk("风清扬\r\n令狐冲\r\n"));
     http_.setFile("/notice.txt", Gbk("1|开服公告|欢迎来到晴空之境。\r\n"));
     // The libraries the play layer draws from, fetched frame by frame as
-    // the client needs them: ground tiles, human and NPC bodies (pictures
-    // of noise, unlike any ground), the HUD's pictures and the bag icons.
-    http_.setFile("/res/data/tiles.psk", Library([](PskBuilder& b) { b.Picture(96, 64).Picture(96, 64); }));
-    http_.setFile("/res/data/hum.psk", Library([](PskBuilder& b) {
-                      for (int i = 0; i < 600; ++i) b.NoisePicture(24, 48, -12, -40);
-                  }));
-    http_.setFile("/res/data/npc.psk", Library([](PskBuilder& b) {
-                      for (int i = 0; i < 200; ++i) b.NoisePicture(24, 48, -12, -40);
-                  }));
-    http_.setFile("/res/data/ui_android.psk", Library([](PskBuilder& b) {
-                      for (int i = 0; i < 400; ++i) b.Picture(32, 5);
-                  }));
-    http_.setFile("/res/data/items.psk", Library([](PskBuilder& b) {
-                      for (int i = 0; i < 100; ++i) b.NoisePicture(34, 34);
-                  }));
+    // the client needs them.
+    ServeTheWorldArt();
+}
+
+void MainRoad::ServeTheWorldArt() {
+    for (const worldart::Library& lib : worldart::TestWorldLibraries())
+        http_.setFile("/res/" + lib.file, std::string(lib.bytes.begin(), lib.bytes.end()));
 }
 
 void MainRoad::ScriptTheLoginRoad() {
@@ -221,35 +211,61 @@ void MainRoad::ScriptTheGameServer(ScriptedServer& game, bool miniMap) {
     game.expect("client information", Exactly(ClientInformation()))
         .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, Gbk(kNotice)))
         .expect("notice accepted", Exactly(Header(1018, 0, 0, 1000, 0, kCertification)))
+        // The map and the logon in one burst, the own name and the
+        // neighbours right behind them: nothing waits for the client.
         .send(ScriptedServer::Message(51, 0, kCellX, kCellY, 0, 0, map_))
-        .send(Logon());
-    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
-    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)))
+        .send(Logon())
         .send(ScriptedServer::Message(42, kActorId, 255, 0, 0, 0, Gbk(kCharacter)));
     for (const Neighbour& n : kNeighbours) {
         NeighbourRecord record;
-        record.Feature = n.race == 0 ? MakeHumanFeature(0, 0, 0, 0) : MakeMonsterFeature(uint8_t(n.race), 0, 0);
+        record.Feature = n.race == 0 ? HumanFeature() : MakeMonsterFeature(uint8_t(n.race), 0, 0);
         record.Level = 12;
         record.HP = record.MaxHP = 40;
         game.send(ScriptedServer::Frame(Header(10, n.id, n.x, n.y, kDir, 0) + ODClient::EncodeBuffer(&record, sizeof record) +
                                         Text(Gbk(n.name) + "/255")));
     }
+    if (miniMap) game.expect("mini map", Exactly(Header(1033, 0, 0, 0, 0, kCertification)));
+    game.expect("logon done", Exactly(Header(81, 0, 0, 0, 0, kCertification)));
 }
 
 std::string MainRoad::Logon() {
-    unsigned char record[20] = {}; // feature, state, second feature, group switch
+    int32_t record[5] = {HumanFeature()}; // feature, state, second feature, group switch
     return RecordMessage(50, kActorId, kCellX, kCellY, kDir, record, sizeof record);
+}
+
+int MainRoad::HumanFeature() {
+    using namespace worldart::look;
+    return MakeHumanFeature(0, uint8_t(kDress), uint8_t(kWeapon), uint8_t(kHair));
 }
 
 MapFileLayout MainRoad::Map() const {
     MapFileLayout layout;
     layout.width = layout.height = mapSide_;
-    layout.cell = [](int x, int y) {
-        TMapCell c;
-        if (x % 2 == 0 && y % 2 == 0) c.GroundTile = 1;
-        return c;
-    };
+    layout.cell = [](int x, int y) { return WorldCell(x, y); };
     return layout;
+}
+
+TMapCell MainRoad::WorldCell(int x, int y) {
+    using namespace worldart::look;
+    TMapCell c;
+    // Ground tiles on every other cell: a checker of grass and meadow, a
+    // sand road along the own actor's row, a marked tile now and then.
+    if (x % 2 == 0 && y % 2 == 0) {
+        int tile = (x / 2 + y / 2) % 2 ? kMeadowTile : kGrassTile;
+        if (y / 2 == kCellY / 2) tile = kSandTile;
+        if (x % 12 == 0 && y % 12 == 0) tile = kMarkedTile;
+        c.GroundTile = uint16_t(tile + 1);
+    }
+    // A wall in front of the other player (its head shows over it) and
+    // trees round the road; neither can be walked through.
+    const Neighbour& player = kNeighbours[0];
+    int object = -1;
+    if (y == player.y + 1 && x >= player.x - 2 && x <= player.x + 2) object = kWallObject;
+    for (auto [tx, ty] : {std::pair{kCellX - 7, kCellY - 3}, {kCellX + 7, kCellY - 4}, {kCellX + 6, kCellY + 1},
+                          {kCellX - 5, kCellY + 4}, {kCellX + 2, kCellY + 5}})
+        if (x == tx && y == ty) object = kTreeObject;
+    if (object >= 0) c.ObjectTile = uint16_t((object + 1) | 0x8000);
+    return c;
 }
 
 void MainRoad::StartTheClient() {
@@ -305,14 +321,13 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
     GameScene* play = SceneManager::GetInstance()->getGameLayer();
     if (!play || !g_MySelf) return "no own actor";
     std::string missing;
-    // The ground: the tiles' colour over most of the middle of the view
-    // (the HUD covers the edges), every other cell a tile.
-    const engine::Color4B ground(40, 120, 200, 255);
+    // The ground: the tiles' colours over most of the middle of the view
+    // (the HUD covers the edges).
     int tiled = 0, seen = 0;
     for (int y = 160; y < 520; y += 8)
         for (int x = 100; x < 1000; x += 8) {
             ++seen;
-            tiled += IsGround(soft_->getPixel(x, y), ground);
+            tiled += IsGround(soft_->getPixel(x, y));
         }
     if (tiled < seen / 4) missing += "the ground (" + std::to_string(tiled) + " of " + std::to_string(seen) + " points); ";
     for (TActor* a : play->ActorList) {
@@ -321,7 +336,7 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
         const engine::Vec2 head =
             play->GetEffectLayer()->convertToWorldSpace(engine::Vec2(float(a->ScreenX), float(720 - a->ScreenY)));
         const int body = pixelsIn({head.x - 30, head.y - 50, 60, 100}, [&](const engine::Color4B& c) {
-            return !IsGround(c, ground) && c.r + c.g + c.b > 0;
+            return !IsGround(c) && c.r + c.g + c.b > 0;
         });
         if (body < 200) missing += "the body of " + who + "; ";
         // The name: white text where its label stands, smoothed over the
@@ -354,6 +369,87 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
     return missing;
 }
 
+engine::Vec2 MainRoad::CellCorner(int x, int y) {
+    return {float(616 + 48 * (x - g_MySelf->CellX)), float(344 + 32 * (y - g_MySelf->CellY))};
+}
+
+int MainRoad::colouredPixels(int left, int top, int width, int height, worldart::Colour c, int tolerance) const {
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(720, top + height); ++y)
+        for (int x = std::max(0, left); x < std::min(1280, left + width); ++x) {
+            const engine::Color4B p = soft_->getPixel(x, y);
+            n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+        }
+    return n;
+}
+
+std::string MainRoad::WhatOfTheWorldIsOutOfPlace() const {
+    GameScene* play = SceneManager::GetInstance()->getGameLayer();
+    if (!play || !g_MySelf) return "no own actor";
+    std::string off;
+    // The ground round the own actor: left, right, below and above its cell.
+    const engine::Vec2 own = CellCorner(g_MySelf->CellX, g_MySelf->CellY);
+    const struct {
+        const char* side;
+        int x, y;
+    } around[] = {{"left", -76, 6}, {"right", 64, 6}, {"below", -6, 40}, {"above", -6, -114}};
+    for (const auto& a : around) {
+        int ground = 0, seen = 0;
+        for (int y = 0; y < 48; y += 2)
+            for (int x = 0; x < 60; x += 2) {
+                const engine::Color4B p = soft_->getPixel(int(own.x) + a.x + x, int(own.y) + a.y + y);
+                ++seen;
+                ground += IsGround(p);
+            }
+        if (ground < seen * 4 / 5)
+            off += std::string("the ground ") + a.side + " of the own actor (" + std::to_string(ground) + " of " +
+                   std::to_string(seen) + "); ";
+    }
+    // The own actor in the middle of the view: its face over its cell.
+    const int face = colouredPixels(int(own.x), int(own.y) - 70, 48, 50, worldart::colour::kSkin);
+    if (face < 40) off += "the own actor's face at the view's middle (" + std::to_string(face) + " pixels); ";
+    // The NPC on its cell: its robe over the cell and the cell above.
+    const Neighbour& npc = kNeighbours[1];
+    const engine::Vec2 stall = CellCorner(npc.x, npc.y);
+    const int robe = colouredPixels(int(stall.x), int(stall.y) - 60, 48, 90, worldart::colour::kNpcRobe);
+    if (robe < 200) off += "the NPC on its cell (" + std::to_string(robe) + " pixels of its robe); ";
+    return off;
+}
+
+std::string MainRoad::WhereIsTheOwnActorNotFacing(int dir) const {
+    // The wedge on the ground at the feet points the way the figure faces;
+    // the opposite side of its shadow stays without it.
+    const engine::Vec2 own = CellCorner(g_MySelf->CellX, g_MySelf->CellY);
+    const engine::Vec2 feet{own.x + 24, own.y + 18};
+    static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    const auto wedge = [&](int sign) {
+        const int x = int(feet.x) + sign * kDx[dir] * 26, y = int(feet.y) + sign * kDy[dir] * 10;
+        return colouredPixels(x - 6, y - 6, 12, 12, worldart::colour::kPointer, 10);
+    };
+    const int ahead = wedge(1), behind = wedge(-1);
+    if (ahead >= 12 && behind == 0) return "";
+    return "the pointer at the own actor's feet: " + std::to_string(ahead) + " pixels toward direction " +
+           std::to_string(dir) + ", " + std::to_string(behind) + " away from it";
+}
+
+std::string MainRoad::WhatOfTheGroundItemIsMissing(int itemId, int x, int y, worldart::Colour look) const {
+    GameScene* play = SceneManager::GetInstance()->getGameLayer();
+    if (!play || !g_MySelf) return "no own actor";
+    std::string missing;
+    const engine::Vec2 cell = CellCorner(x, y);
+    const int drawn = colouredPixels(int(cell.x), int(cell.y) - 4, 48, 40, look, 8);
+    if (drawn < 60) missing += "its picture on its cell (" + std::to_string(drawn) + " pixels); ";
+    // Its name over it: a whitish label centred over the cell.
+    engine::Label* label = play->m_StringList.Find(GroundItemTextKey(itemId));
+    if (!label || !label->isVisible()) return missing + "its name";
+    const engine::Rect box = label->getWorldBoundingBox();
+    const int lit = pixelsIn(box, [](const engine::Color4B& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
+    if (lit < 10 || std::abs(box.getMidX() - (cell.x + 24)) > 8 || box.getMinY() > 720 - cell.y + 40)
+        missing += "its name over it (" + std::to_string(lit) + " pixels at " + std::to_string(int(box.getMidX())) +
+                   "," + std::to_string(int(box.getMinY())) + ")";
+    return missing;
+}
+
 void MainRoad::expectNoFailures(ScriptedServer& server, const char* which) {
     for (const std::string& f : server.failures()) ADD_FAILURE() << which << ": " << f;
 }
@@ -376,7 +472,7 @@ void MainRoad::ChooseTheServer() {
     ASSERT_TRUE(touch_.tap(rows->getItem(0)));
     ASSERT_TRUE(until([&] { return TouchDriver::isShown(loginNode("LoginUI_3")); }));
     EXPECT_EQ(login()->m_strServerAddr, "127.0.0.1");
-    EXPECT_EQ(login()->m_strServerPort, std::to_string(int16_t(login_.port())));
+    EXPECT_EQ(login()->m_strServerPort, std::to_string(login_.port()));
 }
 
 void MainRoad::LogIn() {
@@ -429,10 +525,15 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     }
     ASSERT_TRUE(until([&] { return play->FindActor(kPlayerId) && play->FindActor(kNpcId); }));
     // The pictures arrive from the library server frame by frame.
-    const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty(); }, 15000);
+    const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty() && WhatOfTheWorldIsOutOfPlace().empty(); }, 15000);
     screenshot("06_play");
-    if (!whole) screenshot(std::string("06_play_missing_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!whole) {
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_'); // a case's number
+        screenshot("06_play_missing_" + test);
+    }
     EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
+    EXPECT_EQ(WhatOfTheWorldIsOutOfPlace(), "");
 }
 
 Road MainRoad::TheRoadToPlay() {

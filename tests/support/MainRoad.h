@@ -28,6 +28,7 @@
 #include "support/MapFileWriter.h"
 #include "support/ScriptedServer.h"
 #include "support/TouchDriver.h"
+#include "world/WorldArt.h"
 
 class ChrSelScene;
 class LoginScene;
@@ -100,8 +101,13 @@ protected:
     static std::string ClientInformation();
     // The logon message: the own actor's id, cell and direction, and its record.
     static std::string Logon();
-    // Ground tiles on every other cell.
+    // The look of the own actor and the other player: the world art's human.
+    static int HumanFeature();
+    // The world's map: ground tiles on every other cell, a wall and trees.
     MapFileLayout Map() const;
+    static TMapCell WorldCell(int x, int y);
+    // The test world's image libraries under the library address.
+    void ServeTheWorldArt();
 
     // ---- the client
     void StartTheClient();
@@ -118,6 +124,18 @@ protected:
     // "" when the last frame shows the ground, every actor's body and every
     // actor's name; else what is missing.
     std::string WhatOfTheWorldIsMissing() const;
+    // The world art where it stands (each "" when in place, else what is off):
+    // the ground round the own actor, the own actor in the view's middle and
+    // the NPC on its cell; the wedge at the own actor's feet toward `dir`;
+    // ground item `itemId` of colour `look` lying on cell (x, y) with its name over it.
+    std::string WhatOfTheWorldIsOutOfPlace() const;
+    std::string WhereIsTheOwnActorNotFacing(int dir) const;
+    std::string WhatOfTheGroundItemIsMissing(int itemId, int x, int y, worldart::Colour look) const;
+    // The top-left corner (screen pixels from the top) of cell (x, y) while
+    // the own actor stands still in the view's middle.
+    static engine::Vec2 CellCorner(int x, int y);
+    // Pixels of a screen box (from the top) within `tolerance` of colour `c`.
+    int colouredPixels(int left, int top, int width, int height, worldart::Colour c, int tolerance = 16) const;
     static void expectNoFailures(ScriptedServer& server, const char* which);
 
     // ---- the road's steps, each bounded, in order

@@ -12,6 +12,7 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         field_ = TextField::create("", "msyh.ttf", 18);
+        field_->setAnchorPoint({0, 0.5f}); // its x is where its text begins
         field_->setPosition(100, 40);
         scene()->addChild(field_.get());
         caret_ = CursorTextField::createWithTextField(field_.get(), "msyh.ttf", 18);
@@ -41,6 +42,21 @@ TEST_F(Caret, WidthCountsGbkCharactersFullAndAsciiHalf) {
         field_->setPasswordEnabled(r.password);
         field_->setString(r.utf8);
         EXPECT_EQ(c->getContentWidth(), r.x);
+    }
+}
+
+TEST_F(Caret, StandsAfterTheTextOfAFieldAnchoredAnywhere) {
+    // The field's x is its centre (or its right edge): the text still begins at its left edge.
+    for (float anchor : {0.5f, 1.0f}) {
+        SCOPED_TRACE(anchor);
+        field_->setAnchorPoint({anchor, 0.5f});
+        field_->attachWithIME();
+        field_->insertText("abcd");
+        const float left = field_->getBoundingBox().getMinX();
+        ASSERT_GT(field_->getContentSize().width, 10);
+        EXPECT_EQ(bar()->getPositionX(), int(left + 4 * 9 + 2));
+        field_->detachWithIME();
+        field_->setString("");
     }
 }
 

@@ -253,7 +253,9 @@ HALCYRA_PICTURE("res/ChrSel/slot_pressed.png") {
 HALCYRA_PICTURE("res/ChrSel/plate.png") { return Box(260, 110, colour::PanelFill, colour::FrameGold); }
 HALCYRA_PICTURE("res/ChrSel/btn_enter.png") { return Button(240, 68, ""); }
 HALCYRA_PICTURE("res/ChrSel/btn_enter_pressed.png") { return Button(240, 68, "", ButtonState::Pressed); }
-HALCYRA_PICTURE("res/ChrSel/panel_create.png") { return Panel(400, 500, "创建角色"); }
+// Low enough that the server name above it stays readable (the panel
+// stands beside either slot, its top under the name).
+HALCYRA_PICTURE("res/ChrSel/panel_create.png") { return Panel(400, 420, "创建角色"); }
 HALCYRA_PICTURE("res/ChrSel/panel_notice.png") { return Panel(800, 480, "服务器公告"); }
 HALCYRA_PICTURE("res/ChrSel/job_zhanshi.png") { return Check(110, 48, "战士"); }
 HALCYRA_PICTURE("res/ChrSel/job_fashi.png") { return Check(110, 48, "法师"); }

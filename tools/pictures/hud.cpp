@@ -68,6 +68,19 @@ HALCYRA_PICTURE("res/vemoUI/main/hpmp_bg.png") {
     c.text("MP", 5, 35, 13, colour::Text, false);
     return c;
 }
+// The glyph strip of the level and the experience percentage: cells of
+// 12 x 20 for "." "/" "0" ... "9" in character order; the cell of "/" holds
+// the percent sign, so "24.68/" reads "24.68%".
+HALCYRA_PICTURE("res/vemoUI/main/exp_digits.png") {
+    const std::string glyphs[] = {".", "%", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    constexpr int kCellW = 12, kCellH = 20;
+    Canvas c(kCellW * 12, kCellH);
+    for (int i = 0; i < 12; ++i) {
+        const int px = glyphs[i] == "%" ? 15 : 17;
+        c.text(glyphs[i], i * kCellW + kCellW / 2, kCellH / 2, px, Rgba{250, 230, 160, 255});
+    }
+    return c;
+}
 HALCYRA_PICTURE("res/vemoUI/main/hp_fill.png") { return BarFill(224, 18, colour::Red); }
 HALCYRA_PICTURE("res/vemoUI/main/mp_fill.png") { return BarFill(224, 18, colour::Blue); }
 

@@ -409,8 +409,9 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
     }
     case UI_TRANSACTION: {
         auto* trade = dynamic_cast<TransactionUI*>(target);
-        // Once the own side has confirmed, nothing more is offered.
-        if (!trade || g_boDealEnd || slot < 0 || !g_ItemArr[slot]) break;
+        // Once the own side has confirmed, nothing more is offered; while an
+        // offered item awaits its answer the next one stays in the bag.
+        if (!trade || g_boDealEnd || g_DealDlgItem || slot < 0 || !g_ItemArr[slot]) break;
         trade->AddTradeItem(QuickSlot_Detach(slot, true));
         m_pPressed->setVisible(false);
         break;
@@ -422,13 +423,19 @@ bool BackPackUI::HandOver(int slot, engine::Touch* touch) {
         }
         break;
     case UI_STALL:
-        // A running or full stall takes nothing: the icon returns.
         if (auto* stall = dynamic_cast<StallUI*>(target);
             stall && slot >= 0 && g_ItemArr[slot] && !(g_MySelf && g_MySelf->StallOpen) && stall->ChackItemOk()) {
             stall->AddStallItem(QuickSlot_Detach(slot, true));
             m_pPressed->setVisible(false);
+            break;
         }
-        break;
+        // A running or full stall takes nothing: the icon returns, the press
+        // ends and nothing is redrawn. An item awaiting another answer keeps
+        // its record.
+        ReturnIcon(m_pPressed, m_pPressed->getLocalZOrder());
+        m_pPressed = nullptr;
+        m_nPressedTouch = -1;
+        return false;
     case UINAME_NONE: {
         // One drop awaits its answer at a time: the detached item lives only
         // in the pending slot until the server answers.

@@ -116,10 +116,10 @@ bool BuyUI::TouchDown(engine::Touch* touch) {
 }
 
 void BuyUI::TouchMove(engine::Touch* touch) {
+    // Only a sideways swipe moves the list; a finger that slides up or down
+    // on a row still taps it.
     if (!m_pPressed || m_pPressed != m_pList) return;
-    if (std::fabs(touch->getLocation().x - touch->getStartLocation().x) <= kSwipeSlack &&
-        std::fabs(touch->getLocation().y - touch->getStartLocation().y) <= kSwipeSlack && !m_bMoved)
-        return;
+    if (std::fabs(touch->getLocation().x - touch->getStartLocation().x) <= kSwipeSlack) return;
     m_pList->onTouchMoved(touch);
     m_bMoved = true;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "messages/GroupMessages.h"
 #include "messages/MerchantReplies.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "scene/ItemLists.h"
 #include "ui/UIManagerEx.h"
@@ -169,10 +170,17 @@ void DepotUI::TouchMove(engine::Touch* touch) {
 
 bool DepotUI::TakeBack(int index) {
     TClientItem* item = index >= 0 ? g_SaveItemList[index] : nullptr;
-    // One take-back waits for its answer at a time: the waiting slot holds
-    // the only pointer to the record.
-    if (!item || g_SellDlgItemSellWait) return false;
+    if (!item) return false;
+    // One item waits for its answer at a time: the waiting slot holds the
+    // only pointer to its record, and the stall's unpriced item shares it.
+    if (TClientItem* waiting = g_SellDlgItemSellWait) {
+        const bool takingBack = waiting->ItemId == m_nTakeBackId;
+        replywindows::FloatingLine(CharsetConvert::u2a(takingBack ? "上一件物品正在取回，请稍候"
+                                                                  : "摆摊界面有未定价的商品，请先定价或下架"));
+        return false;
+    }
     g_SellDlgItemSellWait = item;
+    m_nTakeBackId = item->ItemId;
     SendUserTakeBackStorageItem(int(g_nCurMerchant), item->ItemId, ItemName(*item));
     g_SaveItemList[index] = nullptr;
     m_pPressed->setVisible(false);

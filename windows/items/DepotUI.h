@@ -44,7 +44,9 @@ public:
 
 private:
     void SetQuickMode(bool on);
-    // Asks the merchant for entry i; false when a take-back already waits.
+    // Asks the merchant for entry i; false, telling the player why, while
+    // another item holds the one waiting slot (a take-back or the stall's
+    // unpriced item).
     bool TakeBack(int index);
     bool ReleaseIcon(engine::Touch* touch);
 
@@ -65,4 +67,5 @@ private:
     int m_nPressedTouch = -1;
     bool m_bTapPending = false;
     bool m_bQuickMode = false;
+    int32_t m_nTakeBackId = 0; // ItemId of the last item asked back
 };

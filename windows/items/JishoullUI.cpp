@@ -650,7 +650,11 @@ void JishoullUI::PressButton(engine::Node* node) {
         PutAway(m_pDialog);
         break;
     case kSaleNameTag:
-    case kSaleIconTag: ClickItem(node, NameNumber(SaleIcon), 2); break;
+    case kSaleIconTag:
+        // Each asks by its own node name: the icon's is the chosen item's id,
+        // the name text's is no number, so a tap on the name shows nothing.
+        ClickItem(node, NameNumber(node), 2);
+        break;
     case kGoldTag:
     case kIngotTag:
     case kCharmTag:

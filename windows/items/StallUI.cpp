@@ -278,7 +278,7 @@ void StallUI::AddStallItem(TClientItem* item) {
 void StallUI::ChackMyshopItemOk() {
     TClientItem* item = g_SellDlgItemSellWait;
     if (!item) return;
-    if (!AddMyshopitem(item, g_myshopmeney, uint8_t(1 - PERMEMRMODE))) {
+    if (!AddMyshopitem(item, g_myshopmeney, PERMEMRMODE)) {
         engine::log("stall: no free entry for the accepted item, it stays waiting");
         return;
     }

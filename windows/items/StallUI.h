@@ -19,8 +19,8 @@
 #include "messages/TStdItem.h"
 #include "ui/UIBase.h"
 
-// Currency of the next item put on the own stall: 1 after Open and "Ingot",
-// 0 after "Gold" (the entry's currency is its inverse).
+// Currency of the next item put on the own stall: 1 (ingots) after Open and
+// "Ingot", 0 (gold) after "Gold"; the accepted entry carries it as chosen.
 extern uint8_t PERMEMRMODE;
 // The price the last price check accepted, read when the server accepts the item.
 extern int32_t g_myshopmeney;

@@ -94,6 +94,14 @@ void TransactionUI::SetNameText(const std::string& name) {
 
 void TransactionUI::AddTradeItem(TClientItem* item) {
     if (!item) return;
+    if (g_DealDlgItem) {
+        // The answers name no item: one offer waits at a time, and the item
+        // of a second one goes back to the bag.
+        engine::log("trade: an offered item still awaits its answer, the next one stays in the bag");
+        AddItemBagOrFree(item);
+        if (UIBase* bag = UIManagerEx::GetInstance()->GetUI(UI_BACKPACK)) bag->RefreshData();
+        return;
+    }
     g_DealDlgItem = item;
     SendAddDealItem(item);
 }

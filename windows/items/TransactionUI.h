@@ -29,7 +29,8 @@ public:
     void RefreshData() override;
 
     void ClickItem(engine::Ref* cell);
-    // An item dropped from the bag: it waits in g_DealDlgItem for the answer.
+    // An item dropped from the bag: it waits in g_DealDlgItem for the answer
+    // (while another one waits, it goes back to the bag).
     void AddTradeItem(TClientItem* item);
     void AddTradeItemL(TClientItem* item) { AddTradeItem(item); }
     // 1 sends the gold typed, 2 locks the own side, 3 the partner's.

@@ -577,9 +577,13 @@ void SetUpUI::SetSelect(int row, int column, bool on) {
     auto* name = dynamic_cast<engine::ui::Text*>(r->getChildByName("Name"));
     if (engine::Node* marker = r->getChildByName(std::to_string(column))) marker->setVisible(on);
     if (!name || column == 4) return;
-    Goods_Config* entry = xmlManager::GetInstance()->GetGoods(CharsetConvert::u2a(name->getString().c_str()));
-    if (!entry) return;
-    (column == 1 ? entry->highlight : column == 2 ? entry->select : entry->shownameselect) = on;
+    // Rows outlive a change of character: a row whose name the current
+    // character has not met changes only its marker.
+    auto& entries = xmlManager::GetInstance()->GoodsMap;
+    const auto it = entries.find(CharsetConvert::u2a(name->getString().c_str()));
+    if (it == entries.end()) return;
+    Goods_Config& entry = it->second;
+    (column == 1 ? entry.highlight : column == 2 ? entry.select : entry.shownameselect) = on;
 }
 
 bool SetUpUI::ReleaseOnGoodsRow(engine::Touch* touch) {
@@ -768,8 +772,12 @@ int SetUpUI::GetProtectSliderPercent(int tag) {
 // ---- touches
 
 bool SetUpUI::TouchDown(engine::Touch* touch) {
-    if (m_pAdjuster) m_pAdjuster->setVisible(false);
-    if (m_pAdjusterSlider) m_pAdjusterSlider->setTag(0);
+    // The open threshold adjuster keeps a touch that lands on its slider, so
+    // that the finger can drag it; any other touch closes it.
+    if (!Hit(m_pAdjusterSlider, touch)) {
+        if (m_pAdjuster) m_pAdjuster->setVisible(false);
+        if (m_pAdjusterSlider) m_pAdjusterSlider->setTag(0);
+    }
     TouchedWidget = nullptr;
     GoodsListScrolled = false;
 

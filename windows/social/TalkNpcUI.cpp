@@ -10,6 +10,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "hud/MainUITop.h"
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
 #include "scene/GameScene.h"
@@ -116,7 +117,9 @@ void TalkNpcUI::setData(int32_t merchant, const std::string& text, int32_t layou
                     float(int(v.height * 0.5f - size.height * 0.5f) + kPictureRaise));
         setVisible(true);
     } else {
-        UIBase* top = UIManagerEx::GetInstance()->GetUI(UI_MAINUITOP);
+        // The HUD's own top panel, the one the player sees; window 20 is a
+        // hidden copy and says nothing about the screen.
+        MainUITop* top = CurrentTopPanel();
         if (top && top->isVisible())
             setPosition(kTopPanelX, float(int(v.height - size.height)) - kTopPanelGap);
         else

@@ -95,5 +95,15 @@ TEST_F(FilesTest, SettingsStoreRoundTripsFloatsAndMissingKeysReadZero) {
     EXPECT_FLOAT_EQ(ud.getFloatForKey("R_Restx"), 123.5f);
     EXPECT_FLOAT_EQ(ud.getFloatForKey("skill 1_Resty"), -7.25f);
     EXPECT_FLOAT_EQ(ud.getFloatForKey("MagicKeypadMode"), 1);
+    // A flush without a change since the last read or write leaves the file alone.
+    ud.setFloatForKey("MagicKeypadMode", 1);
+    ASSERT_TRUE(FileUtils::removeFile(path));
+    ASSERT_TRUE(ud.flush());
+    EXPECT_FALSE(FileUtils::getInstance().isFileExist(path));
+    ud.setFloatForKey("MagicKeypadMode", 2);
+    ASSERT_TRUE(ud.flush());
+    ud.setStorePath(path);
+    EXPECT_FLOAT_EQ(ud.getFloatForKey("MagicKeypadMode"), 2);
+    EXPECT_FLOAT_EQ(ud.getFloatForKey("R_Restx"), 123.5f);
     ud.setStorePath("");
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/TextInput.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DesktopHost.h"
 #include "engine/render/HostEvents.h"
@@ -34,6 +35,19 @@ public:
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
     int launched = 0;
+};
+
+// Stores a value while it runs, then ends itself as the player's exit does.
+class StoringApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::getInstance().runWithScene(Scene::create());
+        UserDefault::getInstance().setFloatForKey("MagicKeypadMode", 2);
+        Director::getInstance().end();
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
 };
 
 struct Typist : TextInputTarget {
@@ -65,6 +79,21 @@ TEST(HostOptionsTest, ArgumentsAreReadOrRefused) {
         HostOptions b;
         EXPECT_FALSE(parseArgs(args, b)) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
+}
+
+TEST(HostOptionsTest, HelpStopsTheReadingAndTheUsageNamesEveryFlag) {
+    for (const char* flag : {"--help", "-h"}) {
+        HostOptions o;
+        ASSERT_TRUE(parseArgs({"--headless", flag, "--bogus"}, o)) << flag;
+        EXPECT_TRUE(o.help) << flag;
+    }
+    HostOptions o;
+    ASSERT_TRUE(parseArgs({"--headless"}, o));
+    EXPECT_FALSE(o.help);
+    const std::string usage = HostOptions::usage();
+    for (const char* name : {"--headless", "--frames", "--size", "--res", "--data", "--screenshot", "--help",
+                             "HALCYRA_HEADLESS", "HALCYRA_AUDIO", "HALCYRA_RES_DIR", "HALCYRA_DATA_DIR"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
 TEST(HostOptionsTest, EnvironmentForcesHeadless) {
@@ -105,6 +134,23 @@ TEST_F(HostTest, HeadlessRunStartsTheAppRunsTheFramesAndWritesAScreenshot) {
     ASSERT_TRUE(img->initWithImageFile(o.screenshot));
     EXPECT_EQ(img->getWidth(), 64);
     EXPECT_EQ(img->getHeight(), 32);
+}
+
+TEST_F(HostTest, WhatTheApplicationStoredIsReadBackAfterItsOrderlyEnd) {
+    const std::string path = dataDir_ + "settings.txt";
+    UserDefault& store = UserDefault::getInstance();
+    store.setStorePath(path);
+    StoringApp app;
+    director().setAnimationInterval(0);
+    HostOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 32;
+    EXPECT_EQ(runApplication(app, o), 0);
+    // The next start over the same directory.
+    store.setStorePath(path);
+    EXPECT_EQ(store.getFloatForKey("MagicKeypadMode"), 2.0f);
+    store.setStorePath("");
 }
 
 TEST(TextInputHook, TypingReachesOnlyTheFocusedTarget) {

@@ -211,6 +211,20 @@ TEST_F(PictureTest, TextureCacheSharesOneTexturePerFileAndRefusesMissing) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(TextureCache::getInstance().addImage("pic/a.png"), a);
     EXPECT_EQ(a->getPixelsWide(), 6);
+    // A file's texture holds no pixels until they are read; they are decoded
+    // then, and again after a backend has let them go.
+    EXPECT_TRUE(a->isValid());
+    EXPECT_FALSE(a->canReleasePixels());
+    EXPECT_EQ(a->getPixel(0, 0), Color4B(255, 0, 0, 255));
+    EXPECT_TRUE(a->canReleasePixels());
+    a->releasePixels();
+    EXPECT_EQ(a->getPixel(5, 3), Color4B(255, 0, 0, 255));
+    // Pixels changed in place are the texture's own: they stay.
+    const uint8_t green[4] = {0, 255, 0, 255};
+    ASSERT_TRUE(a->updateSubRect(1, 1, 1, 1, green));
+    EXPECT_FALSE(a->canReleasePixels());
+    a->releasePixels();
+    EXPECT_EQ(a->getPixel(1, 1), Color4B(0, 255, 0, 255));
     EXPECT_EQ(a->getPixel(0, 0), Color4B(255, 0, 0, 255));
     EXPECT_EQ(TextureCache::getInstance().addImage("pic/missing.png"), nullptr);
     EXPECT_EQ(TextureCache::getInstance().addImage(""), nullptr);

@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/render/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
@@ -170,6 +171,36 @@ TEST_F(WidgetEventsTest, CheckBoxTogglesOnClickOnly) {
     touch(TouchPhase::Ended, {600, 600});
     EXPECT_EQ(seen, (std::vector<CheckBox::EventType>{CheckBox::EventType::UNSELECTED, CheckBox::EventType::SELECTED}));
     EXPECT_TRUE(c->isSelected());
+}
+
+TEST_F(WidgetEventsTest, TheCaretStandsAfterTheTypedTextWhateverTheAlignment) {
+    // A field wider than its text: the caret follows the text's end, not the field's right edge.
+    auto f = place(TextField::create("", "msyh.ttf", 18), {400, 400}, {300, 30});
+    f->setCursorEnabled(true);
+    f->attachWithIME();
+    EXPECT_FLOAT_EQ(f->getCaret()->getPositionX(), 1) << "an empty field: at its left edge";
+    f->insertText("ab");
+    auto line = engine::Label::createWithTTF("ab", "msyh.ttf", 18);
+    const float ab = line->getContentSize().width;
+    ASSERT_GT(ab, 0);
+    ASSERT_LT(ab, 100);
+    struct Row {
+        visual::HAlign align;
+        float x; // where the caret stands, in the field
+    } rows[] = {
+        {visual::HAlign::LEFT, ab + 1},
+        {visual::HAlign::CENTER, (300 + ab) / 2 + 1},
+        {visual::HAlign::RIGHT, 300 + 1},
+    };
+    for (const Row& r : rows) {
+        f->setTextHorizontalAlignment(r.align);
+        EXPECT_NEAR(f->getCaret()->getPositionX(), r.x, 0.5f) << int(r.align);
+    }
+    f->setTextHorizontalAlignment(visual::HAlign::LEFT);
+    f->insertText("c");
+    EXPECT_GT(f->getCaret()->getPositionX(), ab + 1) << "it moves on with the typing";
+    f->deleteBackward();
+    EXPECT_NEAR(f->getCaret()->getPositionX(), ab + 1, 0.5f);
 }
 
 TEST_F(WidgetEventsTest, TextFieldTypingRespectsMaxLengthAndMask) {

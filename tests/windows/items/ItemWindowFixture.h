@@ -1,8 +1,9 @@
 #pragma once
 // Item-window tests: the HUD with the game's windows (the HUD registers
 // them), an own actor, requests going to a scripted server, generated
-// item-icon and worn-item libraries whose frames are all decoded, and bag
-// and equipment records made to order.
+// item-icon and worn-item libraries whose frames are all decoded, bag and
+// equipment records made to order, and touches through the HUD's routing or
+// a player's finger.
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "scene/ItemLists.h"
 #include "scene/ItemUse.h"
 #include "support/PskBuilder.h"
+#include "support/TouchDriver.h"
 #include "tests/hud/HudFixture.h"
 #include "tooltips/TipsManagerEx.h"
 #include "windows/items/BackPackUI.h"
@@ -55,6 +57,7 @@ protected:
         character_ = dynamic_cast<CharacterInfoUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHARACTERINFO));
         ASSERT_NE(bag_, nullptr);
         ASSERT_NE(character_, nullptr);
+        becomePlayLayersHud();
     }
     void TearDown() override {
         TipsManagerEx::GetInstance()->Close();
@@ -123,6 +126,8 @@ protected:
         up();
     }
 
+    // A player's finger: through the director, the play layer and the HUD.
+    testsupport::TouchDriver finger_{[this](int64_t ms) { frame(ms); }};
     BackPackUI* bag_ = nullptr;
     CharacterInfoUI* character_ = nullptr;
     std::unique_ptr<TKXBaseImages> bagLib_, stateLib_;

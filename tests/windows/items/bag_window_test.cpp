@@ -147,6 +147,17 @@ TEST_F(BagWindow, TouchesSendTheirRequests) {
                  }
              },
              {{1003, 34, 5, 0, 0, gbk("手镯")}, {1003, 35, 6, 0, 0, gbk("手镯")}}},
+            {"two rings go to places 7 and 8, and a third to 7 again",
+             [&] {
+                 for (int id : {36, 37, 38}) {
+                     put(13, makeItem("戒指", 22, 3, id));
+                     tapAt(cellCentre(13));
+                     tapAt(cellCentre(13));
+                     ClearWaitingUseItem();
+                     advance(400);
+                 }
+             },
+             {{1003, 36, 7, 0, 0, gbk("戒指")}, {1003, 37, 8, 0, 0, gbk("戒指")}, {1003, 38, 7, 0, 0, gbk("戒指")}}},
             {"merging 30 onto 50 of at most 80",
              [&] {
                  put(14, makeItem("火符", 47, 2, 40, 30, 80, 5));

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Text.h"
 #include "messages/MerchantReplies.h"
+#include "messages/MsgProcessManager.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/items/ItemWindowFixture.h"
@@ -26,6 +27,8 @@ protected:
         UIManagerEx::GetInstance()->Close(UI_BUY);
         for (TGoodsRow* r : MenuList) delete r;
         MenuList.clear();
+        for (TClientItem* item : g_MenuItemList) FreeItemRecord(item);
+        g_MenuItemList.clear();
         g_nCurMerchant = 0;
         ItemWindowFixture::TearDown();
     }
@@ -43,6 +46,21 @@ protected:
     engine::Node* button(int i) const { return row(i)->getChildByName("Button"); }
     std::string text(int i, const char* name) const {
         return row(i)->getChildByNameAs<engine::ui::Text>(name)->getString();
+    }
+    static void serverSends(int ident, int object, int p1, int p2, const std::string& body = "") {
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(ident, object, p1, p2, 0, 0)) + body);
+    }
+    // A merchant's detail list (652) of unique items, one per id.
+    void detailList(const char* utf8, std::initializer_list<int> ids) {
+        std::string records;
+        for (int id : ids) {
+            std::unique_ptr<TClientItem> item(makeItem(utf8, 5, 2, id));
+            item->Durability = 5000;
+            item->MaxDurability = 900; // the price
+            records += ODClient::EncodeBuffer(item.get(), sizeof *item) + "/";
+        }
+        serverSends(652, 66, 0, 0, ODClient::EncodeString(records.c_str()));
     }
     BuyUI* buy_ = nullptr;
 };
@@ -66,6 +84,27 @@ TEST_F(BuyWindow, RowsShowNamePriceAndDurability) {
     tapAt(centre(row(1)) + engine::Vec2(-60, 0));
     EXPECT_TRUE(row(1)->getChildByName("sel")->isVisible());
     EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
+}
+
+TEST_F(BuyWindow, OnlyASidewaysSwipeMovesTheListAnythingElseTapsTheRow) {
+    const struct {
+        const char* name;
+        engine::Vec2 slide;
+        bool tapped;
+    } cases[] = {
+        {"a finger sliding down the row", {0, -8}, true},
+        {"a finger sliding up the row", {0, 8}, true},
+        {"two units sideways", {2, 0}, true},
+        {"a sideways swipe", {12, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) row(i)->getChildByName("sel")->setVisible(false);
+        const engine::Vec2 from = testsupport::TouchDriver::centreOf(row(1)) + engine::Vec2(-60, 0);
+        finger_.drag(from, from + c.slide, 4);
+        EXPECT_EQ(row(1)->getChildByName("sel")->isVisible(), c.tapped);
+        EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
+    }
 }
 
 TEST_F(BuyWindow, ButtonsBuyOrAskForTheDetailList) {
@@ -101,6 +140,38 @@ TEST_F(BuyWindow, ButtonsBuyOrAskForTheDetailList) {
              {}},
         },
         kCertification);
+}
+
+TEST_F(BuyWindow, ABoughtDetailEntryLeavesTheListSoTheNextPurchaseTakesAnother) {
+    const int first = 0x10005, second = 0x10006; // ids beyond 16 bits travel in P1 and P2
+    detailList("木剑", {first, second});
+    ASSERT_EQ(buy_->GetList()->getItemCount(), 2u);
+    nettest::expectRequests(
+        {
+            {"the first sword is bought", [&] { tap(button(0)); }, {{1014, 66, first & 0xFFFF, first >> 16, 0, gbk("木剑")}}},
+            {"once sold it is gone and the next tap buys the other one",
+             [&] {
+                 serverSends(650, 1234, first & 0xFFFF, first >> 16);
+                 EXPECT_EQ(g_MySelf->GoldCoins, 1234);
+                 ASSERT_EQ(buy_->GetList()->getItemCount(), 1u);
+                 ASSERT_EQ(g_MenuItemList.size(), 1u);
+                 EXPECT_EQ(g_MenuItemList[0]->ItemId, second);
+                 advance(600);
+                 tap(button(0));
+             },
+             {{1014, 66, second & 0xFFFF, second >> 16, 0, gbk("木剑")}}},
+        },
+        kCertification);
+}
+
+TEST_F(BuyWindow, PlainGoodsStayListedAfterAPurchase) {
+    // The fixture's plain list: rows without durability are stock, not unique items.
+    MenuList[1]->GoodsDurability = -1;
+    serverSends(650, 77, 11, 0);
+    serverSends(650, 77, 12, 0);
+    EXPECT_EQ(g_MySelf->GoldCoins, 77);
+    EXPECT_EQ(MenuList.size(), 2u);
+    EXPECT_EQ(buy_->GetList()->getItemCount(), 2u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // bag, local moves, and the page buttons.
 #include <gtest/gtest.h>
 
+#include "hud/MainUILayer.h"
 #include "messages/GroupMessages.h"
 #include "messages/MerchantReplies.h"
 #include "support/LayoutChecker.h"
@@ -37,6 +38,11 @@ protected:
         ItemWindowFixture::TearDown();
     }
     engine::Vec2 depotCell(int i) const { return centre(depot_->GetCell(i)); }
+    bool floated(const char* utf8) const {
+        for (const std::string& line : CurrentMainUILayer()->GetCenterPrompts())
+            if (line == gbk(utf8)) return true;
+        return false;
+    }
     DepotUI* depot_ = nullptr;
 };
 
@@ -97,11 +103,24 @@ TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
                  EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
              },
              {{1032, 55, 130, 0, 0, gbk("木剑")}}},
-            {"a second take-back waits for the first answer",
+            {"a second take-back waits for the first answer, and the player is told",
              [&] {
                  dragTo(depotCell(1), cellCentre(30));
                  EXPECT_NE(g_SaveItemList[1], nullptr);
+                 EXPECT_TRUE(depot_->GetIcon(1)->isVisible());
                  EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
+                 EXPECT_TRUE(floated("上一件物品正在取回，请稍候"));
+                 delete g_SellDlgItemSellWait;
+                 g_SellDlgItemSellWait = nullptr;
+             },
+             {}},
+            {"the stall's unpriced item holds the slot: the player is told to deal with it",
+             [&] {
+                 g_SellDlgItemSellWait = makeItem("布衣", 10, 3, 139); // dropped on the stall, no price yet
+                 finger_.drag(depotCell(1), cellCentre(30));
+                 EXPECT_NE(g_SaveItemList[1], nullptr);
+                 EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 139);
+                 EXPECT_TRUE(floated("摆摊界面有未定价的商品，请先定价或下架"));
                  delete g_SellDlgItemSellWait;
                  g_SellDlgItemSellWait = nullptr;
              },

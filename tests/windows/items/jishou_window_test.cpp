@@ -284,6 +284,22 @@ TEST_F(JishouWindow, TouchesSendTheirRequests) {
         kCertification);
 }
 
+TEST_F(JishouWindow, OnTheSalePanelTheIconShowsTheChosenItemAndTheNameNothing) {
+    put(7, makeItem("木剑", 5, 2, 12345));
+    UIManagerEx::GetInstance()->Open(UI_JISHOULL);
+    ASSERT_TRUE(finger_.tap(window_->GetNode(JishoullUI::kSaleTabTag)));
+    window_->GetBagList()->doLayout();
+    ASSERT_FALSE(window_->GetBagCells().empty());
+    ASSERT_TRUE(finger_.tap(window_->GetBagCells()[0]));
+    ASSERT_EQ(window_->GetSaleNameText()->getString(), "木剑");
+    TipsManagerEx* tips = TipsManagerEx::GetInstance();
+    ASSERT_TRUE(finger_.tap(window_->GetSaleNameText()));
+    EXPECT_FALSE(tips->IsPresence()) << "the name shows no tooltip";
+    ASSERT_TRUE(finger_.tap(window_->GetSaleIcon()));
+    EXPECT_TRUE(tips->IsPresence());
+    EXPECT_NE(tips->GetMarkup().find(gbk("木剑")), std::string::npos);
+}
+
 TEST_F(JishouWindow, AFullBagNeitherBuysNorTakesDown) {
     UIManagerEx::GetInstance()->Open(UI_JISHOULL);
     for (int i = 0; i < kBagSlots; ++i) put(i, makeItem("布衣", 10, 3, 3000 + i));

@@ -9,6 +9,7 @@
 
 #include "hud/MainUILayer.h"
 #include "messages/BodyRecords.h"
+#include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
@@ -127,6 +128,36 @@ TEST_F(StallWindow, ABagItemDroppedOnTheStallWaitsUnlessTheStallRunsOrIsFull) {
     EXPECT_NE(g_ItemArr[gold], nullptr) << "a full stall takes nothing";
 }
 
+TEST_F(StallWindow, ARefusedDropEndsTheTouchFalseAndLeavesTheHeldItemAndTheCounts) {
+    // A potion use still awaits its answer: its record is held apart from the bag.
+    std::unique_ptr<TClientItem> eating(makeItem("金创药", 0, 1, 950));
+    g_EatingItem = eating.get();
+    const engine::Vec2 onStall = stall_->GetSaleHalf()->getParent()->convertToWorldSpace({600, 40});
+    auto refusedDrop = [&](bool running, bool full) {
+        TClientItem* stack = put(10, makeItem("火符", 47, 1, 951, 30, 80, 5));
+        g_MySelf->StallOpen = running ? 1 : 0;
+        for (int i = 0; i < kStallSlots; ++i) {
+            delete g_MyshopItem[i];
+            g_MyshopItem[i] = full ? entry("布衣", 3, 960 + i, 5, 0) : nullptr;
+        }
+        stack->Durability = 31; // changed since the last redraw
+        down(cellCentre(10));
+        for (int i = 1; i <= 4; ++i) moveTo(cellCentre(10) + (onStall - cellCentre(10)) * (float(i) / 4));
+        EXPECT_FALSE(up()) << "the stall refused it";
+        EXPECT_EQ(g_EatingItem, eating.get()) << "the held record stays held";
+        EXPECT_EQ(g_ItemArr[10], stack);
+        EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+        EXPECT_EQ(bag_->GetIcon(10)->getPosition(), engine::Vec2(23, 23));
+        EXPECT_TRUE(bag_->GetIcon(10)->isVisible());
+        EXPECT_EQ(bag_->GetPressedNode(), nullptr);
+        EXPECT_EQ(bag_->GetCountLabel(10)->getString(), "x30") << "the counts are not redrawn";
+    };
+    nettest::expectRequests({{"a running stall", [&] { refusedDrop(true, false); }, {}},
+                             {"a full stall", [&] { refusedDrop(false, true); }, {}}},
+                            kCertification);
+    g_EatingItem = nullptr;
+}
+
 TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
     put(10, makeItem("木剑", 5, 2, 501));
     auto typePrice = [&](const char* text) {
@@ -165,14 +196,14 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
                  EXPECT_FALSE(stall_->GetWaitingIcon()->isVisible());
              },
              {{9063, 501, 0, 0, 0, gbk("木剑")}}},
-            {"the acceptance puts it on the stall in gold after the ingot default",
+            {"the acceptance puts it on the stall in the ticked ingots",
              [&] {
                  stall_->ChackMyshopItemOk();
                  stall_->RefreshData();
                  EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
                  ASSERT_NE(g_MyshopItem[0], nullptr);
                  EXPECT_EQ(g_MyshopItem[0]->Price, 12);
-                 EXPECT_EQ(g_MyshopItem[0]->Currency, 0);
+                 EXPECT_EQ(g_MyshopItem[0]->Currency, 1);
                  EXPECT_TRUE(stall_->GetCell(0)->isVisible());
                  EXPECT_TRUE(floated("商品上架成功"));
              },
@@ -320,16 +351,16 @@ TEST_F(StallWindow, BrowsingAnotherStallChoosesAndBuys) {
     EXPECT_EQ(HamshopHamid, kNoHamshop) << "closing forgets the seller";
 }
 
-TEST_F(StallWindow, TheCurrencyChosenBeforeTheAcceptanceIsTheEntrysInverse) {
+TEST_F(StallWindow, TheCurrencyPressedIsTheOneShownAndTheOneTheStartRequestCarries) {
     const struct {
         const char* name;
-        int press; // 0: no choice since Open
-        uint8_t currency;
+        int press; // 0: no choice since Open, which ticks "Ingot"
+        uint8_t currency; // 1 ingots, 0 gold, in the entry and on the wire
         const char* title;
     } cases[] = {
-        {"no choice: ingots mode stores gold", 0, 0, "售价[金币]: 25"},
-        {"gold mode stores ingots", StallUI::kGoldTag, 1, "售价[元宝]: 25"},
-        {"ingot mode stores gold", StallUI::kIngotTag, 0, "售价[金币]: 25"},
+        {"no choice: the ticked ingots", 0, 1, "售价[元宝]: 25"},
+        {"gold", StallUI::kGoldTag, 0, "售价[金币]: 25"},
+        {"ingots", StallUI::kIngotTag, 1, "售价[元宝]: 25"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,14 +375,34 @@ TEST_F(StallWindow, TheCurrencyChosenBeforeTheAcceptanceIsTheEntrysInverse) {
         if (c.press) press(c.press);
         stall_->GetPriceField()->setString("25");
         press(StallUI::kPriceTag);
-        stall_->ChackMyshopItemOk();
+        // The server accepts the item.
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(9064, 0, 0, 0, 0, 0)));
         ASSERT_NE(g_MyshopItem[0], nullptr);
         EXPECT_EQ(g_MyshopItem[0]->Currency, c.currency);
         EXPECT_EQ(g_MyshopItem[0]->Price, 25);
-        stall_->RefreshData();
         tapCell(0);
+        EXPECT_NE(TipsManagerEx::GetInstance()->GetMarkup().find(gbk(c.title)), std::string::npos)
+            << "the tooltip names the currency pressed";
         EXPECT_TRUE(stall_->GetWaitingIcon()->isVisible()) << "a tapped entry shows beside the price";
         EXPECT_EQ(g_SellDlgItemSellWait, nullptr) << "but does not wait for a price";
+        TipsManagerEx::GetInstance()->Close();
+
+        testsupport::ScriptedServer server(false);
+        server.accept().expect("start").expect("end");
+        server.run();
+        ASSERT_TRUE(ODClient::GetInstance()->connect("127.0.0.1", server.port()));
+        press(StallUI::kStartTag);
+        SendWantMiniMap();
+        ASSERT_TRUE(server.waitDone(5000));
+        const auto frames = server.frames();
+        ASSERT_EQ(frames.size(), 2u);
+        ASSERT_EQ(frames[0].header().MsgCode, 9050);
+        TSendSell sent;
+        ODClient::DecodeBuffer(frames[0].payload.substr(22), &sent, int(sizeof sent));
+        EXPECT_EQ(int(sent.Items[0].Currency), int(c.currency));
+        ODClient::GetInstance()->disConnect();
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
         ClearHeldItems();
     }
 }

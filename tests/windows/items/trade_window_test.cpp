@@ -5,6 +5,7 @@
 
 #include "messages/GroupMessages.h"
 #include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "messages/PlayerMessages.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
@@ -110,6 +111,47 @@ TEST_F(TradeWindow, OffersGoldConfirmAndCancelSendTheirRequests) {
                  EXPECT_FALSE(trade_->isVisible());
              },
              {{1028, 0, 0, 0, 0, ""}}},
+        },
+        kCertification);
+}
+
+TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
+    put(20, makeItem("木剑", 5, 2, 131));
+    put(21, makeItem("布衣", 10, 3, 132));
+    auto answer = [](int code) {
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, 0, 0, 0, 0, 0)));
+    };
+    nettest::expectRequests(
+        {
+            {"the first is offered, the second stays where it was",
+             [&] {
+                 finger_.drag(cellCentre(20), onTrade());
+                 finger_.drag(cellCentre(21), onTrade());
+                 ASSERT_NE(g_DealDlgItem, nullptr);
+                 EXPECT_EQ(g_DealDlgItem->ItemId, 131);
+                 ASSERT_NE(g_ItemArr[21], nullptr);
+                 EXPECT_EQ(g_ItemArr[21]->ItemId, 132);
+                 EXPECT_TRUE(bag_->GetIcon(21)->isVisible());
+             },
+             {{1026, 131, 0, 0, 0, gbk("木剑")}}},
+            {"the answer puts the first in the trade and the second can follow",
+             [&] {
+                 answer(675);
+                 ASSERT_NE(g_DealItems[0], nullptr);
+                 EXPECT_EQ(g_DealItems[0]->ItemId, 131);
+                 finger_.drag(cellCentre(21), onTrade());
+                 ASSERT_NE(g_DealDlgItem, nullptr);
+                 EXPECT_EQ(g_DealDlgItem->ItemId, 132);
+             },
+             {{1026, 132, 0, 0, 0, gbk("布衣")}}},
+            {"refused, it comes back to the bag",
+             [&] {
+                 answer(676);
+                 EXPECT_EQ(g_DealDlgItem, nullptr);
+                 EXPECT_GE(slotOf("布衣"), 0);
+             },
+             {}},
         },
         kCertification);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Settings-window tests: the HUD with the game's windows (the HUD registers
 // them), an own actor named for the per-character files, the settings map
-// read from the default file, and touches handed straight to the window.
+// read from the default file, and touches handed straight to the window or
+// made by a player's finger through the director, the play layer and the HUD.
 #include <string>
 
 #include "actors/ActorOptions.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "messages/TClientMagic.h"
 #include "engine/ui/Text.h"
+#include "support/TouchDriver.h"
 #include "tests/hud/HudFixture.h"
 #include "windows/settings/SetUpOptions.h"
 #include "windows/settings/SetUpUI.h"
@@ -31,6 +33,7 @@ protected:
         ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(CharsetConvert::u2a("无人")));
         window_ = dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP));
         ASSERT_NE(window_, nullptr);
+        becomePlayLayersHud();
     }
     void TearDown() override {
         g_MySelf = nullptr; // closing at the end stores nothing
@@ -84,6 +87,7 @@ protected:
 
     SetUpUI* window_ = nullptr;
     engine::RefPtr<engine::Touch> touch_;
+    testsupport::TouchDriver finger_{[this](int64_t ms) { frame(ms); }};
 };
 
 } // namespace settingstest

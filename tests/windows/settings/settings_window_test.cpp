@@ -272,6 +272,36 @@ TEST_F(SettingsWindow, ThresholdAdjusterEditsTheRowItWasOpenedFrom) {
     EXPECT_EQ(g_nEditCommonMp, before);
 }
 
+TEST_F(SettingsWindow, TheThresholdAdjusterFollowsTheFingerUntilATouchElsewhere) {
+    using testsupport::TouchDriver;
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    ASSERT_EQ(window_->GetCurrentPanel(), SetUpUI::kProtect);
+    g_nEditCommonMp = 40;
+    ASSERT_TRUE(finger_.tap(widget("Image_mp1")));
+    auto* adjuster = widget("Image_tiaozheng");
+    auto* slider = dynamic_cast<engine::ui::Slider*>(adjuster->getChildByName("set"));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(TouchDriver::isShown(slider));
+    ASSERT_EQ(slider->getPercent(), 40);
+    // Down on the knob, along the bar, up at four fifths of it.
+    const engine::Size bar = slider->getContentSize();
+    const engine::Vec2 to = slider->convertToWorldSpace({bar.width * 0.8f + 0.5f, bar.height / 2});
+    finger_.drag(TouchDriver::centreOf(slider->getSlidBallRenderer()), to);
+    EXPECT_EQ(slider->getPercent(), 80);
+    EXPECT_EQ(g_nEditCommonMp, 80);
+    EXPECT_EQ(text("BlueDrug"), "80%");
+    EXPECT_FLOAT_EQ(record(124).progress, 80);
+    EXPECT_TRUE(adjuster->isVisible()) << "the adjuster stays open for another drag";
+    EXPECT_EQ(slider->getTag(), 502);
+
+    // A touch elsewhere in the window closes it; the slider then edits nothing.
+    finger_.tapAt(TouchDriver::centreOf(widget("ProtectPanel")) + engine::Vec2(0, 200));
+    EXPECT_FALSE(adjuster->isVisible());
+    EXPECT_EQ(slider->getTag(), 0);
+    EXPECT_EQ(g_nEditCommonMp, 80);
+}
+
 TEST_F(SettingsWindow, ReleasesWithSideEffects) {
     open();
     release("ProtectBtn");
@@ -379,6 +409,25 @@ TEST_F(SettingsWindow, ClosingStoresBothFilesUnderTheBareName) {
     EXPECT_EQ(g_boShowName, shown);
     EXPECT_EQ(g_nEditCommonHp, 70);
     EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药"));
+}
+
+TEST_F(SettingsWindow, ACharacterWhoseNameTheFileRulesRefuseKeepsItsSettings) {
+    const std::string writable = engine::FileUtils::getInstance().getWritablePath();
+    g_MySelf->Name = CharsetConvert::u2a("勇:士\\龙门");
+    open();
+    const bool shown = g_boShowName;
+    ASSERT_TRUE(finger_.tap(widget("ShowCharacterName")));
+    ASSERT_EQ(g_boShowName, !shown);
+    ASSERT_TRUE(finger_.tap(widget("close_Btn")));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇%3A士setup.xml"));
+    EXPECT_TRUE(engine::FileUtils::getInstance().isFileExist(writable + "勇%3A士goods.xml"));
+
+    // The next entry into the game reads the same files back.
+    g_boShowName = shown;
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(BareCharacterName(g_MySelf->Name) + "setup.xml"));
+    ApplyStoredSettings();
+    EXPECT_EQ(g_boShowName, !shown);
+    EXPECT_EQ(marked("ShowCharacterName"), !shown);
 }
 
 TEST_F(SettingsWindow, ClosingWithoutAnOwnCharacterStoresNothing) {
@@ -492,6 +541,57 @@ TEST_F(SettingsChoices, ItemRowsComeFromTheCandidateRecord) {
     window_->Clicklayout(list[0]);
     EXPECT_EQ(record(125).special, CharsetConvert::u2a("万年雪霜"));
     EXPECT_TRUE(widget("ListView_SET")->isVisible());
+}
+
+TEST_F(SettingsChoices, ANewCharacterChoosesItsPotionsFromTheDefaultCandidatesAndKeepsTheChoice) {
+    // A character with no settings file of its own gets the default records.
+    const std::string name = CharsetConvert::u2a("新来的");
+    const std::string file = engine::FileUtils::getInstance().getWritablePath() + "新来的setup.xml";
+    ASSERT_FALSE(engine::FileUtils::getInstance().isFileExist(file));
+    g_MySelf->Name = name;
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(name + "setup.xml"));
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    const struct {
+        const char* picture;
+        size_t row;
+        const char* chosen;
+        int record;
+        int slot;
+        const char* text;
+    } cases[] = {
+        {"Image_1", 1, "金创药(中量)", 123, 0, "RedDrug1"},
+        {"Image_2", 2, "续命丹", 125, 2, "MomentDrug1"},
+        {"Image_3", 0, "魔法药(小量)", 124, 1, "BlueDrug1"},
+        {"Image_4", 1, "清心露", 126, 3, "MomentDrugMp1"},
+        {"Image_5", 1, "回城卷", 127, 4, "EscapeItem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ASSERT_TRUE(finger_.tap(widget(c.picture)));
+        auto list = rows();
+        ASSERT_EQ(list.size(), 3u) << "the default file offers three candidates";
+        ASSERT_TRUE(finger_.tap(list[c.row]));
+        EXPECT_EQ(record(c.record).special, CharsetConvert::u2a(c.chosen));
+        EXPECT_EQ(g_nEditCommonName[c.slot], CharsetConvert::u2a(c.chosen));
+        EXPECT_EQ(text(widget("ProtectPanel")->getChildByName(c.text)), c.chosen);
+        EXPECT_FALSE(widget("ListView_SET")->isVisible());
+    }
+    ASSERT_TRUE(finger_.tap(widget("close_Btn")));
+    ASSERT_TRUE(engine::FileUtils::getInstance().isFileExist(file));
+
+    // The next entry into the game reads the character's own file: the
+    // choices come back and the candidates are still offered.
+    g_nEditCommonName[0].clear();
+    ASSERT_TRUE(xmlManager::GetInstance()->ReadSetUpConfig(name + "setup.xml"));
+    std::map<int32_t, SetUp_Config*> all;
+    for (auto& [id, r] : xmlManager::GetInstance()->SetUpMap) all[id] = &r;
+    window_->InitBySetUpConfig(all);
+    EXPECT_EQ(g_nEditCommonName[0], CharsetConvert::u2a("金创药(中量)"));
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    ASSERT_TRUE(finger_.tap(widget("Image_5")));
+    EXPECT_EQ(rows().size(), 3u);
 }
 
 TEST_F(SettingsChoices, SkillRowsOfferTheKnownSkills) {
@@ -628,6 +728,26 @@ TEST_F(SettingsGoods, ColumnsAndHeadersWriteTheEntriesOfTheShownKind) {
     release("Jewelry");
     EXPECT_TRUE(shownRow(0)->getChildByName("2")->isVisible());
     EXPECT_FALSE(ring.select);
+}
+
+TEST_F(SettingsGoods, RowsLeftFromAnotherCharacterTurnOverWithoutAddingEntries) {
+    entry("木剑", 1, 2);
+    open();
+    ASSERT_TRUE(finger_.tap(widget("GoodsBtn")));
+    ASSERT_TRUE(finger_.tap(widget("Weapon")));
+    ASSERT_EQ(shown().size(), 1u);
+    // Another character enters the game: its item filter has never met the sword.
+    auto& entries = xmlManager::GetInstance()->GoodsMap;
+    entries.clear();
+    entry("布衣", 1, 3);
+    engine::Node* pickUp = shownRow(0)->getChildByName("2");
+    const bool was = pickUp->isVisible();
+    finger_.tapAt(testsupport::TouchDriver::centreOf(pickUp)); // on the column's box, marked or not
+    EXPECT_NE(pickUp->isVisible(), was) << "the row's marker still turns over";
+    ASSERT_TRUE(finger_.tap(widget("HighLight")));
+    EXPECT_TRUE(shownRow(0)->getChildByName("1")->isVisible());
+    EXPECT_EQ(entries.size(), 1u) << "no stray entry in the new character's filter";
+    EXPECT_EQ(entries.count(CharsetConvert::u2a("木剑")), 0u);
 }
 
 } // namespace

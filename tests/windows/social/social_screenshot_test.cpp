@@ -5,6 +5,8 @@
 // must be drawn where the window stands.
 #include <gtest/gtest.h>
 
+#include "engine/core/Director.h"
+
 #include "tests/windows/social/ChatFixture.h"
 #include "messages/ReplyRecords.h"
 #include "support/SoftScreen.h"
@@ -39,12 +41,19 @@ TEST_F(SocialScreenshot, WindowsDrawTheirPanels) {
     chat_->stopAllActions();
     chat_->setVisible(false);
 
+    // Over the HUD, whose top panel is shown: the dialogue stands right of it.
+    makeHud();
+    becomePlayLayersHud();
     auto* npc = dynamic_cast<TalkNpcUI*>(UIManagerEx::GetInstance()->Open(UI_TALKNPC));
     ASSERT_NE(npc, nullptr);
     npc->setData(77, CharsetConvert::u2a("你好,勇士!\\<购买物品/@buy>  <离开/@exit>"), 0, "");
     frame();
     save("npc.png");
-    EXPECT_GT(drawn(worldRect(npc->GetBackground())), 100);
+    const engine::Rect npcRect = worldRect(npc->GetBackground());
+    EXPECT_GT(drawn(npcRect), 100);
+    EXPECT_GE(npcRect.getMinX(), 245) << "not over the top panel's quest and team row";
+    const engine::Size view = engine::Director::getInstance().getVisibleSize();
+    EXPECT_FLOAT_EQ(npcRect.getMaxY(), float(int(view.height - npcRect.size.height)) - 34 + npcRect.size.height);
     UIManagerEx::GetInstance()->Close(UI_TALKNPC);
 
     auto* team = dynamic_cast<TeamUI*>(UIManagerEx::GetInstance()->Open(UI_TEAM));

@@ -8,6 +8,7 @@
 #include "messages/MsgProcessManager.h"
 #include "support/LayoutChecker.h"
 #include "tests/windows/social/ChatFixture.h"
+#include "hud/MainUITop.h"
 #include "windows/social/TalkNpcUI.h"
 
 namespace chattest {
@@ -43,19 +44,39 @@ TEST_F(TalkNpcTest, PlainPageSizesTheWindowToItsText) {
     const engine::Size b = npc_->GetCloseButton()->getContentSize();
     EXPECT_EQ(npc_->GetCloseButton()->getPosition(), engine::Vec2(w + 48 + b.width / 2 + 3, h + 57 - b.height / 2 + 2));
     const engine::Size v = engine::Director::getInstance().getVisibleSize();
-    EXPECT_EQ(npc_->getPosition().y, float(int(v.height - (h + 57)))) << "top-left corner without the top panel";
+    const bool topShown = CurrentTopPanel() && CurrentTopPanel()->isVisible();
+    EXPECT_EQ(npc_->getPosition().y, float(int(v.height - (h + 57))) - (topShown ? 34 : 0)) << "the top-left corner";
 
-    // A second page replaces the first, which leaves the background. The
-    // first is held here, so that the second cannot take its address.
-    const engine::RefPtr<RichTextEx> first(text);
+    // A second page replaces the first, which leaves the background.
+    // Held here, so that the new page's text cannot take the old one's
+    // address once it is freed.
+    engine::RefPtr<RichTextEx> first(text);
     say("Second page <Leave/@exit>");
     EXPECT_NE(npc_->GetRichText(), first.get());
-    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->getParent(), nullptr) << "the first page left the window";
     size_t texts = 0;
     for (auto& c : npc_->GetBackground()->getChildren()) texts += dynamic_cast<RichTextEx*>(c.get()) != nullptr;
     EXPECT_EQ(texts, 1u);
     say("");
     EXPECT_EQ(npc_->GetText(), "Second page <Leave/@exit>") << "an empty text keeps the page";
+}
+
+TEST_F(TalkNpcTest, APlainPageStandsRightOfTheTopPanelWhileThePlayerSeesIt) {
+    MainUITop* top = CurrentTopPanel();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(top->isVisible()) << "the HUD shows its top panel";
+    ASSERT_FALSE(UIManagerEx::GetInstance()->GetUI(UI_MAINUITOP)->isVisible()) << "window 20 is a hidden copy";
+    const engine::Size v = engine::Director::getInstance().getVisibleSize();
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "top panel shown" : "top panel hidden");
+        top->setVisible(shown);
+        say("Welcome, traveller\\<Buy/@buy> <Sell/@sell>");
+        const engine::Size s = npc_->getContentSize();
+        const engine::Vec2 want = shown ? engine::Vec2(245, float(int(v.height - s.height)) - 34)
+                                        : engine::Vec2(0, float(int(v.height - s.height)));
+        EXPECT_EQ(npc_->getPosition(), want);
+    }
+    top->setVisible(true);
 }
 
 TEST_F(TalkNpcTest, PictureCodesPlaceTheTextOverThePicture) {

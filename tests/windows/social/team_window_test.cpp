@@ -206,6 +206,7 @@ TEST_F(TeamTest, TheFriendsFileTakesTheBareOwnName) {
         {"Hero", "HeroFriends.xml"},
         {"Hero\\Wolves", "HeroFriends.xml"},            // the guild after the backslash is not part of it
         {"\x95\x5C" "A\\x", "\x95\x5C" "AFriends.xml"}, // a double-byte character ending in a backslash stays
+        {"A:b", "A:bFriends.xml"},                    // a name the file rules refuse still keeps its friends
     };
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     TActor other;
