@@ -14,6 +14,8 @@ constexpr size_t kChatLineBytes = 512;
 constexpr size_t kSpeechBytes = 240;
 // A rising notice in the middle of the screen.
 constexpr size_t kNoticeBytes = 256;
+// An announcement that scrolls across the chat strip: a few screens long.
+constexpr size_t kScrollingNoticeBytes = 1024;
 // An actor's name with its guild and extra lines.
 constexpr size_t kNameBytes = 128;
 // A page of command lines in the chat window.

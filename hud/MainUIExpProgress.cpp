@@ -4,6 +4,7 @@
 
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
+#include "core/ServerText.h"
 #include "core/TextSplit.h"
 #include "engine/core/Action.h"
 #include "engine/platform/FileUtils.h"
@@ -367,7 +368,7 @@ void MainUIExpProgress::AddSenStr(const std::string& text) {
     if (!m_pPublicMessage || text.empty()) return;
     auto rich = RichTextEx::createRichText();
     if (!rich) return;
-    rich->SetTextGun(text);
+    rich->SetTextGun(FitServerText(text, kScrollingNoticeBytes, "an announcement"));
     rich->setAnchorPoint({0, 0});
     rich->setPosition(650, 28);
     m_pPublicMessage->addChild(rich.get());

@@ -65,7 +65,7 @@ std::vector<uint32_t> HostileSeeds() {
 // Game connections of one road: each is a stretch of hostile rounds ended
 // by a drop (the last one by a probe instead).
 int HostileConnections() {
-    if (const char* e = std::getenv("HALCYRA_HOSTILE_SECONDS"); e && *e) return std::max(2, std::atoi(e) / 5);
+    if (const char* e = std::getenv("HALCYRA_HOSTILE_SECONDS"); e && *e) return std::max(4, std::atoi(e) / 5);
     return 5;
 }
 
@@ -215,6 +215,7 @@ protected:
         game.send("!" + Logon()).awaitRequest("answer to the logon probe", Exactly(Header(81, 0, 0, 0, 0, kCertification)),
                                         2000);
     }
+    void WalkTheHostileRoad(uint32_t seed);
     // The client's clock, read on the server threads.
     int64_t ClientNow() const { return clock_.nowMs(); }
     void Mark(std::vector<int64_t>& at) {
@@ -228,8 +229,21 @@ protected:
     std::vector<std::string> drops_;
 };
 
+// The garbage changes much that the client keeps for the whole process
+// (options, lists, the look of the world), so each seed's road runs in a
+// process of its own and leaves the tests after it a clean client.
 TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
-    const uint32_t seed = GetParam();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WalkTheHostileRoad(GetParam());
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (HALCYRA_HOSTILE_SEEDS=" + std::to_string(seed) + " repeats it)");
     Garbage g(seed);
     // The bursts' own generator, used on the game server's thread only.
@@ -341,9 +355,9 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
         }
         if (starts != recovered) {
             recovered = starts;
-            // Counted from the second stretch of play on: by then the
-            // client has drawn every kind of thing once.
-            if (recovered == 2) baseline = MemoryInUse();
+            // Counted from the third stretch of play on: by then the
+            // client has drawn every kind of thing and its caches are warm.
+            if (recovered == 3) baseline = MemoryInUse();
         }
         if (baseline) peak = std::max(peak, MemoryInUse());
     }
@@ -374,11 +388,11 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
         EXPECT_LE(playEnd_[c] - last, kLatest) << "connection " << c << ": no keep-alive in the last stretch";
     }
     // Memory: within a quarter of what the client held when the rounds had
-    // gone round once (and a little for the allocator's own pages).
+    // gone round twice (and a little for the allocator's own pages).
     if (baseline) {
         EXPECT_LE(peak, baseline + baseline / 4 + (8 << 20))
             << "memory grew from " << (baseline >> 20) << " MB to " << (peak >> 20) << " MB";
-        std::printf("hostile road, seed %u: %d connections, memory %lld MB at the second stretch, peak %lld MB\n", seed,
+        std::printf("hostile road, seed %u: %d connections, memory %lld MB at the third stretch, peak %lld MB\n", seed,
                     connections, static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
     }
 }

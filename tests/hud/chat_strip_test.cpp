@@ -96,6 +96,13 @@ TEST_F(ChatStrip, AnnouncementsCrossTheStripAtAFifthOfItsWidthEachSecond) {
     advance(travelMs / 2 + 50, 10);
     EXPECT_EQ(strip->getChildrenCount(), 0u);
     EXPECT_FALSE(strip->isVisible());
+
+    // A megabyte from the server crosses as its first few screens.
+    panel_->AddSenStr(std::string(1 << 20, 'x'));
+    ASSERT_EQ(strip->getChildrenCount(), 1u);
+    auto* huge = dynamic_cast<RichTextEx*>(strip->getChildren()[0].get());
+    ASSERT_TRUE(huge);
+    EXPECT_LT(huge->GetContentWidth(), 50 * int(s) + 1);
 }
 
 TEST_F(ChatStrip, AnEmptyAnnouncementLeavesTheStripEmptyUntilTheNextCheck) {
