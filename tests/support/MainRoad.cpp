@@ -17,6 +17,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneTexts.h"
 #include "scene/TMap.h"
+#include "images/AsyncLoader.h"
 #include "images/PskFrameDownloader.h"
 #include "messages/TClientMagic.h"
 #include "support/ItemRecords.h"
@@ -149,6 +150,8 @@ void MainRoad::TearDown() {
     director().setRenderer(savedRenderer_);
     soft_.reset();
     NextRoadStart() = clock_.nowMs() + 60000;
+    // The decoding thread stamps the frames it loads with the fixture's clock.
+    EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
     EngineFixture::TearDown();
 }
 
