@@ -14,16 +14,16 @@ namespace {
 
 // Where the frames of an action come from.
 enum class Pick {
-    ByDir,       // the record's run of images for the direction
-    NoDir,       // the record's images of direction 0
-    LastByDir,   // the last image of the direction's run, alone
-    LastNoDir,   // the last image of direction 0's run, alone
-    FirstByDir,  // the first image of the direction's run, alone
-    FirstNoDir,  // the record's first image, alone
+    ByDir,        // the record's run of images for the direction
+    NoDir,        // the record's images of direction 0
+    LastByDir,    // the last image of the direction's run, alone
+    LastNoDir,    // the last image of direction 0's run, alone
+    FirstByDir,   // the first image of the direction's run, alone
+    FirstNoDir,   // the record's first image, alone
     FirstPlusDir, // the record's first image plus the direction, alone
-    RunPlusDir,  // the record's images from its first image plus the direction
-    Fixed,       // fixed image numbers
-    Nothing,     // no frames chosen: the previous ones stay
+    RunPlusDir,   // the record's images from its first image plus the direction
+    Fixed,        // fixed image numbers
+    Nothing,      // no frames chosen: the previous ones stay
 };
 // Where the frame time comes from.
 struct Time {
