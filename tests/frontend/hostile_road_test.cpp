@@ -233,6 +233,7 @@ protected:
 // (options, lists, the look of the world), so each seed's road runs in a
 // process of its own and leaves the tests after it a clean client.
 TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
+    SCOPED_TRACE("seed " + std::to_string(GetParam()));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
