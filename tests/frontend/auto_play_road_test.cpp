@@ -167,9 +167,7 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     chr_.run();
     game_.run();
     StartTheClient();
-    testsupport::Road road = TheRoadToPlay();
-    road.back() = {"play layer", [&] { StandInThePlayLayer(false); }};
-    if (!Walk(road)) return;
+    if (!Walk(TheRoadToPlay(false))) return;
 
     // The stored settings came with the character's name.
     ASSERT_TRUE(StepsDone(kMonsterStands));

@@ -22,6 +22,7 @@
 #include "ui/UIManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlay.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
 
@@ -208,9 +209,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_TRUE(settle()) << "a download still runs";
-        play_->CleanAllObjects();
-        for (TActor* a : g_FreeActorList) delete a;
-        g_FreeActorList.clear();
+        testsupport::ClearTheWorld(play_);
         sm_->changeSceneEx(SCENE_LOADING, 0);
         engine::Downloader::shutdown();
         server_.stop();

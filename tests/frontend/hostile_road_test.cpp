@@ -330,9 +330,7 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
     chr_.run();
     game_.run();
     StartTheClient();
-    Road road = TheRoadToPlay();
-    road.back() = {"play layer", [&] { StandInThePlayLayer(false); }};
-    if (!Walk(road)) return;
+    if (!Walk(TheRoadToPlay(false))) return;
 
     // Frames of 16 to 250 ms in play; while the road back is walked, short
     // frames and a breath of real time, so that it fits between two attempts.

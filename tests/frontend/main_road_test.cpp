@@ -83,9 +83,7 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     game_.run();
     StartTheClient();
     // The drop may come before the neighbours stand in the world.
-    Road road = TheRoadToPlay();
-    road.back() = {"play layer", [&] { StandInThePlayLayer(false); }};
-    if (!Walk(road)) return;
+    if (!Walk(TheRoadToPlay(false))) return;
 
     // The drop comes right after the logon; the reconnection may have ended by now.
     const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000);

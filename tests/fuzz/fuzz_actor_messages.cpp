@@ -93,8 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_FocusCret = nullptr;
     g_TargetCret = nullptr;
     g_MagicTarget = nullptr;
-    game->CleanAllObjects();
-    for (TActor* a : g_FreeActorList) delete a;
-    g_FreeActorList.clear();
+    testsupport::ClearTheWorld(game);
     return 0;
 }

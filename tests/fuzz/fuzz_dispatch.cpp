@@ -85,8 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ODClient::GetInstance()->disConnect();
     g_ReconnectNetwork = false;
     g_boMapMoving = false;
-    game->CleanAllObjects();
-    for (TActor* a : g_FreeActorList) delete a;
-    g_FreeActorList.clear();
+    testsupport::ClearTheWorld(game);
     return 0;
 }

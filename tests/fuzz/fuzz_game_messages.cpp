@@ -116,8 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int id = UI_BACKPACK; id < UINAME_COUNT; ++id)
         if (auto* w = dynamic_cast<messagestest::RecordingWindow*>(UIManagerEx::GetInstance()->GetUI(UINAME(id))))
             w->calls.clear();
-    game->CleanAllObjects();
-    for (TActor* a : g_FreeActorList) delete a;
-    g_FreeActorList.clear();
+    testsupport::ClearTheWorld(game);
     return 0;
 }

@@ -63,8 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MoveDealItemToBag();
     ClearSaveItemList();
     testsupport::ResetItemState();
-    game->CleanAllObjects();
-    for (TActor* a : g_FreeActorList) delete a;
-    g_FreeActorList.clear();
+    testsupport::ClearTheWorld(game);
     return 0;
 }

@@ -78,8 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ODClient::EncodeMessage(ODClient::MakeDefaultMsg(code, object, p1, p2, p3, 0)) + body);
     }
     EmptyLists();
-    game->CleanAllObjects();
-    for (TActor* a : g_FreeActorList) delete a;
-    g_FreeActorList.clear();
+    testsupport::ClearTheWorld(game);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "actors/Actor.h"
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "scene/GameScene.h"
+#include "scene/SceneGlobals.h"
 
 namespace testsupport {
 
@@ -38,6 +40,14 @@ inline GameScene* StartHeadlessPlay(const std::string& prefix) {
     director.runWithScene(engine::Scene::create());
     SceneManager::GetInstance()->initScene();
     return SceneManager::GetInstance()->getGameLayer();
+}
+
+// Empties the world: every actor leaves the play layer and is freed at
+// once, not a minute later (the end of a run or a test).
+inline void ClearTheWorld(GameScene* game) {
+    game->CleanAllObjects();
+    for (TActor* a : g_FreeActorList) delete a;
+    g_FreeActorList.clear();
 }
 
 } // namespace testsupport

@@ -543,14 +543,14 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     EXPECT_EQ(WhatOfTheWorldIsOutOfPlace(), "");
 }
 
-Road MainRoad::TheRoadToPlay() {
+Road MainRoad::TheRoadToPlay(bool seeTheWorld) {
     return {
         {"loading", [&] { ReachTheLoginLayer(); }},
         {"server list", [&] { ChooseTheServer(); }},
         {"login", [&] { LogIn(); }},
         {"character selection", [&] { ChooseTheCharacter(); }},
         {"game notice", [&] { AcceptTheGameNotice(); }},
-        {"play layer", [&] { StandInThePlayLayer(); }},
+        {"play layer", [this, seeTheWorld] { StandInThePlayLayer(seeTheWorld); }},
     };
 }
 

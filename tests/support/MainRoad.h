@@ -147,7 +147,9 @@ protected:
     // With `seeTheWorld`, waits until the pictures of the ground, the
     // bodies and the names have arrived and checks them in the screenshot.
     void StandInThePlayLayer(bool seeTheWorld = true);
-    Road TheRoadToPlay();
+    // From the start to the play layer; without `seeTheWorld` the last step
+    // does not wait for the world's pictures.
+    Road TheRoadToPlay(bool seeTheWorld = true);
     // Walks the steps; false after the first one that failed fatally.
     bool Walk(const Road& road);
 
