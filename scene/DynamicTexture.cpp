@@ -171,6 +171,7 @@ void DynamicTexture::Begin() {
             // Made again, with zeros, by the next picture that goes in.
             a.full = false;
             a.rects.clear();
+            a.stamp = NewStamp();
             a.texture = nullptr;
             a.packer.Reset();
         }
@@ -259,6 +260,13 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
     }
 
     Atlas& a = atlases_[atlas];
+    PoolSprite* s = nullptr;
+    if (surface->AtlasStamp == a.stamp) {
+        s = getAtlasSprite(atlas);
+        s->setTexture(a.texture.get());
+        s->setTextureRect(Rect(surface->AtlasX, surface->AtlasY, surface->AtlasW, surface->AtlasH));
+        return s;
+    }
     auto found = a.rects.find(surface);
     if (found == a.rects.end()) {
         if (a.full) return nullptr;
@@ -276,10 +284,21 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
         WritePixels(a.texture.get(), img, x, y);
         found = a.rects.emplace(surface, Rect(float(x), float(y), float(w), float(h))).first;
     }
-    PoolSprite* s = getAtlasSprite(atlas);
+    const Rect& r = found->second;
+    surface->AtlasStamp = a.stamp;
+    surface->AtlasX = uint16_t(r.origin.x);
+    surface->AtlasY = uint16_t(r.origin.y);
+    surface->AtlasW = uint16_t(r.size.width);
+    surface->AtlasH = uint16_t(r.size.height);
+    s = getAtlasSprite(atlas);
     s->setTexture(a.texture.get());
-    s->setTextureRect(found->second);
+    s->setTextureRect(r);
     return s;
+}
+
+uint32_t DynamicTexture::NewStamp() {
+    static uint32_t last = 0; // main thread only
+    return ++last;
 }
 
 Sprite* DynamicTexture::FindCreateLooks(TDXTextureSurface* surface, unsigned key) {

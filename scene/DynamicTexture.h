@@ -153,8 +153,12 @@ private:
         Packer packer{true, kGap};
         bool full = false;
         std::unordered_map<const TDXTextureSurface*, engine::Rect> rects;
+        // Names this filling of the atlas; a surface remembers where it went
+        // under it, so that drawing it again needs no look-up.
+        uint32_t stamp = NewStamp();
         Pool pool;
     };
+    static uint32_t NewStamp();
     struct TileTexture {
         engine::RefPtr<engine::Texture2D> texture;
         Packer packer{false, kGap};

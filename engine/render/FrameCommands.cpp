@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-Rect boundsOf(const Vertex* v, size_t n) {
+Rect measure(const Vertex* v, size_t n) {
     if (n == 0) return {};
     float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
     for (size_t i = 1; i < n; ++i) {
@@ -77,24 +77,15 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     const size_t first = quads_.size();
     if (cmd.quadCount == 1) quads_.push_back(cmd.quads[0]);
     else quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
-    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
-    Vertex* v = reinterpret_cast<Vertex*>(quads_.data() + first);
-    const size_t n = cmd.quadCount * 4;
     if (cmd.offset.x != 0 || cmd.offset.y != 0) {
-        // Moved and measured in one pass.
         const float ox = cmd.offset.x, oy = cmd.offset.y;
-        float x0 = v[0].pos.x + ox, x1 = x0, y0 = v[0].pos.y + oy, y1 = y0;
-        for (size_t i = 0; i < n; ++i) {
-            const float x = v[i].pos.x + ox, y = v[i].pos.y + oy;
-            v[i].pos = {x, y};
-            x0 = std::min(x0, x); x1 = std::max(x1, x);
-            y0 = std::min(y0, y); y1 = std::max(y1, y);
+        for (Quad* q = quads_.data() + first, *end = q + cmd.quadCount; q != end; ++q) {
+            q->bl.pos.x += ox; q->bl.pos.y += oy;
+            q->br.pos.x += ox; q->br.pos.y += oy;
+            q->tl.pos.x += ox; q->tl.pos.y += oy;
+            q->tr.pos.x += ox; q->tr.pos.y += oy;
         }
-        r.bounds = {x0, y0, x1 - x0, y1 - y0};
-    } else {
-        r.bounds = boundsOf(v, n);
     }
-    r.position = v[0].pos;
 }
 
 void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
@@ -106,8 +97,17 @@ void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
                          cmd.vertexCount);
     r.size = cmd.size;
     vertices_.insert(vertices_.end(), cmd.vertices, cmd.vertices + cmd.vertexCount);
-    r.position = cmd.vertices[0].pos;
-    r.bounds = boundsOf(cmd.vertices, cmd.vertexCount);
+}
+
+Vec2 FrameCommands::positionOf(const DrawRecord& r) const {
+    if (r.count == 0) return {};
+    return r.kind == DrawRecord::Kind::Quads ? quadsOf(r)->bl.pos : verticesOf(r)->pos;
+}
+
+Rect FrameCommands::boundsOf(const DrawRecord& r) const {
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+    if (r.kind == DrawRecord::Kind::Quads) return measure(reinterpret_cast<const Vertex*>(quadsOf(r)), r.count * 4);
+    return measure(verticesOf(r), r.count);
 }
 
 void FrameCommands::sort() {

@@ -42,10 +42,6 @@ struct DrawRecord {
     size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
     float size = 1;                  // point size / line width
 
-    // World position of the first quad's bottom-left corner (or first vertex).
-    Vec2 position;
-    // World bounding box of all quads or vertices.
-    Rect bounds;
     // The clip in force when the command was submitted (world space; empty:
     // nothing of the command shows).
     bool clipped = false;
@@ -74,6 +70,11 @@ public:
     const std::vector<DrawRecord>& records() const { return records_; }
     const Quad* quadsOf(const DrawRecord& r) const { return quads_.data() + r.first; }
     const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
+    // World position of the record's first quad's bottom-left corner (or first vertex).
+    Vec2 positionOf(const DrawRecord& r) const;
+    // World bounding box of all the record's quads or vertices. Measured when
+    // asked: no backend needs it to draw.
+    Rect boundsOf(const DrawRecord& r) const;
     size_t size() const { return records_.size(); }
     // The clip pushes and pops of the frame.
     const std::vector<ClipRecord>& clips() const { return clips_; }

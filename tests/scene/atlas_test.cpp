@@ -110,6 +110,11 @@ TEST_F(Atlases, AFullAtlasGivesNothingUntilTheNextFrameStart) {
     engine::Sprite* s = dt.FindOrCreateAtlas(&late.slot, 3, 0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTextureRect(), engine::Rect(0, 0, 4, 4));
+    // A picture the emptied atlas held goes in again, after the new one.
+    engine::Sprite* again = dt.FindOrCreateAtlas(&frames[0]->slot, 3, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTextureRect(), engine::Rect(0, 6, 1000, 1000));
+    EXPECT_EQ(again->getTexture(), dt.GetAtlasTexture(3));
 }
 
 TEST_F(Atlases, OwnTexturesAreKeyedAndRoundedDownToEvenSizes) {
