@@ -146,27 +146,19 @@ void DynamicTexture::Unpark(PoolSprite* s) {
 
 void DynamicTexture::Begin() {
     ++frame_;
-    // One pass per pool: tags set aside, and for atlases 1 to 4 the looks a
-    // drawing call may have changed put back.
-    auto start = [](Pool& pool, bool reset) {
-        for (auto& s : pool.sprites) {
-            if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG) {
-                s->parked_ = true;
-                s->parkedTag_ = s->getTag();
-                s->setTag(engine::Node::INVALID_TAG);
-            }
-            if (!reset) continue;
-            if (s->isFlippedY()) s->setFlippedY(false);
-            s->setLocalZOrder(0);
-            if (s->getOpacity() != 255) s->setOpacity(255);
-            if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+    // Tags of what the last frame placed are set aside until placed again;
+    // only those can have one (tags are given while drawing).
+    for (PoolSprite* s : tagged_)
+        if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG && !s->parked_) {
+            s->parked_ = true;
+            s->parkedTag_ = s->getTag();
+            s->setTag(engine::Node::INVALID_TAG);
         }
-        pool.next = 0;
-    };
-    start(ownPool_, false);
+    tagged_.clear();
+    ownPool_.next = 0;
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
-        start(a.pool, i != 0);
+        a.pool.next = 0;
         if (a.full) {
             // Made again, with zeros, by the next picture that goes in.
             a.full = false;
@@ -194,11 +186,15 @@ void DynamicTexture::Place(engine::Node* node, PoolSprite* s) {
 void DynamicTexture::End() {
     unplaced_.clear();
     auto collect = [this](const Pool& pool) {
-        for (auto& s : pool.sprites)
-            if (s->getParent() && s->placed_ != frame_) {
+        for (auto& s : pool.sprites) {
+            if (!s->getParent()) continue;
+            if (s->placed_ != frame_) {
                 Unpark(s.get());
                 unplaced_.push_back(s.get());
+            } else if (s->getTag() != engine::Node::INVALID_TAG) {
+                tagged_.push_back(s.get());
             }
+        }
     };
     collect(ownPool_);
     for (auto& a : atlases_) collect(a.pool);
@@ -230,7 +226,15 @@ DynamicTexture::PoolSprite* DynamicTexture::getAtlasSprite(int atlas) {
         if (atlas != 0) s->setPosition(0, 0);
         pool.sprites.push_back(s);
     }
-    return pool.sprites[pool.next++].get();
+    PoolSprite* s = pool.sprites[pool.next++].get();
+    if (atlas > 0) {
+        // Atlases 1 to 4: the looks a drawing call may have changed go back.
+        if (s->isFlippedY()) s->setFlippedY(false);
+        s->setLocalZOrder(0);
+        if (s->getOpacity() != 255) s->setOpacity(255);
+        if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+    }
+    return s;
 }
 
 DynamicTexture::PoolSprite* DynamicTexture::createAtlasRect(int /*flag*/, int atlas, const Rect& rect) {

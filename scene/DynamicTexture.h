@@ -65,8 +65,9 @@ public:
         int parkedTag_ = engine::Node::INVALID_TAG;
     };
 
-    // Start of a frame: pool sprites are handed out again from the first;
-    // atlases that filled up are emptied. The sprites stay on their layers
+    // Start of a frame: pool sprites are handed out again from the first
+    // (those of atlases 1 to 4 with their looks put back as they are handed
+    // out); atlases that filled up are emptied. The sprites stay on their layers
     // but draw nothing until the frame places them again (see Place); End
     // takes the others off.
     void Begin();
@@ -197,4 +198,5 @@ private:
     LookTexture looks_;
     unsigned frame_ = 1; // counts the frames begun
     std::vector<const engine::Node*> unplaced_; // End's scratch
+    std::vector<PoolSprite*> tagged_;           // placed with a tag in the last frame
 };

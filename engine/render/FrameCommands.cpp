@@ -1,6 +1,8 @@
 #include "engine/render/FrameCommands.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,9 +20,7 @@ Rect measure(const Vertex* v, size_t n) {
 
 DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
                                 const Node* node, size_t first, size_t count) {
-    // Copied from a blank record: cheaper than clearing a new one in place.
-    static const DrawRecord blank{};
-    DrawRecord& r = records_.emplace_back(blank);
+    DrawRecord& r = records_.emplace_back();
     r.kind = kind;
     r.blend = blend;
     r.color = {c.r, c.g, c.b};
@@ -59,32 +59,48 @@ void FrameCommands::popClip() {
 void FrameCommands::clear() {
     records_.clear();
     textures_.clear();
-    quads_.clear();
+    quadCount_ = 0;
     vertices_.clear();
     clips_.clear();
     clipStack_.clear();
     sequence_ = 0;
 }
 
+Quad* FrameCommands::appendQuads(size_t n) {
+    if (quadCount_ + n > quadCapacity_) {
+        const size_t capacity = std::max({quadCount_ + n, quadCapacity_ * 2, size_t(1024)});
+        std::unique_ptr<Quad[]> grown(new Quad[capacity]);
+        if (quadCount_ > 0) std::memcpy(static_cast<void*>(grown.get()), quads_.get(), quadCount_ * sizeof(Quad));
+        quads_ = std::move(grown);
+        quadCapacity_ = capacity;
+    }
+    Quad* out = quads_.get() + quadCount_;
+    quadCount_ += n;
+    return out;
+}
+
 void FrameCommands::addQuads(const QuadCommand& cmd) {
+    static_assert(std::is_trivially_copyable_v<Quad>);
     if (!cmd.quads || cmd.quadCount == 0) return;
     DrawRecord& r = push(DrawRecord::Kind::Quads, cmd.blend, cmd.quads[0].bl.color, cmd.globalZ, cmd.node,
-                         quads_.size(), cmd.quadCount);
+                         quadCount_, cmd.quadCount);
     r.texture = cmd.texture;
     if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
-    const size_t first = quads_.size();
-    if (cmd.quadCount == 1) quads_.push_back(cmd.quads[0]);
-    else quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
-    if (cmd.offset.x != 0 || cmd.offset.y != 0) {
-        const float ox = cmd.offset.x, oy = cmd.offset.y;
-        for (Quad* q = quads_.data() + first, *end = q + cmd.quadCount; q != end; ++q) {
-            q->bl.pos.x += ox; q->bl.pos.y += oy;
-            q->br.pos.x += ox; q->br.pos.y += oy;
-            q->tl.pos.x += ox; q->tl.pos.y += oy;
-            q->tr.pos.x += ox; q->tr.pos.y += oy;
-        }
+    Quad* out = appendQuads(cmd.quadCount);
+    if (cmd.offset.x == 0 && cmd.offset.y == 0) {
+        std::memcpy(static_cast<void*>(out), cmd.quads, cmd.quadCount * sizeof(Quad));
+        return;
+    }
+    // Moved as copied.
+    const Vec2 o = cmd.offset;
+    for (const Quad *q = cmd.quads, *end = q + cmd.quadCount; q != end; ++q, ++out) {
+        *out = *q;
+        out->bl.pos += o;
+        out->br.pos += o;
+        out->tl.pos += o;
+        out->tr.pos += o;
     }
 }
 

@@ -5,6 +5,7 @@
 // z-order, place in the order and clip, and the quads and vertices copied
 // into frame arenas reused from frame to frame. sort() orders them by global
 // z-order, then by order of submission, and numbers them.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -68,7 +69,7 @@ public:
     void sort();
 
     const std::vector<DrawRecord>& records() const { return records_; }
-    const Quad* quadsOf(const DrawRecord& r) const { return quads_.data() + r.first; }
+    const Quad* quadsOf(const DrawRecord& r) const { return quads_.get() + r.first; }
     const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
     // World position of the record's first quad's bottom-left corner (or first vertex).
     Vec2 positionOf(const DrawRecord& r) const;
@@ -84,7 +85,11 @@ private:
                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
     std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
-    std::vector<Quad> quads_;
+    // The frame's quads: grown by doubling, never shrunk, never cleared
+    // (a frame writes each quad it keeps once).
+    std::unique_ptr<Quad[]> quads_;
+    size_t quadCount_ = 0, quadCapacity_ = 0;
+    Quad* appendQuads(size_t n);
     std::vector<Vertex> vertices_;
     std::vector<ClipRecord> clips_;
     struct OpenClip {
