@@ -7,7 +7,10 @@
 // Positions are in design points, y up, already transformed to world space.
 // Backends keep the commands of a frame and draw them at endFrame ordered by
 // global z-order, then by order of submission; a command's pointers need to
-// stay valid only for the duration of the submitting call (backends copy).
+// stay valid only for the duration of the submitting call (backends copy),
+// except for quads that the command says lie in an object that keeps them
+// unchanged for as long as anyone holds it: a backend may hold that object
+// for the frame instead of copying the quads.
 // Clip rectangles nest like the node tree that pushes them.
 #include <cstddef>
 
@@ -18,6 +21,7 @@ namespace engine {
 class Texture2D;
 class GLProgram;
 class Node;
+class Ref;
 
 struct Vertex {
     Vec2 pos;      // world position, design points
@@ -40,6 +44,9 @@ struct QuadCommand {
     const Node* node = nullptr;      // the submitting node (diagnostics, tests)
     Rect sourceRect;                 // texels of the first quad (diagnostics, tests)
     Vec2 offset;                     // added to every position of the quads
+    // The object the quads lie in, when it does not change them while
+    // another holds it (see above); null: copied.
+    const Ref* quadOwner = nullptr;
 };
 
 enum class PrimitiveKind { Points, Lines, Triangles };

@@ -60,6 +60,10 @@ void FrameCommands::clear() {
     records_.clear();
     textures_.clear();
     quadCount_ = 0;
+    owners_.clear();
+    heldCount_ = 0;
+    shown_.clear();
+    ++frameNumber_;
     vertices_.clear();
     clips_.clear();
     clipStack_.clear();
@@ -88,6 +92,14 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
+    if (cmd.quadOwner) {
+        // Held where they lie; the owner keeps them unchanged while held.
+        r.held = cmd.quads;
+        r.offset = cmd.offset;
+        heldCount_ += cmd.quadCount;
+        if (owners_.empty() || owners_.back().get() != cmd.quadOwner) owners_.emplace_back(cmd.quadOwner);
+        return;
+    }
     Quad* out = appendQuads(cmd.quadCount);
     if (cmd.offset.x == 0 && cmd.offset.y == 0) {
         std::memcpy(static_cast<void*>(out), cmd.quads, cmd.quadCount * sizeof(Quad));
@@ -113,6 +125,24 @@ void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
                          cmd.vertexCount);
     r.size = cmd.size;
     vertices_.insert(vertices_.end(), cmd.vertices, cmd.vertices + cmd.vertexCount);
+}
+
+const Quad* FrameCommands::shownQuads(const DrawRecord& r) const {
+    if (r.shownFrame != frameNumber_) {
+        // Room for every held quad of the frame at the first call, so that
+        // no pointer handed out moves while the frame stands.
+        if (shown_.empty()) shown_.reserve(heldCount_);
+        r.shownFirst = shown_.size();
+        r.shownFrame = frameNumber_;
+        for (const Quad *q = r.held, *end = q + r.count; q != end; ++q) {
+            Quad& o = shown_.emplace_back(*q);
+            o.bl.pos += r.offset;
+            o.br.pos += r.offset;
+            o.tl.pos += r.offset;
+            o.tr.pos += r.offset;
+        }
+    }
+    return shown_.data() + r.shownFirst;
 }
 
 Vec2 FrameCommands::positionOf(const DrawRecord& r) const {

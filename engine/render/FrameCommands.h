@@ -41,6 +41,12 @@ struct DrawRecord {
     int order = 0;                   // position after sort()
     const Node* node = nullptr;
     size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
+    // Quads held in their owner's buffer instead of the arena, shown moved
+    // by `offset` (see FrameCommands::quadsOf).
+    const Quad* held = nullptr;
+    Vec2 offset;
+    mutable size_t shownFirst = 0; // where quadsOf put them moved, in the frame numbered shownFrame
+    mutable unsigned shownFrame = 0;
     float size = 1;                  // point size / line width
 
     // The clip in force when the command was submitted (world space; empty:
@@ -69,7 +75,19 @@ public:
     void sort();
 
     const std::vector<DrawRecord>& records() const { return records_; }
-    const Quad* quadsOf(const DrawRecord& r) const { return quads_.get() + r.first; }
+    // The record's quads in world positions. Held quads are moved into a
+    // second arena when first asked for in a frame (backends that draw read
+    // them where they lie, through heldQuads); the pointer stays valid until
+    // the frame is cleared or more commands come.
+    const Quad* quadsOf(const DrawRecord& r) const {
+        return r.held ? shownQuads(r) : quads_.get() + r.first;
+    }
+    // The record's quads as submitted and the offset to add to each
+    // position (zero for quads the arena holds, already moved).
+    const Quad* heldQuads(const DrawRecord& r, Vec2& offset) const {
+        offset = r.held ? r.offset : Vec2();
+        return r.held ? r.held : quads_.get() + r.first;
+    }
     const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
     // World position of the record's first quad's bottom-left corner (or first vertex).
     Vec2 positionOf(const DrawRecord& r) const;
@@ -85,6 +103,11 @@ private:
                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
     std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
+    std::vector<RefPtr<const Ref>> owners_;   // the owners of held quads, held for the frame
+    size_t heldCount_ = 0;                    // quads held in owners this frame
+    unsigned frameNumber_ = 1;                // counts clears
+    mutable std::vector<Quad> shown_;         // held quads moved, as quadsOf asked for them
+    const Quad* shownQuads(const DrawRecord& r) const;
     // The frame's quads: grown by doubling, never shrunk, never cleared
     // (a frame writes each quad it keeps once).
     std::unique_ptr<Quad[]> quads_;

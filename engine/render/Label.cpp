@@ -772,8 +772,8 @@ void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, 
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        cacheRuns_.push_back({cacheLocal_.size(), j - i, letters[i].texture, letters[i].source});
-        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_);
+        cacheRuns_.push_back({cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source});
+        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_->quads);
         i = j;
     }
 }
@@ -828,7 +828,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
         Affine linear = world;
         linear.tx = linear.ty = 0;
-        cacheLocal_.clear();
+        if (!cacheLocal_ || cacheLocal_->referenceCount() > 1) cacheLocal_ = make<QuadBuffer>();
+        else cacheLocal_->quads.clear();
         cacheRuns_.clear();
         if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
         cacheRuns(shownLetters(world), linear, fill);
@@ -840,7 +841,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
     for (const CachedRun& run : cacheRuns_) {
         QuadCommand cmd;
         cmd.texture = run.texture;
-        cmd.quads = cacheLocal_.data() + run.first;
+        cmd.quads = cacheLocal_->quads.data() + run.first;
+        cmd.quadOwner = cacheLocal_.get();
         cmd.quadCount = run.count;
         cmd.blend = getBlendFunc();
         cmd.globalZ = getGlobalZOrder();

@@ -209,7 +209,12 @@ private:
     bool cacheValid_ = false;
     Affine cacheLinear_; // the transform they were built with
     Color4B cacheOutline_, cacheFill_;
-    std::vector<Quad> cacheLocal_;
+    // The quads, in a buffer a renderer may hold for its frame instead of
+    // copying them: while it is held a rebuild goes into a new one.
+    struct QuadBuffer : Ref {
+        std::vector<Quad> quads;
+    };
+    RefPtr<QuadBuffer> cacheLocal_;
     std::vector<CachedRun> cacheRuns_;
 };
 
