@@ -148,13 +148,23 @@ void DynamicTexture::Begin() {
     ++frame_;
     // Tags of what the last frame placed are set aside until placed again;
     // only those can have one (tags are given while drawing).
-    for (PoolSprite* s : tagged_)
+    // After sprites were placed outside an ended frame, every one is looked at.
+    auto park = [](PoolSprite* s) {
         if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG && !s->parked_) {
             s->parked_ = true;
             s->parkedTag_ = s->getTag();
             s->setTag(engine::Node::INVALID_TAG);
         }
+    };
+    if (ended_) {
+        for (PoolSprite* s : tagged_) park(s);
+    } else {
+        for (auto& s : ownPool_.sprites) park(s.get());
+        for (auto& a : atlases_)
+            for (auto& s : a.pool.sprites) park(s.get());
+    }
     tagged_.clear();
+    ended_ = false;
     ownPool_.next = 0;
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
@@ -198,6 +208,7 @@ void DynamicTexture::End() {
     };
     collect(ownPool_);
     for (auto& a : atlases_) collect(a.pool);
+    ended_ = true;
     if (unplaced_.empty()) return;
     std::sort(unplaced_.begin(), unplaced_.end());
     std::vector<engine::Node*> parents;

@@ -199,4 +199,5 @@ private:
     unsigned frame_ = 1; // counts the frames begun
     std::vector<const engine::Node*> unplaced_; // End's scratch
     std::vector<PoolSprite*> tagged_;           // placed with a tag in the last frame
+    bool ended_ = false;                        // End ran after the last Begin (tagged_ is whole)
 };

@@ -772,7 +772,10 @@ void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, 
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        cacheRuns_.push_back({cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source});
+        const CachedRun run{cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source};
+        if (runCount_ < 2) firstRuns_[runCount_] = run;
+        else moreRuns_.push_back(run);
+        ++runCount_;
         buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_->quads);
         i = j;
     }
@@ -830,7 +833,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         linear.tx = linear.ty = 0;
         if (!cacheLocal_ || cacheLocal_->referenceCount() > 1) cacheLocal_ = make<QuadBuffer>();
         else cacheLocal_->quads.clear();
-        cacheRuns_.clear();
+        runCount_ = 0;
+        moreRuns_.clear();
         if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
         cacheRuns(shownLetters(world), linear, fill);
         cacheLinear_ = linear;
@@ -838,7 +842,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         cacheFill_ = fill;
         cacheValid_ = true;
     }
-    for (const CachedRun& run : cacheRuns_) {
+    for (size_t i = 0; i < runCount_; ++i) {
+        const CachedRun& run = i < 2 ? firstRuns_[i] : moreRuns_[i - 2];
         QuadCommand cmd;
         cmd.texture = run.texture;
         cmd.quads = cacheLocal_->quads.data() + run.first;

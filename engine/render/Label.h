@@ -202,8 +202,8 @@ private:
     // The quads of the last draw, built through the world transform without
     // its translation.
     struct CachedRun {
-        size_t first, count;
-        Texture2D* texture;
+        size_t first = 0, count = 0;
+        Texture2D* texture = nullptr;
         Rect source;
     };
     bool cacheValid_ = false;
@@ -215,7 +215,11 @@ private:
         std::vector<Quad> quads;
     };
     RefPtr<QuadBuffer> cacheLocal_;
-    std::vector<CachedRun> cacheRuns_;
+    // The runs of the quads: the first two (a text and its outline) kept in
+    // the label itself, so that drawing a label reads no other memory.
+    CachedRun firstRuns_[2];
+    size_t runCount_ = 0;
+    std::vector<CachedRun> moreRuns_;
 };
 
 } // namespace engine
