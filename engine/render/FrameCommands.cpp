@@ -60,7 +60,7 @@ void FrameCommands::clear() {
     records_.clear();
     textures_.clear();
     quadCount_ = 0;
-    owners_.clear();
+    giveBackStores();
     heldCount_ = 0;
     shown_.clear();
     ++frameNumber_;
@@ -68,6 +68,11 @@ void FrameCommands::clear() {
     clips_.clear();
     clipStack_.clear();
     sequence_ = 0;
+}
+
+void FrameCommands::giveBackStores() {
+    for (const QuadStore* s : stores_) s->giveBack();
+    stores_.clear();
 }
 
 Quad* FrameCommands::appendQuads(size_t n) {
@@ -92,12 +97,15 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
-    if (cmd.quadOwner) {
-        // Held where they lie; the owner keeps them unchanged while held.
+    if (cmd.quadStore) {
+        // Borrowed where they lie; the store keeps them unchanged while lent.
         r.held = cmd.quads;
         r.offset = cmd.offset;
         heldCount_ += cmd.quadCount;
-        if (owners_.empty() || owners_.back().get() != cmd.quadOwner) owners_.emplace_back(cmd.quadOwner);
+        if (stores_.empty() || stores_.back() != cmd.quadStore) {
+            cmd.quadStore->lend();
+            stores_.push_back(cmd.quadStore);
+        }
         return;
     }
     Quad* out = appendQuads(cmd.quadCount);

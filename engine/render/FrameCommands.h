@@ -67,6 +67,10 @@ struct ClipRecord {
 
 class FrameCommands {
 public:
+    FrameCommands() = default;
+    FrameCommands(const FrameCommands&) = delete;
+    FrameCommands& operator=(const FrameCommands&) = delete;
+    ~FrameCommands() { giveBackStores(); }
     void clear();
     void addQuads(const QuadCommand& cmd);
     void addPrimitives(const PrimitiveCommand& cmd);
@@ -103,11 +107,12 @@ private:
                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
     std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
-    std::vector<RefPtr<const Ref>> owners_;   // the owners of held quads, held for the frame
+    std::vector<const QuadStore*> stores_;    // borrowed for the frame, given back at clear
     size_t heldCount_ = 0;                    // quads held in owners this frame
     unsigned frameNumber_ = 1;                // counts clears
     mutable std::vector<Quad> shown_;         // held quads moved, as quadsOf asked for them
     const Quad* shownQuads(const DrawRecord& r) const;
+    void giveBackStores();
     // The frame's quads: grown by doubling, never shrunk, never cleared
     // (a frame writes each quad it keeps once).
     std::unique_ptr<Quad[]> quads_;

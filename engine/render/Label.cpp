@@ -831,7 +831,7 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
         Affine linear = world;
         linear.tx = linear.ty = 0;
-        if (!cacheLocal_ || cacheLocal_->referenceCount() > 1) cacheLocal_ = make<QuadBuffer>();
+        if (!cacheLocal_ || cacheLocal_->isLent()) cacheLocal_.reset(new QuadStore());
         else cacheLocal_->quads.clear();
         runCount_ = 0;
         moreRuns_.clear();
@@ -847,7 +847,7 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         QuadCommand cmd;
         cmd.texture = run.texture;
         cmd.quads = cacheLocal_->quads.data() + run.first;
-        cmd.quadOwner = cacheLocal_.get();
+        cmd.quadStore = cacheLocal_.get();
         cmd.quadCount = run.count;
         cmd.blend = getBlendFunc();
         cmd.globalZ = getGlobalZOrder();

@@ -209,12 +209,9 @@ private:
     bool cacheValid_ = false;
     Affine cacheLinear_; // the transform they were built with
     Color4B cacheOutline_, cacheFill_;
-    // The quads, in a buffer a renderer may hold for its frame instead of
-    // copying them: while it is held a rebuild goes into a new one.
-    struct QuadBuffer : Ref {
-        std::vector<Quad> quads;
-    };
-    RefPtr<QuadBuffer> cacheLocal_;
+    // The quads, in a store a renderer may borrow for its frame instead of
+    // copying them: while it is lent a rebuild goes into a new one.
+    std::unique_ptr<QuadStore, QuadStore::Dropper> cacheLocal_;
     // The runs of the quads: the first two (a text and its outline) kept in
     // the label itself, so that drawing a label reads no other memory.
     CachedRun firstRuns_[2];

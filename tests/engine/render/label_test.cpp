@@ -272,6 +272,15 @@ TEST(LabelDrawing, AFrameKeepsTheQuadsALabelHadWhenItWasDrawn) {
     }
     EXPECT_NE(quadsOf(next).size(), kept.size());
     EXPECT_EQ(quadsOf(next)[0].bl.pos.y, before[0].bl.pos.y + 40); // moved with the label
+
+    // A label that goes away leaves its last quads to the frame that drew them.
+    NullRenderer last;
+    frameOf(*label, last);
+    const size_t count = quadsOf(next).size();
+    label = nullptr;
+    const std::vector<Quad> orphaned = quadsOf(last);
+    ASSERT_EQ(orphaned.size(), count);
+    EXPECT_EQ(orphaned[0].bl.pos, quadsOf(next)[0].bl.pos);
 }
 
 // Texts can ask for every glyph of the CJK face: one face at one size keeps
