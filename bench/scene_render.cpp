@@ -12,12 +12,15 @@
 // or off, drawn into the null renderer (the draw list only) or the software
 // renderer (pixels). Reported: the median and the 99th percentile of the
 // frame (the main thread's CPU time, so that a loaded machine's waits for a
-// core stay out of it), and the same for drawing the frame's draws directly
-// in the same run: one sprite per draw record of the frame, with its
-// texture, source rectangle, blend and bounds, in a scene of its own
-// ("direct_*"), with their quotient ("x_direct"); the records and quads of
-// the frame, its labels and effects, and the cells the own actor crossed
-// with the median of those frames (the tile cache is built again in them). HALCYRA_BENCH_FRAMES sets the frames timed
+// core stay out of it), and the same for drawing the frame's pictures
+// directly in the same run, each quad of the frame as a sprite of its own
+// (a text's letters are sprites as an actor's pictures are) with its
+// texels, bounds, blend, colour and opacity, in a scene of its own
+// ("direct_*"), with their quotient ("x_direct"); "x_direct_records" is the
+// quotient over one sprite per draw record instead (a text as one sprite).
+// Also the records and quads of the frame, its labels and effects, and the
+// cells the own actor crossed with the median of those frames (the tile
+// cache is built again in them). HALCYRA_BENCH_FRAMES sets the frames timed
 // per case (300), e.g. for a profile.
 #include <benchmark/benchmark.h>
 
@@ -243,32 +246,57 @@ public:
     size_t MagicEffects() const { return game_->MagicEffList.size(); }
     size_t Labels() const { return game_->m_StringList.LabelCount() - game_->m_StringList.FreeCount(); }
 
-    // The frame's draw records as sprites of their own, drawn by the current renderer.
+    // The frame's pictures as sprites of their own, drawn by the current
+    // renderer: one sprite per quad (each letter of a text is a sprite, as
+    // each picture of an actor is), with the quad's texels, bounds, blend,
+    // colour and opacity; or, for comparison with earlier figures, one per
+    // draw record (a text then draws as one sprite of its first letter's
+    // texels stretched over its bounds).
     struct Direct {
         engine::RefPtr<engine::Scene> scene;
         engine::RefPtr<engine::Texture2D> plain;
-        size_t quads = 0;
+        size_t sprites = 0;
     };
-    Direct DirectScene() const {
+    Direct DirectScene(bool perQuad) const {
         Direct d;
         d.scene = engine::Scene::create();
         d.plain = engine::Texture2D::create();
         d.plain->initWithData(nullptr, 32, 32);
-        for (const engine::DrawRecord& r : null_.records()) {
-            if (r.kind != engine::DrawRecord::Kind::Quads) continue;
-            d.quads += r.count;
+        auto add = [&](const engine::DrawRecord& r, engine::Rect src, const engine::Rect& bounds, engine::Color4B c) {
             engine::Texture2D* tex = r.texture ? r.texture.get() : d.plain.get();
-            engine::Rect src = r.sourceRect;
             if (src.size.width <= 0 || src.size.height <= 0) src = engine::Rect(0, 0, 32, 32);
             auto s = engine::Sprite::createWithTexture(tex, src);
-            if (!s) continue;
+            if (!s) return;
             s->setAnchorPoint({0, 0});
-            s->setPosition(r.bounds.origin);
-            s->setScale(r.bounds.size.width / src.size.width, r.bounds.size.height / src.size.height);
+            s->setPosition(bounds.origin);
+            s->setScale(bounds.size.width / src.size.width, bounds.size.height / src.size.height);
             s->setBlendFunc(r.blend);
-            s->setOpacity(r.opacity);
+            s->setColor({c.r, c.g, c.b});
+            s->setOpacity(c.a);
             s->setGlobalZOrder(r.globalZ);
             d.scene->addChild(s.get());
+            ++d.sprites;
+        };
+        for (const engine::DrawRecord& r : null_.records()) {
+            if (r.kind != engine::DrawRecord::Kind::Quads) continue;
+            if (!perQuad) {
+                add(r, r.sourceRect, null_.frame().boundsOf(r), {r.color.r, r.color.g, r.color.b, r.opacity});
+                continue;
+            }
+            const engine::Quad* q = null_.quadsOf(r);
+            const float tw = r.texture ? float(r.texture->getPixelsWide()) : 32;
+            const float th = r.texture ? float(r.texture->getPixelsHigh()) : 32;
+            for (size_t i = 0; i < r.count; ++i) {
+                const engine::Quad& k = q[i];
+                const float u0 = std::min(k.tl.uv.x, k.br.uv.x), u1 = std::max(k.tl.uv.x, k.br.uv.x);
+                const float v0 = std::min(k.tl.uv.y, k.br.uv.y), v1 = std::max(k.tl.uv.y, k.br.uv.y);
+                const float x0 = std::min({k.bl.pos.x, k.br.pos.x, k.tl.pos.x, k.tr.pos.x});
+                const float x1 = std::max({k.bl.pos.x, k.br.pos.x, k.tl.pos.x, k.tr.pos.x});
+                const float y0 = std::min({k.bl.pos.y, k.br.pos.y, k.tl.pos.y, k.tr.pos.y});
+                const float y1 = std::max({k.bl.pos.y, k.br.pos.y, k.tl.pos.y, k.tr.pos.y});
+                add(r, engine::Rect(u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th),
+                    engine::Rect(x0, y0, x1 - x0, y1 - y0), k.bl.color);
+            }
         }
         return d;
     }
@@ -322,17 +350,21 @@ void BM_PlayFrame(benchmark::State& state) {
     play.UseRenderer(false);
     play.Frame();
     const size_t records = play.Null().records().size();
-    Play::Direct direct = play.DirectScene();
+    const Play::Direct direct = play.DirectScene(true), directRecords = play.DirectScene(false);
     play.UseRenderer(software);
     engine::Renderer& renderer = *engine::Director::getInstance().getRenderer();
-    std::vector<double> directMs;
-    for (size_t i = 0; i < std::max<size_t>(ms.size(), 100); ++i) {
-        const double t0 = CpuMs();
-        renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
-        direct.scene->visit(renderer, engine::Affine::identity());
-        renderer.endFrame();
-        directMs.push_back(CpuMs() - t0);
-    }
+    auto timeDirect = [&](const Play::Direct& d) {
+        std::vector<double> out;
+        for (size_t i = 0; i < std::max<size_t>(ms.size(), 100); ++i) {
+            const double t0 = CpuMs();
+            renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
+            d.scene->visit(renderer, engine::Affine::identity());
+            renderer.endFrame();
+            out.push_back(CpuMs() - t0);
+        }
+        return out;
+    };
+    std::vector<double> directMs = timeDirect(direct), directRecordsMs = timeDirect(directRecords);
 
     const double median = Percentile(ms, 0.5), p99 = Percentile(ms, 0.99);
     const double directMedian = Percentile(directMs, 0.5), directP99 = Percentile(directMs, 0.99);
@@ -341,8 +373,10 @@ void BM_PlayFrame(benchmark::State& state) {
     state.counters["direct_median_ms"] = directMedian;
     state.counters["direct_p99_ms"] = directP99;
     state.counters["x_direct"] = directMedian > 0 ? median / directMedian : 0;
+    const double perRecord = Percentile(directRecordsMs, 0.5);
+    state.counters["x_direct_records"] = perRecord > 0 ? median / perRecord : 0;
     state.counters["records"] = double(records);
-    state.counters["quads"] = double(direct.quads);
+    state.counters["quads"] = double(direct.sprites);
     state.counters["labels"] = double(play.Labels());
     state.counters["effects"] = double(play.MagicEffects());
     state.counters["own_cells_crossed"] = double(crossing.size());

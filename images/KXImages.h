@@ -55,6 +55,10 @@ struct TDXTextureSurface {
     // Raised each time the slot is cleared (under the library's Lock): a
     // decode started before a clear is not published into the slot.
     uint32_t Epoch = 0;
+    // Where the play scene's atlas holding this picture placed it, while
+    // that atlas's stamp is AtlasStamp (main thread only; 0: nowhere).
+    uint32_t AtlasStamp = 0;
+    uint16_t AtlasX = 0, AtlasY = 0, AtlasW = 0, AtlasH = 0;
 
     bool isLoaded() const { return Loaded.load(std::memory_order_acquire); }
 };

@@ -146,31 +146,34 @@ void DynamicTexture::Unpark(PoolSprite* s) {
 
 void DynamicTexture::Begin() {
     ++frame_;
-    // One pass per pool: tags set aside, and for atlases 1 to 4 the looks a
-    // drawing call may have changed put back.
-    auto start = [](Pool& pool, bool reset) {
-        for (auto& s : pool.sprites) {
-            if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG) {
-                s->parked_ = true;
-                s->parkedTag_ = s->getTag();
-                s->setTag(engine::Node::INVALID_TAG);
-            }
-            if (!reset) continue;
-            if (s->isFlippedY()) s->setFlippedY(false);
-            s->setLocalZOrder(0);
-            if (s->getOpacity() != 255) s->setOpacity(255);
-            if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+    // Tags of what the last frame placed are set aside until placed again;
+    // only those can have one (tags are given while drawing).
+    // After sprites were placed outside an ended frame, every one is looked at.
+    auto park = [](PoolSprite* s) {
+        if (s->getParent() && s->getTag() != engine::Node::INVALID_TAG && !s->parked_) {
+            s->parked_ = true;
+            s->parkedTag_ = s->getTag();
+            s->setTag(engine::Node::INVALID_TAG);
         }
-        pool.next = 0;
     };
-    start(ownPool_, false);
+    if (ended_) {
+        for (PoolSprite* s : tagged_) park(s);
+    } else {
+        for (auto& s : ownPool_.sprites) park(s.get());
+        for (auto& a : atlases_)
+            for (auto& s : a.pool.sprites) park(s.get());
+    }
+    tagged_.clear();
+    ended_ = false;
+    ownPool_.next = 0;
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
-        start(a.pool, i != 0);
+        a.pool.next = 0;
         if (a.full) {
             // Made again, with zeros, by the next picture that goes in.
             a.full = false;
             a.rects.clear();
+            a.stamp = NewStamp();
             a.texture = nullptr;
             a.packer.Reset();
         }
@@ -193,14 +196,19 @@ void DynamicTexture::Place(engine::Node* node, PoolSprite* s) {
 void DynamicTexture::End() {
     unplaced_.clear();
     auto collect = [this](const Pool& pool) {
-        for (auto& s : pool.sprites)
-            if (s->getParent() && s->placed_ != frame_) {
+        for (auto& s : pool.sprites) {
+            if (!s->getParent()) continue;
+            if (s->placed_ != frame_) {
                 Unpark(s.get());
                 unplaced_.push_back(s.get());
+            } else if (s->getTag() != engine::Node::INVALID_TAG) {
+                tagged_.push_back(s.get());
             }
+        }
     };
     collect(ownPool_);
     for (auto& a : atlases_) collect(a.pool);
+    ended_ = true;
     if (unplaced_.empty()) return;
     std::sort(unplaced_.begin(), unplaced_.end());
     std::vector<engine::Node*> parents;
@@ -229,7 +237,15 @@ DynamicTexture::PoolSprite* DynamicTexture::getAtlasSprite(int atlas) {
         if (atlas != 0) s->setPosition(0, 0);
         pool.sprites.push_back(s);
     }
-    return pool.sprites[pool.next++].get();
+    PoolSprite* s = pool.sprites[pool.next++].get();
+    if (atlas > 0) {
+        // Atlases 1 to 4: the looks a drawing call may have changed go back.
+        if (s->isFlippedY()) s->setFlippedY(false);
+        s->setLocalZOrder(0);
+        if (s->getOpacity() != 255) s->setOpacity(255);
+        if (!(s->getColor() == engine::Color3B::WHITE)) s->setColor(engine::Color3B::WHITE);
+    }
+    return s;
 }
 
 DynamicTexture::PoolSprite* DynamicTexture::createAtlasRect(int /*flag*/, int atlas, const Rect& rect) {
@@ -259,6 +275,13 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
     }
 
     Atlas& a = atlases_[atlas];
+    PoolSprite* s = nullptr;
+    if (surface->AtlasStamp == a.stamp) {
+        s = getAtlasSprite(atlas);
+        s->setTexture(a.texture.get());
+        s->setTextureRect(Rect(surface->AtlasX, surface->AtlasY, surface->AtlasW, surface->AtlasH));
+        return s;
+    }
     auto found = a.rects.find(surface);
     if (found == a.rects.end()) {
         if (a.full) return nullptr;
@@ -276,10 +299,21 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
         WritePixels(a.texture.get(), img, x, y);
         found = a.rects.emplace(surface, Rect(float(x), float(y), float(w), float(h))).first;
     }
-    PoolSprite* s = getAtlasSprite(atlas);
+    const Rect& r = found->second;
+    surface->AtlasStamp = a.stamp;
+    surface->AtlasX = uint16_t(r.origin.x);
+    surface->AtlasY = uint16_t(r.origin.y);
+    surface->AtlasW = uint16_t(r.size.width);
+    surface->AtlasH = uint16_t(r.size.height);
+    s = getAtlasSprite(atlas);
     s->setTexture(a.texture.get());
-    s->setTextureRect(found->second);
+    s->setTextureRect(r);
     return s;
+}
+
+uint32_t DynamicTexture::NewStamp() {
+    static uint32_t last = 0; // main thread only
+    return ++last;
 }
 
 Sprite* DynamicTexture::FindCreateLooks(TDXTextureSurface* surface, unsigned key) {

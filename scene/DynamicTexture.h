@@ -65,8 +65,9 @@ public:
         int parkedTag_ = engine::Node::INVALID_TAG;
     };
 
-    // Start of a frame: pool sprites are handed out again from the first;
-    // atlases that filled up are emptied. The sprites stay on their layers
+    // Start of a frame: pool sprites are handed out again from the first
+    // (those of atlases 1 to 4 with their looks put back as they are handed
+    // out); atlases that filled up are emptied. The sprites stay on their layers
     // but draw nothing until the frame places them again (see Place); End
     // takes the others off.
     void Begin();
@@ -153,8 +154,12 @@ private:
         Packer packer{true, kGap};
         bool full = false;
         std::unordered_map<const TDXTextureSurface*, engine::Rect> rects;
+        // Names this filling of the atlas; a surface remembers where it went
+        // under it, so that drawing it again needs no look-up.
+        uint32_t stamp = NewStamp();
         Pool pool;
     };
+    static uint32_t NewStamp();
     struct TileTexture {
         engine::RefPtr<engine::Texture2D> texture;
         Packer packer{false, kGap};
@@ -193,4 +198,6 @@ private:
     LookTexture looks_;
     unsigned frame_ = 1; // counts the frames begun
     std::vector<const engine::Node*> unplaced_; // End's scratch
+    std::vector<PoolSprite*> tagged_;           // placed with a tag in the last frame
+    bool ended_ = false;                        // End ran after the last Begin (tagged_ is whole)
 };

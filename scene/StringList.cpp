@@ -61,32 +61,42 @@ const uint32_t* StringList::KeyIndex::Find(uint64_t key) const {
 }
 
 void StringList::KeyIndex::Insert(uint64_t key, size_t index) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
     size_t i = SlotOf(key);
     while (slots_[i].state == 1) i = (i + 1) & (slots_.size() - 1);
-    if (slots_[i].state == 0) ++used_;
+    ++used_;
     slots_[i] = {key, uint32_t(index), 1};
 }
 
 void StringList::KeyIndex::Erase(uint64_t key) {
     if (slots_.empty()) return;
-    for (size_t i = SlotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
-        Slot& s = slots_[i];
-        if (s.state == 0) return;
-        if (s.state == 1 && s.key == key) {
-            s.state = 2;
-            return;
-        }
+    const size_t mask = slots_.size() - 1;
+    size_t i = SlotOf(key);
+    for (;; i = (i + 1) & mask) {
+        if (slots_[i].state == 0) return;
+        if (slots_[i].key == key) break;
     }
+    // The keys after it in the run move up into the hole when their home
+    // slot does not lie between the hole and where they stand, so that no
+    // search has to step over erased slots (texts come and go every frame).
+    for (size_t j = i;;) {
+        j = (j + 1) & mask;
+        if (slots_[j].state == 0) break;
+        const size_t home = SlotOf(slots_[j].key);
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        slots_[i] = slots_[j];
+        i = j;
+    }
+    slots_[i] = Slot();
+    --used_;
 }
 
 void StringList::KeyIndex::Grow() {
     std::vector<Slot> old;
     old.swap(slots_);
-    size_t full = 0;
-    for (const Slot& s : old) full += s.state == 1;
     size_t size = 64;
-    while (size * 3 < (full + 1) * 8) size *= 2; // at most 3/8 full after growing
+    while (size * 3 < (used_ + 1) * 8) size *= 2; // at most 3/8 full after growing
     slots_.assign(size, Slot());
     used_ = 0;
     for (const Slot& s : old)

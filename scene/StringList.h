@@ -69,8 +69,9 @@ public:
     static float TextScale();
 
 private:
-    // Packed keys to label indexes, in one table probed linearly, so that a
-    // look-up reads one slot.
+    // Packed keys to label indexes, in one table probed linearly and kept at
+    // most half full, erasing without marks, so that a look-up reads a slot
+    // or two.
     class KeyIndex {
     public:
         const uint32_t* Find(uint64_t key) const;
@@ -83,12 +84,12 @@ private:
         struct Slot {
             uint64_t key = 0;
             uint32_t index = 0;
-            uint32_t state = 0; // 0 empty, 1 full, 2 erased
+            uint32_t state = 0; // 0 empty, 1 full
         };
         size_t SlotOf(uint64_t key) const;
         void Grow();
         std::vector<Slot> slots_; // a power of two in size
-        size_t used_ = 0;         // full and erased slots
+        size_t used_ = 0;         // full slots, at most half of them
     };
     struct Entry {
         Entry(engine::RefPtr<engine::Label> l, bool anchoredAtBottom) : bottom(anchoredAtBottom), label(std::move(l)) {}

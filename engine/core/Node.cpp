@@ -312,6 +312,10 @@ size_t Node::getNumberOfRunningActions() const { return actions().getNumberOfRun
 void Node::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;
     Affine world = parentTransform * getNodeToParentTransform();
+    if (children_.empty() && g_visiting > 0) { // a leaf inside a visit: nothing to sort or hold
+        draw(renderer, world);
+        return;
+    }
     sortChildren();
     // Drawing code may change the tree: what leaves it stays alive until the
     // outermost visit ends (see retire).

@@ -7,9 +7,12 @@
 // Positions are in design points, y up, already transformed to world space.
 // Backends keep the commands of a frame and draw them at endFrame ordered by
 // global z-order, then by order of submission; a command's pointers need to
-// stay valid only for the duration of the submitting call (backends copy).
+// stay valid only for the duration of the submitting call (backends copy),
+// except for quads that the command says lie in a QuadStore: a backend may
+// borrow the store for the frame instead of copying them.
 // Clip rectangles nest like the node tree that pushes them.
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -30,6 +33,34 @@ struct Quad {
     Vertex bl, br, tl, tr;
 };
 
+// Quads a drawing node keeps from frame to frame and lends to the frames
+// that draw them instead of having them copied. While lent they do not
+// change: the node puts changed quads into a new store. A store its node
+// let go lives until the last frame that borrowed it gives it back. Main
+// thread only, as drawing is.
+class QuadStore {
+public:
+    std::vector<Quad> quads;
+
+    bool isLent() const { return lent_ > 0; }
+    void lend() const { ++lent_; }
+    void giveBack() const {
+        if (--lent_ == 0 && dropped_) delete this;
+    }
+    // The node lets the store go: freed now, or when the last frame gives it back.
+    void drop() {
+        if (lent_ == 0) delete this;
+        else dropped_ = true;
+    }
+    struct Dropper {
+        void operator()(QuadStore* s) const { s->drop(); }
+    };
+
+private:
+    mutable int lent_ = 0;
+    bool dropped_ = false;
+};
+
 struct QuadCommand {
     Texture2D* texture = nullptr;    // null: the quads are drawn with nothing
     const Quad* quads = nullptr;
@@ -40,6 +71,9 @@ struct QuadCommand {
     const Node* node = nullptr;      // the submitting node (diagnostics, tests)
     Rect sourceRect;                 // texels of the first quad (diagnostics, tests)
     Vec2 offset;                     // added to every position of the quads
+    // The store the quads lie in, when they may be borrowed (see above);
+    // null: copied.
+    const QuadStore* quadStore = nullptr;
 };
 
 enum class PrimitiveKind { Points, Lines, Triangles };

@@ -1,11 +1,13 @@
 #include "engine/render/FrameCommands.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace engine {
 
 namespace {
-Rect boundsOf(const Vertex* v, size_t n) {
+Rect measure(const Vertex* v, size_t n) {
     if (n == 0) return {};
     float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
     for (size_t i = 1; i < n; ++i) {
@@ -18,9 +20,7 @@ Rect boundsOf(const Vertex* v, size_t n) {
 
 DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
                                 const Node* node, size_t first, size_t count) {
-    // Copied from a blank record: cheaper than clearing a new one in place.
-    static const DrawRecord blank{};
-    DrawRecord& r = records_.emplace_back(blank);
+    DrawRecord& r = records_.emplace_back();
     r.kind = kind;
     r.blend = blend;
     r.color = {c.r, c.g, c.b};
@@ -59,42 +59,69 @@ void FrameCommands::popClip() {
 void FrameCommands::clear() {
     records_.clear();
     textures_.clear();
-    quads_.clear();
+    quadCount_ = 0;
+    giveBackStores();
+    heldCount_ = 0;
+    shown_.clear();
+    ++frameNumber_;
     vertices_.clear();
     clips_.clear();
     clipStack_.clear();
     sequence_ = 0;
 }
 
+void FrameCommands::giveBackStores() {
+    for (const QuadStore* s : stores_) s->giveBack();
+    stores_.clear();
+}
+
+Quad* FrameCommands::appendQuads(size_t n) {
+    if (quadCount_ + n > quadCapacity_) {
+        const size_t capacity = std::max({quadCount_ + n, quadCapacity_ * 2, size_t(1024)});
+        std::unique_ptr<Quad[]> grown(new Quad[capacity]);
+        if (quadCount_ > 0) std::memcpy(static_cast<void*>(grown.get()), quads_.get(), quadCount_ * sizeof(Quad));
+        quads_ = std::move(grown);
+        quadCapacity_ = capacity;
+    }
+    Quad* out = quads_.get() + quadCount_;
+    quadCount_ += n;
+    return out;
+}
+
 void FrameCommands::addQuads(const QuadCommand& cmd) {
+    static_assert(std::is_trivially_copyable_v<Quad>);
     if (!cmd.quads || cmd.quadCount == 0) return;
     DrawRecord& r = push(DrawRecord::Kind::Quads, cmd.blend, cmd.quads[0].bl.color, cmd.globalZ, cmd.node,
-                         quads_.size(), cmd.quadCount);
+                         quadCount_, cmd.quadCount);
     r.texture = cmd.texture;
     if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
     r.program = cmd.program;
-    const size_t first = quads_.size();
-    if (cmd.quadCount == 1) quads_.push_back(cmd.quads[0]);
-    else quads_.insert(quads_.end(), cmd.quads, cmd.quads + cmd.quadCount);
-    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
-    Vertex* v = reinterpret_cast<Vertex*>(quads_.data() + first);
-    const size_t n = cmd.quadCount * 4;
-    if (cmd.offset.x != 0 || cmd.offset.y != 0) {
-        // Moved and measured in one pass.
-        const float ox = cmd.offset.x, oy = cmd.offset.y;
-        float x0 = v[0].pos.x + ox, x1 = x0, y0 = v[0].pos.y + oy, y1 = y0;
-        for (size_t i = 0; i < n; ++i) {
-            const float x = v[i].pos.x + ox, y = v[i].pos.y + oy;
-            v[i].pos = {x, y};
-            x0 = std::min(x0, x); x1 = std::max(x1, x);
-            y0 = std::min(y0, y); y1 = std::max(y1, y);
+    if (cmd.quadStore) {
+        // Borrowed where they lie; the store keeps them unchanged while lent.
+        r.held = cmd.quads;
+        r.offset = cmd.offset;
+        heldCount_ += cmd.quadCount;
+        if (stores_.empty() || stores_.back() != cmd.quadStore) {
+            cmd.quadStore->lend();
+            stores_.push_back(cmd.quadStore);
         }
-        r.bounds = {x0, y0, x1 - x0, y1 - y0};
-    } else {
-        r.bounds = boundsOf(v, n);
+        return;
     }
-    r.position = v[0].pos;
+    Quad* out = appendQuads(cmd.quadCount);
+    if (cmd.offset.x == 0 && cmd.offset.y == 0) {
+        std::memcpy(static_cast<void*>(out), cmd.quads, cmd.quadCount * sizeof(Quad));
+        return;
+    }
+    // Moved as copied.
+    const Vec2 o = cmd.offset;
+    for (const Quad *q = cmd.quads, *end = q + cmd.quadCount; q != end; ++q, ++out) {
+        *out = *q;
+        out->bl.pos += o;
+        out->br.pos += o;
+        out->tl.pos += o;
+        out->tr.pos += o;
+    }
 }
 
 void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
@@ -106,8 +133,35 @@ void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
                          cmd.vertexCount);
     r.size = cmd.size;
     vertices_.insert(vertices_.end(), cmd.vertices, cmd.vertices + cmd.vertexCount);
-    r.position = cmd.vertices[0].pos;
-    r.bounds = boundsOf(cmd.vertices, cmd.vertexCount);
+}
+
+const Quad* FrameCommands::shownQuads(const DrawRecord& r) const {
+    if (r.shownFrame != frameNumber_) {
+        // Room for every held quad of the frame at the first call, so that
+        // no pointer handed out moves while the frame stands.
+        if (shown_.empty()) shown_.reserve(heldCount_);
+        r.shownFirst = shown_.size();
+        r.shownFrame = frameNumber_;
+        for (const Quad *q = r.held, *end = q + r.count; q != end; ++q) {
+            Quad& o = shown_.emplace_back(*q);
+            o.bl.pos += r.offset;
+            o.br.pos += r.offset;
+            o.tl.pos += r.offset;
+            o.tr.pos += r.offset;
+        }
+    }
+    return shown_.data() + r.shownFirst;
+}
+
+Vec2 FrameCommands::positionOf(const DrawRecord& r) const {
+    if (r.count == 0) return {};
+    return r.kind == DrawRecord::Kind::Quads ? quadsOf(r)->bl.pos : verticesOf(r)->pos;
+}
+
+Rect FrameCommands::boundsOf(const DrawRecord& r) const {
+    static_assert(sizeof(Quad) == 4 * sizeof(Vertex));
+    if (r.kind == DrawRecord::Kind::Quads) return measure(reinterpret_cast<const Vertex*>(quadsOf(r)), r.count * 4);
+    return measure(verticesOf(r), r.count);
 }
 
 void FrameCommands::sort() {

@@ -5,6 +5,7 @@
 // z-order, place in the order and clip, and the quads and vertices copied
 // into frame arenas reused from frame to frame. sort() orders them by global
 // z-order, then by order of submission, and numbers them.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Renderer.h"
@@ -40,12 +41,14 @@ struct DrawRecord {
     int order = 0;                   // position after sort()
     const Node* node = nullptr;
     size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
+    // Quads held in their owner's buffer instead of the arena, shown moved
+    // by `offset` (see FrameCommands::quadsOf).
+    const Quad* held = nullptr;
+    Vec2 offset;
+    mutable size_t shownFirst = 0; // where quadsOf put them moved, in the frame numbered shownFrame
+    mutable unsigned shownFrame = 0;
     float size = 1;                  // point size / line width
 
-    // World position of the first quad's bottom-left corner (or first vertex).
-    Vec2 position;
-    // World bounding box of all quads or vertices.
-    Rect bounds;
     // The clip in force when the command was submitted (world space; empty:
     // nothing of the command shows).
     bool clipped = false;
@@ -64,6 +67,10 @@ struct ClipRecord {
 
 class FrameCommands {
 public:
+    FrameCommands() = default;
+    FrameCommands(const FrameCommands&) = delete;
+    FrameCommands& operator=(const FrameCommands&) = delete;
+    ~FrameCommands() { giveBackStores(); }
     void clear();
     void addQuads(const QuadCommand& cmd);
     void addPrimitives(const PrimitiveCommand& cmd);
@@ -72,8 +79,25 @@ public:
     void sort();
 
     const std::vector<DrawRecord>& records() const { return records_; }
-    const Quad* quadsOf(const DrawRecord& r) const { return quads_.data() + r.first; }
+    // The record's quads in world positions. Held quads are moved into a
+    // second arena when first asked for in a frame (backends that draw read
+    // them where they lie, through heldQuads); the pointer stays valid until
+    // the frame is cleared or more commands come.
+    const Quad* quadsOf(const DrawRecord& r) const {
+        return r.held ? shownQuads(r) : quads_.get() + r.first;
+    }
+    // The record's quads as submitted and the offset to add to each
+    // position (zero for quads the arena holds, already moved).
+    const Quad* heldQuads(const DrawRecord& r, Vec2& offset) const {
+        offset = r.held ? r.offset : Vec2();
+        return r.held ? r.held : quads_.get() + r.first;
+    }
     const Vertex* verticesOf(const DrawRecord& r) const { return vertices_.data() + r.first; }
+    // World position of the record's first quad's bottom-left corner (or first vertex).
+    Vec2 positionOf(const DrawRecord& r) const;
+    // World bounding box of all the record's quads or vertices. Measured when
+    // asked: no backend needs it to draw.
+    Rect boundsOf(const DrawRecord& r) const;
     size_t size() const { return records_.size(); }
     // The clip pushes and pops of the frame.
     const std::vector<ClipRecord>& clips() const { return clips_; }
@@ -83,7 +107,17 @@ private:
                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
     std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
-    std::vector<Quad> quads_;
+    std::vector<const QuadStore*> stores_;    // borrowed for the frame, given back at clear
+    size_t heldCount_ = 0;                    // quads held in owners this frame
+    unsigned frameNumber_ = 1;                // counts clears
+    mutable std::vector<Quad> shown_;         // held quads moved, as quadsOf asked for them
+    const Quad* shownQuads(const DrawRecord& r) const;
+    void giveBackStores();
+    // The frame's quads: grown by doubling, never shrunk, never cleared
+    // (a frame writes each quad it keeps once).
+    std::unique_ptr<Quad[]> quads_;
+    size_t quadCount_ = 0, quadCapacity_ = 0;
+    Quad* appendQuads(size_t n);
     std::vector<Vertex> vertices_;
     std::vector<ClipRecord> clips_;
     struct OpenClip {

@@ -772,8 +772,11 @@ void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, 
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        cacheRuns_.push_back({cacheLocal_.size(), j - i, letters[i].texture, letters[i].source});
-        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_);
+        const CachedRun run{cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source};
+        if (runCount_ < 2) firstRuns_[runCount_] = run;
+        else moreRuns_.push_back(run);
+        ++runCount_;
+        buildQuads(letters.data() + i, j - i, linear, color, cacheLocal_->quads);
         i = j;
     }
 }
@@ -828,8 +831,10 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
         Affine linear = world;
         linear.tx = linear.ty = 0;
-        cacheLocal_.clear();
-        cacheRuns_.clear();
+        if (!cacheLocal_ || cacheLocal_->isLent()) cacheLocal_.reset(new QuadStore());
+        else cacheLocal_->quads.clear();
+        runCount_ = 0;
+        moreRuns_.clear();
         if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
         cacheRuns(shownLetters(world), linear, fill);
         cacheLinear_ = linear;
@@ -837,10 +842,12 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         cacheFill_ = fill;
         cacheValid_ = true;
     }
-    for (const CachedRun& run : cacheRuns_) {
+    for (size_t i = 0; i < runCount_; ++i) {
+        const CachedRun& run = i < 2 ? firstRuns_[i] : moreRuns_[i - 2];
         QuadCommand cmd;
         cmd.texture = run.texture;
-        cmd.quads = cacheLocal_.data() + run.first;
+        cmd.quads = cacheLocal_->quads.data() + run.first;
+        cmd.quadStore = cacheLocal_.get();
         cmd.quadCount = run.count;
         cmd.blend = getBlendFunc();
         cmd.globalZ = getGlobalZOrder();

@@ -202,15 +202,21 @@ private:
     // The quads of the last draw, built through the world transform without
     // its translation.
     struct CachedRun {
-        size_t first, count;
-        Texture2D* texture;
+        size_t first = 0, count = 0;
+        Texture2D* texture = nullptr;
         Rect source;
     };
     bool cacheValid_ = false;
     Affine cacheLinear_; // the transform they were built with
     Color4B cacheOutline_, cacheFill_;
-    std::vector<Quad> cacheLocal_;
-    std::vector<CachedRun> cacheRuns_;
+    // The quads, in a store a renderer may borrow for its frame instead of
+    // copying them: while it is lent a rebuild goes into a new one.
+    std::unique_ptr<QuadStore, QuadStore::Dropper> cacheLocal_;
+    // The runs of the quads: the first two (a text and its outline) kept in
+    // the label itself, so that drawing a label reads no other memory.
+    CachedRun firstRuns_[2];
+    size_t runCount_ = 0;
+    std::vector<CachedRun> moreRuns_;
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer that draws nothing and records every command of the frame:
-// texture, source rectangle, quads, position, blend, colour, opacity,
+// texture, source rectangle, quads, blend, colour, opacity,
 // program, global z-order, clip and final order, and every clip push and
 // pop. Tests assert on the lists.
 // records() holds the last finished frame (or the frame in progress, in

@@ -110,6 +110,11 @@ TEST_F(Atlases, AFullAtlasGivesNothingUntilTheNextFrameStart) {
     engine::Sprite* s = dt.FindOrCreateAtlas(&late.slot, 3, 0);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getTextureRect(), engine::Rect(0, 0, 4, 4));
+    // A picture the emptied atlas held goes in again, after the new one.
+    engine::Sprite* again = dt.FindOrCreateAtlas(&frames[0]->slot, 3, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTextureRect(), engine::Rect(0, 6, 1000, 1000));
+    EXPECT_EQ(again->getTexture(), dt.GetAtlasTexture(3));
 }
 
 TEST_F(Atlases, OwnTexturesAreKeyedAndRoundedDownToEvenSizes) {
@@ -290,8 +295,6 @@ TEST_F(Atlases, AFrameDrawsThePoolSpritesItPlacesInItsOrderAndTakesTheOthersOff)
     // The next frame places b, then a: they are drawn in that order, over
     // what they did not draw.
     dt.Begin();
-    EXPECT_EQ(a->getOpacity(), 255);
-    EXPECT_EQ(a->getLocalZOrder(), 0);
     EXPECT_EQ(layer->getChildByTag(5), nullptr) << "only what this frame placed is found by its tag";
     {
         // Until placed again, what the last frame drew is not seen.
@@ -304,11 +307,24 @@ TEST_F(Atlases, AFrameDrawsThePoolSpritesItPlacesInItsOrderAndTakesTheOthersOff)
         EXPECT_NE(r.find(c), nullptr);
     }
     EXPECT_EQ(dt.FindOrCreateAtlas(&f.slot, 1, 7), a);
+    EXPECT_EQ(a->getOpacity(), 255) << "handed out again with its looks put back";
+    EXPECT_EQ(a->getLocalZOrder(), 0);
     EXPECT_EQ(dt.FindOrCreateAtlas(&g.slot, -1, 8), b);
     dt.Place(layer.get(), b);
     dt.Place(layer.get(), a);
     dt.End();
     EXPECT_EQ(order(), (std::vector<engine::Node*>{own.get(), c, b, a}));
+    EXPECT_EQ(layer->getChildByTag(5), a);
+
+    // Its tag is set aside again at the next frame start, after a frame
+    // that ended.
+    dt.Begin();
+    EXPECT_EQ(layer->getChildByTag(5), nullptr);
+    dt.FindOrCreateAtlas(&g.slot, -1, 8);
+    dt.FindOrCreateAtlas(&f.slot, 1, 7);
+    dt.Place(layer.get(), b);
+    dt.Place(layer.get(), a);
+    dt.End();
     EXPECT_EQ(layer->getChildByTag(5), a);
 
     // A frame that draws only b takes a off; another manager's sprite and

@@ -544,8 +544,9 @@ TEST_F(RenderFrameTest, TheBoundBoxesOutlineTheLivingActorsInView) {
     EXPECT_EQ(lines[0]->globalZ, 100);
     const engine::Vec2 corner = game_->GetContentLayer()->convertToWorldSpace(
         engine::Vec2(float(a->ScreenX - 135), float(720 - (a->ScreenY + 64))));
-    EXPECT_NEAR(lines[0]->bounds.getMinX(), corner.x, 2);
-    EXPECT_NEAR(lines[0]->bounds.getMinY(), corner.y, 2);
-    EXPECT_NEAR(lines[0]->bounds.size.width, 70 * 1.5, 3);
+    const engine::Rect box = renderer_.frame().boundsOf(*lines[0]);
+    EXPECT_NEAR(box.getMinX(), corner.x, 2);
+    EXPECT_NEAR(box.getMinY(), corner.y, 2);
+    EXPECT_NEAR(box.size.width, 70 * 1.5, 3);
     game_->SetGameLayerScale(1);
 }

@@ -1,6 +1,8 @@
 // The keyed string list and the batched label of the play scene.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/Globals.h"
 #include "engine/render/NullRenderer.h"
 #include "images/DrawRoutines.h"
@@ -218,4 +220,35 @@ TEST_F(StringListTest, TheScenesNumberedKeysAndTheirTextsNameTheSameLabels) {
         EXPECT_EQ(list_.Find(c.key), nullptr);
         EXPECT_EQ(l->getName(), StringList::kFreeName);
     }
+}
+
+// Say lines and HP numbers come and go every frame while names stay: after
+// any mix of sets and clears, every key still set finds its own label and
+// no cleared key finds one.
+TEST_F(StringListTest, KeysComingAndGoingInAnyOrderKeepFindingTheirOwnLabels) {
+    std::map<uint64_t, engine::Label*> shown;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 4000; };
+    for (int step = 0; step < 6000; ++step) {
+        const uint32_t r = next();
+        const SceneTextKey key{r % 3 == 0 ? SceneTextKey::Say : SceneTextKey::Hp, int32_t(r / 3 % 700)};
+        if (shown.count(key.Packed()) && r % 2 == 0) {
+            list_.Clear(key);
+            shown.erase(key.Packed());
+        } else {
+            list_.Set("t", 1 + int(r % 50), 1, 255, key, 0, 0);
+            engine::Label* l = list_.Find(key);
+            ASSERT_NE(l, nullptr) << step;
+            if (shown.count(key.Packed())) EXPECT_EQ(shown[key.Packed()], l) << step;
+            shown[key.Packed()] = l;
+        }
+        if (step % 500 != 499) continue;
+        for (int kind : {SceneTextKey::Say, SceneTextKey::Hp})
+            for (int32_t id = 0; id < 700; ++id) {
+                const SceneTextKey k{SceneTextKey::Kind(kind), id};
+                auto it = shown.find(k.Packed());
+                EXPECT_EQ(list_.Find(k), it == shown.end() ? nullptr : it->second) << step << " " << k.Text();
+            }
+    }
+    EXPECT_EQ(list_.LabelCount() - list_.FreeCount(), shown.size());
 }

@@ -77,7 +77,7 @@ TEST_F(DrawListTest, TreeIsDrawnByLocalZWithCascadedTintAndOpacity) {
     EXPECT_EQ(r[0].blend, BlendFunc::ALPHA_NON_PREMULTIPLIED); // straight-alpha texture
     EXPECT_EQ(r[0].texture.get(), atlas_.get());
     // Anchor in the middle: a 32x32 sprite at (100, 50) spans 84..116 x 34..66.
-    EXPECT_EQ(r[0].bounds, Rect(84, 34, 32, 32));
+    EXPECT_EQ(renderer_.frame().boundsOf(r[0]), Rect(84, 34, 32, 32));
 }
 
 TEST_F(DrawListTest, GlobalZOrderComesBeforeTreeOrderAndHiddenNodesDrawNothing) {
@@ -183,7 +183,7 @@ TEST_F(DrawListTest, DrawNodeSubmitsTrianglesLinesAndPoints) {
     ASSERT_EQ(recs.size(), 3u);
     EXPECT_EQ(recs[0]->kind, DrawRecord::Kind::Triangles);
     EXPECT_EQ(recs[0]->count, 6u + 16 * 3);
-    EXPECT_EQ(recs[0]->position, Vec2(100, 0));
+    EXPECT_EQ(renderer_.frame().positionOf(*recs[0]), Vec2(100, 0));
     EXPECT_EQ(recs[1]->kind, DrawRecord::Kind::Lines);
     EXPECT_EQ(recs[1]->count, 2u + 8);
     EXPECT_EQ(recs[2]->kind, DrawRecord::Kind::Points);
@@ -224,7 +224,7 @@ TEST_F(DrawListTest, QuadBatchIsOneCommandAtItsGlobalZ) {
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].node, node.get()); // global z 5 after the sprite's 0
     EXPECT_EQ(r[1].count, 3u);
-    EXPECT_EQ(r[1].position, Vec2(10, 20));
+    EXPECT_EQ(renderer_.frame().positionOf(r[1]), Vec2(10, 20));
     EXPECT_EQ(r[1].sourceRect, Rect(0, 64, 64, 64));
     node->batch->removeAllQuads();
     frame();

@@ -238,6 +238,51 @@ TEST(LabelDrawing, AKeptLabelDrawsWhatAFreshOneDrawsAfterEveryChange) {
     }
 }
 
+// A finished frame keeps showing the quads a label had when it was drawn,
+// whatever the label becomes afterwards (the frame holds them, uncopied).
+TEST(LabelDrawing, AFrameKeepsTheQuadsALabelHadWhenItWasDrawn) {
+    auto label = Label::createWithTTF("name 12", "msyh.ttf", 20);
+    label->setPosition(10, 20);
+    auto frameOf = [](Label& l, NullRenderer& r) {
+        r.beginFrame(Color4B());
+        l.visit(r, Affine::identity());
+        r.endFrame();
+    };
+    auto quadsOf = [](const NullRenderer& r) {
+        std::vector<Quad> out;
+        for (const DrawRecord& rec : r.records())
+            for (size_t i = 0; i < rec.count; ++i) out.push_back(r.quadsOf(rec)[i]);
+        return out;
+    };
+    NullRenderer held, next, reference;
+    frameOf(*label, held);
+    frameOf(*label, reference);
+    const std::vector<Quad> before = quadsOf(reference);
+    label->setString("another text");
+    label->setColor(Color3B(10, 200, 10));
+    label->setPosition(50, 60);
+    frameOf(*label, next);
+    const std::vector<Quad> kept = quadsOf(held);
+    ASSERT_EQ(kept.size(), before.size());
+    ASSERT_FALSE(kept.empty());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].bl.pos, before[i].bl.pos) << i;
+        EXPECT_EQ(kept[i].tr.uv, before[i].tr.uv) << i;
+        EXPECT_EQ(kept[i].tl.color, before[i].tl.color) << i;
+    }
+    EXPECT_NE(quadsOf(next).size(), kept.size());
+    EXPECT_EQ(quadsOf(next)[0].bl.pos.y, before[0].bl.pos.y + 40); // moved with the label
+
+    // A label that goes away leaves its last quads to the frame that drew them.
+    NullRenderer last;
+    frameOf(*label, last);
+    const size_t count = quadsOf(next).size();
+    label = nullptr;
+    const std::vector<Quad> orphaned = quadsOf(last);
+    ASSERT_EQ(orphaned.size(), count);
+    EXPECT_EQ(orphaned[0].bl.pos, quadsOf(next)[0].bl.pos);
+}
+
 // Texts can ask for every glyph of the CJK face: one face at one size keeps
 // a bounded number of atlas pages, and a label laid out before the atlas
 // started over still shows its glyphs from the pages it holds.

@@ -83,7 +83,7 @@ TEST_F(ScrollClipTest, RowsOfAListInAMovedScaledParentAreCutToTheListInWorldSpac
     }
     // Row 2 reaches below the list: its record is whole, the clip cuts it.
     const DrawRecord* cut = renderer_.find(rows[2]->getBackGroundColorRenderer());
-    EXPECT_LT(cut->bounds.getMinY(), world.getMinY());
+    EXPECT_LT(renderer_.frame().boundsOf(*cut).getMinY(), world.getMinY());
     EXPECT_EQ(renderer_.find(rows[3]->getBackGroundColorRenderer()), nullptr); // wholly outside
     const DrawRecord* loose = renderer_.find(outside->getBackGroundColorRenderer());
     ASSERT_NE(loose, nullptr);

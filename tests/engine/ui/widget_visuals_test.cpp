@@ -104,10 +104,10 @@ TEST_F(WidgetVisualsTest, LayoutDrawsItsBackgroundUnderItsChildren) {
     EXPECT_EQ(bg.kind, DrawRecord::Kind::Triangles);
     EXPECT_EQ(bg.color, Color3B(10, 20, 30));
     EXPECT_EQ(bg.opacity, 128);
-    EXPECT_EQ(bg.bounds, Rect(5, 5, 120, 22));
+    EXPECT_EQ(renderer_.frame().boundsOf(bg), Rect(5, 5, 120, 22));
     const DrawRecord& pic = renderer_.records()[1];
     EXPECT_EQ(pic.kind, DrawRecord::Kind::Quads);
-    EXPECT_EQ(pic.bounds, Rect(50, 1, 30, 30));
+    EXPECT_EQ(renderer_.frame().boundsOf(pic), Rect(50, 1, 30, 30));
 }
 
 TEST_F(WidgetVisualsTest, ClonedRowsKeepTheirPicturesAndTexts) {
