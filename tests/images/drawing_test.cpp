@@ -53,9 +53,12 @@ protected:
         game_->m_pDynamicTexture = dt_ = new DynamicTexture();
     }
     // One rendered frame of whatever `draw` puts into the target layer.
+    // One play frame as the play layer draws it: the atlas frame begins,
+    // the routines draw, what they did not place comes off, the scene draws.
     void Render(const std::function<void()>& draw) {
         dt_->Begin();
         draw();
+        dt_->End();
         frame();
     }
     const engine::DrawRecord* Only() {
