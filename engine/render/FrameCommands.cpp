@@ -140,7 +140,7 @@ const Quad* FrameCommands::shownQuads(const DrawRecord& r) const {
         // Room for every held quad of the frame at the first call, so that
         // no pointer handed out moves while the frame stands.
         if (shown_.empty()) shown_.reserve(heldCount_);
-        r.shownFirst = shown_.size();
+        r.shownFirst = uint32_t(shown_.size());
         r.shownFrame = frameNumber_;
         for (const Quad *q = r.held, *end = q + r.count; q != end; ++q) {
             Quad& o = shown_.emplace_back(*q);

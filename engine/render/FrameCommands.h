@@ -29,30 +29,30 @@ private:
 };
 
 struct DrawRecord {
-    enum class Kind { Quads, Points, Lines, Triangles };
-    Kind kind = Kind::Quads;
+    // Fields ordered by size, so that the frame's records take little memory.
     TextureRef texture;              // Quads only; may be null
     Rect sourceRect;                 // texels of the first quad
-    BlendFunc blend;
-    Color3B color;                   // of the first quad or vertex
-    uint8_t opacity = 255;
     const GLProgram* program = nullptr;
-    float globalZ = 0;
-    int order = 0;                   // position after sort()
     const Node* node = nullptr;
-    size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
     // Quads held in their owner's buffer instead of the arena, shown moved
     // by `offset` (see FrameCommands::quadsOf).
     const Quad* held = nullptr;
+    size_t first = 0, count = 0;     // quads (Quads) or vertices (others) in the arena
     Vec2 offset;
-    mutable size_t shownFirst = 0; // where quadsOf put them moved, in the frame numbered shownFrame
-    mutable unsigned shownFrame = 0;
-    float size = 1;                  // point size / line width
-
     // The clip in force when the command was submitted (world space; empty:
     // nothing of the command shows).
-    bool clipped = false;
     Rect clip;
+    float globalZ = 0;
+    int order = 0;                   // position after sort()
+    mutable uint32_t shownFirst = 0; // where quadsOf put them moved, in the frame numbered shownFrame
+    mutable unsigned shownFrame = 0;
+    float size = 1;                  // point size / line width
+    BlendFunc blend;
+    Color3B color;                   // of the first quad or vertex
+    uint8_t opacity = 255;
+    enum class Kind : uint8_t { Quads, Points, Lines, Triangles };
+    Kind kind = Kind::Quads;
+    bool clipped = false;
 };
 
 // One push or pop of a clip rectangle, in submission order.
