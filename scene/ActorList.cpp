@@ -213,21 +213,61 @@ void GameScene::ClearDropItem(bool all) {
     g_DropedItemList.resize(kept);
 }
 
+namespace {
+
+// The ground-item layer's sprites by tag, looked up once for a pass over the
+// ground items rather than in the layer once per item. A tag two sprites
+// share is looked up in the layer, and so is every tag once a sprite was
+// given another tag or a new one came (Changed).
+class DropNodes {
+public:
+    void Build(engine::Node* layer) {
+        layer_ = layer;
+        changed_ = false;
+        byTag_.clear();
+        if (!layer) return;
+        for (const auto& child : layer->getChildren()) byTag_.emplace_back(child->getTag(), child.get());
+        std::sort(byTag_.begin(), byTag_.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // The layer's first child with the tag, as getChildByTag.
+    engine::Node* Find(int tag) const {
+        if (!layer_) return nullptr;
+        if (changed_) return layer_->getChildByTag(tag);
+        auto it = std::lower_bound(byTag_.begin(), byTag_.end(), tag,
+                                   [](const auto& entry, int t) { return entry.first < t; });
+        if (it == byTag_.end() || it->first != tag) return nullptr;
+        if (it + 1 != byTag_.end() && (it + 1)->first == tag) return layer_->getChildByTag(tag);
+        return it->second;
+    }
+    void Changed() { changed_ = true; }
+
+private:
+    engine::Node* layer_ = nullptr;
+    bool changed_ = false;
+    std::vector<std::pair<int, engine::Node*>> byTag_;
+};
+
+} // namespace
+
 void GameScene::DcallDropItem(bool hideAll) {
     if (hideAll) {
         hideGroundItemNodes(m_pNodeLocks.get());
         return;
     }
     if (!g_MySelf) return;
+    static DropNodes nodes; // main thread only; kept for its storage
+    nodes.Build(m_pNodeLocks.get());
+    // At the cell, seen from the own actor's drawn cell.
+    const SceneView view = CurrentView();
     bool waiting = false;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
         if (std::abs(g_MySelf->CellX - item->X) > g_ScaleW || std::abs(g_MySelf->CellY - item->Y) > g_ScaleH + 1) {
-            if (m_pNodeLocks) {
-                if (engine::Node* node = m_pNodeLocks->getChildByTag(item->Id)) {
-                    node->setVisible(false);
-                    node->setTag(1);
-                }
+            if (engine::Node* node = nodes.Find(item->Id)) {
+                node->setVisible(false);
+                node->setTag(1);
+                nodes.Changed();
             }
             item->Drawn = false;
             continue;
@@ -238,14 +278,18 @@ void GameScene::DcallDropItem(bool hideAll) {
             waiting = true;
             continue;
         }
-        // At the cell, seen from the own actor's drawn cell.
-        const SceneView view = CurrentView();
         item->DrawX = view.X0 + (item->X - g_MySelf->DrawCellX) * 48;
         item->DrawY = view.Y0 + (item->Y - g_MySelf->DrawCellY) * 32;
         item->NameX = item->DrawX + 24;
         item->NameY = item->DrawY;
+        const int xOffset = 24 - picture->Width / 2, yOffset = picture->Height / 2 + 16;
+        if (engine::Node* shown = m_pDynamicTexture ? nodes.Find(item->Id) : nullptr) {
+            MoveDrop(shown, item->DrawX, item->DrawY, xOffset, yOffset);
+            continue;
+        }
         DrawDrop(m_pNodeLocks.get(), item->DrawX, item->DrawY, picture, static_cast<unsigned>(picture->TextureKey),
-                 item->Id, 24 - picture->Width / 2, picture->Height / 2 + 16);
+                 item->Id, xOffset, yOffset);
+        nodes.Changed();
     }
     // A picture still on its way (a library being downloaded, a frame being
     // decoded) is asked for again next frame: no later announcement or view

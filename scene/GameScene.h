@@ -186,7 +186,9 @@ public:
     // row with their bars, ground events, effects and the walk marker.
     void renderTileMap();
     // Rebuilds the tile cache for the current window (sets TilePlacementPending).
-    void CacheTileMap();
+    // `afterStep`: nothing changed since the last complete build but the own
+    // drawn cell, so the cells that stay in view are taken from that build.
+    void CacheTileMap(bool afterStep = false);
     // The map window follows the own actor (the first step of renderTileMap).
     void UpdateMapPos();
     // Places the cached tiles; the play step calls it after renderTileMap
@@ -198,6 +200,7 @@ public:
     void DrawActorInRow(TActor& actor, const SceneView& view, engine::Node* layer);
     void DrawActorEffects(TActor& actor, const SceneView& view, engine::Node* layer);
     std::vector<TCachedTile> m_TileCache;
+    TileWindow m_TileWindow; // what the last tile-cache build found per cell
     std::vector<TActor*> m_RenderInView; // per-frame scratch: the actors in view range
     ActorRows m_RenderRows;              // per-frame scratch: those actors by drawing row
     TDrawScreen m_DrawScreen;
