@@ -85,6 +85,7 @@ TActor* GameScene::NewActor(int id, uint16_t x, uint16_t y, uint16_t dir, int fe
     if (TActor* known = FindActor(id)) {
         known->CellX = known->DrawCellX = x;
         known->CellY = known->DrawCellY = y;
+        NoteActor(*known);
         return known;
     }
     const uint8_t race = static_cast<uint8_t>(RACEfeature(feature));
@@ -114,7 +115,19 @@ TActor* GameScene::NewActor(int id, uint16_t x, uint16_t y, uint16_t dir, int fe
     actor->RemovedTick = 0;
     ActorList.insert(ActorList.begin(), actor);
     m_ActorIndex.InsertedAtFront(actor);
+    NoteActor(*actor);
+    ActorsChanged();
     return actor;
+}
+
+void GameScene::NoteActor(TActor& a) {
+    const uint32_t blocking = uint32_t(a.Visible) | uint32_t(a.Blocking) << 8 | uint32_t(a.Dead) << 16 |
+                              uint32_t(a.Race) << 24;
+    if (a.NotedCellX == a.CellX && a.NotedCellY == a.CellY && a.NotedBlocking == blocking) return;
+    a.NotedCellX = a.CellX;
+    a.NotedCellY = a.CellY;
+    a.NotedBlocking = blocking;
+    ActorsChanged();
 }
 
 void GameScene::removeFromList(TActor* actor) {
@@ -122,6 +135,7 @@ void GameScene::removeFromList(TActor* actor) {
     if (it == ActorList.end()) return;
     ActorList.erase(it);
     m_ActorIndex.Erased(actor, ActorList);
+    ActorsChanged();
 }
 
 void GameScene::freeLabels(int id) {
@@ -169,6 +183,7 @@ void GameScene::CleanObjects() {
         g_FreeActorList.push_back(a);
     }
     ActorList.swap(kept);
+    ActorsChanged();
     m_ActorIndex.Clear();
     for (auto it = ActorList.rbegin(); it != ActorList.rend(); ++it) m_ActorIndex.InsertedAtFront(*it);
     g_TargetCret = g_FocusCret = g_MagicTarget = g_MagicLockActor = nullptr;
@@ -183,6 +198,7 @@ void GameScene::CleanAllObjects() {
         g_FreeActorList.push_back(a);
     }
     ActorList.clear();
+    ActorsChanged();
     m_ActorIndex.Clear();
     g_MySelf = nullptr;
     g_boAutoDig = false;

@@ -97,6 +97,13 @@ public:
     void DcallDropItem(bool hideAll);
     // The actors in draw order; changed only through the operations above.
     std::vector<TActor*> ActorList;
+    // Counts the changes of the list that a path search sees: an actor added,
+    // removed or put elsewhere in the list, or one whose cell or blocking
+    // fields (Visible, Blocking, Dead, Race) changed. The actor step and the
+    // renderer note those fields of every actor each frame (NoteActor).
+    uint64_t ActorChanges() const { return m_nActorChanges; }
+    void ActorsChanged() { ++m_nActorChanges; }
+    void NoteActor(TActor& actor);
     // The current map; null before the first map message.
     TMap* GetMap() const { return m_pMap.get(); }
     // Map files asked of the download layer and neither arrived nor failed since.
@@ -272,6 +279,7 @@ private:
     engine::RefPtr<engine::Layer> m_pEffectLayer; // events, effect nodes, magic
     std::unique_ptr<TMap> m_pMap;
     ActorIndex m_ActorIndex;           // id -> first actor of ActorList
+    uint64_t m_nActorChanges = 0;
     std::vector<TActor*> m_StepActors; // the actor step's copy of the list
     // The clocks of the play step; true on a move-step frame.
     bool AdvanceClocks(float dt);

@@ -209,12 +209,14 @@ void GameScene::renderTileMap() {
     for (TActor* a : ActorList) {
         if (!InRange(a->CellX, a->CellY, *own)) {
             a->Visible = 0;
+            NoteActor(*a);
             continue;
         }
         v.ScreenPoint(a->DrawCellX, a->DrawCellY, sx, sy);
         a->ScreenX = a->ShiftX + sx + 24;
         a->ScreenY = a->ShiftY + sy - 40;
         a->Visible = 1;
+        NoteActor(*a);
         inView.push_back(a);
     }
     const int firstRow = v.T - 1, lastRow = v.B + kRowsBelowWindow;
