@@ -232,35 +232,54 @@ void GameScene::ClearDropItem(bool all) {
 namespace {
 
 // The ground-item layer's sprites by tag, looked up once for a pass over the
-// ground items rather than in the layer once per item. A tag two sprites
-// share is looked up in the layer, and so is every tag once a sprite was
-// given another tag or a new one came (Changed).
+// ground items rather than in the layer once per item: the first child with
+// a tag, as getChildByTag finds it. A tag two sprites share is looked up in
+// the layer; the pass tells what it changes (Forget, Learn).
 class DropNodes {
 public:
     void Build(engine::Node* layer) {
         layer_ = layer;
-        changed_ = false;
         byTag_.clear();
         if (!layer) return;
         for (const auto& child : layer->getChildren()) byTag_.emplace_back(child->getTag(), child.get());
-        std::sort(byTag_.begin(), byTag_.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(byTag_.begin(), byTag_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
-    // The layer's first child with the tag, as getChildByTag.
     engine::Node* Find(int tag) const {
         if (!layer_) return nullptr;
-        if (changed_) return layer_->getChildByTag(tag);
-        auto it = std::lower_bound(byTag_.begin(), byTag_.end(), tag,
-                                   [](const auto& entry, int t) { return entry.first < t; });
+        auto it = At(tag);
         if (it == byTag_.end() || it->first != tag) return nullptr;
         if (it + 1 != byTag_.end() && (it + 1)->first == tag) return layer_->getChildByTag(tag);
-        return it->second;
+        if (it->second && it->second->getTag() != tag) return layer_->getChildByTag(tag); // retagged since
+        return it->second; // null once forgotten
     }
-    void Changed() { changed_ = true; }
+    // The sprite found for the tag was given another one.
+    void Forget(int tag) {
+        auto it = At(tag);
+        if (it != byTag_.end() && it->first == tag && (it + 1 == byTag_.end() || (it + 1)->first != tag))
+            it->second = nullptr;
+    }
+    // A sprite may have been given the tag (or added with it).
+    void Learn(int tag) {
+        if (!layer_) return;
+        engine::Node* node = layer_->getChildByTag(tag);
+        auto it = At(tag);
+        if (it != byTag_.end() && it->first == tag) {
+            if (it + 1 == byTag_.end() || (it + 1)->first != tag) it->second = node;
+        } else if (node) {
+            byTag_.insert(it, {tag, node});
+        }
+    }
 
 private:
+    std::vector<std::pair<int, engine::Node*>>::iterator At(int tag) {
+        return std::lower_bound(byTag_.begin(), byTag_.end(), tag,
+                                [](const auto& entry, int t) { return entry.first < t; });
+    }
+    std::vector<std::pair<int, engine::Node*>>::const_iterator At(int tag) const {
+        return std::lower_bound(byTag_.begin(), byTag_.end(), tag,
+                                [](const auto& entry, int t) { return entry.first < t; });
+    }
     engine::Node* layer_ = nullptr;
-    bool changed_ = false;
     std::vector<std::pair<int, engine::Node*>> byTag_;
 };
 
@@ -283,7 +302,7 @@ void GameScene::DcallDropItem(bool hideAll) {
             if (engine::Node* node = nodes.Find(item->Id)) {
                 node->setVisible(false);
                 node->setTag(1);
-                nodes.Changed();
+                nodes.Forget(item->Id);
             }
             item->Drawn = false;
             continue;
@@ -305,7 +324,7 @@ void GameScene::DcallDropItem(bool hideAll) {
         }
         DrawDrop(m_pNodeLocks.get(), item->DrawX, item->DrawY, picture, static_cast<unsigned>(picture->TextureKey),
                  item->Id, xOffset, yOffset);
-        nodes.Changed();
+        nodes.Learn(item->Id);
     }
     // A picture still on its way (a library being downloaded, a frame being
     // decoded) is asked for again next frame: no later announcement or view
