@@ -299,6 +299,9 @@ public:
     int32_t SceneValues[4] = {};
     int64_t RemovedTick = 0; // when the play scene took it off its list (0 in the list)
     uint8_t Visible = 1;     // drawn in the last frame (the scene renderer writes it)
+    // The cell and blocking fields as the play scene's actor list last noted them.
+    int32_t NotedCellX = 0, NotedCellY = 0;
+    uint32_t NotedBlocking = 0xFFFFFFFFu; // none noted yet
     uint8_t StallOpen = 0;   // runs a player stall
     // The title picture over a player (frame number in the title library, 0 none) and its frame count.
     uint16_t TitleImage = 0;

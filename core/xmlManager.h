@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/TStdItem.h"
@@ -78,6 +79,73 @@ struct Goods_Config {
 // Item-filter category (0..6) of an item kind.
 int GoodsCategory(int kind);
 
+// The item filter by item name: a map that counts the changes of which
+// entries it holds (an entry's flags may change without counting), so that a
+// lookup remembered together with the count stays good while it is the same.
+class GoodsTable : public std::map<std::string, Goods_Config> {
+    using Base = std::map<std::string, Goods_Config>;
+
+public:
+    GoodsTable() = default;
+    GoodsTable(const GoodsTable& other) : Base(other) {}
+    GoodsTable& operator=(const GoodsTable& other) { return *this = static_cast<const Base&>(other); }
+    GoodsTable& operator=(const Base& other) {
+        Changed();
+        Base::operator=(other);
+        return *this;
+    }
+    Goods_Config& operator[](const std::string& name) {
+        Changed();
+        return Base::operator[](name);
+    }
+    template <class... A> auto emplace(A&&... a) {
+        Changed();
+        return Base::emplace(std::forward<A>(a)...);
+    }
+    template <class... A> auto emplace_hint(A&&... a) {
+        Changed();
+        return Base::emplace_hint(std::forward<A>(a)...);
+    }
+    template <class... A> auto try_emplace(A&&... a) {
+        Changed();
+        return Base::try_emplace(std::forward<A>(a)...);
+    }
+    template <class... A> auto insert(A&&... a) {
+        Changed();
+        return Base::insert(std::forward<A>(a)...);
+    }
+    template <class... A> auto insert_or_assign(A&&... a) {
+        Changed();
+        return Base::insert_or_assign(std::forward<A>(a)...);
+    }
+    template <class... A> auto erase(A&&... a) {
+        Changed();
+        return Base::erase(std::forward<A>(a)...);
+    }
+    template <class... A> auto extract(A&&... a) {
+        Changed();
+        return Base::extract(std::forward<A>(a)...);
+    }
+    void clear() {
+        Changed();
+        Base::clear();
+    }
+    void swap(Base& other) {
+        Changed();
+        Base::swap(other);
+    }
+    // Never 0; different for every change of every table.
+    uint64_t Generation() const { return generation_; }
+
+private:
+    void Changed() { generation_ = NextGeneration(); }
+    static uint64_t NextGeneration() {
+        static uint64_t generations = 0; // main thread only
+        return ++generations;
+    }
+    uint64_t generation_ = NextGeneration();
+};
+
 class xmlManager {
 public:
     static xmlManager* GetInstance();
@@ -86,7 +154,7 @@ public:
     std::map<int32_t, Button_Config> ButtonMap;
     std::map<std::string, uiDisplay_Config> DisplayMap;
     std::map<int32_t, SetUp_Config> SetUpMap;
-    std::map<std::string, Goods_Config> GoodsMap;
+    GoodsTable GoodsMap;
     std::map<std::string, AccountPassword> AccountMap;
 
     // True when the writable file of this bare (GBK) name exists.

@@ -240,18 +240,22 @@ void DrawBlendEff(Node* node, int x, int y, TDXTextureSurface* surface, int tag,
     }
 }
 
+void MoveDrop(Node* shown, int x, int y, int xOffset, int yOffset) {
+    shown->setPosition(float(x + xOffset), float(HIGHTASYS - y - yOffset));
+    shown->setVisible(true);
+}
+
 void DrawDrop(Node* node, int x, int y, TDXTextureSurface* surface, unsigned lookKey, int tag, int xOffset,
               int yOffset) {
     GameScene* game = SceneManager::GetInstance()->getGameLayer();
     DynamicTexture* dt = game ? game->m_pDynamicTexture : nullptr;
     Node* items = game ? game->GetNodeLocks() : nullptr;
     if (!dt || !items) return;
-    const engine::Vec2 p(float(x + xOffset), float(HIGHTASYS - y - yOffset));
     if (Node* shown = items->getChildByTag(tag)) {
-        shown->setPosition(p);
-        shown->setVisible(true);
+        MoveDrop(shown, x, y, xOffset, yOffset);
         return;
     }
+    const engine::Vec2 p(float(x + xOffset), float(HIGHTASYS - y - yOffset));
     Sprite* look = dt->FindCreateLooks(surface, lookKey);
     if (!look) return;
     RefPtr<engine::SpriteFrame> frame = look->getSpriteFrame();

@@ -42,6 +42,9 @@ void DrawBlendEff(engine::Node* node, int x, int y, TDXTextureSurface* surface, 
 // A ground item with its pulsing highlight, at (x + xOffset, HIGHTASYS - y - yOffset).
 void DrawDrop(engine::Node* node, int x, int y, TDXTextureSurface* surface, unsigned lookKey, int tag,
               int xOffset, int yOffset);
+// The sprite DrawDrop placed for a ground item before, moved to where
+// DrawDrop places it now and shown.
+void MoveDrop(engine::Node* shown, int x, int y, int xOffset, int yOffset);
 
 // A GBK text (BoldTextOut) or a UTF-8 text (BoldTextOut2) added to the play
 // scene's batched label for this frame at (x, HIGHTASYS - y), in palette

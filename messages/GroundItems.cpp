@@ -25,6 +25,18 @@ const Goods_Config* FilterEntry(const std::string& name) {
     return it == filter.end() ? nullptr : &it->second;
 }
 
+// The entry of an item on the ground: looked up again only when the filter
+// gained or lost entries, or the item's name changed, since the last time.
+const Goods_Config* FilterEntry(const TDropItem& item) {
+    const GoodsTable& filter = xmlManager::GetInstance()->GoodsMap;
+    if (item.FilterGeneration != filter.Generation() || item.FilterName != item.Name) {
+        item.FilterEntry = FilterEntry(item.Name);
+        item.FilterGeneration = filter.Generation();
+        item.FilterName = item.Name;
+    }
+    return item.FilterEntry;
+}
+
 int Number(const std::string& text) { return std::atoi(text.c_str()); }
 
 } // namespace
@@ -99,14 +111,19 @@ bool GetShowItemname(const std::string& name) {
     return !entry || entry->shownameselect;
 }
 
+bool GetShowItemname(const TDropItem& item) {
+    const Goods_Config* entry = FilterEntry(item);
+    return !entry || entry->shownameselect;
+}
+
 bool IsHighlightShowItem(const TDropItem* item) {
-    const Goods_Config* entry = item ? FilterEntry(item->Name) : nullptr;
+    const Goods_Config* entry = item ? FilterEntry(*item) : nullptr;
     return !entry || entry->highlight;
 }
 
 bool GetCanPickUpItem(const TDropItem* item) {
     if (!item) return false;
-    if (const Goods_Config* entry = FilterEntry(item->Name)) return entry->select;
+    if (const Goods_Config* entry = FilterEntry(*item)) return entry->select;
     return item->Name.find("\xBD\xF0\xB1\xD2") != std::string::npos; // 金币
 }
 

@@ -6,6 +6,8 @@
 
 #include "net/TDefaultMessage.h"
 
+struct Goods_Config;
+
 void ClientGetDropItemFail(const std::string& text, int itemId);
 void ClientGetShowItem(int itemId, int x, int y, int looks, const std::string& name);
 void ClientGetHideItem(int itemId, int x, int y);
@@ -23,6 +25,11 @@ struct TDropItem {
     int32_t EffectStart = 0, EffectFrames = 0; // ground glow frames (0 frames: no glow)
     int32_t EffectOffsetX = 0, EffectOffsetY = 0;
     uint8_t Weight = 0;             // auto pick-up keeps the bag below its limit
+    // The item filter's entry for Name as last looked up (null: none), good
+    // while the filter's generation and the name are those it was found for.
+    mutable const Goods_Config* FilterEntry = nullptr;
+    mutable uint64_t FilterGeneration = 0;
+    mutable std::string FilterName;
 };
 // The items on the map, owned.
 extern std::vector<TDropItem*> g_DropedItemList;
@@ -32,6 +39,8 @@ extern bool g_Droped;
 
 // True when the item filter has no entry for the name, else the entry's show-name flag.
 bool GetShowItemname(const std::string& name);
+// The same for an item on the ground, whose entry it remembers.
+bool GetShowItemname(const TDropItem& item);
 // The same for the highlight flag.
 bool IsHighlightShowItem(const TDropItem* item);
 // With a filter entry its pick-up flag; without one only gold is picked up.

@@ -85,6 +85,7 @@ TActor* GameScene::NewActor(int id, uint16_t x, uint16_t y, uint16_t dir, int fe
     if (TActor* known = FindActor(id)) {
         known->CellX = known->DrawCellX = x;
         known->CellY = known->DrawCellY = y;
+        NoteActor(*known);
         return known;
     }
     const uint8_t race = static_cast<uint8_t>(RACEfeature(feature));
@@ -114,7 +115,19 @@ TActor* GameScene::NewActor(int id, uint16_t x, uint16_t y, uint16_t dir, int fe
     actor->RemovedTick = 0;
     ActorList.insert(ActorList.begin(), actor);
     m_ActorIndex.InsertedAtFront(actor);
+    NoteActor(*actor);
+    ActorsChanged();
     return actor;
+}
+
+void GameScene::NoteActor(TActor& a) {
+    const uint32_t blocking = uint32_t(a.Visible) | uint32_t(a.Blocking) << 8 | uint32_t(a.Dead) << 16 |
+                              uint32_t(a.Race) << 24;
+    if (a.NotedCellX == a.CellX && a.NotedCellY == a.CellY && a.NotedBlocking == blocking) return;
+    a.NotedCellX = a.CellX;
+    a.NotedCellY = a.CellY;
+    a.NotedBlocking = blocking;
+    ActorsChanged();
 }
 
 void GameScene::removeFromList(TActor* actor) {
@@ -122,6 +135,7 @@ void GameScene::removeFromList(TActor* actor) {
     if (it == ActorList.end()) return;
     ActorList.erase(it);
     m_ActorIndex.Erased(actor, ActorList);
+    ActorsChanged();
 }
 
 void GameScene::freeLabels(int id) {
@@ -169,6 +183,7 @@ void GameScene::CleanObjects() {
         g_FreeActorList.push_back(a);
     }
     ActorList.swap(kept);
+    ActorsChanged();
     m_ActorIndex.Clear();
     for (auto it = ActorList.rbegin(); it != ActorList.rend(); ++it) m_ActorIndex.InsertedAtFront(*it);
     g_TargetCret = g_FocusCret = g_MagicTarget = g_MagicLockActor = nullptr;
@@ -183,6 +198,7 @@ void GameScene::CleanAllObjects() {
         g_FreeActorList.push_back(a);
     }
     ActorList.clear();
+    ActorsChanged();
     m_ActorIndex.Clear();
     g_MySelf = nullptr;
     g_boAutoDig = false;
@@ -213,21 +229,80 @@ void GameScene::ClearDropItem(bool all) {
     g_DropedItemList.resize(kept);
 }
 
+namespace {
+
+// The ground-item layer's sprites by tag, looked up once for a pass over the
+// ground items rather than in the layer once per item: the first child with
+// a tag, as getChildByTag finds it. A tag two sprites share is looked up in
+// the layer; the pass tells what it changes (Forget, Learn).
+class DropNodes {
+public:
+    void Build(engine::Node* layer) {
+        layer_ = layer;
+        byTag_.clear();
+        if (!layer) return;
+        for (const auto& child : layer->getChildren()) byTag_.emplace_back(child->getTag(), child.get());
+        std::sort(byTag_.begin(), byTag_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    engine::Node* Find(int tag) const {
+        if (!layer_) return nullptr;
+        auto it = At(tag);
+        if (it == byTag_.end() || it->first != tag) return nullptr;
+        if (it + 1 != byTag_.end() && (it + 1)->first == tag) return layer_->getChildByTag(tag);
+        if (it->second && it->second->getTag() != tag) return layer_->getChildByTag(tag); // retagged since
+        return it->second; // null once forgotten
+    }
+    // The sprite found for the tag was given another one.
+    void Forget(int tag) {
+        auto it = At(tag);
+        if (it != byTag_.end() && it->first == tag && (it + 1 == byTag_.end() || (it + 1)->first != tag))
+            it->second = nullptr;
+    }
+    // A sprite may have been given the tag (or added with it).
+    void Learn(int tag) {
+        if (!layer_) return;
+        engine::Node* node = layer_->getChildByTag(tag);
+        auto it = At(tag);
+        if (it != byTag_.end() && it->first == tag) {
+            if (it + 1 == byTag_.end() || (it + 1)->first != tag) it->second = node;
+        } else if (node) {
+            byTag_.insert(it, {tag, node});
+        }
+    }
+
+private:
+    std::vector<std::pair<int, engine::Node*>>::iterator At(int tag) {
+        return std::lower_bound(byTag_.begin(), byTag_.end(), tag,
+                                [](const auto& entry, int t) { return entry.first < t; });
+    }
+    std::vector<std::pair<int, engine::Node*>>::const_iterator At(int tag) const {
+        return std::lower_bound(byTag_.begin(), byTag_.end(), tag,
+                                [](const auto& entry, int t) { return entry.first < t; });
+    }
+    engine::Node* layer_ = nullptr;
+    std::vector<std::pair<int, engine::Node*>> byTag_;
+};
+
+} // namespace
+
 void GameScene::DcallDropItem(bool hideAll) {
     if (hideAll) {
         hideGroundItemNodes(m_pNodeLocks.get());
         return;
     }
     if (!g_MySelf) return;
+    static DropNodes nodes; // main thread only; kept for its storage
+    nodes.Build(m_pNodeLocks.get());
+    // At the cell, seen from the own actor's drawn cell.
+    const SceneView view = CurrentView();
     bool waiting = false;
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
         if (std::abs(g_MySelf->CellX - item->X) > g_ScaleW || std::abs(g_MySelf->CellY - item->Y) > g_ScaleH + 1) {
-            if (m_pNodeLocks) {
-                if (engine::Node* node = m_pNodeLocks->getChildByTag(item->Id)) {
-                    node->setVisible(false);
-                    node->setTag(1);
-                }
+            if (engine::Node* node = nodes.Find(item->Id)) {
+                node->setVisible(false);
+                node->setTag(1);
+                nodes.Forget(item->Id);
             }
             item->Drawn = false;
             continue;
@@ -238,14 +313,18 @@ void GameScene::DcallDropItem(bool hideAll) {
             waiting = true;
             continue;
         }
-        // At the cell, seen from the own actor's drawn cell.
-        const SceneView view = CurrentView();
         item->DrawX = view.X0 + (item->X - g_MySelf->DrawCellX) * 48;
         item->DrawY = view.Y0 + (item->Y - g_MySelf->DrawCellY) * 32;
         item->NameX = item->DrawX + 24;
         item->NameY = item->DrawY;
+        const int xOffset = 24 - picture->Width / 2, yOffset = picture->Height / 2 + 16;
+        if (engine::Node* shown = m_pDynamicTexture ? nodes.Find(item->Id) : nullptr) {
+            MoveDrop(shown, item->DrawX, item->DrawY, xOffset, yOffset);
+            continue;
+        }
         DrawDrop(m_pNodeLocks.get(), item->DrawX, item->DrawY, picture, static_cast<unsigned>(picture->TextureKey),
-                 item->Id, 24 - picture->Width / 2, picture->Height / 2 + 16);
+                 item->Id, xOffset, yOffset);
+        nodes.Learn(item->Id);
     }
     // A picture still on its way (a library being downloaded, a frame being
     // decoded) is asked for again next frame: no later announcement or view

@@ -118,6 +118,7 @@ void GameScene::ActorDied(TActor* actor) {
     auto firstLiving = std::find_if(ActorList.begin(), ActorList.end(), [](const TActor* a) { return !a->Dead; });
     ActorList.insert(firstLiving, actor);
     m_ActorIndex.Moved(actor, ActorList);
+    ActorsChanged();
 }
 
 void GameScene::SetActorDrawLevel(TActor* actor, int level) {
@@ -132,6 +133,7 @@ void GameScene::SetActorDrawLevel(TActor* actor, int level) {
     ActorList.erase(it);
     ActorList.push_back(actor);
     m_ActorIndex.Moved(actor, ActorList);
+    ActorsChanged();
 }
 
 void GameScene::RendActorMove(bool stepFrame) {
@@ -157,6 +159,7 @@ void GameScene::RendActorMove(bool stepFrame) {
             a->ChangeFaceId = 0;
             a->DeleteMe = 1;
         }
+        NoteActor(*a);
         if (a->DeleteMe) {
             DelActor(a);
             if (g_TargetCret == a) g_TargetCret = nullptr;

@@ -37,7 +37,8 @@ void StopWalking() {
 }
 
 // Everything the walk grid of a search is made of (see MakeWalkFill): the
-// whole-map grid, and the actors with what decides whether they block.
+// whole-map grid, and the actors with what decides whether they block, as
+// the actor list counts their changes.
 uint64_t WalkGridPrint(const GameScene& game) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
@@ -51,12 +52,8 @@ uint64_t WalkGridPrint(const GameScene& game) {
     }
     mix(reinterpret_cast<uintptr_t>(g_FocusCret));
     mix(uint64_t(g_boCanRunHuman) | uint64_t(g_boCanRunMon) << 1 | uint64_t(g_boCanRunNpc) << 2);
-    for (const TActor* a : game.ActorList) {
-        mix(reinterpret_cast<uintptr_t>(a));
-        if (!a) continue;
-        mix(uint64_t(uint32_t(a->CellX)) << 32 | uint32_t(a->CellY));
-        mix(uint64_t(a->Visible) | uint64_t(a->Blocking) << 8 | uint64_t(a->Dead) << 16 | uint64_t(a->Race) << 24);
-    }
+    mix(game.ActorList.size());
+    mix(game.ActorChanges());
     return h;
 }
 

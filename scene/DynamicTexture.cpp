@@ -345,6 +345,12 @@ void DynamicTexture::Tiles() {
         s->setLocalZOrder(0);
     }
     tileNext_ = 0;
+    for (auto& layer : layerTiles_) layer.clear();
+    tilesTaken_ = 0;
+    EmptyFullTileTextures();
+}
+
+bool DynamicTexture::EmptyFullTileTextures() {
     bool cleared = false;
     for (auto& t : tiles_) {
         if (!t.full) continue;
@@ -354,13 +360,14 @@ void DynamicTexture::Tiles() {
         if (t.texture) t.texture->clear();
         cleared = true;
     }
-    if (!cleared) return;
+    if (!cleared) return false;
     // Pool sprites still name the tiles they showed: their rectangles are gone.
     for (auto& s : tilePool_) s->setTag(engine::Node::INVALID_TAG);
     if (GameScene* game = SceneManager::GetInstance()->getGameLayer()) {
         game->TileCacheX.store(0, std::memory_order_release);
         game->TileCacheY.store(0, std::memory_order_release);
     }
+    return true;
 }
 
 bool DynamicTexture::addGrounTiles(int key, int texture, engine::Image* image) {
@@ -383,6 +390,42 @@ Sprite* DynamicTexture::gettiles(int flag) {
     if (flag != 0) return nullptr;
     if (tileNext_ >= tilePool_.size()) tilePool_.push_back(MakeTileSprite());
     return tilePool_[tileNext_++].get();
+}
+
+Sprite* DynamicTexture::PlaceTile(int layer, size_t index, int key, int texture) {
+    if (layer < 1 || layer > kTileLayers || texture < 0 || texture >= kTileTextureCount) return nullptr;
+    std::vector<Sprite*>& sprites = layerTiles_[layer];
+    // A sprite still tagged with the key shows it already (the tags go when
+    // a texture is emptied; keys are unique across the two textures).
+    if (index < sprites.size() && sprites[index]->getTag() == key && key != engine::Node::INVALID_TAG) {
+        sprites[index]->setVisible(true);
+        return sprites[index];
+    }
+    const TileTexture& t = tiles_[texture];
+    auto it = t.rects.find(key);
+    if (it == t.rects.end()) return nullptr;
+    while (sprites.size() <= index) {
+        if (tilesTaken_ >= tilePool_.size()) tilePool_.push_back(MakeTileSprite());
+        Sprite* s = tilePool_[tilesTaken_++].get();
+        // Drawn after the layer's sprites taken before it.
+        s->setLocalZOrder(layer);
+        s->renewArrival();
+        sprites.push_back(s);
+    }
+    Sprite* s = sprites[index];
+    if (s->getTag() != key) {
+        s->setTag(key);
+        s->setTexture(t.texture.get());
+        s->setTextureRect(it->second);
+    }
+    s->setVisible(true);
+    return s;
+}
+
+void DynamicTexture::HideTiles(int layer, size_t index) {
+    if (layer < 1 || layer > kTileLayers) return;
+    std::vector<Sprite*>& sprites = layerTiles_[layer];
+    for (size_t i = index; i < sprites.size(); ++i) sprites[i]->setVisible(false);
 }
 
 Sprite* DynamicTexture::GetTiles(int key, int texture) {

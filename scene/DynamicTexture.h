@@ -95,6 +95,23 @@ public:
     // The next sprite of the tile pool (grown when used up); null for a nonzero flag.
     engine::Sprite* gettiles(int flag);
 
+    // The play layer places its tiles by drawing layer (1 ground tiles, 2
+    // small tiles, 3 objects; the z-order): a layer takes sprites of the pool
+    // for itself as it needs them and keeps them, so that placing the tile
+    // cache again, after a step, leaves the tile layer's order as it was.
+    // Tiles() gives every sprite back to the pool; the two ways of placing
+    // are not mixed between two calls of it.
+    static constexpr int kTileLayers = 3;
+    // Sprite `index` of the layer, shown with the tile of that key; null when
+    // the texture does not hold it or for another layer.
+    engine::Sprite* PlaceTile(int layer, size_t index, int key, int texture);
+    // Hides the layer's sprites from `index` on.
+    void HideTiles(int layer, size_t index);
+    // The part of Tiles() that a rebuild in place needs: a full tile texture
+    // is emptied (and the play layer's cached cell set to (0, 0)). True when
+    // one was.
+    bool EmptyFullTileTextures();
+
     // A pool sprite showing the surface's picture in atlas 0..4 or -1 (the
     // key names the copy of atlas -1). Null when the surface is missing, not
     // decoded or without a picture, for another atlas number, or when the
@@ -192,6 +209,8 @@ private:
     TileTexture tiles_[kTileTextureCount];
     std::vector<engine::RefPtr<engine::Sprite>> tilePool_;
     size_t tileNext_ = 0;
+    std::vector<engine::Sprite*> layerTiles_[kTileLayers + 1]; // by drawing layer, from the pool
+    size_t tilesTaken_ = 0; // the pool's sprites before this one belong to a layer
     engine::RefPtr<engine::Layer> tileLayer_;
     engine::RefPtr<engine::Layer> stringLayer_;
 

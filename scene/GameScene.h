@@ -97,6 +97,13 @@ public:
     void DcallDropItem(bool hideAll);
     // The actors in draw order; changed only through the operations above.
     std::vector<TActor*> ActorList;
+    // Counts the changes of the list that a path search sees: an actor added,
+    // removed or put elsewhere in the list, or one whose cell or blocking
+    // fields (Visible, Blocking, Dead, Race) changed. The actor step and the
+    // renderer note those fields of every actor each frame (NoteActor).
+    uint64_t ActorChanges() const { return m_nActorChanges; }
+    void ActorsChanged() { ++m_nActorChanges; }
+    void NoteActor(TActor& actor);
     // The current map; null before the first map message.
     TMap* GetMap() const { return m_pMap.get(); }
     // Map files asked of the download layer and neither arrived nor failed since.
@@ -186,7 +193,9 @@ public:
     // row with their bars, ground events, effects and the walk marker.
     void renderTileMap();
     // Rebuilds the tile cache for the current window (sets TilePlacementPending).
-    void CacheTileMap();
+    // `afterStep`: nothing changed since the last complete build but the own
+    // drawn cell, so the cells that stay in view are taken from that build.
+    void CacheTileMap(bool afterStep = false);
     // The map window follows the own actor (the first step of renderTileMap).
     void UpdateMapPos();
     // Places the cached tiles; the play step calls it after renderTileMap
@@ -198,6 +207,7 @@ public:
     void DrawActorInRow(TActor& actor, const SceneView& view, engine::Node* layer);
     void DrawActorEffects(TActor& actor, const SceneView& view, engine::Node* layer);
     std::vector<TCachedTile> m_TileCache;
+    TileWindow m_TileWindow; // what the last tile-cache build found per cell
     std::vector<TActor*> m_RenderInView; // per-frame scratch: the actors in view range
     ActorRows m_RenderRows;              // per-frame scratch: those actors by drawing row
     TDrawScreen m_DrawScreen;
@@ -269,6 +279,7 @@ private:
     engine::RefPtr<engine::Layer> m_pEffectLayer; // events, effect nodes, magic
     std::unique_ptr<TMap> m_pMap;
     ActorIndex m_ActorIndex;           // id -> first actor of ActorList
+    uint64_t m_nActorChanges = 0;
     std::vector<TActor*> m_StepActors; // the actor step's copy of the list
     // The clocks of the play step; true on a move-step frame.
     bool AdvanceClocks(float dt);

@@ -174,14 +174,16 @@ void GameScene::renderTileMap() {
     for (engine::Node* layer : sliding)
         if (layer) layer->setPosition(slide);
 
-    // 3: the tile cache follows the drawn cell.
+    // 3: the tile cache follows the drawn cell. What the cell held before
+    // tells whether anything else changed since the last build: others
+    // write -1 or 0 into it (the decoding thread too, hence the exchange).
     if (own->DrawCellX != 0 && own->DrawCellY != 0 &&
         (own->DrawCellX != TileCacheX.load(std::memory_order_acquire) ||
          own->DrawCellY != TileCacheY.load(std::memory_order_acquire))) {
-        TileCacheX.store(own->DrawCellX, std::memory_order_release);
-        TileCacheY.store(own->DrawCellY, std::memory_order_release);
-        dt.Tiles();
-        CacheTileMap();
+        const int lastX = TileCacheX.exchange(own->DrawCellX, std::memory_order_acq_rel);
+        const int lastY = TileCacheY.exchange(own->DrawCellY, std::memory_order_acq_rel);
+        const bool emptied = dt.EmptyFullTileTextures();
+        CacheTileMap(!emptied && m_TileWindow.BuiltAt(lastX, lastY));
         g_Droped = true;
     }
     if (g_Droped && !g_DropedItemList.empty()) {
@@ -207,12 +209,14 @@ void GameScene::renderTileMap() {
     for (TActor* a : ActorList) {
         if (!InRange(a->CellX, a->CellY, *own)) {
             a->Visible = 0;
+            NoteActor(*a);
             continue;
         }
         v.ScreenPoint(a->DrawCellX, a->DrawCellY, sx, sy);
         a->ScreenX = a->ShiftX + sx + 24;
         a->ScreenY = a->ShiftY + sy - 40;
         a->Visible = 1;
+        NoteActor(*a);
         inView.push_back(a);
     }
     const int firstRow = v.T - 1, lastRow = v.B + kRowsBelowWindow;
@@ -378,7 +382,73 @@ void GameScene::DrawActorEffects(TActor& a, const SceneView& v, engine::Node* la
 
 // ---- the tile cache
 
-void GameScene::CacheTileMap() {
+namespace {
+
+// The ground tile of a cell at an even column and row: its key, 0 when it
+// has none or it is not packed; `notReady` when its picture is not there yet.
+int32_t GroundTileOf(const TMapCell& cell, bool wide, DynamicTexture& dt, bool& notReady) {
+    const int n = cell.GroundTile & 0x7FFF;
+    if (n == 0) return 0;
+    const int lib = wide ? cell.GroundLib : 0;
+    if (lib != 0 && lib != 1) return 0;
+    TKXBaseImages* images = lib == 0 ? g_WTilesImages : g_WTiles2Images;
+    TDXTextureSurface* s = images ? images->GetCachedImage(n - 1, nullptr, nullptr) : nullptr;
+    if (!IsDrawnFrame(s) || s->Image->getWidth() != 96 || s->Image->getHeight() != 64) {
+        notReady = true;
+        return 0;
+    }
+    const int key = GroundTileKey(lib, n);
+    return dt.addGrounTiles(key, 0, s->Image.get()) ? key : 0;
+}
+
+// The small tile and the 48 x 32 object of a cell, as GroundTileOf. Objects
+// that are not there yet do not count as not ready.
+void SmallTilesOf(const TMapCell& cell, bool wide, int animTick, DynamicTexture& dt, TileWindow::Cell& out,
+                  bool& notReady) {
+    const int n = cell.MiddleTile;
+    const int lib = wide ? cell.MiddleLib : 0;
+    if (n != 0 && (lib == 0 || lib == 1)) {
+        TKXBaseImages* images = lib == 0 ? g_WSmTilesImages : g_WSmTiles2Images;
+        TDXTextureSurface* s = images ? images->GetCachedImage(n - 1, nullptr, nullptr) : nullptr;
+        if (!IsDrawnFrame(s)) {
+            notReady = true;
+        } else {
+            const int key = SmallTileKey(lib, n);
+            if (dt.addGrounTiles(key, 1, s->Image.get())) out.Small = key;
+        }
+    }
+    out.Animated = (cell.AnimFrames & 0x7F) > 0;
+    const int obj = ObjectNumber(cell, animTick);
+    if (obj == 0) return;
+    TDXTextureSurface* s = GetObjs(cell.ObjectLib, obj - 1);
+    if (!IsDrawnFrame(s) || s->Image->getWidth() != 48 || s->Image->getHeight() != 32) return;
+    const int key = ObjectTileKey(cell.ObjectLib, obj);
+    if (dt.addGrounTiles(key, 1, s->Image.get())) out.Object = key;
+}
+
+} // namespace
+
+void TileWindow::Start(int c0, int r0, int w, int h, uint32_t generation, bool wide, bool keepLast) {
+    lastKept_ = keepLast && now_.complete && now_.w == w && now_.h == h && now_.generation == generation &&
+                now_.wide == wide;
+    last_ = now_;
+    cells_.swap(lastCells_);
+    now_ = Frame{c0, r0, w, h, generation, wide, false, 0, 0};
+    taken_ = 0;
+    c0_ = c0;
+    r0_ = r0;
+    w_ = w;
+    cells_.assign(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), Cell{});
+}
+
+void TileWindow::Finish(bool complete, int ownX, int ownY) {
+    now_.complete = complete;
+    now_.ownX = ownX;
+    now_.ownY = ownY;
+    lastKept_ = false;
+}
+
+void GameScene::CacheTileMap(bool afterStep) {
     TMap* map = m_pMap.get();
     if (!map || !m_pDynamicTexture) return;
     DynamicTexture& dt = *m_pDynamicTexture;
@@ -386,67 +456,67 @@ void GameScene::CacheTileMap() {
     const SceneView v = CurrentView();
     const bool wide = map->CellSize() == 14;
     bool notReady = false;
+    // A cell the last build saw is found as it was then when neither the map
+    // window (TMap::WindowGeneration) nor the frames (they invalidate the
+    // cached cell when they arrive) changed since; only the frame of an
+    // animated object follows the clock.
+    TileWindow& cells = m_TileWindow;
+    const int c0 = v.L - 1, c1 = v.R + 1, r0 = v.T - 1, r1 = v.B + 1;
+    cells.Start(c0, r0, c1 - c0 + 1, r1 - r0 + 1, map->WindowGeneration(), wide, afterStep);
 
     // Ground tiles, at even map columns and rows.
-    for (int r = v.T - 1; r <= v.B + 1; ++r)
-        for (int c = v.L - 1; c <= v.R + 1; ++c) {
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
             if ((c & 1) || (r & 1)) continue;
-            const TMapCell* cell = map->WindowCell(c, r);
-            if (!cell) continue;
-            const int n = cell->GroundTile & 0x7FFF;
-            if (n == 0) continue;
-            const int lib = wide ? cell->GroundLib : 0;
-            TKXBaseImages* images = lib == 0 ? g_WTilesImages : lib == 1 ? g_WTiles2Images : nullptr;
-            if (lib != 0 && lib != 1) continue;
-            TDXTextureSurface* s = images ? images->GetCachedImage(n - 1, nullptr, nullptr) : nullptr;
-            if (!IsDrawnFrame(s) || s->Image->getWidth() != 96 || s->Image->getHeight() != 64) {
-                notReady = true;
-                continue;
+            TileWindow::Cell& out = cells.At(c, r);
+            if (const TileWindow::Cell* seen = cells.Last(c, r)) {
+                out.Ground = seen->Ground;
+            } else {
+                const TMapCell* cell = map->WindowCell(c, r);
+                if (!cell) continue;
+                out.Ground = GroundTileOf(*cell, wide, dt, notReady);
             }
-            const int key = GroundTileKey(lib, n);
-            if (dt.addGrounTiles(key, 0, s->Image.get()))
-                m_TileCache.push_back({key, 0, 1, float(v.CX(c)), float(v.TileBase + v.RY(r) + 48)});
+            if (out.Ground) m_TileCache.push_back({out.Ground, 0, 1, float(v.CX(c)), float(v.TileBase + v.RY(r) + 48)});
         }
 
     // Small tiles and 48 x 32 objects of every cell.
-    for (int r = v.T - 1; r <= v.B + 1; ++r)
-        for (int c = v.L - 1; c <= v.R + 1; ++c) {
-            const TMapCell* cell = map->WindowCell(c, r);
-            if (!cell) continue;
-            const int n = cell->MiddleTile;
-            const int lib = wide ? cell->MiddleLib : 0;
-            if (n != 0 && (lib == 0 || lib == 1)) {
-                TKXBaseImages* images = lib == 0 ? g_WSmTilesImages : g_WSmTiles2Images;
-                TDXTextureSurface* s = images ? images->GetCachedImage(n - 1, nullptr, nullptr) : nullptr;
-                if (!IsDrawnFrame(s)) {
-                    notReady = true;
-                } else {
-                    const int key = SmallTileKey(lib, n);
-                    if (dt.addGrounTiles(key, 1, s->Image.get()))
-                        m_TileCache.push_back({key, 1, 2, float(v.CX(c)), float(v.TileBase + v.RY(r) - 16)});
-                }
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            TileWindow::Cell& out = cells.At(c, r);
+            const TileWindow::Cell* seen = cells.Last(c, r);
+            if (seen && !seen->Animated) {
+                out.Small = seen->Small;
+                out.Object = seen->Object;
+            } else {
+                const TMapCell* cell = map->WindowCell(c, r);
+                if (!cell) continue;
+                SmallTilesOf(*cell, wide, m_nAnimTick, dt, out, notReady);
             }
-            const int obj = ObjectNumber(*cell, m_nAnimTick);
-            if (obj == 0) continue;
-            TDXTextureSurface* s = GetObjs(cell->ObjectLib, obj - 1);
-            if (!IsDrawnFrame(s) || s->Image->getWidth() != 48 || s->Image->getHeight() != 32) continue;
-            const int key = ObjectTileKey(cell->ObjectLib, obj);
-            if (dt.addGrounTiles(key, 1, s->Image.get()))
-                m_TileCache.push_back({key, 1, 3, float(v.CX(c)), float(v.TileBase + v.RY(r) + 16)});
+            if (out.Small) m_TileCache.push_back({out.Small, 1, 2, float(v.CX(c)), float(v.TileBase + v.RY(r) - 16)});
+            if (out.Object)
+                m_TileCache.push_back({out.Object, 1, 3, float(v.CX(c)), float(v.TileBase + v.RY(r) + 16)});
         }
 
+    cells.Finish(!notReady, v.OwnDrawX, v.OwnDrawY);
     if (notReady) TileCacheX.store(-1, std::memory_order_release);
     TilePlacementPending = true;
 }
 
 void GameScene::renderTiles() {
     if (!m_pDynamicTexture) return;
-    for (const TCachedTile& t : m_TileCache)
-        if (engine::Sprite* s = m_pDynamicTexture->GetTiles(t.TileKey, t.TileTexture)) {
+    DynamicTexture& dt = *m_pDynamicTexture;
+    // Each drawing layer hands out its own sprites in the order of the
+    // records, so that a placement keeps the tile layer's order.
+    size_t placed[DynamicTexture::kTileLayers + 1] = {};
+    for (const TCachedTile& t : m_TileCache) {
+        if (t.TileLayer < 1 || t.TileLayer > DynamicTexture::kTileLayers) continue;
+        size_t& next = placed[t.TileLayer];
+        if (engine::Sprite* s = dt.PlaceTile(t.TileLayer, next, t.TileKey, t.TileTexture)) {
             s->setPosition(t.TileX, float(HIGHTASYS) - t.TileY);
-            s->setLocalZOrder(t.TileLayer);
-            s->setVisible(true);
+            ++next;
         }
+    }
+    for (int layer = 1; layer <= DynamicTexture::kTileLayers; ++layer) dt.HideTiles(layer, placed[layer]);
     TilePlacementPending = false;
 }
 

@@ -63,6 +63,52 @@ private:
     std::vector<const TActor*> sorted_;
 };
 
+// What the last build of the tile cache found in each cell of its window, so
+// that the build after a step takes the cells both windows share from it and
+// looks up only the cells that came into view (and the animated objects,
+// whose frame follows the clock).
+class TileWindow {
+public:
+    struct Cell {
+        int32_t Ground = 0, Small = 0, Object = 0; // tile keys of the cell's records; 0 none
+        bool Animated = false;
+    };
+    // A build of the window of columns c0.. and rows r0.. (w x h cells) of
+    // the map window of that generation (TMap::WindowGeneration); `keepLast`:
+    // the last build stays readable through Last when it was complete and saw
+    // the same window size, map window generation and cell size.
+    void Start(int c0, int r0, int w, int h, uint32_t generation, bool wide, bool keepLast);
+    Cell& At(int c, int r) { return cells_[size_t(r - r0_) * size_t(w_) + size_t(c - c0_)]; }
+    // The cell as the last build found it; null when it is not kept or the
+    // cell was outside its window.
+    const Cell* Last(int c, int r) {
+        const int x = c - last_.c0, y = r - last_.r0;
+        if (!lastKept_ || x < 0 || y < 0 || x >= last_.w || y >= last_.h) return nullptr;
+        ++taken_;
+        return &lastCells_[size_t(y) * size_t(last_.w) + size_t(x)];
+    }
+    // How often the latest build took a cell from the one before.
+    size_t Taken() const { return taken_; }
+    // The build is over; `complete`: every tile of the window was there, so
+    // that the next build after a step may start from it.
+    void Finish(bool complete, int ownX, int ownY);
+    // The last build was complete and made for this own drawn cell.
+    bool BuiltAt(int x, int y) const { return now_.complete && now_.ownX == x && now_.ownY == y; }
+
+private:
+    struct Frame {
+        int c0 = 0, r0 = 0, w = 0, h = 0;
+        uint32_t generation = 0;
+        bool wide = false, complete = false;
+        int ownX = 0, ownY = 0;
+    };
+    Frame now_, last_;
+    int c0_ = 0, r0_ = 0, w_ = 0;
+    bool lastKept_ = false;
+    size_t taken_ = 0;
+    std::vector<Cell> cells_, lastCells_;
+};
+
 // The frame of the UI library that shows an actor's HP bar: 305 + 30 - k
 // (336 + 30 - k for the own actor), k the filled thirtieths, rounded; 5, 2
 // and 4 for the races 12 and 24, 50 and 255 of other actors.

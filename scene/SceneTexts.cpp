@@ -177,7 +177,7 @@ void TDrawScreen::DrawShowItemname(GameScene& game) {
     for (TDropItem* item : g_DropedItemList) {
         if (!item) continue;
         if (!g_boShowAllItem || !item->Drawn || item->Name.empty() || std::abs(item->X - g_MySelf->CellX) > g_ScaleW ||
-            std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1 || !GetShowItemname(item->Name)) {
+            std::abs(item->Y - g_MySelf->CellY) > g_ScaleH + 1 || !GetShowItemname(*item)) {
             Clear(game, Kind::Item, item->Id);
             continue;
         }

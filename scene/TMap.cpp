@@ -202,7 +202,14 @@ void TMap::CalcValidPoint() {
         if (m_Grid[i] == 0) m_ValidPoints.push_back(static_cast<uint32_t>(i));
 }
 
+void TMap::NewWindowGeneration() {
+    // Counted across maps, so that no two windows ever share one.
+    static uint32_t generations = 0;
+    m_nWindowGeneration = ++generations;
+}
+
 void TMap::ClearMapData() {
+    NewWindowGeneration();
     std::fill(m_Window.begin(), m_Window.end(), TMapCell{});
 }
 
@@ -247,6 +254,7 @@ void TMap::setDoors(int x, int y, bool open) {
     const int lx = x - m_nOriginX, ly = y - m_nOriginY;
     // Opening looks one cell further left and up than closing does.
     const int reach = open ? 10 : 8;
+    NewWindowGeneration();
     for (int cx = std::max(lx - reach, 0); cx <= std::min(lx + 9, kWindow - 1); ++cx) {
         for (int cy = std::max(ly - reach, 0); cy <= std::min(ly + 9, kWindow - 1); ++cy) {
             TMapCell& c = m_Window[static_cast<size_t>(cx) * kWindow + cy];

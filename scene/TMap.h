@@ -96,11 +96,15 @@ public:
     int BlockY() const { return m_nBlockY; }
     bool GridBuilt() const { return m_bGridBuilt; }
     bool WindowLoaded() const { return m_bLoaded; }
+    // Counts the changes of the window's cells that show (a load, a clear, a
+    // door): what was drawn from them before stands as long as it is unchanged.
+    uint32_t WindowGeneration() const { return m_nWindowGeneration; }
     size_t ValidPointCount() const { return m_ValidPoints.size(); }
 
 private:
     TMapCell* cellAt(int x, int y);
     void setDoors(int x, int y, bool open);
+    void NewWindowGeneration();
     void pickValidPoint(int x, int y, int range, int firstRange, int& ox, int& oy) const;
 
     // The current map's file as read when the map was entered (empty when it
@@ -114,6 +118,7 @@ private:
     int m_nOriginX = 0, m_nOriginY = 0;
     int m_nBlockX = -1, m_nBlockY = -1;
     std::vector<TMapCell> m_Window; // kWindow * kWindow, column by column
+    uint32_t m_nWindowGeneration = 0; // 0: never loaded
     std::vector<uint8_t> m_Grid;    // width * height, column by column
     std::vector<uint32_t> m_ValidPoints; // grid indexes of the free cells, ascending
     bool m_bGridBuilt = false, m_bLoading = false, m_bLoaded = false, m_bBuilding = false;

@@ -40,7 +40,7 @@ void RenderFixture::SetUp() {
 
     testsupport::PskBuilder tiles, small, objects, ui;
     tiles.Picture(96, 64).Picture(96, 64).Picture(50, 50);
-    small.Picture(48, 32).Picture(48, 32);
+    small.Picture(48, 32).Picture(48, 32).Picture(60, 44); // the last one overlaps its neighbours
     objects.Picture(48, 32).Picture(40, 80).Picture(56, 64).Picture(96, 64).Picture(40, 81);
     for (int i = 0; i < 400; ++i) ui.Picture(32, 5);
     ASSERT_TRUE(tiles.WriteTo(dataDir_ + "data/tiles.psk"));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "core/Globals.h"
@@ -87,6 +88,25 @@ protected:
                     return;
                 }
         FAIL() << "the actor is hit nowhere";
+    }
+
+    // The monster 601 at (110, 100), walled in but for (109, 100), where the
+    // monster 602 (`blocker`) stands; auto-battle on, a tap on a monster
+    // attacks it (drawn at kWalledInPoint).
+    static constexpr engine::Vec2 kWalledInPoint{1100, 330};
+    TActor* WalledInTarget(TActor*& blocker) {
+        std::set<std::pair<int, int>> walls;
+        for (int x = 109; x <= 111; ++x)
+            for (int y = 99; y <= 101; ++y)
+                if (y != 100 || x == 111) walls.insert({x, y});
+        EnterMap(walls);
+        g_boAuto_6 = true;
+        g_AutoPut10 = false;
+        g_boCanRunMon = false;
+        TActor* target = ActorAt(601, 81, 110, 100);
+        blocker = ActorAt(602, 81, 109, 100);
+        if (target) Place(target, kWalledInPoint);
+        return target;
     }
 
     testsupport::TouchDriver touch_{[this](int64_t ms) { frame(ms); }};
@@ -314,21 +334,10 @@ TEST_F(PlayerTouch, AFarTapPlansAPathAndWalksItCellByCell) {
 }
 
 TEST_F(PlayerTouch, AnUnreachableTargetIsSearchedForAgainOnlyOnceTheWayMayHaveChanged) {
-    // The monster at (110, 100) is walled in but for (109, 100), where another one stands.
-    std::set<std::pair<int, int>> walls;
-    for (int x = 109; x <= 111; ++x)
-        for (int y = 99; y <= 101; ++y)
-            if (y != 100 || x == 111) walls.insert({x, y});
-    EnterMap(walls);
-    g_boAuto_6 = true;
-    g_AutoPut10 = false;
-    g_boCanRunMon = false;
-    TActor* target = ActorAt(601, 81, 110, 100);
-    TActor* blocker = ActorAt(602, 81, 109, 100);
+    TActor* blocker = nullptr;
+    TActor* target = WalledInTarget(blocker);
     ASSERT_TRUE(target && blocker);
-    const engine::Vec2 at(1100, 330);
-    Place(target, at);
-    touch_.tapAt(at, 10);
+    touch_.tapAt(kWalledInPoint, 10);
     ASSERT_EQ(g_TargetCret, target);
     const int64_t searched = Time;
     EXPECT_GT(searched, 0) << "the target was searched for";
@@ -343,6 +352,39 @@ TEST_F(PlayerTouch, AnUnreachableTargetIsSearchedForAgainOnlyOnceTheWayMayHaveCh
     EXPECT_GT(Time, searched);
     EXPECT_TRUE(g_boAutoWalk);
     EXPECT_EQ(PathMap::GetInstance()->GetTarget(), engine::Vec2(110, 100));
+}
+
+TEST_F(PlayerTouch, AnyChangeOfTheActorListMakesTheFailedSearchRunAgain) {
+    TActor* blocker = nullptr;
+    TActor* target = WalledInTarget(blocker);
+    ASSERT_TRUE(target && blocker && ActorAt(603, 81, 95, 95));
+    touch_.tapAt(kWalledInPoint, 10);
+    ASSERT_EQ(g_TargetCret, target);
+    ASSERT_FALSE(g_boAutoWalk);
+
+    // What the server's actor messages change, one after another.
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool searched, walks;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false, false},
+        {"a monster elsewhere steps to another cell", [&] { game_->SendMsg(11, 603, 96, 95, 4, 81, 0, 0, "", 0); },
+         true, false},
+        {"nothing again", [] {}, false, false},
+        {"a monster comes", [&] { ActorAt(604, 81, 90, 104); }, true, false},
+        {"it goes", [&] { game_->SendMsg(29, 604, 0, 0, 0, 0, 0, 0, "", 0); }, true, false},
+        {"the neighbour dies", [&] { game_->SendMsg(33, 602, 109, 100, 4, 81, 0, 0, "", 0); }, true, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const int64_t searched = Time;
+        c.change();
+        for (int i = 0; i < 3; ++i) frame(16);
+        EXPECT_EQ(Time > searched, c.searched);
+        EXPECT_EQ(g_boAutoWalk, c.walks);
+    }
 }
 
 TEST_F(PlayerTouch, AWalkGoesThroughTheFocusedActorButNotThroughAnother) {

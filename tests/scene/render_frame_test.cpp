@@ -3,6 +3,8 @@
 // the tile cache is built again.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "RenderFixture.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
@@ -25,6 +27,15 @@ class RenderFrameTest : public RenderFixture {};
 TMapCell WithObject(TMapCell c, int frame) {
     c.ObjectTile = uint16_t(frame + 1);
     return c;
+}
+
+TDropItem* GroundItem(int id, int x, int y, int looks) {
+    auto* item = new TDropItem;
+    item->Id = id;
+    item->X = x;
+    item->Y = y;
+    item->Looks = looks;
+    return item;
 }
 
 } // namespace
@@ -146,6 +157,116 @@ TEST_F(RenderFrameTest, TheTileCacheIsBuiltAgainOnlyWhenTheDrawnCellMovesOrIsInv
             EXPECT_EQ(game_->TileCacheY, own_->DrawCellY);
         }
     }
+}
+
+namespace {
+
+// The tile cache and what the last frame drew of it and of the ground items:
+// every record, every tile draw (texture rectangle, bounds) in drawing order,
+// and every ground-item sprite (tag, position, shown).
+std::string TileFrame(GameScene* game, const engine::NullRenderer& renderer) {
+    std::ostringstream out;
+    for (const TCachedTile& t : game->m_TileCache)
+        out << "record " << t.TileKey << " " << t.TileTexture << " " << t.TileLayer << " " << t.TileX << " " << t.TileY
+            << "\n";
+    const engine::Node* tiles = game->m_pDynamicTexture->GetTileLayer();
+    for (const auto& r : renderer.records())
+        if (r.node && r.node->getParent() == tiles)
+            out << "draw " << r.sourceRect.origin.x << "," << r.sourceRect.origin.y << " " << r.sourceRect.size.width
+                << "x" << r.sourceRect.size.height << " at " << r.bounds.origin.x << "," << r.bounds.origin.y << "\n";
+    for (const auto& c : game->GetNodeLocks()->getChildren())
+        out << "item " << c->getTag() << " " << c->getPosition().x << "," << c->getPosition().y << " "
+            << c->isVisible() << "\n";
+    return out.str();
+}
+
+} // namespace
+
+TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
+    // Ground tiles of two looks, small tiles (one that overlaps its
+    // neighbours), flat objects and animated objects whose 48 x 32 frame
+    // alternates with a tall one.
+    MakeMap(
+        [](int x, int y) {
+            TMapCell c = GroundCell(x, y);
+            if (c.GroundTile && (x / 2 + y / 2) % 3 == 0) c.GroundTile = 2;
+            if ((x + y) % 3 == 0) c.MiddleTile = uint16_t(1 + (x * 5 + y) % 3);
+            if ((x * 7 + y) % 5 == 0) c.ObjectTile = kObjFlat + 1;
+            if ((x + y * 3) % 11 == 0) {
+                c.ObjectTile = kObjFlat + 1;
+                c.AnimFrames = 2;
+            }
+            return c;
+        },
+        30, 20);
+    testsupport::PskBuilder looks;
+    for (int i = 0; i < 3; ++i) looks.Picture(30, 30);
+    ASSERT_TRUE(looks.WriteTo(dataDir_ + "data/dnitems.psk"));
+    NoteLibraryFileChanged();
+    // One item in view all along, one that leaves the view and comes back.
+    TDropItem* stays = GroundItem(70, 31, 21, 1);
+    TDropItem* edge = GroundItem(71, 30 - g_ScaleW, 21, 1);
+    g_DropedItemList = {stays, edge};
+    struct Forget {
+        ~Forget() {
+            for (TDropItem* d : g_DropedItemList) delete d;
+            g_DropedItemList.clear();
+        }
+    } forget;
+    g_Droped = true;
+    // Every frame the walk shows is decoded first: a frame that arrives on
+    // the way builds the cache afresh.
+    for (int i = 0; i < 3; ++i) {
+        g_WTilesImages->GetCachedImage(i, nullptr, nullptr);
+        g_WSmTilesImages->GetCachedImage(i, nullptr, nullptr);
+    }
+    for (int i = 0; i < kObjCount; ++i) GetObjs(0, i);
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    Settle();
+    // The frames are drawn with the clock standing: the walk needs no time.
+    auto draw = [&] {
+        game_->renderTileMap();
+        if (game_->TilePlacementPending) game_->renderTiles();
+        frame(0);
+    };
+    draw();
+    ASSERT_TRUE(stays->Drawn);
+    ASSERT_TRUE(edge->Drawn);
+
+    struct Step {
+        const char* what;
+        int dx, dy;
+        bool fromLast; // the build takes cells from the one before
+    };
+    const Step steps[] = {
+        {"a step east", 1, 0, true},
+        {"another step east", 1, 0, true},
+        {"a step south", 0, 1, true},
+        {"a step north-west", -1, -1, true},
+        {"a step north", 0, -1, true},
+        {"seven columns east", 7, 0, true},
+        {"a jump south past the whole window", 0, 30, false},
+        {"back north", 0, -30, false},
+        {"nine columns back west", -9, 0, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        own_->CellX = own_->DrawCellX = own_->DrawCellX + s.dx;
+        own_->CellY = own_->DrawCellY = own_->DrawCellY + s.dy;
+        ++game_->m_nAnimTick;
+        draw();
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_EQ(game_->TileCacheX, own_->DrawCellX) << "every tile was ready";
+        EXPECT_EQ(game_->m_TileWindow.Taken() > 0, s.fromLast);
+        const std::string walked = TileFrame(game_, renderer_);
+
+        game_->TileCacheX = -1; // built afresh
+        draw();
+        EXPECT_EQ(game_->m_TileWindow.Taken(), 0u);
+        EXPECT_EQ(walked, TileFrame(game_, renderer_));
+    }
+    EXPECT_TRUE(stays->Drawn);
+    EXPECT_TRUE(edge->Drawn) << "back in view";
 }
 
 TEST_F(RenderFrameTest, CachedTilesArePlacedWhereTheirCellsAre) {
@@ -384,14 +505,8 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     // nothing.
     MakeMap(GroundCell, 30, 20);
     Settle();
-    auto* near = new TDropItem;
-    near->Id = 90;
-    near->X = 31;
-    near->Y = 21;
-    near->Looks = 2;
-    auto* far = new TDropItem(*near);
-    far->Id = 91;
-    far->X = 30 + g_ScaleW + 1;
+    TDropItem* near = GroundItem(90, 31, 21, 2);
+    TDropItem* far = GroundItem(91, 30 + g_ScaleW + 1, 21, 2);
     g_DropedItemList = {near, far};
     g_Droped = true; // as the server's announcement leaves it
     RenderFrame();

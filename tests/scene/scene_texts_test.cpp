@@ -1,6 +1,8 @@
 // Scene texts: which label shows for which actor state, in which colour.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "core/xmlManager.h"
 #include "images/Palette.h"
@@ -231,6 +233,30 @@ TEST_F(SceneTextsTest, GroundItemNamesShowForDrawnItemsInRangeAsTheFilterSays) {
     for (int id : {71, 72, 74, 75}) EXPECT_EQ(shownItem(id), nullptr) << id;
     ASSERT_NE(Shown("70"), nullptr);
     EXPECT_EQ(Shown("70")->getString(), "wolf");
+
+    // Each frame shows the filter as it is: an entry added, a flag changed
+    // in the entry (as the settings window does), an entry gone.
+    auto& filter = xmlManager::GetInstance()->GoodsMap;
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool edgeShown, hiddenShown;
+    };
+    const Change changes[] = {
+        {"the edge item's name filtered out", [] { xmlManager::GetInstance()->GetGoodsMax("edge", false, false, false, 1); },
+         false, false},
+        {"its name shown again", [&] { filter.find("edge")->second.shownameselect = true; }, true, false},
+        {"the hidden item's entry gone", [&] { filter.erase("hidden"); }, true, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        game_->m_DrawScreen.DrawShowItemname(*game_);
+        EXPECT_EQ(shownItem(73) != nullptr, c.edgeShown);
+        EXPECT_EQ(shownItem(74) != nullptr, c.hiddenShown);
+        EXPECT_NE(shownItem(70), nullptr);
+    }
+    filter.erase("edge");
 
     // The item leaving the ground clears its name only.
     ClientGetHideItem(70, 31, 21);
