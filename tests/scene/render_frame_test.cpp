@@ -171,9 +171,11 @@ std::string TileFrame(GameScene* game, const engine::NullRenderer& renderer) {
             << "\n";
     const engine::Node* tiles = game->m_pDynamicTexture->GetTileLayer();
     for (const auto& r : renderer.records())
-        if (r.node && r.node->getParent() == tiles)
+        if (r.node && r.node->getParent() == tiles) {
+            const engine::Rect bounds = renderer.frame().boundsOf(r);
             out << "draw " << r.sourceRect.origin.x << "," << r.sourceRect.origin.y << " " << r.sourceRect.size.width
-                << "x" << r.sourceRect.size.height << " at " << r.bounds.origin.x << "," << r.bounds.origin.y << "\n";
+                << "x" << r.sourceRect.size.height << " at " << bounds.origin.x << "," << bounds.origin.y << "\n";
+        }
     for (const auto& c : game->GetNodeLocks()->getChildren())
         out << "item " << c->getTag() << " " << c->getPosition().x << "," << c->getPosition().y << " "
             << c->isVisible() << "\n";
