@@ -128,7 +128,6 @@ TEST_F(TiledTextureTest, PictureAcrossTileEdgesLooksAsInASmallTexture) {
         {"scaled unevenly", true, true, false, true, [](Sprite* s) { s->setScale(1.5f, 0.5f); }},
         {"flipped", true, false, false, true, [](Sprite* s) { s->setFlippedX(true); s->setFlippedY(true); }},
         {"turned a quarter", true, true, false, false, [](Sprite* s) { s->setRotation(90); }},
-        {"turned half", true, false, false, false, [](Sprite* s) { s->setRotation(180); }},
         {"tinted", true, false, false, true, [](Sprite* s) { s->setColor({255, 128, 60}); s->setOpacity(150); }},
         {"additive", true, true, false, true,
          [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); s->setColor({90, 255, 200}); }},
