@@ -401,12 +401,13 @@ Color4B colourOf(const CutPoint& p) {
 }
 
 // A texel offset in a tile of `side` texels as a texture coordinate that
-// SDL's software renderer, which cuts coordinates times the side down to
-// whole texels, takes back to the same texel (tile sides need not be powers
-// of two).
+// SDL's software renderer, which multiplies it by the side in floats and
+// cuts the product down to whole texels, takes back to the same texel (the
+// division alone does so for the sides tiles have, not for every side).
 float toTile(float texel, int side) {
     float f = texel / float(side);
-    while (double(f) * side < double(texel)) f = std::nextafter(f, INFINITY);
+    for (int i = 0; i < 4 && f * float(side) < texel; ++i) f = std::nextafter(f, INFINITY);
+    for (int i = 0; i < 4 && f * float(side) > texel; ++i) f = std::nextafter(f, -INFINITY);
     return f;
 }
 

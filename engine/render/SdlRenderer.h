@@ -67,7 +67,7 @@ public:
     // SDL draw calls of the last frame (runs of commands sharing texture, blend and program are one call).
     size_t getLastDrawCount() const { return lastDraws_; }
 
-    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 1024, TILE_OVERLAP = 128;
+    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 512, TILE_OVERLAP = 64;
     // The SDL textures held for textures (tiles and grey copies each count) and their pixel bytes.
     struct BackendMemory {
         size_t textures = 0, bytes = 0;

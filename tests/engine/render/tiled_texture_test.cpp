@@ -111,7 +111,7 @@ protected:
 TEST_F(TiledTextureTest, PictureAcrossTileEdgesLooksAsInASmallTexture) {
     const float line = float(SdlRenderer::TILE_STEP);
     const Rect smallAt{line - 24, line - 16, 64, 32};
-    const Rect largeAt{line - 16, line - 16, float(SdlRenderer::TILE_OVERLAP + 40), float(SdlRenderer::TILE_OVERLAP)};
+    const Rect largeAt{line - 16, line - 24, float(SdlRenderer::TILE_OVERLAP + 40), float(SdlRenderer::TILE_OVERLAP)};
     // Upright poses whose cuts fall on whole pixels come out exactly.
     // Turned ones go through SDL's triangle rasterizer, which cuts the
     // corners of the uncut picture (off whole pixels by rounding) down to
