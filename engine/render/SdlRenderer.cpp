@@ -33,7 +33,7 @@ public:
         bool live = true; // some pixel of it may be nonzero
     };
 
-    SdlTextureData(SdlRenderer* owner, const Texture2D& tex) : owner_(owner) {
+    SdlTextureData(SdlRenderer* owner, const Texture2D& tex) : texture(&tex), owner_(owner) {
         owner_->textures_.insert(this);
         const int w = tex.getPixelsWide(), h = tex.getPixelsHigh();
         tiled = w > SdlRenderer::TILED_ABOVE || h > SdlRenderer::TILED_ABOVE;
@@ -87,6 +87,8 @@ public:
                (c == cols - 1 || x1 <= float(t.x + t.w)) && (r == rows - 1 || y1 <= float(t.y + t.h));
     }
 
+    const Texture2D* texture; // the texture this copy belongs to (and lives in)
+    uint64_t lastDrawn = 0;   // the renderer's frame
     std::vector<Tile> tiles;
     int cols = 1, rows = 1;
     bool tiled = false;
@@ -209,6 +211,12 @@ void SdlRenderer::endFrame() {
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     lastDraws_ = drawCalls_;
+    // Pictures from files that have not been drawn for a while let their
+    // copies go; they are decoded and uploaded again when next drawn (the
+    // loading, login and door pictures are shown once and kept for good).
+    if (++frameNo_ % IDLE_CHECK_FRAMES == 0)
+        for (SdlTextureData* d : textures_)
+            if (frameNo_ - d->lastDrawn > IDLE_FRAMES && d->texture->canDecodeAgain()) d->drop();
     present();
 }
 
@@ -440,6 +448,7 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     Texture2D* tex = r.texture.get();
     SdlTextureData* d = dataFor(tex);
     if (!d) return last; // glyphs without a picture, missing textures
+    d->lastDrawn = frameNo_;
     const bool grey = isGrey(r);
     auto& verts = scratch_->verts;
     auto& idx = scratch_->indices;

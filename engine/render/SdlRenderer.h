@@ -68,6 +68,9 @@ public:
     size_t getLastDrawCount() const { return lastDraws_; }
 
     static constexpr int TILED_ABOVE = 2048, TILE_STEP = 512, TILE_OVERLAP = 64;
+    // A picture from a file not drawn for IDLE_FRAMES frames lets its copy
+    // go (looked for every IDLE_CHECK_FRAMES frames).
+    static constexpr uint64_t IDLE_FRAMES = 300, IDLE_CHECK_FRAMES = 60;
     // The SDL textures held for textures (tiles and grey copies each count) and their pixel bytes.
     struct BackendMemory {
         size_t textures = 0, bytes = 0;
@@ -115,6 +118,7 @@ private:
     // design -> pixels
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
     size_t lastDraws_ = 0, drawCalls_ = 0;
+    uint64_t frameNo_ = 0;
     bool clipOn_ = false, clipPixels_ = true;
     Rect clipNow_;
 };

@@ -45,6 +45,9 @@ public:
     bool initWithEncoded(std::vector<uint8_t> bytes);
     // Whether the pixels can be let go and decoded again unchanged.
     bool canReleasePixels() const { return encoded_ && pixels_; }
+    // Whether the pixels are still the picture file's, so that they can be
+    // decoded again from it whenever asked for.
+    bool canDecodeAgain() const { return encoded_ != nullptr; }
     // Lets the pixels go when they can be decoded again.
     void releasePixels();
     // `data` null: the texture is filled with zeros. Returns false for sizes

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -242,4 +244,41 @@ TEST_F(TiledTextureTest, ReplacingBlendShowsUnwrittenParts) {
     frame();
     EXPECT_EQ(renderer_->getPixel(80, kOut - 80), Color4B(0, 0, 0, 0));
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
+}
+
+// A picture from a file that has not been drawn for a while lets the
+// renderer's copy go, and looks the same when it is drawn again; a picture
+// made in memory keeps its copy.
+TEST_F(TiledTextureTest, PicturesFromFilesLetTheirCopiesGoWhileNotDrawn) {
+    const auto px = pattern(64, 32, false);
+    auto made = Texture2D::create();
+    ASSERT_TRUE(made->initWithData(px.data(), 64, 32));
+    auto maker = Sprite::createWithTexture(made.get());
+    maker->setPosition(32, float(kOut - 16));
+    scene()->addChild(maker.get());
+    frame();
+    const std::string file = dataDir_ + "picture.png";
+    ASSERT_TRUE(renderer_->savePNG(file));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto picture = Texture2D::create();
+    ASSERT_TRUE(picture->initWithEncoded(bytes));
+    maker->removeFromParent();
+
+    auto shown = Sprite::createWithTexture(picture.get(), {0, 0, 64, 32});
+    shown->setPosition(kOut / 2.0f, kOut / 2.0f);
+    scene()->addChild(shown.get());
+    auto first = shot(maker.get());
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
+
+    shown->removeFromParent();
+    scene()->addChild(maker.get());
+    for (uint64_t i = 0; i < SdlRenderer::IDLE_FRAMES + SdlRenderer::IDLE_CHECK_FRAMES; ++i) frame();
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 1u) << "only the picture made in memory";
+    maker->removeFromParent();
+
+    scene()->addChild(shown.get());
+    auto again = shot(maker.get());
+    EXPECT_EQ(differing(again, first), 0);
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
 }
