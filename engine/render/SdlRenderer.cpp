@@ -20,9 +20,36 @@ struct SdlRenderer::Scratch {
     std::vector<int> indices;
 };
 
+// The backend copy of a texture. A large texture is kept in square tiles
+// whose SDL textures exist only where pixels were written and a picture is
+// drawn from, so that an atlas holding a few pictures costs a few tiles; a
+// small texture is one tile.
 class SdlTextureData : public TextureBackendData {
 public:
-    SdlTextureData(SdlRenderer* owner) : owner_(owner) { owner_->textures_.insert(this); }
+    struct Tile {
+        int x = 0, y = 0, w = 0, h = 0; // texels of the texture
+        SDL_Texture* colour = nullptr;
+        SDL_Texture* grey = nullptr;
+        bool live = true; // some pixel of it may be nonzero
+    };
+
+    SdlTextureData(SdlRenderer* owner, const Texture2D& tex) : texture(&tex), owner_(owner) {
+        owner_->textures_.insert(this);
+        const int w = tex.getPixelsWide(), h = tex.getPixelsHigh();
+        tiled = w > SdlRenderer::TILED_ABOVE || h > SdlRenderer::TILED_ABOVE;
+        const int step = SdlRenderer::TILE_STEP, side = step + SdlRenderer::TILE_OVERLAP;
+        cols = tiled ? (w + step - 1) / step : 1;
+        rows = tiled ? (h + step - 1) / step : 1;
+        tiles.resize(size_t(cols) * size_t(rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                Tile& t = tiles[size_t(r) * size_t(cols) + size_t(c)];
+                t.x = tiled ? c * step : 0;
+                t.y = tiled ? r * step : 0;
+                t.w = tiled ? std::min(side, w - t.x) : w;
+                t.h = tiled ? std::min(side, h - t.y) : h;
+            }
+    }
     ~SdlTextureData() override {
         if (owner_) {
             owner_->textures_.erase(this);
@@ -30,18 +57,41 @@ public:
         }
     }
     void drop() {
-        if (colour) SDL_DestroyTexture(colour);
-        if (grey) SDL_DestroyTexture(grey);
-        colour = grey = nullptr;
+        for (Tile& t : tiles) dropTile(t);
+    }
+    static void dropTile(Tile& t) {
+        if (t.colour) SDL_DestroyTexture(t.colour);
+        if (t.grey) SDL_DestroyTexture(t.grey);
+        t.colour = t.grey = nullptr;
     }
     void orphan() {
         drop();
         owner_ = nullptr;
     }
     SdlRenderer* owner() const { return owner_; }
+    // The tile whose own square (a step of the grid) holds texel (x, y);
+    // texels outside belong to the nearest tile.
+    int tileAt(float x, float y) const {
+        if (!tiled) return 0;
+        int c = std::clamp(int(std::floor(x / float(SdlRenderer::TILE_STEP))), 0, cols - 1);
+        int r = std::clamp(int(std::floor(y / float(SdlRenderer::TILE_STEP))), 0, rows - 1);
+        return r * cols + c;
+    }
+    // Whether texels [x0, x1) x [y0, y1) all lie in a tile (the outer tiles
+    // reach past the texture, as its edge texels do).
+    bool holds(int index, float x0, float y0, float x1, float y1) const {
+        if (!tiled) return true;
+        const Tile& t = tiles[size_t(index)];
+        const int c = index % cols, r = index / cols;
+        return (c == 0 || x0 >= float(t.x)) && (r == 0 || y0 >= float(t.y)) &&
+               (c == cols - 1 || x1 <= float(t.x + t.w)) && (r == rows - 1 || y1 <= float(t.y + t.h));
+    }
 
-    SDL_Texture* colour = nullptr;
-    SDL_Texture* grey = nullptr;
+    const Texture2D* texture; // the texture this copy belongs to (and lives in)
+    uint64_t lastDrawn = 0;   // the renderer's frame
+    std::vector<Tile> tiles;
+    int cols = 1, rows = 1;
+    bool tiled = false;
     bool premultipliedUpload = false; // the flag when last uploaded
 
 private:
@@ -161,6 +211,12 @@ void SdlRenderer::endFrame() {
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     lastDraws_ = drawCalls_;
+    // Pictures from files that have not been drawn for a while let their
+    // copies go; they are decoded and uploaded again when next drawn (the
+    // loading, login and door pictures are shown once and kept for good).
+    if (++frameNo_ % IDLE_CHECK_FRAMES == 0)
+        for (SdlTextureData* d : textures_)
+            if (frameNo_ - d->lastDrawn > IDLE_FRAMES && d->texture->canDecodeAgain()) d->drop();
     present();
 }
 
@@ -184,17 +240,22 @@ bool SdlRenderer::applyClip(const DrawRecord& r) {
     return clipPixels_;
 }
 
-void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
-    int x = 0, y = 0, w = tex.getPixelsWide(), h = tex.getPixelsHigh();
-    if (!full && !tex.getDirtyRect(x, y, w, h)) return;
+void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w,
+                         int h) {
     const uint8_t* src = tex.getPixels();
-    if (!src || w <= 0 || h <= 0) return;
+    if (!t || !src || w <= 0 || h <= 0) return;
     const int pitch = tex.getPixelsWide() * 4;
     const bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
+    if (!grey && !unpremultiply) {
+        SDL_Rect rect{x - tileX, y - tileY, w, h};
+        SDL_UpdateTexture(t, &rect, src + (size_t(y) * tex.getPixelsWide() + x) * 4, pitch);
+        return;
+    }
     // Converted copies go up in bands of rows, so that the scratch buffer
     // stays small even for a whole atlas.
     const int band = std::max(1, std::min(h, int(kConvertBytes / (size_t(w) * 4))));
-    auto convert = [&](bool grey, int top, int rows) -> const uint8_t* {
+    for (int top = y; top < y + h; top += band) {
+        const int rows = std::min(band, y + h - top);
         convert_.resize(size_t(w) * rows * 4);
         for (int row = 0; row < rows; ++row) {
             const uint8_t* s = src + (size_t(top + row) * tex.getPixelsWide() + x) * 4;
@@ -210,74 +271,84 @@ void SdlRenderer::upload(SdlTextureData& d, Texture2D& tex, bool full) {
                 o[0] = uint8_t(r); o[1] = uint8_t(g); o[2] = uint8_t(b); o[3] = uint8_t(a);
             }
         }
-        return convert_.data();
-    };
-    auto send = [&](SDL_Texture* t, bool grey) {
-        if (!grey && !unpremultiply) {
-            SDL_Rect rect{x, y, w, h};
-            SDL_UpdateTexture(t, &rect, src + (size_t(y) * tex.getPixelsWide() + x) * 4, pitch);
-            return;
-        }
-        for (int top = y; top < y + h; top += band) {
-            const int rows = std::min(band, y + h - top);
-            SDL_Rect rect{x, top, w, rows};
-            SDL_UpdateTexture(t, &rect, convert(grey, top, rows), w * 4);
-        }
-    };
-    if (d.colour) send(d.colour, false);
-    if (d.grey) send(d.grey, true);
-    d.premultipliedUpload = tex.hasPremultipliedAlpha();
+        SDL_Rect rect{x - tileX, top - tileY, w, rows};
+        SDL_UpdateTexture(t, &rect, convert_.data(), w * 4);
+    }
 }
 
-SDL_Texture* SdlRenderer::textureFor(Texture2D* tex, bool grey) {
+SdlTextureData* SdlRenderer::dataFor(Texture2D* tex) {
     if (!tex || !tex->isValid()) return nullptr;
     auto* d = dynamic_cast<SdlTextureData*>(tex->getBackendData());
     if (!d || d->owner() != this) {
-        tex->setBackendData(std::make_unique<SdlTextureData>(this));
+        tex->setBackendData(std::make_unique<SdlTextureData>(this, *tex));
         d = static_cast<SdlTextureData*>(tex->getBackendData());
     }
-    SDL_Texture*& slot = grey ? d->grey : d->colour;
-    if (!slot) {
-        slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tex->getPixelsWide(),
-                                 tex->getPixelsHigh());
-        if (!slot) {
-            log("renderer: cannot make a %dx%d texture: %s", tex->getPixelsWide(), tex->getPixelsHigh(), SDL_GetError());
-            return nullptr;
+    if (d->syncedVersion == tex->getVersion()) return d;
+    // The copies made so far follow the changed rectangle (all of them when
+    // the alpha flag changed); tiles whose texels are all zero again (a
+    // cleared atlas) let their copies go.
+    const bool full = d->premultipliedUpload != tex->hasPremultipliedAlpha();
+    int x = 0, y = 0, w = 0, h = 0;
+    const bool dirty = tex->getDirtyRect(x, y, w, h);
+    for (SdlTextureData::Tile& t : d->tiles) {
+        if (d->tiled) {
+            t.live = tex->mayHoldPixels(t.x, t.y, t.w, t.h);
+            if (!t.live) SdlTextureData::dropTile(t);
         }
-        // Upload only the new copy in full; the other stays as it is until the next change.
-        SDL_Texture* other = grey ? d->colour : d->grey;
-        (grey ? d->colour : d->grey) = nullptr;
-        upload(*d, *tex, true);
-        (grey ? d->colour : d->grey) = other;
-        if (!other) tex->markSynced(); // the only copy is now up to date
+        if (!t.colour && !t.grey) continue;
+        int x0 = t.x, y0 = t.y, x1 = t.x + t.w, y1 = t.y + t.h;
+        if (!full) {
+            if (!dirty) continue;
+            x0 = std::max(x0, x); y0 = std::max(y0, y);
+            x1 = std::min(x1, x + w); y1 = std::min(y1, y + h);
+            if (x0 >= x1 || y0 >= y1) continue;
+        }
+        upload(t.colour, t.x, t.y, *tex, false, x0, y0, x1 - x0, y1 - y0);
+        upload(t.grey, t.x, t.y, *tex, true, x0, y0, x1 - x0, y1 - y0);
     }
-    if (d->syncedVersion != tex->getVersion()) {
-        bool full = d->premultipliedUpload != tex->hasPremultipliedAlpha();
-        upload(*d, *tex, full);
-        tex->markSynced();
+    d->premultipliedUpload = tex->hasPremultipliedAlpha();
+    tex->markSynced();
+    return d;
+}
+
+SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey) {
+    SdlTextureData::Tile& t = d.tiles[size_t(index)];
+    SDL_Texture*& slot = grey ? t.grey : t.colour;
+    if (slot) return slot;
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (!slot) {
+        log("renderer: cannot make a %dx%d texture: %s", t.w, t.h, SDL_GetError());
+        return nullptr;
     }
-    // The renderer's copy is enough to draw from; pixels that can be decoded
-    // again from their file are not kept beside it.
-    tex->releasePixels();
+    upload(slot, t.x, t.y, tex, grey, t.x, t.y, t.w, t.h);
     return slot;
+}
+
+SdlRenderer::BackendMemory SdlRenderer::getBackendMemory() const {
+    BackendMemory m;
+    for (const SdlTextureData* d : textures_)
+        for (const SdlTextureData::Tile& t : d->tiles) {
+            const size_t copies = size_t(t.colour != nullptr) + size_t(t.grey != nullptr);
+            m.textures += copies;
+            m.bytes += copies * size_t(t.w) * size_t(t.h) * 4;
+        }
+    return m;
 }
 
 namespace {
 bool isGrey(const DrawRecord& r) { return r.program && r.program->getKind() == GLProgram::Kind::Grayscale; }
 } // namespace
 
-void SdlRenderer::pushVertex(const Vertex& v, bool premultiplyColour) {
-    Vec2 p = toPixels(v.pos);
-    SDL_Color c{v.color.r, v.color.g, v.color.b, v.color.a};
+namespace {
+
+SDL_Vertex sdlVertex(Vec2 p, Color4B c, Vec2 uv, bool premultiplyColour) {
     if (premultiplyColour) {
         c.r = uint8_t(c.r * c.a / 255);
         c.g = uint8_t(c.g * c.a / 255);
         c.b = uint8_t(c.b * c.a / 255);
     }
-    scratch_->verts.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+    return SDL_Vertex{{p.x, p.y}, SDL_Color{c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
 }
-
-namespace {
 
 // An upright, unflipped quad of one colour whose picture is an unflipped
 // axis-aligned texel rectangle: it can be drawn as a rectangle copy.
@@ -289,7 +360,81 @@ bool isPlainRect(const Quad& q) {
            q.bl.color == q.tr.color;
 }
 
+// A quad whose picture is an axis-aligned texel rectangle (any flip), as a
+// sprite's is: it is cut at tile edges into smaller quads of the same shape.
+bool hasRectPicture(const Quad& q) {
+    return q.bl.uv.x == q.tl.uv.x && q.br.uv.x == q.tr.uv.x && q.bl.uv.y == q.br.uv.y && q.tl.uv.y == q.tr.uv.y;
+}
+
+// Whether texels of zero drawn under the blend leave the destination as it
+// is, so that a tile holding only zeros need not be drawn (or made).
+bool zerosLeaveDestination(const BlendFunc& b, bool exact) {
+    if (!exact) {
+        SDL_BlendMode m = nearestMode(b);
+        return m == SDL_BLENDMODE_BLEND || m == SDL_BLENDMODE_ADD;
+    }
+    return b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha ||
+           b.dst == BlendFactor::OneMinusSrcColor;
+}
+
+// A point on a cut edge that lies on a whole pixel within rounding is put
+// on it, as the quad's own corners would be.
+float snapped(float p) {
+    float r = std::round(p);
+    return std::fabs(p - r) < 1e-3f ? r : p;
+}
+
+// A corner of a piece of a cut quad: output pixel, texel, colour.
+struct CutPoint {
+    float x, y, u, v, r, g, b, a;
+};
+
+// Exact at both ends and between equal ends, so that the pieces of an
+// upright quad stay upright to the last bit (SDL's software renderer draws
+// those as rectangle copies).
+float mix(float a, float b, float t) {
+    if (t == 0 || a == b) return a;
+    if (t == 1) return b;
+    return a + (b - a) * t;
+}
+
+CutPoint lerp(const CutPoint& p, const CutPoint& q, float t) {
+    return {mix(p.x, q.x, t), mix(p.y, q.y, t), mix(p.u, q.u, t), mix(p.v, q.v, t),
+            mix(p.r, q.r, t), mix(p.g, q.g, t), mix(p.b, q.b, t), mix(p.a, q.a, t)};
+}
+
+Color4B colourOf(const CutPoint& p) {
+    auto c = [](float f) { return uint8_t(std::clamp(std::lround(f), 0L, 255L)); };
+    return {c(p.r), c(p.g), c(p.b), c(p.a)};
+}
+
+// A texel offset in a tile of `side` texels as a texture coordinate that
+// SDL's software renderer, which multiplies it by the side in floats and
+// cuts the product down to whole texels, takes back to the same texel (the
+// division alone does so for the sides tiles have, not for every side).
+float toTile(float texel, int side) {
+    float f = texel / float(side);
+    for (int i = 0; i < 4 && f * float(side) < texel; ++i) f = std::nextafter(f, INFINITY);
+    for (int i = 0; i < 4 && f * float(side) > texel; ++i) f = std::nextafter(f, -INFINITY);
+    return f;
+}
+
+// The texel values at which a span [lo, hi] crosses tile edges, with lo
+// and hi around them, ascending; returns how many.
+int cutsOf(float lo, float hi, int side, float* out, int room) {
+    int n = 0;
+    out[n++] = lo;
+    for (int e = int(std::floor(lo / float(side))) + 1; float(e) * float(side) < hi && n < room - 1; ++e)
+        out[n++] = float(e) * float(side);
+    out[n++] = hi;
+    return n;
+}
+
 } // namespace
+
+void SdlRenderer::pushVertex(const Vertex& v, bool premultiplyColour) {
+    scratch_->verts.push_back(sdlVertex(toPixels(v.pos), v.color, v.uv, premultiplyColour));
+}
 
 size_t SdlRenderer::drawQuadRun(size_t first) {
     const auto& recs = frame_.records();
@@ -300,69 +445,233 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
            recs[last].blend == r.blend && isGrey(recs[last]) == isGrey(r) && recs[last].clipped == r.clipped &&
            (!r.clipped || recs[last].clip == r.clip))
         ++last;
-    SDL_Texture* t = textureFor(r.texture.get(), isGrey(r));
-    if (!t) return last; // glyphs without a picture, missing textures
+    Texture2D* tex = r.texture.get();
+    SdlTextureData* d = dataFor(tex);
+    if (!d) return last; // glyphs without a picture, missing textures
+    d->lastDrawn = frameNo_;
+    const bool grey = isGrey(r);
     auto& verts = scratch_->verts;
     auto& idx = scratch_->indices;
     verts.clear();
     idx.clear();
-    bool pm = exactBlend_ && r.texture->hasPremultipliedAlpha();
-    bool smooth = r.texture->getSampling() == Texture2D::Sampling::Linear;
-    SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest, now = SDL_ScaleModeNearest;
-    if (SDL_GetTextureScaleMode(t, &now) != 0 || now != want) SDL_SetTextureScaleMode(t, want);
-    SDL_SetTextureBlendMode(t, exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend));
+    const bool pm = exactBlend_ && tex->hasPremultipliedAlpha();
+    const bool smooth = tex->getSampling() == Texture2D::Sampling::Linear;
+    const SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    const SDL_BlendMode mode = exactBlend_ ? exactMode(r.blend) : nearestMode(r.blend);
+    const bool zerosShowNothing = zerosLeaveDestination(r.blend, exactBlend_);
     // SDL's software renderer samples geometry nearest whatever the scale
     // mode; only its rectangle copies scale smoothly.
-    bool copies = smooth && softwareGeometry_;
-    float tw = float(r.texture->getPixelsWide()), th = float(r.texture->getPixelsHigh());
-    bool modded = false;
+    const bool copies = smooth && softwareGeometry_;
+    const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
+    const int step = TILE_STEP;
+
+    int bound = -1; // the tile drawn from
+    SDL_Texture* t = nullptr;
     auto flush = [&] {
         if (idx.empty()) return;
-        if (modded) { // geometry is tinted by its vertices only
-            SDL_SetTextureColorMod(t, 255, 255, 255);
-            SDL_SetTextureAlphaMod(t, 255);
-            modded = false;
-        }
         SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
         ++drawCalls_;
         verts.clear();
         idx.clear();
     };
+    // Draws from a tile from now on (what was gathered from another goes
+    // first); null when its part of the picture shows nothing.
+    auto bind = [&](int tile) -> SDL_Texture* {
+        if (tile == bound) return t;
+        flush();
+        bound = tile;
+        const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
+        if (!(grey ? info.grey : info.colour) && !info.live && zerosShowNothing) return t = nullptr;
+        t = tileTexture(*d, *tex, tile, grey);
+        if (!t) return nullptr;
+        SDL_ScaleMode now = SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(t, &now) != 0 || now != want) SDL_SetTextureScaleMode(t, want);
+        SDL_SetTextureBlendMode(t, mode);
+        return t;
+    };
+    // Texture coordinates of texel (x, y) in a tile.
+    auto local = [&](int tile, float x, float y) -> Vec2 {
+        if (!d->tiled) return {x / tw, y / th};
+        const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
+        return {toTile(x - float(info.x), info.w), toTile(y - float(info.y), info.h)};
+    };
+    auto addQuadIndices = [&](int base) {
+        int tri[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
+        idx.insert(idx.end(), tri, tri + 6);
+    };
+    auto copy = [&](const SDL_Rect& src, const SDL_FRect& dst, Color4B c) {
+        flush(); // keep the drawing order
+        const int tile = d->tileAt(float(src.x), float(src.y));
+        if (!bind(tile)) return;
+        const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
+        SDL_Rect from{src.x - info.x, src.y - info.y, src.w, src.h};
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+        SDL_RenderCopyF(renderer_, t, &from, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255); // geometry is tinted by its vertices only
+        SDL_SetTextureAlphaMod(t, 255);
+        ++drawCalls_;
+    };
+
     for (size_t k = first; k < last; ++k) {
         const Quad* q = frame_.quadsOf(recs[k]);
         for (size_t i = 0; i < recs[k].count; ++i) {
-            if (copies && isPlainRect(q[i])) {
-                flush(); // keep the drawing order
+            const Quad& quad = q[i];
+            if (copies && isPlainRect(quad)) {
                 // Whole pixels: a picture shown at its own size is copied as it is.
-                Vec2 a = toPixels(q[i].tl.pos), b = toPixels(q[i].br.pos);
+                Vec2 a = toPixels(quad.tl.pos), b = toPixels(quad.br.pos);
                 float x0 = std::round(a.x), y0 = std::round(a.y);
                 SDL_FRect dst{x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
-                int sx = int(std::lround(q[i].tl.uv.x * tw)), sy = int(std::lround(q[i].tl.uv.y * th));
-                SDL_Rect src{sx, sy, int(std::lround(q[i].br.uv.x * tw)) - sx, int(std::lround(q[i].br.uv.y * th)) - sy};
+                int sx = int(std::lround(quad.tl.uv.x * tw)), sy = int(std::lround(quad.tl.uv.y * th));
+                SDL_Rect src{sx, sy, int(std::lround(quad.br.uv.x * tw)) - sx, int(std::lround(quad.br.uv.y * th)) - sy};
                 if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) continue;
-                Color4B c = q[i].bl.color;
+                Color4B c = quad.bl.color;
                 if (pm) c = {uint8_t(c.r * c.a / 255), uint8_t(c.g * c.a / 255), uint8_t(c.b * c.a / 255), c.a};
-                SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(t, c.a);
-                modded = true;
-                SDL_RenderCopyF(renderer_, t, &src, &dst);
-                ++drawCalls_;
+                if (d->holds(d->tileAt(float(src.x), float(src.y)), float(src.x), float(src.y),
+                             float(src.x + src.w), float(src.y + src.h))) {
+                    copy(src, dst, c);
+                    continue;
+                }
+                // Across tile edges: a copy per tile, each to its share of the destination.
+                float xs[MAX_CUTS], ys[MAX_CUTS];
+                int nx = cutsOf(float(src.x), float(src.x + src.w), step, xs, MAX_CUTS);
+                int ny = cutsOf(float(src.y), float(src.y + src.h), step, ys, MAX_CUTS);
+                const float kx = dst.w / float(src.w), ky = dst.h / float(src.h);
+                for (int yi = 0; yi + 1 < ny; ++yi)
+                    for (int xi = 0; xi + 1 < nx; ++xi) {
+                        SDL_Rect part{int(xs[xi]), int(ys[yi]), int(xs[xi + 1] - xs[xi]), int(ys[yi + 1] - ys[yi])};
+                        float px0 = snapped(dst.x + (xs[xi] - float(src.x)) * kx);
+                        float px1 = snapped(dst.x + (xs[xi + 1] - float(src.x)) * kx);
+                        float py0 = snapped(dst.y + (ys[yi] - float(src.y)) * ky);
+                        float py1 = snapped(dst.y + (ys[yi + 1] - float(src.y)) * ky);
+                        copy(part, SDL_FRect{px0, py0, px1 - px0, py1 - py0}, c);
+                    }
                 continue;
             }
-            int base = int(verts.size());
-            pushVertex(q[i].bl, pm);
-            pushVertex(q[i].br, pm);
-            pushVertex(q[i].tl, pm);
-            pushVertex(q[i].tr, pm);
-            int tri[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
-            idx.insert(idx.end(), tri, tri + 6);
+            const Vertex* corner[4] = {&quad.bl, &quad.br, &quad.tl, &quad.tr};
+            float us[4], vs[4];
+            for (int c = 0; c < 4; ++c) {
+                us[c] = corner[c]->uv.x * tw;
+                vs[c] = corner[c]->uv.y * th;
+            }
+            const float umin = *std::min_element(us, us + 4), umax = *std::max_element(us, us + 4);
+            const float vmin = *std::min_element(vs, vs + 4), vmax = *std::max_element(vs, vs + 4);
+            const int tile = d->tileAt(umin, vmin);
+            if (d->holds(tile, umin, vmin, umax, vmax)) {
+                if (!bind(tile)) continue;
+                const int base = int(verts.size());
+                for (int c = 0; c < 4; ++c)
+                    verts.push_back(sdlVertex(toPixels(corner[c]->pos), corner[c]->color,
+                                              d->tiled ? local(tile, us[c], vs[c]) : corner[c]->uv, pm));
+                addQuadIndices(base);
+                continue;
+            }
+            CutPoint p[4];
+            for (int c = 0; c < 4; ++c) {
+                Vec2 px = toPixels(corner[c]->pos);
+                const Color4B& col = corner[c]->color;
+                p[c] = {px.x, px.y, us[c], vs[c], float(col.r), float(col.g), float(col.b), float(col.a)};
+            }
+            auto emit = [&](CutPoint cp, int at, bool cut) {
+                if (cut) {
+                    cp.x = snapped(cp.x);
+                    cp.y = snapped(cp.y);
+                }
+                verts.push_back(sdlVertex({cp.x, cp.y}, colourOf(cp), local(at, cp.u, cp.v), pm));
+            };
+            if (hasRectPicture(quad)) {
+                // Cut in the quad's own parameters (s along bl->br, t along
+                // bl->tl), so that every piece is a quad of the same shape
+                // showing its share of the picture.
+                float xs[MAX_CUTS], ys[MAX_CUTS];
+                int nx = cutsOf(umin, umax, step, xs, MAX_CUTS), ny = cutsOf(vmin, vmax, step, ys, MAX_CUTS);
+                auto param = [](float value, float from, float to) {
+                    return to == from ? 0.0f : (value - from) / (to - from);
+                };
+                auto at = [&](float s, float tt, float u, float v) {
+                    CutPoint bottom = lerp(p[0], p[1], s), top = lerp(p[2], p[3], s);
+                    CutPoint cp = lerp(bottom, top, tt);
+                    cp.u = u; // exactly on the edge
+                    cp.v = v;
+                    return cp;
+                };
+                for (int yi = 0; yi + 1 < ny; ++yi)
+                    for (int xi = 0; xi + 1 < nx; ++xi) {
+                        const int piece = d->tileAt((xs[xi] + xs[xi + 1]) / 2, (ys[yi] + ys[yi + 1]) / 2);
+                        if (!bind(piece)) continue;
+                        // The piece's corners in the order of the quad's: u at
+                        // bl and br, v at bl and tl.
+                        const float ub = us[0] <= us[1] ? xs[xi] : xs[xi + 1], ue = us[0] <= us[1] ? xs[xi + 1] : xs[xi];
+                        const float vb = vs[0] <= vs[2] ? ys[yi] : ys[yi + 1], ve = vs[0] <= vs[2] ? ys[yi + 1] : ys[yi];
+                        const float s0 = param(ub, us[0], us[1]), s1 = param(ue, us[0], us[1]);
+                        const float t0 = param(vb, vs[0], vs[2]), t1 = param(ve, vs[0], vs[2]);
+                        const bool cs0 = s0 != 0 && s0 != 1, cs1 = s1 != 0 && s1 != 1;
+                        const bool ct0 = t0 != 0 && t0 != 1, ct1 = t1 != 0 && t1 != 1;
+                        const int base = int(verts.size());
+                        emit(at(s0, t0, ub, vb), piece, cs0 || ct0);
+                        emit(at(s1, t0, ue, vb), piece, cs1 || ct0);
+                        emit(at(s0, t1, ub, ve), piece, cs0 || ct1);
+                        emit(at(s1, t1, ue, ve), piece, cs1 || ct1);
+                        addQuadIndices(base);
+                    }
+                continue;
+            }
+            // Any other quad: each of its triangles clipped to each tile it covers.
+            const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+            for (const auto& tri : tris) {
+                const int c0 = d->tileAt(umin, vmin) % d->cols, r0 = d->tileAt(umin, vmin) / d->cols;
+                const int c1 = d->tileAt(umax, vmax) % d->cols, r1 = d->tileAt(umax, vmax) / d->cols;
+                for (int row = r0; row <= r1; ++row)
+                    for (int col = c0; col <= c1; ++col) {
+                        const int piece = row * d->cols + col;
+                        const SdlTextureData::Tile& info = d->tiles[size_t(piece)];
+                        // The tile's own square; the outer tiles reach past
+                        // the texture, as its edge texels do.
+                        const float lo[2] = {col == 0 ? -INFINITY : float(info.x), row == 0 ? -INFINITY : float(info.y)};
+                        const float hi[2] = {col == d->cols - 1 ? INFINITY : float(info.x + step),
+                                             row == d->rows - 1 ? INFINITY : float(info.y + step)};
+                        CutPoint poly[8], next[8];
+                        int n = 3;
+                        for (int c = 0; c < 3; ++c) poly[c] = p[tri[c]];
+                        for (int plane = 0; plane < 4 && n > 0; ++plane) {
+                            const int axis = plane / 2;
+                            const float edge = plane % 2 ? hi[axis] : lo[axis];
+                            if (std::isinf(edge)) continue;
+                            auto inside = [&](const CutPoint& cp) {
+                                float value = axis ? cp.v : cp.u;
+                                return plane % 2 ? value <= edge : value >= edge;
+                            };
+                            int m = 0;
+                            for (int c = 0; c < n; ++c) {
+                                const CutPoint &a = poly[c], &b = poly[(c + 1) % n];
+                                if (inside(a)) next[m++] = a;
+                                if (inside(a) != inside(b) && m < 8) {
+                                    float va = axis ? a.v : a.u, vb = axis ? b.v : b.u;
+                                    CutPoint cp = lerp(a, b, (edge - va) / (vb - va));
+                                    (axis ? cp.v : cp.u) = edge;
+                                    cp.x = snapped(cp.x);
+                                    cp.y = snapped(cp.y);
+                                    next[m++] = cp;
+                                }
+                            }
+                            std::copy(next, next + m, poly);
+                            n = m;
+                        }
+                        if (n < 3 || !bind(piece)) continue;
+                        const int base = int(verts.size());
+                        for (int c = 0; c < n; ++c) emit(poly[c], piece, false);
+                        for (int c = 1; c + 1 < n; ++c) {
+                            int fan[3] = {base, base + c, base + c + 1};
+                            idx.insert(idx.end(), fan, fan + 3);
+                        }
+                    }
+            }
         }
     }
     flush();
-    if (modded) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-    }
+    // The renderer's copy is enough to draw from; pixels that can be decoded
+    // again from their file are not kept beside it.
+    tex->releasePixels();
     return last;
 }
 

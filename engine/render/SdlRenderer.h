@@ -8,6 +8,14 @@
 // and then only their changed rectangles; the grey program draws from a
 // grey copy of the texture made on demand. A command's clip becomes SDL's
 // clip rectangle (whole pixels); a command clipped to nothing is skipped.
+// A texture with a side above TILED_ABOVE is kept in tiles on a grid of
+// TILE_STEP, each reaching TILE_OVERLAP into the next, whose SDL textures
+// are made only where pixels were written and a picture is drawn from (and
+// let go when those pixels are cleared). A picture is drawn whole from the
+// tile of its top-left texel when it fits there, as nearly every picture of
+// an atlas does; a larger one is cut at the grid's lines into pieces of the
+// same shape (SDL's software renderer then starts its stepping over in each
+// piece: scaled, such a picture can differ by a pixel along the cut).
 // Textures are sampled as they ask (nearest or linear). SDL's software
 // renderer samples geometry nearest whatever the mode, so there the
 // upright, unflipped, single-colour quads of linearly sampled textures are
@@ -28,6 +36,7 @@
 
 #include "engine/core/Renderer.h"
 #include "engine/render/FrameCommands.h"
+#include "engine/render/Texture2D.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -58,6 +67,16 @@ public:
     // SDL draw calls of the last frame (runs of commands sharing texture, blend and program are one call).
     size_t getLastDrawCount() const { return lastDraws_; }
 
+    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 512, TILE_OVERLAP = 64;
+    // A picture from a file not drawn for IDLE_FRAMES frames lets its copy
+    // go (looked for every IDLE_CHECK_FRAMES frames).
+    static constexpr uint64_t IDLE_FRAMES = 300, IDLE_CHECK_FRAMES = 60;
+    // The SDL textures held for textures (tiles and grey copies each count) and their pixel bytes.
+    struct BackendMemory {
+        size_t textures = 0, bytes = 0;
+    };
+    BackendMemory getBackendMemory() const;
+
 protected:
     // Shows the frame (window) or finishes drawing into memory.
     virtual void present() = 0;
@@ -66,8 +85,14 @@ protected:
 
 private:
     friend class SdlTextureData;
-    SDL_Texture* textureFor(Texture2D* tex, bool grey);
-    void upload(SdlTextureData& d, Texture2D& tex, bool full);
+    // The texture's backend copy, its SDL textures brought up to date; null
+    // for a texture without pixels.
+    SdlTextureData* dataFor(Texture2D* tex);
+    // A tile's colour or grey SDL texture, made and filled when missing.
+    SDL_Texture* tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey);
+    // Copies texels (x, y, w, h) of the texture into the SDL texture of the
+    // tile whose top-left texel is (tileX, tileY).
+    void upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w, int h);
     // Draws records[first] and the following ones it can share a call with; returns the next index.
     size_t drawQuadRun(size_t first);
     void drawPrimitives(const DrawRecord& r);
@@ -86,11 +111,14 @@ private:
     std::unique_ptr<Scratch> scratch_;
     // Rows converted for an upload (grey or unpremultiplied), a band at a time.
     static constexpr size_t kConvertBytes = size_t(1) << 20;
+    // Tile edges a picture can cross on one axis, and its two ends.
+    static constexpr int MAX_CUTS = Texture2D::MAX_SIDE / TILE_STEP + 2;
     std::vector<uint8_t> convert_;
     std::unordered_set<SdlTextureData*> textures_;
     // design -> pixels
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
     size_t lastDraws_ = 0, drawCalls_ = 0;
+    uint64_t frameNo_ = 0;
     bool clipOn_ = false, clipPixels_ = true;
     Rect clipNow_;
 };

@@ -21,6 +21,8 @@ void Texture2D::freePixels() {
     pixels_ = nullptr;
     encoded_.reset();
     width_ = height_ = 0;
+    written_.clear();
+    blocksWide_ = 0;
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -47,6 +49,8 @@ bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
     height_ = h;
     premultiplied_ = false;
     backend_.reset();
+    resetWritten();
+    markWritten(0, 0, w, h);
     bump(0, 0, w, h);
     return true;
 }
@@ -86,6 +90,8 @@ bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
     width_ = w;
     height_ = h;
     backend_.reset();
+    resetWritten();
+    if (data) markWritten(0, 0, w, h);
     bump(0, 0, w, h);
     return true;
 }
@@ -102,6 +108,7 @@ bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int 
         std::memcpy(pixels_ + (size_t(row) * width_ + x0) * 4, s, size_t(x1 - x0) * 4);
     }
     encoded_.reset(); // the pixels are no longer the file's
+    markWritten(x0, y0, x1 - x0, y1 - y0);
     bump(x0, y0, x1 - x0, y1 - y0);
     return true;
 }
@@ -120,6 +127,7 @@ void Texture2D::clear() {
         return;
     }
     premultiplied_ = pm;
+    resetWritten();
     bump(0, 0, w, h);
 }
 
@@ -139,6 +147,29 @@ void Texture2D::bump(int x, int y, int w, int h) {
         dx0_ = std::min(dx0_, x); dy0_ = std::min(dy0_, y);
         dx1_ = std::max(dx1_, x + w); dy1_ = std::max(dy1_, y + h);
     }
+}
+
+void Texture2D::resetWritten() {
+    blocksWide_ = (width_ + WRITTEN_BLOCK - 1) / WRITTEN_BLOCK;
+    const int high = (height_ + WRITTEN_BLOCK - 1) / WRITTEN_BLOCK;
+    written_.assign(size_t(blocksWide_) * size_t(high), 0);
+}
+
+void Texture2D::markWritten(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    for (int by = y / WRITTEN_BLOCK; by <= (y + h - 1) / WRITTEN_BLOCK; ++by)
+        for (int bx = x / WRITTEN_BLOCK; bx <= (x + w - 1) / WRITTEN_BLOCK; ++bx)
+            written_[size_t(by) * size_t(blocksWide_) + size_t(bx)] = 1;
+}
+
+bool Texture2D::mayHoldPixels(int x, int y, int w, int h) const {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1 || written_.empty()) return false;
+    for (int by = y0 / WRITTEN_BLOCK; by <= (y1 - 1) / WRITTEN_BLOCK; ++by)
+        for (int bx = x0 / WRITTEN_BLOCK; bx <= (x1 - 1) / WRITTEN_BLOCK; ++bx)
+            if (written_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) return true;
+    return false;
 }
 
 bool Texture2D::getDirtyRect(int& x, int& y, int& w, int& h) const {

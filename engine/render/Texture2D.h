@@ -45,6 +45,9 @@ public:
     bool initWithEncoded(std::vector<uint8_t> bytes);
     // Whether the pixels can be let go and decoded again unchanged.
     bool canReleasePixels() const { return encoded_ && pixels_; }
+    // Whether the pixels are still the picture file's, so that they can be
+    // decoded again from it whenever asked for.
+    bool canDecodeAgain() const { return encoded_ != nullptr; }
     // Lets the pixels go when they can be decoded again.
     void releasePixels();
     // `data` null: the texture is filled with zeros. Returns false for sizes
@@ -88,6 +91,12 @@ public:
     uint64_t getVersion() const { return version_; }
     // The union of the rectangles changed since the last markSynced (pixels).
     bool getDirtyRect(int& x, int& y, int& w, int& h) const;
+    // Whether some pixel of the rectangle may be nonzero: false only where
+    // nothing was written since the texture was made with zeros or cleared
+    // (kept in blocks of WRITTEN_BLOCK pixels), so that a backend need keep
+    // no copy of parts that hold nothing.
+    bool mayHoldPixels(int x, int y, int w, int h) const;
+    static constexpr int WRITTEN_BLOCK = 128;
     void markSynced();
     TextureBackendData* getBackendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> d) { backend_ = std::move(d); }
@@ -97,6 +106,9 @@ private:
     // Decodes the kept picture bytes when the pixels were let go.
     bool ensurePixels() const;
     void bump(int x, int y, int w, int h);
+    // Blocks written to (true) or still zero since the last clearing.
+    void markWritten(int x, int y, int w, int h);
+    void resetWritten();
 
     mutable uint8_t* pixels_ = nullptr;
     // The picture file the pixels come from, while they are unchanged.
@@ -107,6 +119,8 @@ private:
     uint64_t version_ = 0;
     bool dirty_ = false;
     int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;
+    std::vector<uint8_t> written_; // one per block, rows of blocks
+    int blocksWide_ = 0;
     std::string path_;
     std::unique_ptr<TextureBackendData> backend_;
 };
