@@ -31,6 +31,13 @@ struct Vertex {
 // Corners: bottom-left, bottom-right, top-left, top-right.
 struct Quad {
     Vertex bl, br, tl, tr;
+    // Every corner moved by `o`.
+    void move(Vec2 o) {
+        bl.pos += o;
+        br.pos += o;
+        tl.pos += o;
+        tr.pos += o;
+    }
 };
 
 // Quads a drawing node keeps from frame to frame and lends to the frames

@@ -117,10 +117,7 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
     const Vec2 o = cmd.offset;
     for (const Quad *q = cmd.quads, *end = q + cmd.quadCount; q != end; ++q, ++out) {
         *out = *q;
-        out->bl.pos += o;
-        out->br.pos += o;
-        out->tl.pos += o;
-        out->tr.pos += o;
+        out->move(o);
     }
 }
 
@@ -143,11 +140,7 @@ const Quad* FrameCommands::shownQuads(const DrawRecord& r) const {
         r.shownFirst = uint32_t(shown_.size());
         r.shownFrame = frameNumber_;
         for (const Quad *q = r.held, *end = q + r.count; q != end; ++q) {
-            Quad& o = shown_.emplace_back(*q);
-            o.bl.pos += r.offset;
-            o.br.pos += r.offset;
-            o.tl.pos += r.offset;
-            o.tr.pos += r.offset;
+            shown_.emplace_back(*q).move(r.offset);
         }
     }
     return shown_.data() + r.shownFirst;

@@ -514,9 +514,17 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     };
 
     for (size_t k = first; k < last; ++k) {
-        const Quad* q = frame_.quadsOf(recs[k]);
+        // Borrowed quads are read where they lie and moved here, one at a time.
+        Vec2 offset;
+        const Quad* q = frame_.heldQuads(recs[k], offset);
+        const bool moved = offset.x != 0 || offset.y != 0;
+        Quad shifted;
         for (size_t i = 0; i < recs[k].count; ++i) {
-            const Quad& quad = q[i];
+            if (moved) {
+                shifted = q[i];
+                shifted.move(offset);
+            }
+            const Quad& quad = moved ? shifted : q[i];
             if (copies && isPlainRect(quad)) {
                 // Whole pixels: a picture shown at its own size is copied as it is.
                 Vec2 a = toPixels(quad.tl.pos), b = toPixels(quad.br.pos);
