@@ -239,7 +239,11 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
         {
             WalkTheHostileRoad(GetParam());
             std::fflush(nullptr);
-            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+            const int code = ::testing::Test::HasFailure() ? 1 : 0;
+            // The child ends here, without its TearDown: the writable
+            // directory its SetUp made goes with it.
+            testsupport::removeTree(dataDir_);
+            std::_Exit(code);
         },
         ::testing::ExitedWithCode(0), "");
 }

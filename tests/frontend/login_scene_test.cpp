@@ -29,7 +29,8 @@ constexpr size_t kIdentity = 23; // the encoded client-identity text before the 
 std::string gbk(const std::string& utf8) { return CharsetConvert::u2a(utf8.c_str()); }
 
 TEST(LoginLayouts, HoldEveryWidgetTheLayersLookUp) {
-    fronttest::FrontendLayers(testsupport::makeTempDir("halcyra-layout-"));
+    const testsupport::TempDir data("halcyra-layout-");
+    fronttest::FrontendLayers(data.path());
     EXPECT_TRUE(testsupport::checkLayout(
         "LoginScene.csb",
         {"BackGround:ImageView", "BackGround/gonggao:Button", "BackGround/xiufu:Button", "LoginUI_3",

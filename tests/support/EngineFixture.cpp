@@ -1,26 +1,10 @@
 #include "support/EngineFixture.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 
 namespace testsupport {
-
-std::string makeTempDir(const std::string& prefix) {
-    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
-    char* d = mkdtemp(tmpl.data());
-    return d ? std::string(d) + "/" : std::string();
-}
-
-void removeTree(const std::string& dir) {
-    if (dir.size() < 6 || dir.rfind("/tmp/", 0) != 0) return;
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-}
 
 void EngineFixture::SetUp() {
     engine::setClock(&clock_);

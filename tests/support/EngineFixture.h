@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "support/TempDir.h"
 
 namespace testsupport {
 
@@ -29,9 +30,5 @@ protected:
     std::string dataDir_;
     std::vector<std::string> savedSearchPaths_;
 };
-
-// A fresh empty directory under /tmp, removed by the fixture's TearDown.
-std::string makeTempDir(const std::string& prefix);
-void removeTree(const std::string& dir);
 
 } // namespace testsupport
