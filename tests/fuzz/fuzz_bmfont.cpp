@@ -3,19 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include <stdlib.h>
-
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/TextureCache.h"
 #include "support/Pictures.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-bmfont-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-bmfont-");
     auto& files = engine::FileUtils::getInstance();
     files.setWritablePath(g_dir);
     files.setSearchPaths({g_dir});

@@ -11,13 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "images/HttpReq.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 std::string setUpDir() {
-    char tmpl[] = "/tmp/halcyra-fuzz-config-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    std::string dir = d ? std::string(d) + "/" : std::string("/tmp/");
+    std::string dir = testsupport::makeProcessTempDir("halcyra-fuzz-config-");
+    if (dir.empty()) dir = "/tmp/";
     engine::FileUtils::getInstance().setWritablePath(dir);
     engine::FileUtils::getInstance().setSearchPaths({dir});
     engine::setLogSink([](const std::string&) {});

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "core/ServerList.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -16,12 +14,12 @@
 #include "images/AsyncLoader.h"
 #include "images/KXImages.h"
 #include "images/PskFrameDownloader.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-replies-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-replies-");
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     engine::FileUtils::createDirectory(g_dir + "data");
     engine::setLogSink([](const std::string&) {});

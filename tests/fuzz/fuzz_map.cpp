@@ -9,13 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "scene/TMap.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 std::string setUpDir() {
-    char tmpl[] = "/tmp/halcyra-fuzz-map-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    std::string dir = d ? std::string(d) + "/" : std::string("/tmp/");
+    std::string dir = testsupport::makeProcessTempDir("halcyra-fuzz-map-");
+    if (dir.empty()) dir = "/tmp/";
     engine::FileUtils::getInstance().setWritablePath(dir);
     engine::FileUtils::createDirectory(dir + "map");
     engine::setLogSink([](const std::string&) {});

@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "engine/platform/FileUtils.h"
 #include "images/PskFormat.h"
 #include "images/PskFrameDownloader.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-parts-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-parts-");
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     engine::FileUtils::createDirectory(g_dir + "data");
     return 0;

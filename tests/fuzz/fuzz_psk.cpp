@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "engine/platform/FileUtils.h"
 #include "images/KXImages.h"
 #include "images/PskFrameDownloader.h"
 #include "support/PskBuilder.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 // A good library of three frames (two pictures, one empty entry); most
@@ -19,8 +18,7 @@ static std::string g_dir;
 static std::vector<uint8_t> g_base;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-psk-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-psk-");
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     engine::FileUtils::createDirectory(g_dir + "data");
     g_base = testsupport::PskBuilder().Picture(8, 6, 3).Empty().Picture(10, 6, 3).Build();

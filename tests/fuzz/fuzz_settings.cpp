@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include <stdlib.h>
-
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-settings-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-settings-");
     engine::setLogSink([](const std::string&) {});
     return 0;
 }

@@ -3,17 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include <stdlib.h>
-
 #include "core/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 static std::string g_dir;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char tmpl[] = "/tmp/halcyra-fuzz-sounds-XXXXXX";
-    g_dir = std::string(mkdtemp(tmpl)) + "/";
+    g_dir = testsupport::makeProcessTempDir("halcyra-fuzz-sounds-");
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     engine::FileUtils::createDirectory(g_dir + "wav");
     // A few sound files the list may name.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "images/ZipArchive.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -16,14 +17,8 @@ struct Dirs {
     std::string src, out;
 };
 
-std::string tempDir(const char* prefix) {
-    std::string tmpl = std::string("/tmp/") + prefix + "XXXXXX";
-    const char* d = mkdtemp(tmpl.data());
-    return d ? std::string(d) + "/" : std::string();
-}
-
 Dirs setUp() {
-    Dirs d{tempDir("halcyra-fuzz-zipsrc-"), tempDir("halcyra-fuzz-zipout-")};
+    Dirs d{testsupport::makeProcessTempDir("halcyra-fuzz-zipsrc-"), testsupport::makeProcessTempDir("halcyra-fuzz-zipout-")};
     engine::FileUtils::createDirectory(d.src + "res");
     engine::FileUtils::getInstance().setSearchPaths({d.src});
     engine::FileUtils::getInstance().setWritablePath(d.out);

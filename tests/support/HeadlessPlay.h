@@ -3,7 +3,6 @@
 // a silent log, a manual clock, a private writable directory under /tmp, a
 // 1280x720 view and the scene manager's layers. Header-only, so a program
 // that links only the game gets it.
-#include <cstdlib>
 #include <string>
 
 #include "actors/Actor.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "tests/support/TempDir.h"
 
 namespace testsupport {
 
@@ -26,13 +26,13 @@ inline engine::ManualClock& HeadlessClock() {
 }
 
 // Sets the engine up once and returns the play layer. `prefix` names the
-// temporary directory ("/tmp/" + prefix + random letters).
+// temporary directory ("/tmp/" + prefix + random letters), removed when the
+// process ends.
 inline GameScene* StartHeadlessPlay(const std::string& prefix) {
     engine::setLogSink([](const std::string&) {});
     engine::setClock(&HeadlessClock());
-    std::string tmpl = "/tmp/" + prefix + "XXXXXX";
-    const char* dir = mkdtemp(tmpl.data());
-    engine::FileUtils::getInstance().setWritablePath(dir ? std::string(dir) + "/" : std::string("/tmp/"));
+    const std::string dir = makeProcessTempDir(prefix);
+    engine::FileUtils::getInstance().setWritablePath(dir.empty() ? std::string("/tmp/") : dir);
     engine::UserDefault::getInstance().setStorePath("");
     auto& director = engine::Director::getInstance();
     director.getOpenGLView().setFrameSize(1280, 720);
