@@ -8,10 +8,7 @@
 // own code (the rest is the drawing routines' sprites and the engine's render).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +28,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 #include "support/ActorLibraries.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,7 +40,7 @@ struct Play {
     engine::NullRenderer renderer;
     engine::RefPtr<engine::Layer> layer;
     std::vector<TActor*> actors; // owned by the play layer's actor list
-    std::string dir;
+    testsupport::TempDir dir{"halcyra-bench-actors-"};
 
     Play() {
         engine::setClock(&clock);
@@ -52,13 +50,11 @@ struct Play {
         d.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
         d.runWithScene(engine::Scene::create());
         d.setRenderer(&renderer);
-        std::string tmpl = "/tmp/halcyra-bench-actors-XXXXXX";
-        dir = mkdtemp(tmpl.data()) ? tmpl + "/" : std::string("/tmp/");
-        engine::FileUtils::getInstance().setWritablePath(dir);
-        testsupport::WriteTracedLibrary(dir, "data/hum.psk", 600, 1, 24, 32);
-        testsupport::WriteTracedLibrary(dir, "data/hair.psk", 2500, 2, 16, 16);
-        testsupport::WriteTracedLibrary(dir, "data/weapon.psk", 700, 3, 24, 24);
-        testsupport::WriteTracedLibrary(dir, "data/mon2.psk", 420, 4, 24, 24);
+        engine::FileUtils::getInstance().setWritablePath(dir.path());
+        testsupport::WriteTracedLibrary(dir.path(), "data/hum.psk", 600, 1, 24, 32);
+        testsupport::WriteTracedLibrary(dir.path(), "data/hair.psk", 2500, 2, 16, 16);
+        testsupport::WriteTracedLibrary(dir.path(), "data/weapon.psk", 700, 3, 24, 24);
+        testsupport::WriteTracedLibrary(dir.path(), "data/mon2.psk", 420, 4, 24, 24);
         LoadKXImagesLib();
         SceneManager::GetInstance()->initScene();
         SceneManager::GetInstance()->getGameLayer()->GameInitialize();
@@ -82,8 +78,6 @@ struct Play {
     ~Play() {
         engine::Director::getInstance().setRenderer(nullptr);
         engine::setClock(nullptr);
-        std::error_code ec;
-        if (dir.rfind("/tmp/halcyra-bench-actors-", 0) == 0) std::filesystem::remove_all(dir, ec);
     }
 
     // Keeps every actor busy: a walk back and forth or a hit, queued when idle.

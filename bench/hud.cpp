@@ -29,6 +29,7 @@
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Hud {
     engine::NullRenderer renderer;
     engine::RefPtr<MainUILayer> layer;
     std::unique_ptr<TActor> me;
-    std::string dir;
+    testsupport::TempDir dir{"halcyra-bench-hud-"};
 
     Hud() {
         engine::setClock(&clock);
@@ -50,15 +51,13 @@ struct Hud {
         d.getOpenGLView().setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::FIXED_HEIGHT);
         d.runWithScene(engine::Scene::create());
         d.setRenderer(&renderer);
-        std::string tmpl = "/tmp/halcyra-bench-hud-XXXXXX";
-        dir = mkdtemp(tmpl.data()) ? tmpl + "/" : std::string("/tmp/");
-        engine::FileUtils::getInstance().setWritablePath(dir);
+        engine::FileUtils::getInstance().setWritablePath(dir.path());
         // The client's search path: writable folder first, then the resources.
         const char* env = std::getenv("HALCYRA_RES_DIR");
         std::string res = env && *env ? std::string(env) : std::string("res");
         if (res.back() != '/') res += '/';
         std::string root = std::filesystem::absolute(res.substr(0, res.size() - 1)).parent_path().string() + "/";
-        engine::FileUtils::getInstance().setSearchPaths({dir, dir + "res/", root, res});
+        engine::FileUtils::getInstance().setSearchPaths({dir.path(), dir.path() + "res/", root, res});
         engine::UserDefault::getInstance().setStorePath("");
         WIDTHASYS = 1280;
         HIGHTASYS = 720;
@@ -107,8 +106,6 @@ struct Hud {
         layer->removeFromParent();
         engine::Director::getInstance().setRenderer(nullptr);
         engine::setClock(nullptr);
-        std::error_code ec;
-        if (dir.rfind("/tmp/halcyra-bench-hud-", 0) == 0) std::filesystem::remove_all(dir, ec);
     }
     void Tick() {
         clock.advance(100);

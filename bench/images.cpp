@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "bench/BenchTiming.h"
 #include "core/ServerList.h"
 #include "engine/core/Log.h"
@@ -31,6 +29,7 @@
 #include "images/PskFormat.h"
 #include "images/PskFrameDownloader.h"
 #include "support/PskBuilder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -45,8 +44,7 @@ double secondsPerCall(Fn&& fn) {
 
 const std::string& DataDir() {
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/halcyra-bench-images-XXXXXX";
-        std::string d = std::string(mkdtemp(tmpl)) + "/";
+        std::string d = testsupport::makeProcessTempDir("halcyra-bench-images-");
         engine::FileUtils::getInstance().setWritablePath(d);
         engine::FileUtils::createDirectory(d + "data");
         return d;

@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include <stdlib.h>
 #include <time.h>
 
 #include "core/ServerList.h"
@@ -36,6 +35,7 @@
 #include "images/PskFrameDownloader.h"
 #include "support/HttpTestServer.h"
 #include "support/PskBuilder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -59,8 +59,7 @@ struct RunResult {
 
 const std::string& DataDir() {
     static const std::string dir = [] {
-        char tmpl[] = "/tmp/halcyra-bench-arrivals-XXXXXX";
-        std::string d = std::string(mkdtemp(tmpl)) + "/";
+        std::string d = testsupport::makeProcessTempDir("halcyra-bench-arrivals-");
         engine::FileUtils::getInstance().setWritablePath(d);
         engine::FileUtils::createDirectory(d + "data");
         return d;

@@ -11,8 +11,6 @@
 // 100-cell path, a diagonal one, and a target closed off by a ring of walls.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +35,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "support/MapFileWriter.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -48,16 +47,15 @@ class PlayLayer {
 public:
     PlayLayer(const std::string& name, const testsupport::MapFileLayout& layout, int x, int y) {
         engine::setClock(&clock_);
-        dir_ = "/tmp/halcyra-bench-player-" + std::to_string(::getpid()) + "/";
+        const std::string& dir = dir_.path();
         auto& files = engine::FileUtils::getInstance();
-        engine::FileUtils::createDirectory(dir_);
-        engine::FileUtils::createDirectory(dir_ + "map");
-        files.setWritablePath(dir_);
+        engine::FileUtils::createDirectory(dir + "map");
+        files.setWritablePath(dir);
         const char* env = std::getenv("HALCYRA_RES_DIR");
         std::string res = env && *env ? env : "res";
         if (res.back() == '/') res.pop_back();
         const size_t slash = res.find_last_of('/');
-        files.setSearchPaths({dir_, slash == std::string::npos ? "./" : res.substr(0, slash + 1), res + "/"});
+        files.setSearchPaths({dir, slash == std::string::npos ? "./" : res.substr(0, slash + 1), res + "/"});
         testsupport::WriteMapFile(name, layout);
         engine::Director& d = engine::Director::getInstance();
         d.reset();
@@ -74,14 +72,12 @@ public:
     }
     ~PlayLayer() {
         game_->CleanAllObjects();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (dir_.rfind("/tmp/halcyra-bench-player-", 0) == 0) (void)std::system(cmd.c_str());
     }
     GameScene* game() const { return game_; }
 
 private:
     engine::ManualClock clock_;
-    std::string dir_;
+    testsupport::TempDir dir_{"halcyra-bench-player-"};
     GameScene* game_ = nullptr;
 };
 

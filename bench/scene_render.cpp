@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +56,7 @@
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -89,8 +89,9 @@ public:
     Play() {
         engine::setClock(&clock_);
         clock_.set(1000000);
-        dir_ = "/tmp/halcyra-bench-scene-" + std::to_string(::getpid()) + "/";
-        engine::FileUtils::createDirectory(dir_);
+        // The play is never destroyed (see below): its directory goes when
+        // the process ends.
+        dir_ = testsupport::makeProcessTempDir("halcyra-bench-scene-");
         engine::FileUtils::createDirectory(dir_ + "data");
         engine::FileUtils::createDirectory(dir_ + "map");
         engine::FileUtils::getInstance().setWritablePath(dir_);
@@ -162,8 +163,6 @@ public:
         g_MySelf = nullptr;
         for (TDropItem* item : g_DropedItemList) delete item;
         g_DropedItemList.clear();
-        std::string cmd = "rm -rf '" + dir_ + "'";
-        if (dir_.rfind("/tmp/halcyra-bench-scene-", 0) == 0) (void)std::system(cmd.c_str());
     }
 
     // `n` actors besides the own one, made afresh, spread over the view.
