@@ -77,6 +77,9 @@ struct Play {
     }
     ~Play() {
         engine::Director::getInstance().setRenderer(nullptr);
+        // The loading layer is still in the scene: leaving it stops its
+        // worker before the process ends.
+        engine::Director::getInstance().reset();
         engine::setClock(nullptr);
     }
 
