@@ -29,6 +29,7 @@
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "support/HeadlessPlay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -99,7 +100,7 @@ struct Hud {
     }
     ~Hud() {
         g_FocusCret = nullptr;
-        SceneManager::GetInstance()->getGameLayer()->CleanAllObjects();
+        testsupport::ClearTheWorld(SceneManager::GetInstance()->getGameLayer());
         g_MySelf = nullptr;
         for (TClientMagic* m : g_MagicList) delete m;
         g_MagicList.clear();

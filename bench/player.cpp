@@ -35,6 +35,7 @@
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "support/MapFileWriter.h"
+#include "support/HeadlessPlay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -71,7 +72,7 @@ public:
         g_MySelf->Ability.HP = g_MySelf->Ability.MaxHP = 100;
     }
     ~PlayLayer() {
-        game_->CleanAllObjects();
+        testsupport::ClearTheWorld(game_);
     }
     GameScene* game() const { return game_; }
 

@@ -56,6 +56,7 @@
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
+#include "support/HeadlessPlay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -322,7 +323,17 @@ private:
 };
 
 Play& TheScene() {
-    static Play* play = new Play(); // the play layer lives for the process
+    static Play* play = [] {
+        auto* p = new Play(); // the play layer lives for the process
+        // Its world goes before the lists that hold it, so that nothing of it
+        // is left unreachable when the process ends.
+        std::atexit([] {
+            for (TDropItem* item : g_DropedItemList) delete item;
+            g_DropedItemList.clear();
+            testsupport::ClearTheWorld(SceneManager::GetInstance()->getGameLayer());
+        });
+        return p;
+    }();
     return *play;
 }
 
