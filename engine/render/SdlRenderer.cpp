@@ -408,6 +408,38 @@ Color4B colourOf(const CutPoint& p) {
     return {c(p.r), c(p.g), c(p.b), c(p.a)};
 }
 
+// Clips the convex polygon `poly` of `n` corners (room for 8) to texels
+// lo <= (u, v) <= hi, an infinite bound leaving that side open; returns the
+// corners left. New corners lie exactly on the edge, their pixels snapped.
+int clipToSquare(CutPoint* poly, int n, const float lo[2], const float hi[2]) {
+    CutPoint next[8];
+    for (int plane = 0; plane < 4 && n > 0; ++plane) {
+        const int axis = plane / 2;
+        const float edge = plane % 2 ? hi[axis] : lo[axis];
+        if (std::isinf(edge)) continue;
+        auto inside = [&](const CutPoint& cp) {
+            float value = axis ? cp.v : cp.u;
+            return plane % 2 ? value <= edge : value >= edge;
+        };
+        int m = 0;
+        for (int c = 0; c < n; ++c) {
+            const CutPoint &a = poly[c], &b = poly[(c + 1) % n];
+            if (inside(a)) next[m++] = a;
+            if (inside(a) != inside(b) && m < 8) {
+                float va = axis ? a.v : a.u, vb = axis ? b.v : b.u;
+                CutPoint cp = lerp(a, b, (edge - va) / (vb - va));
+                (axis ? cp.v : cp.u) = edge;
+                cp.x = snapped(cp.x);
+                cp.y = snapped(cp.y);
+                next[m++] = cp;
+            }
+        }
+        std::copy(next, next + m, poly);
+        n = m;
+    }
+    return n;
+}
+
 // A texel offset in a tile of `side` texels as a texture coordinate that
 // SDL's software renderer, which multiplies it by the side in floats and
 // cuts the product down to whole texels, takes back to the same texel (the
@@ -626,9 +658,9 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
             }
             // Any other quad: each of its triangles clipped to each tile it covers.
             const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+            const int low = d->tileAt(umin, vmin), high = d->tileAt(umax, vmax);
+            const int c0 = low % d->cols, r0 = low / d->cols, c1 = high % d->cols, r1 = high / d->cols;
             for (const auto& tri : tris) {
-                const int c0 = d->tileAt(umin, vmin) % d->cols, r0 = d->tileAt(umin, vmin) / d->cols;
-                const int c1 = d->tileAt(umax, vmax) % d->cols, r1 = d->tileAt(umax, vmax) / d->cols;
                 for (int row = r0; row <= r1; ++row)
                     for (int col = c0; col <= c1; ++col) {
                         const int piece = row * d->cols + col;
@@ -638,33 +670,9 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
                         const float lo[2] = {col == 0 ? -INFINITY : float(info.x), row == 0 ? -INFINITY : float(info.y)};
                         const float hi[2] = {col == d->cols - 1 ? INFINITY : float(info.x + step),
                                              row == d->rows - 1 ? INFINITY : float(info.y + step)};
-                        CutPoint poly[8], next[8];
-                        int n = 3;
+                        CutPoint poly[8];
                         for (int c = 0; c < 3; ++c) poly[c] = p[tri[c]];
-                        for (int plane = 0; plane < 4 && n > 0; ++plane) {
-                            const int axis = plane / 2;
-                            const float edge = plane % 2 ? hi[axis] : lo[axis];
-                            if (std::isinf(edge)) continue;
-                            auto inside = [&](const CutPoint& cp) {
-                                float value = axis ? cp.v : cp.u;
-                                return plane % 2 ? value <= edge : value >= edge;
-                            };
-                            int m = 0;
-                            for (int c = 0; c < n; ++c) {
-                                const CutPoint &a = poly[c], &b = poly[(c + 1) % n];
-                                if (inside(a)) next[m++] = a;
-                                if (inside(a) != inside(b) && m < 8) {
-                                    float va = axis ? a.v : a.u, vb = axis ? b.v : b.u;
-                                    CutPoint cp = lerp(a, b, (edge - va) / (vb - va));
-                                    (axis ? cp.v : cp.u) = edge;
-                                    cp.x = snapped(cp.x);
-                                    cp.y = snapped(cp.y);
-                                    next[m++] = cp;
-                                }
-                            }
-                            std::copy(next, next + m, poly);
-                            n = m;
-                        }
+                        const int n = clipToSquare(poly, 3, lo, hi);
                         if (n < 3 || !bind(piece)) continue;
                         const int base = int(verts.size());
                         for (int c = 0; c < n; ++c) emit(poly[c], piece, false);
