@@ -16,28 +16,17 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
-#include "support/EngineFixture.h"
+#include "support/SoftwareFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class SoftwareTest : public testsupport::EngineFixture {
+class SoftwareTest : public testsupport::SoftwareFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        director().getOpenGLView().setFrameSize(200, 100);
-        director().getOpenGLView().setDesignResolutionSize(200, 100, ResolutionPolicy::FIXED_HEIGHT);
-        renderer_ = SoftwareRenderer::create(200, 100);
-        ASSERT_NE(renderer_, nullptr);
-        director().setRenderer(renderer_.get());
-        director().setClearColor({0, 0, 0, 255});
-    }
-    void TearDown() override {
-        director().setRenderer(nullptr);
-        director().reset();
-        renderer_.reset();
-        EngineFixture::TearDown();
+        SoftwareFixture::SetUp();
+        StartSoftware(200, 100, {0, 0, 0, 255});
     }
     RefPtr<Texture2D> solid(Color4B c, bool premultiplied = false) {
         std::vector<uint8_t> px(16 * 16 * 4);
@@ -58,7 +47,6 @@ protected:
     // Pixel at design point (x, y).
     Color4B at(int x, int y) { return renderer_->getPixel(x, 100 - y); }
 
-    std::unique_ptr<SoftwareRenderer> renderer_;
 };
 
 void expectNear(Color4B got, Color4B want, const char* what) {

@@ -15,7 +15,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
-#include "support/EngineFixture.h"
+#include "support/SoftwareFixture.h"
 
 using namespace engine;
 
@@ -41,22 +41,11 @@ std::vector<uint8_t> pattern(int w, int h, bool premultiplied) {
     return px;
 }
 
-class TiledTextureTest : public testsupport::EngineFixture {
+class TiledTextureTest : public testsupport::SoftwareFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        director().getOpenGLView().setFrameSize(kOut, kOut);
-        director().getOpenGLView().setDesignResolutionSize(kOut, kOut, ResolutionPolicy::FIXED_HEIGHT);
-        renderer_ = SoftwareRenderer::create(kOut, kOut);
-        ASSERT_NE(renderer_, nullptr);
-        director().setRenderer(renderer_.get());
-        director().setClearColor({20, 40, 60, 255});
-    }
-    void TearDown() override {
-        director().setRenderer(nullptr);
-        director().reset();
-        renderer_.reset();
-        EngineFixture::TearDown();
+        SoftwareFixture::SetUp();
+        StartSoftware(kOut, kOut, {20, 40, 60, 255});
     }
     // The whole output of one frame showing `sprite` over a backdrop.
     std::vector<Color4B> shot(Sprite* sprite) {
@@ -101,7 +90,6 @@ protected:
         return differing(a, backdropOnly);
     }
 
-    std::unique_ptr<SoftwareRenderer> renderer_;
 };
 
 } // namespace
