@@ -483,6 +483,7 @@ void GameScene::EnterMap(int code, int x, int y, const std::string& name) {
     // A new visit starts the pauses between the asks for a missing file afresh.
     m_sMapRetryName.clear();
     m_nMapRetryPauseMs = kMapRetryFirstMs;
+    m_nDoorAsked = 0; // door numbers belong to their map
     AskForMissingMap(name);
 }
 

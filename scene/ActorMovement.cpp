@@ -105,6 +105,12 @@ bool GameScene::CheckDoorAction(int x, int y) {
     if (!m_pMap) return false;
     const int door = m_pMap->GetDoor(x, y);
     if (door <= 0 || m_pMap->IsDoorOpen(x, y)) return false;
+    // The walk runs into the door every frame while the server thinks it
+    // over (or never answers): the same door is asked again only after a pause.
+    const int64_t now = engine::nowMs();
+    if (door == m_nDoorAsked && now - m_dwDoorAskedTick >= 0 && now - m_dwDoorAskedTick < kDoorAskPauseMs) return true;
+    m_nDoorAsked = door;
+    m_dwDoorAskedTick = now;
     SendClientMessage(1002, door, x, y, 0);
     return true;
 }

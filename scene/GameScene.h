@@ -234,8 +234,12 @@ public:
     void CXYfromMouseXY(int x, int y, int& cx, int& cy);
     // The actor drawn under a touch point, or null.
     TActor* GetPtInActor(engine::Vec2 point);
-    // A closed door at (x, y) is asked to open: true when the request was sent.
+    // A closed door at (x, y) is asked to open: true when the door is closed
+    // (asked now, or asked less than kDoorAskPauseMs ago and not asked again).
     bool CheckDoorAction(int x, int y);
+    static constexpr int64_t kDoorAskPauseMs = 500;
+    int m_nDoorAsked = 0; // the door number asked last, 0 for none
+    int64_t m_dwDoorAskedTick = 0;
     // Plans a path from the own cell and starts walking it.
     bool StartFindMap(int x, int y);
     // The pick-up button: picks up what lies under the player (at most once

@@ -12,6 +12,7 @@
 
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "net/ODClient.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
 #include "scene/PathFind.h"
@@ -311,6 +312,57 @@ TEST_F(PlayerTouch, ATapRefusedWithFailRollsBackToTheSavedCellAndDirection) {
     EXPECT_EQ(me_->CellY, 100);
     EXPECT_EQ(me_->Dir, 6);
     EXPECT_TRUE(ActionFailLock);
+}
+
+// Walking into a closed door asks the server to open it; the walk runs into
+// it every frame meanwhile, but the door is asked again only after a pause.
+TEST_F(PlayerTouch, AClosedDoorWalkedIntoIsAskedOnceAndAgainOnlyAfterAPause) {
+    auto doorAsks = [&] {
+        std::vector<CapturedFrame> asks;
+        for (const auto& r : RequestsSoFar())
+            if (r.header().MsgCode == 1002) asks.push_back(r);
+        return asks;
+    };
+    // A server that never answers: 2 s of walking into the door.
+    EnterMap({}, {{101, 100}});
+    touch_.tapAt(TapPointOf(101, 100), 12);
+    for (int i = 0; i < 125; ++i) frame(16);
+    auto asks = doorAsks();
+    ASSERT_GE(asks.size(), 2u) << "asked again while the player still walks into it";
+    EXPECT_LE(asks.size(), 5u) << "not every frame";
+    EXPECT_EQ(asks[0].header().Object, 1);
+    EXPECT_EQ(asks[0].header().P1, 101);
+    EXPECT_EQ(asks[0].header().P2, 100);
+    EXPECT_EQ(me_->CellX, 100);
+
+    // A server that opens it 0.3 s later: one ask, then the walk goes through.
+    EnterMap({}, {{101, 100}});
+    touch_.tapAt(TapPointOf(101, 100), 12);
+    for (int i = 0; i < 19; ++i) frame(16);
+    Inject(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(612, 1, 101, 100, 0, 0)));
+    for (int i = 0; i < 60 && me_->CellX != 101; ++i) {
+        frame(16);
+        if (ActionLock) Inject("+GOOD");
+    }
+    EXPECT_EQ(me_->CellX, 101) << "walked through the opened door";
+    EXPECT_EQ(doorAsks().size(), 1u);
+}
+
+TEST_F(PlayerTouch, ATapToWalkMarksItsOwnCell) {
+    // An armed skill was given a cell before; the tap's mark does not stand there.
+    g_nMouseX = 103;
+    g_nMouseY = 98;
+    touch_.tapAt(TapPointOf(105, 102), 13);
+    EXPECT_TRUE(g_boAutoWalk);
+    EXPECT_EQ(g_To1X, 105);
+    EXPECT_EQ(g_To1Y, 102);
+    // Without a skill cell at all the mark still has one.
+    EnterMap({});
+    g_nMouseX = g_nMouseY = 0;
+    touch_.tapAt(TapPointOf(97, 100), 13);
+    EXPECT_EQ(g_To1X, 97);
+    EXPECT_EQ(g_To1Y, 100);
+    g_nMouseX = g_nMouseY = 0;
 }
 
 TEST_F(PlayerTouch, AFarTapPlansAPathAndWalksItCellByCell) {
