@@ -133,8 +133,11 @@ bool GameScene::onTouchBegan(engine::Touch* touch) {
         CXYfromMouseXY(static_cast<int>(p.x), static_cast<int>(p.y), cx, cy);
         --cy;
         if (GetMap() && GetMap()->NewCanMove(cx, cy)) {
-            g_To1X = g_To1Y = 0;
             StartFindMap(cx, cy);
+            // The walk-target mark stands on the tapped cell, not on the
+            // cell an armed skill was last given.
+            g_To1X = cx;
+            g_To1Y = cy;
         }
     }
     return true;

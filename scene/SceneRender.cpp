@@ -313,7 +313,7 @@ void GameScene::renderTileMap() {
             g_To1X = g_nMouseX;
             g_To1Y = g_nMouseY;
         }
-        if (std::abs(g_nMouseX - own->CellX) <= 14 && std::abs(g_nMouseY - own->CellY) <= 9 && g_WUCPrguseImages) {
+        if (std::abs(g_To1X - own->CellX) <= 14 && std::abs(g_To1Y - own->CellY) <= 9 && g_WUCPrguseImages) {
             TDXTextureSurface* s = g_WUCPrguseImages->GetCachedImage(103 + own->AnimCounter % 7, nullptr, nullptr);
             v.ScreenPoint(g_To1X, g_To1Y, sx, sy);
             DrawBlend(layer, sx - 25, sy - 135, s, 1, nullptr, 0);

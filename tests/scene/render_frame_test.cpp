@@ -570,6 +570,11 @@ TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibra
         EXPECT_EQ(Count(Trace(), "32x5"), bars + (c.shown ? 1 : 0));
         EXPECT_EQ(g_To1X, c.mouseX); // an unset target takes the touched cell
     }
+    // A target of its own is drawn whatever cell an armed skill was last given.
+    g_nMouseX = g_nMouseY = 0;
+    g_To1X = 33, g_To1Y = 22;
+    renderSettled();
+    EXPECT_EQ(Count(Trace(), "32x5"), bars + 1);
     g_AutoPut10 = false;
     g_To1X = 33, g_To1Y = 22;
     renderSettled();
