@@ -177,13 +177,17 @@ bool TMagicEff::Shift() {
     TActor* target = TargetActor();
     if (!InPlace) {
         const int64_t elapsed = now - MoveTick;
-        if (target && scene) {
+        // A homing flight whose target has left (or whose map was left)
+        // flies on to the target's last place and bursts there.
+        if ((target || TargetId != 0) && scene) {
             MoveTick = now;
-            int mx = 0, my = 0;
-            ViewMoved(mx, my);
-            scene->ScreenXYfromMCXY(target->DrawCellX, target->DrawCellY, AimX, AimY);
-            AimX += mx;
-            AimY += my;
+            if (target) {
+                int mx = 0, my = 0;
+                ViewMoved(mx, my);
+                scene->ScreenXYfromMCXY(target->DrawCellX, target->DrawCellY, AimX, AimY);
+                AimX += mx;
+                AimY += my;
+            }
             int dx = AimX - PosX, dy = AimY - PosY;
             int div = std::max(std::abs(dx), std::abs(dy));
             if (div == 0) div = 1;

@@ -206,6 +206,44 @@ TEST_F(MagicFactory, AHomingFlightBurstsOnItsTarget) {
     EXPECT_EQ(e->MapX, 104);
 }
 
+// The server takes the target away (it leaves sight, or the player changes
+// map) while the spell flies: the spell bursts on the target's last place
+// within about a second, and the next cast of that magic shows again.
+TEST_F(MagicFactory, AHomingFlightWhoseTargetLeavesBurstsOnItsLastPlace) {
+    const struct {
+        const char* how;
+        std::function<void(GameScene*)> leave;
+    } cases[] = {
+        {"the target disappears", [](GameScene* g) { g->SendMsg(29, 500, 0, 0, 0, 0, 0, 0, "", 0); }},
+        {"the player changes map", [](GameScene* g) { g->SendMsg(634, 0, 100, 100, 0, 0, 0, 0, "elsewhere", 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        game_->MagicEffList.clear();
+        TActor* foe = AddActor(500, 104, 100);
+        ASSERT_NE(foe, nullptr);
+        TMagicEff* e = Make(13, 5, 1, foe->ObjectId);
+        ASSERT_NE(e, nullptr);
+        clock_.advance(20);
+        game_->updateMagicEffect();
+        c.leave(game_);
+        ASSERT_EQ(game_->FindActor(500), nullptr);
+        int waited = 20;
+        for (; waited < 1000 && !e->InPlace; waited += 20) {
+            clock_.advance(20);
+            game_->updateMagicEffect();
+        }
+        ASSERT_EQ(e->InPlace, 1) << "no burst within a second";
+        EXPECT_GE(e->PosX - e->OriginX, 4 * 48 - 15) << "not back at the caster";
+        for (int i = 0; i < 50 && !game_->MagicEffList.empty(); ++i) {
+            clock_.advance(100);
+            game_->updateMagicEffect();
+        }
+        EXPECT_TRUE(game_->MagicEffList.empty()) << "the burst ends";
+        EXPECT_NE(Make(13, 5, 1), nullptr) << "the next cast of the magic is built";
+    }
+}
+
 TEST_F(MagicFactory, CleaningDropsEveryEffectAndFarEventsGo) {
     Make(12, 5, 2);
     game_->NewFlyObject(me_, 100, 100, 104, 100, 0, 11);
