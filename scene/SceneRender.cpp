@@ -292,6 +292,10 @@ void GameScene::renderTileMap() {
         for (TActor* a : inView) DrawActorEffects(*a, v, layer);
         for (auto& m : MagicEffList)
             if (!(m->EffectNumber == 1160 && m->TargetId == 0)) m->DrawEff(layer);
+    } else if (own->IsHuman()) {
+        // Hiding the effects hides the others': the player still sees the own spell being cast.
+        v.ScreenPoint(own->DrawCellX, own->DrawCellY, sx, sy);
+        DrawCastingFrame(*own, sx, sy, layer);
     }
 
     // 14: hit markers and damage numbers stay on their cells as the scene slides.

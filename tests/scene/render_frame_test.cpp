@@ -12,6 +12,8 @@
 #include "images/AsyncLoader.h"
 #include "images/ImageLibs.h"
 #include "messages/GroundItems.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "support/PskBuilder.h"
 #include "scene/AutoWalk.h"
 #include "scene/BatchLable.h"
@@ -612,6 +614,71 @@ TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
     RenderFrame();
     g_boShowHono = true;
     EXPECT_EQ(Count(Trace(), "53x20"), 0);
+}
+
+// The server's spell message (17) starts a player's cast; its casting frame
+// is drawn over the player until the fire frame. Hiding the skill effects
+// (on by default) hides the others' casting frames, not the own one.
+TEST_F(RenderFrameTest, ACastingPlayerShowsTheFrameOfItsSpell) {
+    // Effect 1 starts at frame 0 of the magic library; frame 0 is 38 x 20.
+    testsupport::PskBuilder magic;
+    for (int i = 0; i < 10; ++i) magic.Picture(i == 0 ? 38 : 10, i == 0 ? 20 : 10);
+    ASSERT_TRUE(magic.WriteTo(dataDir_ + "data/magic.psk"));
+    LoadKXImagesLib();
+    MakeMap(GroundCell, 30, 20);
+    // Two players of the actor list: the own one and another beside it.
+    game_->ActorList.clear();
+    TActor* me = game_->NewActor(1, 30, 20, 4, 0, 0, 0);
+    TActor* other = game_->NewActor(2, 32, 21, 4, 0, 0, 0);
+    ASSERT_TRUE(me && other && me->IsHuman() && other->IsHuman());
+    g_MySelf = me;
+    struct Restore {
+        GameScene* game;
+        ~Restore() {
+            g_AutoPut1 = true;
+            g_MySelf = nullptr;
+            for (int id : {1, 2})
+                if (TActor* a = game->FindActor(id)) game->DelActor(a);
+            for (TActor* a : g_FreeActorList) delete a;
+            g_FreeActorList.clear();
+        }
+    } restore{game_};
+    auto cast = [&](TActor* who) {
+        who->MsgQueue.clear();
+        who->CurAction = 0; // the last cast is over
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(17, who->ObjectId, 31, 20, 1, 0)) + "41");
+        who->ProcMsg();
+        ASSERT_TRUE(who->Spelling);
+        ASSERT_EQ(who->SpellFrame, 0);
+    };
+    auto castingFrames = [&] {
+        for (int i = 0; i < 3; ++i) {
+            RenderFrame();
+            EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        }
+        RenderFrame();
+        return Count(Trace(), "38x20");
+    };
+    const struct {
+        bool hideEffects;
+        int ownFrames, otherFrames;
+    } cases[] = {{true, 1, 0}, {false, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hideEffects ? "skill effects hidden" : "skill effects shown");
+        g_AutoPut1 = c.hideEffects;
+        other->Spelling = 0;
+        cast(me);
+        EXPECT_EQ(castingFrames(), c.ownFrames);
+        cast(other);
+        me->Spelling = 0;
+        EXPECT_EQ(castingFrames(), c.otherFrames);
+    }
+    // Past the fire frame nothing is drawn.
+    other->Spelling = 0;
+    cast(me);
+    me->SpellFrame = me->SpellFireFrame;
+    EXPECT_EQ(castingFrames(), 0);
 }
 
 TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
