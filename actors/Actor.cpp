@@ -263,7 +263,8 @@ void TActor::ReadyAction(TChrMsg msg) {
             }
         } else if (code == 31) {
             StruckValue = msg.X;
-            StruckFrameTime = SaturateInt32(std::max<int64_t>(80, 200 - 5 * int64_t(Ability.Int32At(0))));
+            // 80 to 200 ms: a level from the server below 0 does not hold the actor struck.
+            StruckFrameTime = int32_t(std::clamp<int64_t>(200 - 5 * int64_t(Ability.Int32At(0)), 80, 200));
         } else {
             CellX = msg.X;
             CellY = msg.Y;

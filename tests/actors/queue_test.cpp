@@ -95,7 +95,8 @@ TEST_F(Queue, SpecialCodesOfProcMsg) {
 }
 
 TEST_F(Queue, StruckFrameTimeFromTheFirstAbilityValue) {
-    for (auto [level, ms] : {std::pair{30, 80}, {0, 200}, {24, 80}, {23, 85}, {-10, 250}}) {
+    for (auto [level, ms] : {std::pair{30, 80}, {0, 200}, {24, 80}, {23, 85}, {-10, 200}, {-429496690, 200},
+                             {INT32_MIN, 200}, {INT32_MAX, 80}}) {
         TActor a;
         a.Race = 14;
         a.Ability.CharLevel = level;
@@ -104,6 +105,29 @@ TEST_F(Queue, StruckFrameTimeFromTheFirstAbilityValue) {
         EXPECT_EQ(a.StruckFrameTime, ms) << level;
         EXPECT_EQ(a.StruckValue, 2);
         EXPECT_EQ(a.CellX, 3); // a blow does not move the actor
+    }
+}
+
+// A blow to an actor of a hostile level ends like any other, and the walk
+// queued behind it starts.
+TEST_F(Queue, AStruckActorOfANegativeLevelWalksOnAfterTheBlow) {
+    for (int race : {0, 14}) {
+        std::unique_ptr<TActor> owned = MakeRace(race);
+        TActor* a = owned.get();
+        if (race == 0) SetMyself(a); // the own player is not frozen either
+        a->Ability.CharLevel = -429496690;
+        a->SendMsg(31, 10, 10, 4, 0, 0, 0, "", 0);
+        a->SendMsg(11, 11, 10, 2, 0, 0, 0, "", 0);
+        a->ProcMsg();
+        ASSERT_EQ(a->CurAction, 31);
+        int waited = 0;
+        for (; waited < 3000 && a->CurAction != 11; waited += 16) {
+            clock_.advance(16);
+            a->Run();
+            a->ProcMsg();
+        }
+        EXPECT_EQ(a->CurAction, 11) << "race " << int(a->Race) << ": still struck after " << waited << " ms";
+        SetMyself(nullptr);
     }
 }
 
