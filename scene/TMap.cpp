@@ -32,8 +32,8 @@ uint16_t le16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Reads a map file whole after checking that its header describes a map
-// that its length holds; a refused file is logged. `bytes` gets the header
+// Reads a map file whole after checking that its header describes a map of
+// a size that can be; a refused file is logged. `bytes` gets the header
 // and the cells.
 FileState readMap(const std::string& path, std::vector<unsigned char>& bytes, MapLayout& layout) {
     File file(std::fopen(path.c_str(), "rb"));
@@ -52,16 +52,17 @@ FileState readMap(const std::string& path, std::vector<unsigned char>& bytes, Ma
         return FileState::Refused;
     }
     const int64_t needed = TMap::kHeaderSize + int64_t(layout.cellSize) * layout.width * layout.height;
-    if (length < needed) {
-        engine::log("map file %s refused: %d x %d cells need %lld bytes, the file has %lld", path.c_str(),
-                    layout.width, layout.height, static_cast<long long>(needed), static_cast<long long>(length));
-        return FileState::Refused;
-    }
-    std::vector<unsigned char> data(static_cast<size_t>(needed));
+    // A file shorter than its header says gives the cells it holds; the
+    // cells past its end are empty (zero).
+    if (length < needed)
+        engine::log("map file %s is short: %d x %d cells need %lld bytes, the file has %lld; the rest is empty",
+                    path.c_str(), layout.width, layout.height, static_cast<long long>(needed),
+                    static_cast<long long>(length));
+    std::vector<unsigned char> data(static_cast<size_t>(needed), 0);
     std::memcpy(data.data(), header, sizeof header);
-    const size_t cells = static_cast<size_t>(needed) - sizeof header;
+    const size_t cells = static_cast<size_t>(std::min(needed, length)) - sizeof header;
     if (std::fread(data.data() + sizeof header, 1, cells, file.get()) != cells) {
-        engine::log("map file %s refused: it could not be read whole", path.c_str());
+        engine::log("map file %s refused: it could not be read", path.c_str());
         return FileState::Refused;
     }
     bytes = std::move(data);

@@ -196,17 +196,43 @@ TEST_F(MapTest, GridMarksGroundAndObjectBlocksAndListsFreeCells) {
     EXPECT_TRUE(map.GridBuilt());
 }
 
+// A file cut short (an interrupted download, a full disk) is read as far as
+// it goes: the cells past its end are empty, in the window and in the grid.
+TEST_F(MapTest, AShortFileGivesTheCellsItHoldsAndTheRestEmpty) {
+    auto walled = [](int x, int y) {
+        TMapCell c = numbered(x, y);
+        c.GroundTile = 0x8000; // every cell blocks walking
+        return c;
+    };
+    // Cells go column by column: the last 5 columns and half a cell are cut.
+    WriteMapFile("cut", {50, 50, 12, walled}, 5 * 50 * 12 + 6);
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("cut", 40, 10));
+    EXPECT_EQ(map.MapName(), "cut");
+    TMapCell want = walled(44, 48);
+    want.GroundLib = want.MiddleLib = 0;
+    EXPECT_EQ(0, std::memcmp(map.WindowCell(44, 48), &want, sizeof want)) << "the last whole cell";
+    EXPECT_EQ(map.WindowCell(44, 49)->GroundTile, 0x8000) << "half a cell keeps its first bytes";
+    EXPECT_EQ(map.WindowCell(44, 49)->AnimTicks, 0);
+    EXPECT_EQ(map.WindowCell(45, 0)->GroundTile, 0);
+    EXPECT_EQ(map.WindowCell(49, 49)->MiddleTile, 0);
+    map.LoadAllMap();
+    ASSERT_TRUE(map.GridBuilt());
+    EXPECT_FALSE(map.NewCanMove(44, 10));
+    EXPECT_TRUE(map.NewCanMove(45, 10));
+    EXPECT_TRUE(map.NewCanMove(49, 49));
+}
+
 TEST_F(MapTest, RefusedFilesAndNamesKeepThePreviousMap) {
     WriteMapFile("good", {50, 50, 12, numbered});
     TMap map;
     ASSERT_TRUE(map.LoadMap("good", 10, 10));
     map.LoadAllMap();
 
-    WriteMapFile("short", {50, 50, 12, numbered}, 1);        // one byte fewer than the cells
     WriteMapFile("huge", {10001, 1, 12, nullptr});           // wider than any map
     WriteMapFile("empty", {0, 40, 12, nullptr});
     engine::FileUtils::writeStringToFile("tiny", engine::FileUtils::getInstance().getWritablePath() + "map/tiny.map");
-    for (const char* name : {"short", "huge", "empty", "tiny", "../good", "map/good", "..", "", "a\\b"}) {
+    for (const char* name : {"huge", "empty", "tiny", "../good", "map/good", "..", "", "a\\b"}) {
         EXPECT_FALSE(map.LoadMap(name, 20, 20)) << name;
         EXPECT_EQ(map.MapName(), "good") << name;
         EXPECT_EQ(map.WindowCell(10, 10)->GroundTile, 11) << name;
