@@ -276,9 +276,11 @@ int THumActor::GetDefaultFrame(bool warMode) {
 
 void THumActor::DefaultMotion() {
     TActor::DefaultMotion();
+    // A monster's shape is drawn without wings and weapon glow; a stall
+    // kept meanwhile still shows its sign.
+    LoadShopSign();
     if (!IsTransformed()) {
         LoadWings();
-        LoadShopSign();
         LoadWeaponEffect();
     }
 }

@@ -130,7 +130,8 @@ void THumActor::LoadSurface() {
     if (CurFrame < 0) return;
     if (HumToMon != 0 && HumToMonImages) {
         BodySurface = Image(HumToMonImages, HumToMonOffset + CurFrame, &BodyX, &BodyY);
-        HairSurface = WeaponSurface = Weapon2Surface = WingSurface = ShopSignSurface = WeaponEffectSurface = nullptr;
+        // The stall sign follows the stall, not the body's frame (the idle refresh keeps it).
+        HairSurface = WeaponSurface = Weapon2Surface = WingSurface = WeaponEffectSurface = nullptr;
         return;
     }
     auto clearLayers = [this] {

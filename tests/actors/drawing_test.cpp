@@ -280,6 +280,31 @@ TEST_F(ActorDrawing, IconEffectsOverlayAndShopSign) {
     EXPECT_EQ(rs[0]->node->getPosition(), engine::Vec2(50, 720 - 96));
 }
 
+// A player who keeps a stall and takes a monster's shape still shows the
+// stall sign, also after the body's frame changes.
+TEST_F(ActorDrawing, ATransformedStallKeeperKeepsTheStallSign) {
+    Library("ui_android", 60, 4);
+    THumActor s;
+    s.Dir = 4;
+    s.FeatureShop = 1;
+    s.FeatureHumToMon = 20;
+    s.HumToMonRace = 81; // a monster class with a frame table
+    s.FeatureChanged();
+    ASSERT_TRUE(s.IsTransformed());
+    ASSERT_TRUE(s.ShopState);
+    s.DefaultMotion(); // the first lookup asks for the frame
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(5000));
+    s.DefaultMotion();
+    EXPECT_EQ(Render([&] { s.DrawChrshop(target_.get(), 100, 100); }).size(), 1u);
+    s.CurFrame += 1;
+    s.LoadSurface();
+    EXPECT_EQ(Render([&] { s.DrawChrshop(target_.get(), 100, 100); }).size(), 1u) << "after a frame change";
+    s.FeatureShop = 0;
+    s.FeatureChanged();
+    s.DefaultMotion();
+    EXPECT_TRUE(Render([&] { s.DrawChrshop(target_.get(), 100, 100); }).empty()) << "the stall closed";
+}
+
 TEST_F(ActorDrawing, FloatingNumbers) {
     Library("ui_android", 200, 4);
     TActor a;
