@@ -784,11 +784,11 @@ TActor::StepResult TActor::MonsterFrameStep(int64_t now) {
     return result;
 }
 
-const TRaceActionTable* TActor::BeginFrames() {
+const TRaceActionTable* TActor::BeginFrames(bool anyDirection) {
     CurFrame = -1;
     BodyOffset = GetOffset(Appearance);
     RaceTable = GetRaceByPM(Race, Appearance);
-    if (Dir > 7) {
+    if (Dir > 7 && !anyDirection) {
         NoteDirectionOutOfRange();
         return nullptr;
     }

@@ -164,7 +164,9 @@ public:
     // The start of a frame choice: no frame shown yet, the body offset and
     // the race's table of the appearance; null without a table or with a
     // direction out of range (nothing is chosen then).
-    const TRaceActionTable* BeginFrames();
+    // `anyDirection`: a direction above 7 does not stop the frame choice
+    // (for classes whose frames do not depend on it).
+    const TRaceActionTable* BeginFrames(bool anyDirection = false);
     // Logs (once for the process) that a direction out of range chose no frames.
     void NoteDirectionOutOfRange() const;
 

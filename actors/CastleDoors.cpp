@@ -58,7 +58,8 @@ void TCastleDoor::ApplyDoorState(TDoorState state) { MarkGateFootprint(PlayMap()
 void TCastleDoor::CalcActorFrame() {
     if (Second) Dir = 0;
     UseEffect = 0;
-    if (!BeginFrames()) return;
+    // Any direction above 2 opens the gate; only the blow looks at it further.
+    if (!BeginFrames(true)) return;
     const TRaceActionTable& t = *RaceTable;
     Name = " ";
     int64_t now = engine::nowMs();

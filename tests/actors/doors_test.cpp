@@ -68,16 +68,21 @@ TEST_F(Doors, GateFramesAndBlocking) {
     EXPECT_EQ(gate.Dir, 0);
     EXPECT_EQ(gate.DrawRowOffset, 1);
     const TRaceActionTable& t = *GetRaceByPM(99, 0);
-    // An idle gate facing 3 or more stands open.
-    gate.CurAction = 10;
-    gate.Dir = 3;
-    gate.CalcActorFrame();
-    EXPECT_EQ(gate.StartFrame, t[3].StartFrame);
-    EXPECT_TRUE(gate.GateOpen);
-    EXPECT_EQ(gate.Blocking, 0);
-    EXPECT_EQ(gate.Name, " ");
-    EXPECT_EQ(gate.GetDefaultFrame(false), t[3].StartFrame);
-    EXPECT_EQ(gate.DrawRowOffset, 2);
+    // An idle gate facing 3 or more stands open, whatever the server sends above 7.
+    for (int dir : {3, 7, 8, 255}) {
+        gate.CurAction = 10;
+        gate.Dir = 0;
+        gate.CalcActorFrame();
+        ASSERT_FALSE(gate.GateOpen);
+        gate.Dir = uint8_t(dir);
+        gate.CalcActorFrame();
+        EXPECT_EQ(gate.StartFrame, t[3].StartFrame) << dir;
+        EXPECT_TRUE(gate.GateOpen) << dir;
+        EXPECT_EQ(gate.Blocking, 0) << dir;
+        EXPECT_EQ(gate.Name, " ");
+        EXPECT_EQ(gate.GetDefaultFrame(false), t[3].StartFrame) << dir;
+        EXPECT_EQ(gate.DrawRowOffset, 2);
+    }
     // Facing 0 to 2 it stands closed in that look.
     gate.Dir = 2;
     gate.CalcActorFrame();
