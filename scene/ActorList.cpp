@@ -187,6 +187,9 @@ void GameScene::CleanObjects() {
     m_ActorIndex.Clear();
     for (auto it = ActorList.rbegin(); it != ActorList.rend(); ++it) m_ActorIndex.InsertedAtFront(*it);
     g_TargetCret = g_FocusCret = g_MagicTarget = g_MagicLockActor = nullptr;
+    // The texts of the own actor go too (the next frame shows them again),
+    // and those of no actor: ground items, notes.
+    if (g_MySelf && m_StringList.LabelCount() > 1) m_StringList.FreeAllBut(std::to_string(g_MySelf->DisplayRace));
 }
 
 void GameScene::CleanAllObjects() {

@@ -39,6 +39,8 @@ void GameScene::updateMagicEffect() {
 void GameScene::CleanMagci() {
     MagicEffList.clear();
     FlyObjectList.clear();
+    // Every scene text goes back to the pool; the next frame shows again what is in view.
+    m_StringList.FreeAllBut(StringList::kFreeName);
     engine::Layer* layer = GetEffectLayer();
     if (!layer) return;
     for (const auto& e : EventMan.EventList) {

@@ -217,6 +217,20 @@ void StringList::Clear(SceneTextKey key) {
     byKey_.Erase(key.Packed());
 }
 
+void StringList::FreeAllBut(const std::string& keep) {
+    std::vector<bool> isFree(labels_.size(), false);
+    for (size_t i : free_) isFree[i] = true;
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        if (isFree[i]) continue;
+        const std::string name = labels_[i].label->getName();
+        if (name == keep) continue;
+        const SceneTextKey k = SceneTextKey::Parse(name);
+        if (k.kind == SceneTextKey::Other) byText_.erase(name);
+        else byKey_.Erase(k.Packed());
+        Free(i);
+    }
+}
+
 void StringList::Free(size_t i) {
     Entry& e = labels_[i];
     e.label->setName(kFreeName);

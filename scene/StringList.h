@@ -65,6 +65,9 @@ public:
     // Takes every label off the layer (stopping its actions) and forgets it,
     // so that no key of a later game finds a label of this one.
     void Clear();
+    // Hides and frees every label in use whose name is not `keep` (the
+    // labels stay in the layer for the next keys).
+    void FreeAllBut(const std::string& keep);
     // The scale of every label set or made: (g_nEditShiYe / 5 / 100 + 0.3) / g_ScaleValue.
     static float TextScale();
 

@@ -7,6 +7,8 @@
 #include "core/xmlManager.h"
 #include "images/Palette.h"
 #include "messages/GroundItems.h"
+#include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "scene/SceneTexts.h"
@@ -271,4 +273,42 @@ TEST_F(SceneTextsTest, GroundItemNamesShowForDrawnItemsInRangeAsTheFilterSays) {
     for (TDropItem* d : g_DropedItemList) delete d;
     g_DropedItemList.clear();
     xmlManager::GetInstance()->GoodsMap.erase("hidden");
+}
+
+// Clearing the effects (the own player is rushed or teleported) or the actors
+// (the server moves the player to another map) hands every scene text back to
+// the label pool, the own actor's and those of no actor too; the next frame
+// shows again what is in view.
+TEST_F(SceneTextsTest, ClearingTheEffectsOrTheActorsFreesEveryLabel) {
+    struct Restore {
+        ~Restore() {
+            g_boMapMoving = false;
+            g_FreeActorList.clear(); // the fixture owns its actors
+        }
+    } restore;
+    const struct {
+        const char* what;
+        int code;
+    } cases[] = {{"the effects are cleared", 800}, {"the map is left", 633}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        game_->ActorList.assign({own_});
+        BodyActor* monster = Other(2, 10, 55, 50, 100);
+        monster->Name = "m";
+        own_->Ability.HP = own_->Ability.MaxHP = 30;
+        game_->renderText();
+        game_->setStringList("note", 100, 100, 255, "a note", 0, 0);
+        for (const char* key : {"1", "hp1", "2", "hp2", "a note"}) ASSERT_NE(Shown(key), nullptr) << key;
+        StringList& list = game_->m_StringList;
+        ASSERT_LT(list.FreeCount(), list.LabelCount());
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(c.code, own_->ObjectId, 30, 20, 0, 0)));
+        g_boMapMoving = false;
+        EXPECT_EQ(list.FreeCount(), list.LabelCount());
+        for (const char* key : {"1", "hp1", "2", "hp2", "a note"}) EXPECT_EQ(list.Find(key), nullptr) << key;
+        for (engine::Node* n : list.Layer()->getChildren()) EXPECT_FALSE(n->isVisible());
+        game_->renderText();
+        EXPECT_NE(Shown("1"), nullptr) << "the own name again";
+        EXPECT_EQ(Shown("2") != nullptr, c.code == 800) << "the monster stays only while it is in the list";
+    }
 }
