@@ -822,6 +822,34 @@ TEST_F(Foxes, DeathEffectsStepByTheEffectFrame) {
     }
 }
 
+TEST_F(Foxes, AttackEffectsOfTheLaterFoxesAndTheZumaByActionAndDirection) {
+    Library("mon32", 7700, 32); // library 31, the library of appearance 310
+    struct {
+        int race, action, dir;
+        int first; // -1: no effect image
+    } cases[] = {
+        {187, 14, 3, 5090}, {187, 23, 6, 5090}, {187, 22, 3, -1},
+        {190, 23, 2, 7530}, {190, 22, 2, 7430}, {190, 14, 5, 7340}, {190, 20, 2, -1},
+        {177, 14, 5, 430},  {177, 20, 1, 80},   {177, 34, 4, 510},  {177, 23, 5, -1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        auto a = MakeRace(c.race);
+        a->ReadyAction(Msg(c.action, 10, 10, c.dir));
+        a->EffectFrame = a->EffectStart + 2;
+        a->LoadSurface();
+        auto* g = dynamic_cast<TGasKuDeGi*>(a.get());
+        ASSERT_NE(g, nullptr);
+        if (c.first < 0) {
+            EXPECT_EQ(g->EffectSurface, nullptr);
+            continue;
+        }
+        ASSERT_NE(g->EffectSurface, nullptr);
+        EXPECT_EQ(g->EffectX, c.first + 10 * c.dir + 2);
+        EXPECT_EQ(g->EffectY, 32);
+    }
+}
+
 TEST_F(Foxes, FourthBlackFoxGoesNoFurtherThanItsFramesWithoutLibrary24) {
     TKXBaseImages* lib24 = g_WMonImagesArr[24];
     g_WMonImagesArr[24] = nullptr; // not created
