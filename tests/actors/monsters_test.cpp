@@ -782,22 +782,39 @@ TEST_F(Foxes, EffectsAndFixedImages) {
         archer->Run();
     }
     EXPECT_EQ(archer->CurAction, 0);
-    // The tenth archer of race 171 asks for two magics on every frame of its attack 23.
+    // The tenth archer of race 171 asks for magic 111 on every frame its
+    // attack advances: twice during 23 (effects 201 and 200), once during 22. Magic
+    // 111 is never refused as a duplicate, so each ask makes an effect. The
+    // other races of the class cast nothing.
     Library("mon26", 10, 26);
     g_AutoPut1 = false;
-    auto caster = MakeRace(171);
-    caster->ReadyAction(Msg(23, 10, 10, 0));
-    int steps = 0;
-    for (int i = 0; i < 20 && caster->CurAction; ++i) {
-        clock_.advance(161);
-        int before = caster->CurFrame;
-        caster->Run();
-        if (caster->CurFrame != before && caster->CurFrame > caster->StartFrame) ++steps;
+    struct {
+        int race, action;
+        size_t perFrame; // the effects cast at each advanced frame
+    } casters[] = {{171, 23, 2}, {171, 22, 1}, {170, 23, 0}};
+    for (const auto& c : casters) {
+        SCOPED_TRACE("race " + std::to_string(c.race) + " action " + std::to_string(c.action));
+        game_->MagicEffList.clear();
+        auto caster = MakeRace(c.race);
+        caster->ReadyAction(Msg(c.action, 10, 10, 0));
+        size_t want = 0, cast = 0;
+        int steps = 0;
+        for (int i = 0; i < 20 && caster->CurAction; ++i) {
+            clock_.advance(161);
+            const int before = caster->CurFrame;
+            const size_t made = game_->MagicEffList.size();
+            caster->Run();
+            if (caster->CurFrame != before && caster->CurAction) {
+                ++steps;
+                want += c.perFrame;
+            }
+            for (size_t k = made; k < game_->MagicEffList.size(); ++k, ++cast)
+                EXPECT_EQ(game_->MagicEffList[k]->MagicId, 111);
+        }
+        EXPECT_GE(steps, 3);
+        EXPECT_EQ(cast, want);
     }
-    EXPECT_GT(steps, 0);
-    int magics = 0;
-    for (auto& e : game_->MagicEffList) magics += e->MagicId == 111;
-    EXPECT_GE(magics, 1); // the same magic id is not added twice while the first still runs
+    game_->MagicEffList.clear();
 }
 
 TEST_F(Foxes, DeathEffectsStepByTheEffectFrame) {
