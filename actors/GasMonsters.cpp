@@ -166,6 +166,8 @@ TActor::StepResult TGasKuDeGi::GasRun() {
     int before = CurFrame;
     StepResult step = MonsterFrameStep(now);
     if (step == StepResult::Ended) UseDieEffect = false;
+    // The effect runs on its own clock: a step that moves it alone loads its
+    // frame too, or the effect would stand still past the body's blow.
     if (EffectFrame != effectBefore && CurFrame == before) {
         ImageLoadTime = now;
         LoadSurface();

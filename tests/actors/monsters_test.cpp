@@ -222,6 +222,28 @@ TEST_F(GasLine, AttackEffectOnItsOwnClockAndAimedAtNoTarget) {
     EXPECT_EQ(b->StartFrame, 4);
 }
 
+// The attack effect runs on a clock of its own: a step in which only the
+// effect frame moves (here the cow's one frame past the end of its blow)
+// shows that frame, not the one the last body frame loaded.
+TEST_F(GasLine, TheAttackEffectShowsEachFrameOfItsOwnClock) {
+    Library("mon4", 1900, 4); // library 3, the library of appearance 30
+    auto cow = Make(20);
+    cow->ReadyAction(Msg(14, 10, 10, 3));
+    TGasKuDeGi* g = Gas(cow);
+    ASSERT_NE(g, nullptr);
+    bool aloneSeen = false;
+    for (int i = 0; i < 20 && g->UseEffect; ++i) {
+        clock_.advance(101);
+        const int body = g->CurFrame;
+        g->Run();
+        if (!g->UseEffect) break;
+        aloneSeen = aloneSeen || g->CurFrame == body;
+        ASSERT_NE(g->EffectSurface, nullptr) << "step " << i;
+        EXPECT_EQ(g->EffectX, 1800 + 30 + g->EffectFrame - g->EffectStart) << "step " << i;
+    }
+    EXPECT_TRUE(aloneSeen) << "a step moved the effect alone";
+}
+
 TEST_F(GasLine, MagicAttackSoundAndDieEffects) {
     auto s = Make(52);
     s->ReadyAction(Msg(20018, 10, 10, 0));
