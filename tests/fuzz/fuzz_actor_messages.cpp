@@ -3,7 +3,8 @@
 // taken from the input or from the ends of their range, then lets the
 // actors take their queues and the ground events run, so that hit points,
 // levels and their differences at the ends of the 32-bit range pass through
-// every sum the client makes of them.
+// every sum the client makes of them. The UI library is there, so that hit
+// markers and damage numbers are placed and drawn as in play.
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -14,10 +15,14 @@
 #include "actors/Actor.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
+#include "engine/platform/FileUtils.h"
+#include "images/AsyncLoader.h"
+#include "images/ImageLibs.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+#include "tests/support/ActorLibraries.h"
 #include "tests/support/HeadlessPlay.h"
 
 namespace {
@@ -37,10 +42,24 @@ int32_t Word(const uint8_t* d) {
     return v;
 }
 
+// The play layer with its drawing layers and the UI library of the hit
+// marker (45) and the damage digits (63), decoded before the first input.
+GameScene* StartPlay() {
+    GameScene* game = testsupport::StartHeadlessPlay("halcyra-fuzz-actor-messages-");
+    const std::string dir = engine::FileUtils::getInstance().getWritablePath();
+    testsupport::WriteTracedLibrary(dir, "data/ui_android.psk", 64, 1, 8, 8);
+    LoadKXImagesLib();
+    game->GameInitialize();
+    if (g_WUCPrguseImages)
+        for (int frame : {45, 63}) g_WUCPrguseImages->GetCachedImage(frame, nullptr, nullptr);
+    AsyncLoader::GetInstance()->WaitIdle(10000);
+    return game;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static GameScene* game = testsupport::StartHeadlessPlay("halcyra-fuzz-actor-messages-");
+    static GameScene* game = StartPlay();
     if (size < 12) return 0;
     g_boMapMoving = false;
     g_ReconnectNetwork = false;
