@@ -36,17 +36,27 @@ protected:
     }
     void TearDown() override {
         if (open_) Mix_CloseAudio();
-        if (open_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (driverSet_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            if (savedDriver_.empty()) unsetenv("SDL_AUDIODRIVER");
+            else setenv("SDL_AUDIODRIVER", savedDriver_.c_str(), 1);
+        }
         engine::AudioEngine::setDevice(nullptr);
         EngineFixture::TearDown();
     }
     void OpenMixer() {
+        // SDL's dummy driver: the mixer decodes without a sound card.
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        savedDriver_ = driver ? driver : "";
+        driverSet_ = true;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
         open_ = true;
     }
     SoundManager& sm() { return *SoundManager::GetInstance(); }
-    bool open_ = false;
+    bool open_ = false, driverSet_ = false;
+    std::string savedDriver_;
 };
 
 // What a decoded file holds: its length, its loudest sample and its samples.

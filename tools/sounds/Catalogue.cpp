@@ -233,7 +233,8 @@ Catalogue BuildCatalogue() {
     // Window and button sounds.
     add("104.mp3", [] {
         Maker m("close");
-        m << Tone(Wave::Square, 1250, 1180, 0.045f, 0, 0.8f, 2) << Tone(Wave::Square, 830, 760, 0.07f, 0.05f, 0.9f, 2);
+        // Two steady notes, the lower one held: a shut latch.
+        m << Tone(Wave::Square, 1320, 0, 0.045f, 0, 0.7f, 1.5f) << Tone(Wave::Square, 620, 0, 0.09f, 0.045f, 1, 1.5f);
         return m.done(0.4f);
     }());
     add("dianji.mp3", Blip("dianji", Wave::Sine, 1000, 980, 0.035f));

@@ -93,3 +93,24 @@ TEST(AudioMixer, DummyDriverPlaysStopsAndRefusesMissingFiles) {
     AudioEngine::end();
     FileUtils::removeFile(path);
 }
+
+TEST(AudioMixer, HalcyraAudioNullStaysSilentOverARealDriver) {
+    // The disk driver would write every mixed sample to the file.
+    const std::string dir = "/tmp/halcyra-audio-null-" + std::to_string(getpid()) + "/";
+    ASSERT_TRUE(FileUtils::createDirectory(dir));
+    ASSERT_TRUE(FileUtils::writeStringToFile(silentWav(3), dir + "a.wav"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir + "heard.raw").c_str(), 1);
+    setenv("HALCYRA_AUDIO", "null", 1);
+    AudioEngine::setDevice(nullptr);
+    EXPECT_NE(AudioEngine::play2d(dir + "a.wav", false, 1.0f), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(dynamic_cast<NullAudioDevice*>(AudioEngine::getDevice()), nullptr);
+    AudioEngine::end();
+    EXPECT_FALSE(FileUtils::exists(dir + "heard.raw"));
+    unsetenv("HALCYRA_AUDIO");
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioEngine::setDevice(nullptr);
+    FileUtils::removeFile(dir + "a.wav");
+    ::rmdir(dir.c_str());
+}
