@@ -83,7 +83,7 @@ Samples Music(const std::string& name, const std::vector<std::vector<int>>& bars
 Samples Blip(const std::string& name, Wave w, float f0, float f1, float seconds) {
     Maker m(name);
     m << Tone(w, f0, f1, seconds, 0, 1, 2.5f);
-        return m.done(0.4f);
+    return m.done(0.4f);
 }
 
 // ---- the world
@@ -134,7 +134,8 @@ Samples Chimes(const std::string& name, std::initializer_list<int> semis, float 
     Maker m(name);
     float at = 0;
     for (int s : semis) {
-        m << Tone(Wave::Sine, Note(s), 0, ring, at, 0.6f, 2.5f) << Tone(Wave::Sine, Note(s) * 2.76f, 0, ring * 0.5f, at, 0.15f, 3);
+        m << Tone(Wave::Sine, Note(s), 0, ring, at, 0.6f, 2.5f)
+          << Tone(Wave::Sine, Note(s) * 2.76f, 0, ring * 0.5f, at, 0.15f, 3);
         at += gap;
     }
     return m.done(0.4f);
@@ -170,7 +171,9 @@ Samples MonsterSound(int set, int role) {
         m << v;
         break;
     }
-    case 1: m << Hiss(380 + 45.0f * float(set), 200, 0.12f, 0, 1, 2) << Tone(Wave::Sine, f, f * 0.8f, 0.1f, 0, 0.5f, 2); break;
+    case 1:
+        m << Hiss(380 + 45.0f * float(set), 200, 0.12f, 0, 1, 2) << Tone(Wave::Sine, f, f * 0.8f, 0.1f, 0, 0.5f, 2);
+        break;
     case 2: {
         Voice v = Tone(Wave::Saw, f * 1.5f, f * 0.9f, 0.35f, 0, 1, 1.5f);
         v.cutoff = 1800;
@@ -180,7 +183,9 @@ Samples MonsterSound(int set, int role) {
     case 3: m << Hiss(700 + 30.0f * float(set), 2600, 0.25f, 0, 1, 1.5f); break;
     case 4: return Voiced(name, f * 2.2f, f * 1.3f, 0.4f, 0.08f);
     case 5: return Voiced(name, f * 1.7f, f * 0.5f, 0.9f, 0.1f);
-    default: m << Hiss(3000, 1800, 0.3f, 0, 0.6f, 1.5f) << Tone(Wave::Triangle, f * 3, f * 2.5f, 0.3f, 0, 0.5f, 1.5f); break;
+    default:
+        m << Hiss(3000, 1800, 0.3f, 0, 0.6f, 1.5f) << Tone(Wave::Triangle, f * 3, f * 2.5f, 0.3f, 0, 0.5f, 1.5f);
+        break;
     }
     return m.done(0.42f);
 }
@@ -211,7 +216,9 @@ std::string Numbered(const char* kind, int number) {
 Catalogue BuildCatalogue() {
     Catalogue c;
     std::map<int, std::string> list;
-    auto add = [&](const std::string& file, Samples s, int kbps = 24) { c.sounds.push_back({file, std::move(s), kbps}); };
+    auto add = [&](const std::string& file, Samples s, int kbps = 24) {
+        c.sounds.push_back({file, std::move(s), kbps});
+    };
     // A numbered sound of its own file; the first number given keeps it.
     auto number = [&](int n, const std::string& file, Samples s) {
         add(file, std::move(s));
@@ -220,7 +227,8 @@ Catalogue BuildCatalogue() {
 
     // Music: the login layer's, the door's and the character layer's.
     add("gameover2.mp3", Music("gameover2", {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}, 2.0f, 8), 16);
-    add("100.mp3",
+    add(
+        "100.mp3",
         [] {
             Maker m("door");
             m << Hiss(220, 500, 1.4f, 0, 1, 0.8f) << Tone(Wave::Sine, 55, 70, 1.4f, 0, 0.8f, 0.8f);
@@ -245,9 +253,10 @@ Catalogue BuildCatalogue() {
         return m.done(0.4f);
     }());
     add("itmclick.mp3", Blip("itmclick", Wave::Square, 1800, 1650, 0.025f));
-    add("111.mp3", Chimes("jewel", {19, 26}, 0.05f, 0.25f));                        // a ring or a necklace put on
-    add("112.mp3", Blow(112, 1400, 150, 0));                                         // clothes, a helmet, boots
-    add("115.mp3", Blow(115, 2400, 220, 1870));                                      // a bracelet, a belt, a charm
+    // Putting on a weapon, clothes or armour, and jewellery.
+    add("111.mp3", Blow(111, 2400, 220, 1870));
+    add("112.mp3", Blow(112, 1400, 150, 0));
+    add("115.mp3", Chimes("jewel", {19, 26}, 0.05f, 0.25f));
 
     // The fixed sounds of the sound list's loader.
     add("newysound1.mp3", Magic("newysound1", 1800, 500, 0.7f, 3000, 800));
@@ -293,10 +302,14 @@ Catalogue BuildCatalogue() {
     add("cbozs4_start.mp3", Swing(4, 0.7f));
     for (int k = 1; k <= 4; ++k) {
         const float f = Note(-5 + 3 * k);
-        add("cbofs" + std::to_string(k) + "_start.mp3", Magic("cbofs_start" + std::to_string(k), f, f * 2, 0.55f, 1000, 3500));
-        add("cbofs" + std::to_string(k) + "_target.mp3", Magic("cbofs_target" + std::to_string(k), f * 2, f, 0.5f, 3500, 500));
-        add("cbods" + std::to_string(k) + "_start.mp3", Chimes("cbods_start" + std::to_string(k), {k, k + 5, k + 9}, 0.08f, 0.4f));
-        add("cbods" + std::to_string(k) + "_target.mp3", Magic("cbods_target" + std::to_string(k), f * 1.5f, f * 1.5f, 0.6f, 600, 1800));
+        add("cbofs" + std::to_string(k) + "_start.mp3",
+            Magic("cbofs_start" + std::to_string(k), f, f * 2, 0.55f, 1000, 3500));
+        add("cbofs" + std::to_string(k) + "_target.mp3",
+            Magic("cbofs_target" + std::to_string(k), f * 2, f, 0.5f, 3500, 500));
+        add("cbods" + std::to_string(k) + "_start.mp3",
+            Chimes("cbods_start" + std::to_string(k), {k, k + 5, k + 9}, 0.08f, 0.4f));
+        add("cbods" + std::to_string(k) + "_target.mp3",
+            Magic("cbods_target" + std::to_string(k), f * 1.5f, f * 1.5f, 0.6f, 600, 1800));
     }
 
     // Named sounds of ground events, effects and skills.
@@ -342,10 +355,12 @@ Catalogue BuildCatalogue() {
     // armour and 80-83 on cloth.
     for (int n = 1; n <= 32; ++n) number(n, Numbered("footstep", n), Footstep(n));
     for (int n = 50; n <= 57; ++n) number(n, Numbered("swing", n), Swing(n, 0.7f + 0.1f * float(n - 50)));
-    for (int n = 60; n <= 65; ++n) number(n, Numbered("blow", n), Blow(n, 900 + 260.0f * float(n - 60), 80 + 15.0f * float(n - 60), 0));
+    for (int n = 60; n <= 65; ++n)
+        number(n, Numbered("blow", n), Blow(n, 900 + 260.0f * float(n - 60), 80 + 15.0f * float(n - 60), 0));
     for (int n = 70; n <= 73; ++n)
         number(n, Numbered("struck", n), Blow(n, 1800 + 300.0f * float(n - 70), 120, 1100 + 230.0f * float(n - 70)));
-    for (int n = 80; n <= 83; ++n) number(n, Numbered("struck", n), Blow(n, 1100 + 200.0f * float(n - 80), 100 + 10.0f * float(n - 80), 0));
+    for (int n = 80; n <= 83; ++n)
+        number(n, Numbered("struck", n), Blow(n, 1100 + 200.0f * float(n - 80), 100 + 10.0f * float(n - 80), 0));
     // Digging, dialogue choices, messages, items used, the rush.
     number(91, "dig-91.mp3", Blow(91, 700, 90, 0));
     number(92, "dig-92.mp3", Blow(92, 1200, 110, 0));
@@ -353,7 +368,9 @@ Catalogue BuildCatalogue() {
     number(106, "notice-106.mp3", Chimes("notice106", {5, 12}, 0.07f, 0.25f));
     number(107, "use-107.mp3", [] {
         Maker m("use107"); // a potion drunk: bubbles
-        for (int i = 0; i < 4; ++i) m << Tone(Wave::Sine, 300.0f + 90.0f * float(i), 600.0f + 90.0f * float(i), 0.06f, 0.07f * float(i), 0.8f, 1.5f);
+        for (int i = 0; i < 4; ++i)
+            m << Tone(Wave::Sine, 300.0f + 90.0f * float(i), 600.0f + 90.0f * float(i), 0.06f, 0.07f * float(i), 0.8f,
+                      1.5f);
         return m.done(0.4f);
     }());
     number(108, "use-108.mp3", Blow(108, 1600, 260, 0));
@@ -370,14 +387,16 @@ Catalogue BuildCatalogue() {
     number(142, "skill-142.mp3", Magic("skill142", 180, 540, 0.45f, 900, 3000));
     number(144, "death-144.mp3", Voiced("death144", 150, 70, 0.8f, 0.1f));
     number(145, "death-145.mp3", Voiced("death145", 290, 140, 0.8f, 0.1f));
-    for (int n = 146; n <= 152; ++n) number(n, Numbered("effect", n), Chimes("effect" + std::to_string(n), {n - 146, n - 142}, 0.1f, 0.35f));
+    for (int n = 146; n <= 152; ++n)
+        number(n, Numbered("effect", n), Chimes("effect" + std::to_string(n), {n - 146, n - 142}, 0.1f, 0.35f));
     // Sounds of particular monsters and effects.
     const int kOwnMonsterSounds[] = {1925, 2577, 2579, 8201, 8202, 8206, 8208, 8222, 8301};
     for (size_t i = 0; i < std::size(kOwnMonsterSounds); ++i) {
         const int n = kOwnMonsterSounds[i];
         const float f = 60.0f + 25.0f * float(i);
         number(n, Numbered("monster", n),
-               i % 2 ? Voiced("monster" + std::to_string(n), f * 2, f, 0.5f, 0.07f) : Magic("monster" + std::to_string(n), f, f * 3, 0.5f, 700, 2200));
+               i % 2 ? Voiced("monster" + std::to_string(n), f * 2, f, 0.5f, 0.07f)
+                     : Magic("monster" + std::to_string(n), f, f * 3, 0.5f, 700, 2200));
     }
     for (int n : {10037, 10485, 10566}) {
         const float f = float(n % 1000);
@@ -387,15 +406,18 @@ Catalogue BuildCatalogue() {
     // spell sounds by magic (10000 + 10 x magic + 0, 1, 2): a set of files
     // each, shared round the appearances and the magics.
     for (int s = 0; s < kMonsterSets; ++s)
-        for (int r = 0; r < 7; ++r) add("monster-" + std::to_string(s) + "-" + kMonsterRoles[r] + ".mp3", MonsterSound(s, r));
+        for (int r = 0; r < 7; ++r)
+            add("monster-" + std::to_string(s) + "-" + kMonsterRoles[r] + ".mp3", MonsterSound(s, r));
     for (int s = 0; s < kSpellSets; ++s)
         for (int r = 0; r < 3; ++r) add("spell-" + std::to_string(s) + "-" + kSpellRoles[r] + ".mp3", SpellSound(s, r));
     for (int a = 0; a < 250; ++a)
         for (int r = 0; r < 7; ++r)
-            list.emplace(a * 10 + 200 + r, "monster-" + std::to_string(a % kMonsterSets) + "-" + kMonsterRoles[r] + ".mp3");
+            list.emplace(a * 10 + 200 + r,
+                         "monster-" + std::to_string(a % kMonsterSets) + "-" + kMonsterRoles[r] + ".mp3");
     for (int magic = 1; magic < 128; ++magic)
         for (int r = 0; r < 3; ++r)
-            list.emplace(10000 + 10 * magic + r, "spell-" + std::to_string(magic % kSpellSets) + "-" + kSpellRoles[r] + ".mp3");
+            list.emplace(10000 + 10 * magic + r,
+                         "spell-" + std::to_string(magic % kSpellSets) + "-" + kSpellRoles[r] + ".mp3");
 
     c.list.assign(list.begin(), list.end());
     return c;

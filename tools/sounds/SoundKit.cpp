@@ -61,7 +61,8 @@ void Add(Samples& out, const Voice& v, Noise& noise) {
     }
 }
 
-void AddChord(Samples& out, const std::vector<float>& freqs, float at, float seconds, float gain, Wave wave, Noise& noise) {
+void AddChord(Samples& out, const std::vector<float>& freqs, float at, float seconds, float gain, Wave wave,
+              Noise& noise) {
     for (float f : freqs) {
         Voice v;
         v.wave = wave;
