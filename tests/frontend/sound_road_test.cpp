@@ -184,10 +184,10 @@ TEST_F(MainRoadHeard, MusicWithTheServerListAndTheCloseSoundAtTheSettingsVolumeO
     road.insert(road.begin() + 1, {"login music", [&] {
                     auto* rows = dynamic_cast<engine::ui::ListView*>(loginNode("ServerList_BG/serverlist"));
                     ASSERT_TRUE(rows && until([&] { return rows->getItemCount() == 1 && TouchDriver::isShown(rows); }));
-                    int spec = 0, channels = 0;
+                    int rate = 0, channels = 0;
                     Uint16 format = 0;
-                    ASSERT_TRUE(Mix_QuerySpec(&spec, &format, &channels)) << "no mixer open";
-                    ASSERT_EQ(spec, kRate);
+                    ASSERT_TRUE(Mix_QuerySpec(&rate, &format, &channels)) << "no mixer open";
+                    ASSERT_EQ(rate, kRate);
                     ASSERT_EQ(format, AUDIO_S16LSB);
                     ASSERT_EQ(channels, kChannels);
                     const int64_t shown = heard_.frames();
