@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "core/SoundManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -56,6 +57,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     files.addSearchPath(writable, true);
     files.addSearchPath(writable + "res", true);
     files.addSearchPath(m_strResourceDir, false);
+    // The sounds play from the writable folder: ours go where the player has none.
+    LayOwnSounds(m_strResourceDir);
 
     ODClient::GetInstance()->init();
     SceneManager::GetInstance()->initScene();

@@ -126,6 +126,27 @@ void SoundManager::ReleaseSound() { engine::AudioEngine::uncacheAll(); }
 
 void SoundManager::PlayMapMusic(bool /*flag*/) {}
 
+int LayOwnSounds(const std::string& resourceDir) {
+    if (resourceDir.empty()) return 0;
+    const std::string from = resourceDir + (resourceDir.back() == '/' ? "" : "/") + "wav/";
+    auto& fu = engine::FileUtils::getInstance();
+    const std::string to = fu.getWritablePath() + "wav/";
+    int laid = 0;
+    for (const std::string& name : engine::FileUtils::listFiles(from)) {
+        if (!isSafeSoundName(name) || engine::FileUtils::exists(to + name)) continue;
+        if (laid == 0 && !engine::FileUtils::createDirectory(to)) {
+            engine::log("sound: cannot make %s", to.c_str());
+            return 0;
+        }
+        // Our sounds are a few kilobytes; anything far larger is not one of them.
+        auto bytes = fu.readFile(from + name, size_t(4) << 20);
+        if (!bytes) continue;
+        if (engine::FileUtils::writeDataToFile(bytes->data(), bytes->size(), to + name)) ++laid;
+    }
+    if (laid) engine::log("sound: laid %d of the application's sounds into %s", laid, to.c_str());
+    return laid;
+}
+
 void ItemUseSound(int kind, int variant) {
     if (kind == 1 || kind == 2)
         SoundManager::GetInstance()->PlaySound(107);

@@ -41,6 +41,12 @@ private:
     void Start(const std::string& path);
 };
 
+// Lays the application's own sounds (the files of `resourceDir` + "wav/")
+// into the writable "wav/" folder where a file of that name is missing; a
+// file already there, a server's or the player's, is kept. Returns the
+// number of files laid.
+int LayOwnSounds(const std::string& resourceDir);
+
 // Plays the sound of a used item by its kind and variant.
 void ItemUseSound(int kind, int variant);
 

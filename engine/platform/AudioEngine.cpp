@@ -219,6 +219,11 @@ AudioDevice& current() {
     return *d;
 }
 
+// The device when one is open: stopping, pausing or counting sounds opens
+// none, so that a layer stopping its music as the application ends does
+// not open the output again.
+AudioDevice* existing() { return device().get(); }
+
 } // namespace
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
@@ -227,14 +232,32 @@ int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     return id < 0 ? INVALID_AUDIO_ID : id;
 }
 
-void AudioEngine::stop(int id) { current().stop(id); }
-void AudioEngine::stopAll() { current().stopAll(); }
-void AudioEngine::pauseAll() { current().pauseAll(); }
-void AudioEngine::resumeAll() { current().resumeAll(); }
-void AudioEngine::uncache(const std::string& file) { current().uncache(file); }
-void AudioEngine::uncacheAll() { current().uncacheAll(); }
-int AudioEngine::getPlayingAudioCount() { return current().playingCount(); }
-bool AudioEngine::isPlaying(int id) { return current().isPlaying(id); }
+void AudioEngine::stop(int id) {
+    if (AudioDevice* d = existing()) d->stop(id);
+}
+void AudioEngine::stopAll() {
+    if (AudioDevice* d = existing()) d->stopAll();
+}
+void AudioEngine::pauseAll() {
+    if (AudioDevice* d = existing()) d->pauseAll();
+}
+void AudioEngine::resumeAll() {
+    if (AudioDevice* d = existing()) d->resumeAll();
+}
+void AudioEngine::uncache(const std::string& file) {
+    if (AudioDevice* d = existing()) d->uncache(file);
+}
+void AudioEngine::uncacheAll() {
+    if (AudioDevice* d = existing()) d->uncacheAll();
+}
+int AudioEngine::getPlayingAudioCount() {
+    AudioDevice* d = existing();
+    return d ? d->playingCount() : 0;
+}
+bool AudioEngine::isPlaying(int id) {
+    AudioDevice* d = existing();
+    return d && d->isPlaying(id);
+}
 
 void AudioEngine::end() {
     auto& d = device();

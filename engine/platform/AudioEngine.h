@@ -5,7 +5,9 @@
 // down. Behind it sits a device: SDL2_mixer by default, or the null device,
 // which plays nothing and records every call (tests). The null device is
 // chosen by setDevice(), or for the whole process by HALCYRA_AUDIO=null;
-// when the mixer cannot open an output the engine falls back to it.
+// when the mixer cannot open an output the engine falls back to it. The
+// device is opened by the first play: stopping, pausing or counting sounds
+// before then opens nothing.
 // Main thread only.
 #include <memory>
 #include <string>

@@ -37,6 +37,7 @@
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
 #include "windows/settings/SetUpUI.h"
+#include "SettingsRoad.h"
 #include "windows/social/ChatUI.h"
 #include "windows/social/TalkNpcUI.h"
 
@@ -48,13 +49,7 @@ using testsupport::ScriptedServer;
 using namespace testsupport::road;
 
 TEST_F(MainRoad, FromLoadingToThePlayLayerByTouchesAlone) {
-    ServeTheStart();
-    testsupport::WriteMapFile(map_, Map());
-    ScriptTheLoginRoad();
-    login_.run();
-    chr_.run();
-    game_.run();
-    StartTheClient();
+    StartOnTheRoadToPlay();
 
     if (!Walk(TheRoadToPlay())) return;
     // The requests of the whole road, in order, and nothing else.
@@ -647,40 +642,12 @@ TEST_F(MainRoadChat, ALineGoesOutServerLinesShowAndAnNpcPageAnswersItsChoice) {
 
 namespace {
 
+using testsupport::MainRoadSettings;
+
 // The settings on the road: the names switch is tapped and the volume
 // slider dragged in the settings window; closing it stores the character's
 // settings file. After a logout by the HUD's button and a new login of the
 // character, the file brings both back.
-class MainRoadSettings : public MainRoad {
-protected:
-    SetUpUI* settings() { return dynamic_cast<SetUpUI*>(UIManagerEx::GetInstance()->GetUI(UI_SETUP)); }
-    bool OpenTheSettings() {
-        MainUIExpProgress* panel = sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel();
-        if (!touch_.tap(fronttest::Find(panel->GetRoot(), "shezhi"))) return false;
-        return until([&] { return settings() && testsupport::TouchDriver::isShown(settings()); });
-    }
-    bool Marked(const char* box) {
-        engine::Node* icon = settings()->GetWidget(box) ? settings()->GetWidget(box)->getChildByName("icon") : nullptr;
-        return icon && icon->isVisible();
-    }
-    engine::ui::Slider* Volume() { return dynamic_cast<engine::ui::Slider*>(settings()->GetWidget("AutoShengyin")); }
-    // The point of a horizontal slider at `percent` of its length.
-    static engine::Vec2 Along(const engine::ui::Slider* s, int percent) {
-        const engine::Rect box = s->getWorldBoundingBox();
-        return {box.getMinX() + box.size.width * float(percent) / 100.0f, box.getMidY()};
-    }
-    // Whether the writable directory holds a file whose name ends in `suffix`.
-    bool Stored(const std::string& suffix) const {
-        std::error_code ec;
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir_, ec)) {
-            const std::string name = e.path().filename().string();
-            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-                return true;
-        }
-        return false;
-    }
-};
-
 TEST_F(MainRoadSettings, ASwitchAndASliderComeBackAfterLogoutAndANewLogin) {
     ServeTheStart();
     testsupport::WriteMapFile(map_, Map());

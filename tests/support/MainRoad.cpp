@@ -289,6 +289,16 @@ void MainRoad::StartTheClient() {
     frame();
 }
 
+void MainRoad::StartOnTheRoadToPlay() {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+}
+
 LoginScene* MainRoad::login() { return sm_->getLoginLayer(); }
 ChrSelScene* MainRoad::chrSel() { return sm_->getChrSelLayer(); }
 engine::Node* MainRoad::loginNode(const std::string& path) { return fronttest::Find(login()->GetRoot(), path); }

@@ -111,6 +111,9 @@ protected:
 
     // ---- the client
     void StartTheClient();
+    // The start served, the map on the device, the three servers scripted
+    // for the road to the play layer and running, and the client started.
+    void StartOnTheRoadToPlay();
     LoginScene* login();
     ChrSelScene* chrSel();
     engine::Node* loginNode(const std::string& path);

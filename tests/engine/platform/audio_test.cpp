@@ -93,3 +93,61 @@ TEST(AudioMixer, DummyDriverPlaysStopsAndRefusesMissingFiles) {
     AudioEngine::end();
     FileUtils::removeFile(path);
 }
+
+namespace {
+// SDL's disk driver, which writes every mixed sample to a file: whether the
+// output was opened shows in whether the file exists.
+class DiskDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = "/tmp/halcyra-audio-disk-" + std::to_string(getpid()) + "/";
+        ASSERT_TRUE(FileUtils::createDirectory(dir_));
+        ASSERT_TRUE(FileUtils::writeStringToFile(silentWav(3), dir_ + "a.wav"));
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", heard().c_str(), 1);
+        AudioEngine::setDevice(nullptr);
+    }
+    void TearDown() override {
+        AudioEngine::setDevice(nullptr);
+        unsetenv("HALCYRA_AUDIO");
+        unsetenv("SDL_DISKAUDIOFILE");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FileUtils::removeFile(dir_ + "a.wav");
+        FileUtils::removeFile(heard());
+        ::rmdir(dir_.c_str());
+    }
+    std::string heard() const { return dir_ + "heard.raw"; }
+    std::string dir_;
+};
+} // namespace
+
+TEST_F(DiskDriver, HalcyraAudioNullStaysSilentOverARealDriver) {
+    setenv("HALCYRA_AUDIO", "null", 1);
+    EXPECT_NE(AudioEngine::play2d(dir_ + "a.wav", false, 1.0f), AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_NE(dynamic_cast<NullAudioDevice*>(AudioEngine::getDevice()), nullptr);
+    AudioEngine::end();
+    EXPECT_FALSE(FileUtils::exists(heard()));
+}
+
+TEST_F(DiskDriver, OnlyAPlayOpensTheOutputAndNothingOpensItAgainAfterTheEnd) {
+    // A layer stopping its music before anything played, or as the
+    // application ends after the engine, opens no output.
+    AudioEngine::stop(3);
+    AudioEngine::stopAll();
+    AudioEngine::pauseAll();
+    AudioEngine::resumeAll();
+    AudioEngine::uncacheAll();
+    EXPECT_EQ(AudioEngine::getPlayingAudioCount(), 0);
+    EXPECT_FALSE(AudioEngine::isPlaying(0));
+    EXPECT_FALSE(FileUtils::exists(heard()));
+
+    const int id = AudioEngine::play2d(dir_ + "a.wav", false, 0.5f);
+    ASSERT_NE(id, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_TRUE(FileUtils::exists(heard()));
+    EXPECT_EQ(dynamic_cast<NullAudioDevice*>(AudioEngine::getDevice()), nullptr);
+    AudioEngine::end();
+    ASSERT_TRUE(FileUtils::removeFile(heard()));
+    AudioEngine::stopAll();
+    AudioEngine::stop(id);
+    EXPECT_FALSE(FileUtils::exists(heard()));
+}
