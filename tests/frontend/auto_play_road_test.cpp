@@ -184,6 +184,8 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     EXPECT_EQ(g_FocusCret, play->FindActor(kMonsterId));
     EXPECT_EQ(g_MySelf->CellX, kCellX + 1);
     screenshot("20_auto_battle");
+    // The names, the HP numbers and the bars of the fighters stand clear of them.
+    EXPECT_EQ(WhatTextStandsOnAFigure(), "");
 
     // The death and the drop arrive together: the next tick goes to fetch it.
     ReleaseAndTakeTogether(3, 250);

@@ -535,6 +535,7 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
     frame();
     EXPECT_EQ(WhatOfTheGroundItemIsMissing(504, kCellX + 1, kCellY, worldart::colour::kCoat), "") << "the coat on the ground";
+    EXPECT_EQ(WhatTextStandsOnAFigure(), "") << "the coat's name beside the figure";
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);

@@ -95,10 +95,10 @@ TEST_F(WorldArt, TheHumanHasEveryRunOfItsActionsInEveryDirectionInAllThreeLayers
                     EXPECT_EQ(layer.header.OffsetY, b->second.header.OffsetY);
                     EXPECT_EQ(layer.header.Width, b->second.header.Width);
                 }
-                // The figure's feet stand on its cell (48 x 32 from the cell's corner).
-                const int feet = b->second.header.OffsetY + b->second.header.Height - 10;
-                EXPECT_GE(feet, 0);
-                EXPECT_LT(feet, 32);
+                // The figure stands between the bar and the name the play
+                // layer puts over its cell (rows from the cell's corner).
+                EXPECT_GE(b->second.header.OffsetY, kFigureTop);
+                EXPECT_LE(b->second.header.OffsetY + b->second.header.Height - 1, kFigureBottom);
                 EXPECT_EQ(2 * b->second.header.OffsetX + b->second.header.Width, 48) << "centred on the cell";
                 EXPECT_TRUE(seen.insert(b->second.picture).second) << "a body frame like another of the action";
             }
