@@ -26,9 +26,10 @@ constexpr int kGrassTile = 0, kMeadowTile = 1, kSandTile = 2, kMarkedTile = 3;
 constexpr int kTreeObject = 0, kWallObject = 1;
 // The human figure's feature bytes: dress, weapon and hair.
 constexpr int kDress = 0, kWeapon = 1, kHair = 2;
-// The NPC (race 50) and the monster.
+// The NPC (race 50) and the monster, a deer: the appearance that the
+// target panel's portrait table gives the deer's picture.
 constexpr int kNpcAppearance = 0;
-constexpr int kMonsterRace = 11, kMonsterAppearance = 0;
+constexpr int kMonsterRace = 11, kMonsterAppearance = 1;
 // Where the figures stand, in pixels from the top-left corner of their cell
 // (the point the play layer draws an actor from, y down). The play layer
 // puts an actor's HP bar from 56 to 51 pixels over that corner, its HP
