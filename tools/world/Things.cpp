@@ -223,15 +223,13 @@ Frame FocusRing(int i) {
     return Pack(c, 0, 0);
 }
 
-// The mark of the cell a tap walks to: a ring that pulses where a figure
-// standing on the cell has its feet, which the marker's place (25 left of
-// and 135 over the cell's corner) puts at (49, 110).
+// The mark of the cell a tap walks to: a ring that pulses on the cell's
+// middle, which the marker's place puts at (49, 151).
 Frame WalkMarker(int i) {
     Canvas c(98, 170);
-    const int x = look::kFeetX + 25, y = look::kFeetY + 135;
-    c.ring(x, y, 8 + i, 2, {255, 230, 60, 230});
-    Stroke(c, {float(x), float(y - 31)}, {float(x), float(y - 13)}, 3, kPointer);
-    c.triangle(x - 7, y - 15, x + 7, y - 15, x, y - 6, kPointer);
+    c.ring(49, 151, 8 + i, 2, {255, 230, 60, 230});
+    Stroke(c, {49, 120}, {49, 138}, 3, kPointer);
+    c.triangle(42, 136, 56, 136, 49, 145, kPointer);
     return Pack(c, 0, 0);
 }
 
