@@ -17,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "frontend/ChrSelScene.h"
+#include "hud/HudPictures.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/GroundItems.h"
@@ -52,6 +53,10 @@ protected:
         g_AutoAttackMonster = false;
         g_Gjstatus = 0;
         g_boCommonHp = g_boGJPickUpItem = false;
+        // The HUD lives for the process: the function list this road opened
+        // for the logout gives its place back to the skill keypad.
+        if (GameScene* play = sm_ ? sm_->getGameLayer() : nullptr; play && play->m_pMainUILayer)
+            if (MainUIExpProgress* bottom = play->m_pMainUILayer->GetBottomPanel()) bottom->SetPanelMode(false, false);
         MainRoad::TearDown();
     }
     static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
@@ -65,6 +70,12 @@ protected:
         return nullptr;
     }
     engine::Node* AutoBattleButton() { return Touchable(MainUIExpProgress::TagAutoBattle); }
+    static engine::Node* Descendant(engine::Node* n, int tag) {
+        if (!n || n->getTag() == tag) return n;
+        for (const auto& c : n->getChildren())
+            if (engine::Node* found = Descendant(c.get(), tag)) return found;
+        return nullptr;
+    }
     // The character's stored settings: the common HP potion under 50 % and
     // picking up during auto-battle switched on, and the monsters' bodies
     // shown (the settings window's own records, as a player saved them).
@@ -184,6 +195,13 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     EXPECT_EQ(g_FocusCret, play->FindActor(kMonsterId));
     EXPECT_EQ(g_MySelf->CellX, kCellX + 1);
     screenshot("20_auto_battle");
+    // The target panel shows the deer's portrait; the names, the HP numbers
+    // and the bars of the fighters stand clear of them.
+    auto* portrait = dynamic_cast<engine::Sprite*>(Descendant(panel()->GetRoot(), MainUIExpProgress::TagLockIcon));
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_NE(hud::FileFrame("res/monsicon/deer.png"), nullptr);
+    EXPECT_EQ(portrait->getTexture(), hud::FileFrame("res/monsicon/deer.png")->getTexture());
+    EXPECT_EQ(WhatTextStandsOnAFigure(), "");
 
     // The death and the drop arrive together: the next tick goes to fetch it.
     ReleaseAndTakeTogether(3, 250);

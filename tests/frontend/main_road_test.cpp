@@ -426,8 +426,10 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
         .send(ScriptedServer::Message(615, 0, 0, 0, 0, 0))
         .expect("drag out of every window", Exactly(Drop("布衣", 504)))
         .send(ScriptedServer::Message(600, 504, 0, 0, 0, 0, Gbk("布衣")))
-        // The coat lies on the next cell, ground picture 5.
+        // The coat lies on the next cell, ground picture 5; a potion lies
+        // just below the NPC's cell, its name under the NPC's feet.
         .send(ScriptedServer::Message(610, 504, kCellX + 1, kCellY, 5, 0, Gbk("布衣")))
+        .send(ScriptedServer::Message(610, 505, kNeighbours[1].x, kNeighbours[1].y + 1, 3, 0, Gbk("金创药")))
         .expect("quick-slot tap", Exactly(Use("金创药", 501)))
         .send(ScriptedServer::Message(635, 0, 0, 0, 0, 0))
         .expect("keypad cast",
@@ -511,7 +513,9 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     EXPECT_FALSE(bagWindow->GetIcon(coat)->isVisible());
     const bool dropped = until([&] {
         const TDropItem* ground = OnTheGround(504);
-        return game_.stepsDone() >= kGameStepsToPlay + 11 && !g_EatingItem && ground && ground->Drawn;
+        const TDropItem* potion = OnTheGround(505);
+        return game_.stepsDone() >= kGameStepsToPlay + 12 && !g_EatingItem && ground && ground->Drawn && potion &&
+               potion->Drawn;
     });
     if (!dropped) expectNoFailures(game_, "game server");
     ASSERT_TRUE(dropped) << "steps done: " << game_.stepsDone() << ", drop awaiting its answer "
@@ -530,11 +534,12 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     ASSERT_FALSE(testsupport::TouchDriver::isShown(bagWindow));
     frame();
     EXPECT_EQ(WhatOfTheGroundItemIsMissing(504, kCellX + 1, kCellY, worldart::colour::kCoat), "") << "the coat on the ground";
+    EXPECT_EQ(WhatTextStandsOnAFigure(), "") << "the names of the coat and the potion beside the figures";
     engine::Node* slot = hudNode("ImageCkey/iocn0");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(slot); }));
     advance(400);
     ASSERT_TRUE(touch_.tap(slot));
-    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 13 && !g_EatingItem; }));
+    ASSERT_TRUE(until([&] { return game_.stepsDone() >= kGameStepsToPlay + 14 && !g_EatingItem; }));
     engine::Node* key = panel()->GetKeypad()->getChildByName("2");
     ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(key); }));
     ASSERT_TRUE(touch_.tap(key));

@@ -95,12 +95,25 @@ TEST_F(WorldArt, TheHumanHasEveryRunOfItsActionsInEveryDirectionInAllThreeLayers
                     EXPECT_EQ(layer.header.OffsetY, b->second.header.OffsetY);
                     EXPECT_EQ(layer.header.Width, b->second.header.Width);
                 }
-                // The figure's feet stand on its cell (48 x 32 from the cell's corner).
-                const int feet = b->second.header.OffsetY + b->second.header.Height - 10;
-                EXPECT_GE(feet, 0);
-                EXPECT_LT(feet, 32);
                 EXPECT_EQ(2 * b->second.header.OffsetX + b->second.header.Width, 48) << "centred on the cell";
                 EXPECT_TRUE(seen.insert(b->second.picture).second) << "a body frame like another of the action";
             }
+    }
+}
+
+TEST_F(WorldArt, EveryFigureFrameStandsBetweenTheBarAndTheNameOfItsCell) {
+    using namespace worldart::look;
+    // Rows counted from the cell's corner, where the play layer draws an actor from.
+    const std::string monsters = "data/mon" + std::to_string(kMonsterAppearance / 10 + 1) + ".psk";
+    for (const std::string& file : {std::string("data/hum.psk"), std::string("data/hair.psk"),
+                                    std::string("data/weapon.psk"), std::string("data/npc.psk"), monsters}) {
+        SCOPED_TRACE(file);
+        const std::map<int, RawFrame> frames = FramesOf(BytesOf(file));
+        ASSERT_FALSE(frames.empty());
+        for (const auto& [i, f] : frames) {
+            EXPECT_GE(f.header.OffsetY, kFigureTop) << "frame " << i;
+            EXPECT_LE(f.header.OffsetY + f.header.Height - 1, kFigureBottom) << "frame " << i;
+            EXPECT_EQ(2 * f.header.OffsetX + f.header.Width, 48) << "frame " << i << " centred on the cell";
+        }
     }
 }

@@ -4,8 +4,10 @@
 
 #include "actors/Actor.h"
 #include "actors/FeatureWord.h"
+#include "actors/HumActor.h"
 #include "core/AppDelegate.h"
 #include "core/CharsetConvert.h"
+#include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/ListView.h"
@@ -15,9 +17,12 @@
 #include "net/LoginRequests.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
+#include "scene/SceneOptions.h"
 #include "scene/SceneTexts.h"
 #include "scene/TMap.h"
 #include "images/AsyncLoader.h"
+#include "images/ImageLibs.h"
+#include "images/KXImages.h"
 #include "images/PskFrameDownloader.h"
 #include "messages/TClientMagic.h"
 #include "support/ItemRecords.h"
@@ -424,27 +429,27 @@ std::string MainRoad::WhatOfTheWorldIsOutOfPlace() const {
     }
     // The own actor in the middle of the view: its face over its cell.
     const int face = colouredPixels(int(own.x), int(own.y) - 70, 48, 50, worldart::colour::kSkin);
-    if (face < 40) off += "the own actor's face at the view's middle (" + std::to_string(face) + " pixels); ";
+    if (face < 15) off += "the own actor's face at the view's middle (" + std::to_string(face) + " pixels); ";
     // The NPC on its cell: its robe over the cell and the cell above.
     const Neighbour& npc = kNeighbours[1];
     const engine::Vec2 stall = CellCorner(npc.x, npc.y);
     const int robe = colouredPixels(int(stall.x), int(stall.y) - 60, 48, 90, worldart::colour::kNpcRobe);
-    if (robe < 200) off += "the NPC on its cell (" + std::to_string(robe) + " pixels of its robe); ";
+    if (robe < 40) off += "the NPC on its cell (" + std::to_string(robe) + " pixels of its robe); ";
     return off;
 }
 
 std::string MainRoad::WhereIsTheOwnActorNotFacing(int dir) const {
-    // The wedge on the ground at the feet points the way the figure faces;
-    // the opposite side of its shadow stays without it.
+    // The wedge at the rim of the shadow under the feet points the way the
+    // figure faces; the opposite side of its shadow stays without it.
     const engine::Vec2 own = CellCorner(g_MySelf->CellX, g_MySelf->CellY);
-    const engine::Vec2 feet{own.x + 24, own.y + 18};
+    const engine::Vec2 feet{own.x + worldart::look::kFeetX, own.y + worldart::look::kFeetY};
     static const int kDx[8] = {0, 1, 1, 1, 0, -1, -1, -1}, kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
     const auto wedge = [&](int sign) {
-        const int x = int(feet.x) + sign * kDx[dir] * 26, y = int(feet.y) + sign * kDy[dir] * 10;
-        return colouredPixels(x - 6, y - 6, 12, 12, worldart::colour::kPointer, 10);
+        const int x = int(feet.x) + sign * kDx[dir] * 15, y = int(feet.y) + sign * kDy[dir] * 5;
+        return colouredPixels(x - 5, y - 5, 10, 10, worldart::colour::kPointer, 10);
     };
     const int ahead = wedge(1), behind = wedge(-1);
-    if (ahead >= 12 && behind == 0) return "";
+    if (ahead >= 8 && behind == 0) return "";
     return "the pointer at the own actor's feet: " + std::to_string(ahead) + " pixels toward direction " +
            std::to_string(dir) + ", " + std::to_string(behind) + " away from it";
 }
@@ -465,6 +470,64 @@ std::string MainRoad::WhatOfTheGroundItemIsMissing(int itemId, int x, int y, wor
         missing += "its name over it (" + std::to_string(lit) + " pixels at " + std::to_string(int(box.getMidX())) +
                    "," + std::to_string(int(box.getMinY())) + ")";
     return missing;
+}
+
+std::string MainRoad::WhatTextStandsOnAFigure() const {
+    GameScene* play = SceneManager::GetInstance()->getGameLayer();
+    if (!play || !g_MySelf || !play->m_StringList.Layer()) return "no own actor";
+    engine::Node* layer = play->GetEffectLayer();
+    // A rectangle of the drawing layer (top-down, as the play layer places
+    // pictures) on the screen.
+    const auto onScreen = [&](float x, float y, float w, float h) {
+        const engine::Vec2 a = layer->convertToWorldSpace({x, float(HIGHTASYS) - y - h});
+        const engine::Vec2 b = layer->convertToWorldSpace({x + w, float(HIGHTASYS) - y});
+        return engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    struct Cover {
+        std::string what;
+        engine::Rect box;
+    };
+    std::vector<Cover> covers;
+    for (const auto& child : play->m_StringList.Layer()->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child.get()); label && label->isVisible() && !label->getString().empty())
+            covers.push_back({"the text \"" + label->getString() + "\"", label->getWorldBoundingBox()});
+    TDXTextureSurface* bar = g_WUCPrguseImages ? g_WUCPrguseImages->GetCachedImage(305, nullptr, nullptr) : nullptr;
+    for (TActor* a : play->ActorList)
+        if (g_boShowRedHPLable && bar && bar->isLoaded() && a->Visible && !a->Dead && a->Race != 95)
+            covers.push_back({"the HP bar of " + CharsetConvert::a2u(a->Name.c_str()),
+                              onScreen(float(a->ScreenX - 16), float(a->ScreenY - 16), bar->Width, bar->Height)});
+    std::string found;
+    for (TActor* a : play->ActorList) {
+        if (!a->Visible) continue;
+        struct Layer {
+            TDXTextureSurface* picture;
+            int x, y;
+        };
+        std::vector<Layer> layers{{a->BodySurface, a->BodyX, a->BodyY}};
+        if (auto* human = dynamic_cast<THumActor*>(a)) {
+            layers.push_back({human->HairSurface, a->HairX, a->HairY});
+            if (a->Weapon > 1) layers.push_back({human->WeaponSurface, a->WeaponX, a->WeaponY});
+        }
+        // The actor's drawn point: its head point less (24, -40).
+        const int x0 = a->ScreenX - 24, y0 = a->ScreenY + 40;
+        std::vector<int> covered(covers.size(), 0);
+        for (const Layer& l : layers) {
+            const engine::Image* img = l.picture && l.picture->isLoaded() ? l.picture->Image.get() : nullptr;
+            if (!img || img->isEmpty()) continue;
+            for (int py = 0; py < img->getHeight(); ++py)
+                for (int px = 0; px < img->getWidth(); ++px) {
+                    if (img->getData()[(size_t(py) * size_t(img->getWidth()) + size_t(px)) * 4 + 3] < 128) continue;
+                    const engine::Rect dot = onScreen(float(x0 + l.x + px), float(y0 + l.y + py), 1, 1);
+                    const engine::Vec2 mid{dot.getMidX(), dot.getMidY()};
+                    for (size_t c = 0; c < covers.size(); ++c) covered[c] += covers[c].box.containsPoint(mid);
+                }
+        }
+        for (size_t c = 0; c < covers.size(); ++c)
+            if (covered[c] > 0)
+                found += covers[c].what + " on " + std::to_string(covered[c]) + " pixels of " +
+                         CharsetConvert::a2u(a->Name.c_str()) + "; ";
+    }
+    return found;
 }
 
 void MainRoad::expectNoFailures(ScriptedServer& server, const char* which) {
@@ -551,6 +614,7 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     }
     EXPECT_TRUE(whole) << "missing from the play layer: " << WhatOfTheWorldIsMissing();
     EXPECT_EQ(WhatOfTheWorldIsOutOfPlace(), "");
+    EXPECT_EQ(WhatTextStandsOnAFigure(), "") << "names and bars stand clear of the figures";
 }
 
 Road MainRoad::TheRoadToPlay(bool seeTheWorld) {

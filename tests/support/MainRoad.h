@@ -134,6 +134,10 @@ protected:
     std::string WhatOfTheWorldIsOutOfPlace() const;
     std::string WhereIsTheOwnActorNotFacing(int dir) const;
     std::string WhatOfTheGroundItemIsMissing(int itemId, int x, int y, worldart::Colour look) const;
+    // "" when no text over the world (names, HP numbers, ground-item names)
+    // and no HP bar covers an opaque pixel of any figure (the body, hair and
+    // weapon pictures each actor was last drawn with); else which covers whom.
+    std::string WhatTextStandsOnAFigure() const;
     // The top-left corner (screen pixels from the top) of cell (x, y) while
     // the own actor stands still in the view's middle.
     static engine::Vec2 CellCorner(int x, int y);

@@ -41,11 +41,10 @@ inline constexpr Rgba kPointer = Of(colour::kPointer);
 void Stroke(Canvas& c, P a, P b, int thickness, Rgba fill);
 // A disc with a dark outline.
 void Blob(Canvas& c, P at, int r, Rgba fill);
-// The compass arrow over a figure's head at `at`, pointing in direction d.
-void Compass(Canvas& c, P at, int d);
 // A wedge on the ground at the rim of the figure's shadow toward direction d.
 void GroundPointer(Canvas& c, P feet, int d, float rx, float ry);
-// Pips in the lower left corner: `i` + 1 of them for frame i of a run.
+// Pips in the lower left corner, in rows of six: `i` + 1 of them (at most
+// twelve) for frame i of a run.
 void Pips(Canvas& c, int i);
 
 Frame Pack(const Canvas& c, int offsetX, int offsetY);

@@ -27,15 +27,6 @@ void Blob(Canvas& c, P at, int r, Rgba fill) {
     c.disc(I(at.x), I(at.y), r, fill);
 }
 
-void Compass(Canvas& c, P at, int d) {
-    const P v = Unit({float(kDx[d]), float(kDy[d])});
-    const P tail = at - v * 6, tip = at + v * 7;
-    Stroke(c, tail, at + v * 2, 2, kPointer);
-    const P side{-v.y * 5, v.x * 5};
-    const P b1 = at + v * 1 + side, b2 = at + v * 1 - side;
-    c.triangle(I(tip.x), I(tip.y), I(b1.x), I(b1.y), I(b2.x), I(b2.y), kPointer);
-}
-
 void GroundPointer(Canvas& c, P feet, int d, float rx, float ry) {
     // The shadow, then a wedge at its rim toward the direction.
     for (int y = -int(ry); y <= int(ry); ++y)
@@ -51,10 +42,11 @@ void GroundPointer(Canvas& c, P feet, int d, float rx, float ry) {
 }
 
 void Pips(Canvas& c, int i) {
-    const int n = std::min(i + 1, 12), x0 = c.width() / 2 - (5 * n - 1) / 2;
+    const int n = std::min(i + 1, 12);
     for (int k = 0; k < n; ++k) {
-        c.rect(x0 + 5 * k, c.height() - 5, 4, 4, kOutline);
-        c.rect(x0 + 1 + 5 * k, c.height() - 4, 2, 2, {255, 255, 255, 255});
+        const int x = 4 * (k % 6), y = c.height() - 4 - 4 * (k / 6);
+        c.rect(x, y, 3, 3, kOutline);
+        c.set(x + 1, y + 1, {255, 255, 255, 255});
     }
 }
 
@@ -213,17 +205,21 @@ Frame HealthBar(int empty, Rgba fill) {
     return Pack(c, 0, 0);
 }
 
-// The ring under the focused actor (132 x 76, its middle under the feet)
-// with a light running round it over the frames.
+// The ring round the focused actor's feet with a light running round it
+// over the frames. The play layer puts the picture's corner 42 pixels left
+// of and 20 over the actor's cell corner, just under the feet: only the
+// ring's front half shows, in the picture's top rows.
 Frame FocusRing(int i) {
     Canvas c(132, 76);
+    const P feet{float(look::kFeetX + 42), float(look::kFeetY + 20)};
     for (int k = 0; k < 360; ++k) {
         const float a = float(k) * kPi / 180;
-        c.blend(66 + I(std::cos(a) * 30), 38 + I(std::sin(a) * 11), {255, 70, 50, 230});
-        c.blend(66 + I(std::cos(a) * 31), 38 + I(std::sin(a) * 12), {255, 70, 50, 160});
+        c.blend(I(feet.x + std::cos(a) * 30), I(feet.y + std::sin(a) * 13), {255, 70, 50, 230});
+        c.blend(I(feet.x + std::cos(a) * 31), I(feet.y + std::sin(a) * 14), {255, 70, 50, 160});
     }
-    const float a = float(i) * 2 * kPi / 12;
-    c.disc(66 + I(std::cos(a) * 30), 38 + I(std::sin(a) * 11), 3, {255, 220, 120, 255});
+    // The light runs along the front half.
+    const float a = kPi * (0.1f + 0.8f * float(i) / 11.0f);
+    c.disc(I(feet.x + std::cos(a) * 30), I(feet.y + std::sin(a) * 13), 3, {255, 220, 120, 255});
     return Pack(c, 0, 0);
 }
 

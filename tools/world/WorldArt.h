@@ -6,10 +6,10 @@
 // spell's glow and a projectile. Only the frames the test world shows are
 // drawn; every other index entry is empty, so the libraries stay small.
 //
-// Every figure frame shows its direction plainly (a face, a compass arrow
-// over the head and a wedge on the ground) and its place in the action's
-// run (pips in the lower left corner), and carries the draw offsets that
-// put the figure's feet on its cell.
+// Every figure frame shows its direction plainly (a face and a wedge on the
+// ground) and its place in the action's run (pips in the lower left
+// corner), and carries the draw offsets that stand the figure between the
+// bar and the name the play layer puts over its cell.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,9 +26,19 @@ constexpr int kGrassTile = 0, kMeadowTile = 1, kSandTile = 2, kMarkedTile = 3;
 constexpr int kTreeObject = 0, kWallObject = 1;
 // The human figure's feature bytes: dress, weapon and hair.
 constexpr int kDress = 0, kWeapon = 1, kHair = 2;
-// The NPC (race 50) and the monster.
+// The NPC (race 50) and the monster, a deer: the appearance that the
+// target panel's portrait table gives the deer's picture.
 constexpr int kNpcAppearance = 0;
-constexpr int kMonsterRace = 11, kMonsterAppearance = 0;
+constexpr int kMonsterRace = 11, kMonsterAppearance = 1;
+// Where the figures stand, in pixels from the top-left corner of their cell
+// (the point the play layer draws an actor from, y down). The play layer
+// puts an actor's HP bar from 56 to 51 pixels over that corner, its HP
+// number over the bar and the top of its name 18 pixels over the corner
+// (a ground item's name too, over its own cell): every pixel of a figure
+// lies in the rows from kFigureTop to kFigureBottom, between the bar and
+// the name, and its feet are at (kFeetX, kFeetY).
+constexpr int kFigureTop = -50, kFigureBottom = -20;
+constexpr int kFeetX = 24, kFeetY = -25;
 // Bag icons (data/items.psk) and ground looks (data/dnitems.psk) share one
 // set of designs by number.
 constexpr int kCoins = 1, kRedPotion = 3, kBluePotion = 4, kCoat = 5, kSword = 7, kCoat2 = 8;
