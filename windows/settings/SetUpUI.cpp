@@ -843,7 +843,7 @@ void SetUpUI::TouchMove(engine::Touch* touch) {
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
         return;
     }
-    if (std::abs(touch->getLocation().x - touch->getStartLocation().x) > 2 && m_pGoodsList && m_pGoodsList->isVisible())
+    if (m_pGoodsList && m_pGoodsList->isVisible() && MovedPastSlack(touch))
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pGoodsList)) list->onTouchMoved(touch);
 }
 

@@ -730,6 +730,23 @@ TEST_F(SettingsGoods, ColumnsAndHeadersWriteTheEntriesOfTheShownKind) {
     EXPECT_FALSE(ring.select);
 }
 
+TEST_F(SettingsGoods, AStraightDragScrollsTheListAndTurnsNoColumnOver) {
+    for (int i = 0; i < 30; ++i) entry("药" + std::to_string(i), i + 1, 0);
+    open();
+    ASSERT_TRUE(finger_.tap(widget("GoodsBtn")));
+    ASSERT_EQ(shown().size(), 30u);
+    auto* list = dynamic_cast<engine::ui::ListView*>(window_->GetGoodsList());
+    list->doLayout();
+    const engine::Vec2 before = list->getInnerContainerPosition();
+    const engine::Vec2 from = testsupport::TouchDriver::centreOf(list) - engine::Vec2(0, 60);
+    finger_.drag(from, from + engine::Vec2(0, 150));
+    EXPECT_GT(list->getInnerContainerPosition().y, before.y + 50) << "the list followed the finger";
+    for (const auto& [name, e] : xmlManager::GetInstance()->GoodsMap) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(e.highlight || e.select || e.shownameselect);
+    }
+}
+
 TEST_F(SettingsGoods, RowsLeftFromAnotherCharacterTurnOverWithoutAddingEntries) {
     entry("木剑", 1, 2);
     open();
