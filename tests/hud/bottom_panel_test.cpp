@@ -867,6 +867,10 @@ TEST_F(HudFixture, PromptLineMarkupGivesColouredAndWhiteLabels) {
 // running client steps them: one at a time, 150 ms or more apart.
 TEST_F(HudFixture, ThePlayLayersTickStepsTheQueuedLinesAtMostOneEvery150Ms) {
     becomePlayLayersHud();
+    // The play layer lives for the whole program while each test's clock
+    // starts again: first past the last time its tick saw.
+    if (g_RunTime >= engine::nowMs()) clock_.advance(g_RunTime - engine::nowMs() + 1000);
+    frame(16);
     for (const char* text : {"one", "two", "three"}) hud_->SetPromptUp(249, 1, text);
     std::vector<int64_t> steps;
     size_t left = hud_->GetCenterPrompts().size();
