@@ -868,8 +868,9 @@ TEST_F(HudFixture, PromptLineMarkupGivesColouredAndWhiteLabels) {
 TEST_F(HudFixture, ThePlayLayersTickStepsTheQueuedLinesAtMostOneEvery150Ms) {
     becomePlayLayersHud();
     // The play layer lives for the whole program while each test's clock
-    // starts again: first past the last time its tick saw.
-    if (g_RunTime >= engine::nowMs()) clock_.advance(g_RunTime - engine::nowMs() + 1000);
+    // starts again: first past the last time its HUD tick ran.
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (game->m_nLastHudUpdate >= engine::nowMs()) clock_.advance(game->m_nLastHudUpdate - engine::nowMs() + 1000);
     frame(16);
     for (const char* text : {"one", "two", "three"}) hud_->SetPromptUp(249, 1, text);
     std::vector<int64_t> steps;
