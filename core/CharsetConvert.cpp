@@ -64,6 +64,11 @@ std::string CharsetConvert::u2a(const char* text) {
     return convertGrown("GBK", "utf-8", text, std::strlen(text));
 }
 
+bool CharsetConvert::CanCarry(const std::string& utf8) {
+    std::vector<char> out(4 * utf8.size() + 4, 0);
+    return convertInto("GBK", "utf-8", utf8.data(), utf8.size(), out.data(), out.size() - 1);
+}
+
 std::string CharsetConvert::GBKToUTF8_string(const char* text, int length) {
     if (!text) return "";
     size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);

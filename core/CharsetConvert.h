@@ -12,6 +12,8 @@ public:
     static std::string a2u(const char* text, int length = -1);
     // UTF-8 -> GBK of a NUL-terminated text, with the same tolerance.
     static std::string u2a(const char* text);
+    // Whether u2a carries every character of the UTF-8 text (none skipped).
+    static bool CanCarry(const std::string& utf8);
 
     // gb2312 <-> UTF-8 into a fixed room of 4,196 bytes; whatever was
     // converted, up to its first zero byte.

@@ -84,6 +84,10 @@ public:
     const frontend::PromptPanel& GetPrompt() const { return m_Prompt; }
     int GetPromptKind() const;
 
+protected:
+    // The prompt, while it is up, holds every touch until it is answered.
+    engine::Node* modalPart() override { return m_Prompt.IsShown() ? m_Prompt.panel : nullptr; }
+
 private:
     struct Slot {
         engine::ui::Text* name = nullptr;

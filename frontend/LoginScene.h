@@ -119,6 +119,10 @@ public:
     std::string m_strServerAddr;
     std::string m_strServerPort;
 
+protected:
+    // The prompt, while it is up, holds every touch until it is answered.
+    engine::Node* modalPart() override { return m_Prompt.IsShown() ? m_Prompt.panel : nullptr; }
+
 private:
     // Connects to a server and opens the login panel; false (prompt shown)
     // when the connect fails.

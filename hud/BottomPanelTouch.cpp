@@ -3,6 +3,7 @@
 // a release, and the six quick slots (use, drag out, drop, refill).
 #include <cstring>
 
+#include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
@@ -18,6 +19,7 @@
 #include "ui/UIManagerEx.h"
 #include "images/ImageLibs.h"
 #include "images/KXImages.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 
 namespace {
@@ -210,6 +212,8 @@ void MainUIExpProgress::QuickSlotRelease(engine::Touch* touch) {
             ResetQuickSlotTouch();
             return;
         }
+        if (!onWindow && !onBar && slot >= 0 && slot < kQuickSlots && g_ItemArr[slot])
+            replywindows::FloatingLine(CharsetConvert::u2a("上一件物品正在处理，请稍候再丢弃"));
         CancelQuickSlotTouch();
         return;
     }

@@ -1,8 +1,8 @@
 // The death panel of the bottom panel: who killed the player, the cost of a
 // paid resurrection and a countdown that asks for the free resurrection when
-// it runs out. The paid and the free button end the countdown, so exactly one
-// resurrection is asked for per death notice; closing the panel only hides it,
-// and the countdown still asks for the free one at its end.
+// it runs out. A button asks once and hides the panel; no button ends the
+// countdown, so a request the server passed over is asked again, as the free
+// one, when the countdown runs out behind the hidden panel.
 #include <cstdlib>
 
 #include "actors/Actor.h"
@@ -95,7 +95,5 @@ void MainUIExpProgress::ResurrectionRelease(int tag) {
     } else if (tag == TagFreeRevive) {
         SendSay(Texts().free);
     }
-    // The player chose a resurrection: the countdown must not ask again.
-    if (tag != TagDeathClose) unschedule(kCountdownKey);
     m_pResurrection->setVisible(false);
 }

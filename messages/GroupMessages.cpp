@@ -326,13 +326,13 @@ void KeepInStorage(TClientItem* item) {
         return;
     }
     engine::log("depot: no free storage entry for the item taken back, it stays waiting");
-    g_SellDlgItemSellWait = item;
+    g_TakeBackItemWait = item;
 }
 
 } // namespace
 
 void ClientGetTakeBackAnswer(const TDefaultMessage& msg, const std::string&) {
-    TClientItem* item = Take(g_SellDlgItemSellWait);
+    TClientItem* item = Take(g_TakeBackItemWait);
     if (msg.MsgCode == 705) {
         if (item && !AddItemBag(item)) {
             // The bag has no room for it here: it shows in the depot again.

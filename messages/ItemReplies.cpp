@@ -64,11 +64,12 @@ void ClientGetAddItem(const std::string& body) {
     const TStdItem definition = item->s;
     const int32_t itemId = item->ItemId;
     const bool kept = AddItemBag(item);
-    if (g_SellDlgItemSellWait && g_SellDlgItemSellWait->ItemId == itemId) {
-        // The item came back from a merchant; the storage list may still
-        // point at the record, so it leaves every list before it is freed.
-        TClientItem* waiting = g_SellDlgItemSellWait;
-        g_SellDlgItemSellWait = nullptr;
+    // The item came back from the stall or the depot; the storage list may
+    // still point at the record, so it leaves every list before it is freed.
+    for (TClientItem** slot : {&g_SellDlgItemSellWait, &g_TakeBackItemWait}) {
+        TClientItem* waiting = *slot;
+        if (!waiting || waiting->ItemId != itemId) continue;
+        *slot = nullptr;
         if (waiting != item) FreeItemEverywhere(waiting);
     }
     if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(249, 0, "<\xBB\xF1\xB5\xC3:/F250> " + name);

@@ -21,6 +21,7 @@ TWaitingUseItem g_WaitingUseItem;
 TClientItem* g_EatingItem = nullptr;
 TClientItem* g_SellDlgItem = nullptr;
 TClientItem* g_SellDlgItemSellWait = nullptr;
+TClientItem* g_TakeBackItemWait = nullptr;
 int64_t g_dwPutPackageTick = 0;
 
 // ---- names and identity
@@ -50,6 +51,7 @@ void ForgetPendingItem(const TClientItem* item) {
     if (g_EatingItem == item) g_EatingItem = nullptr;
     if (g_SellDlgItem == item) g_SellDlgItem = nullptr;
     if (g_SellDlgItemSellWait == item) g_SellDlgItemSellWait = nullptr;
+    if (g_TakeBackItemWait == item) g_TakeBackItemWait = nullptr;
 }
 
 void FreeItemRecord(TClientItem* item) {

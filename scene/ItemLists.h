@@ -54,11 +54,13 @@ extern TClientItem* g_SaveItemList[kSaveItemSlots];
 extern std::deque<TClientItem*> g_StorageSendQueue;
 extern TWaitingUseItem g_WaitingUseItem;
 // Pending slots: the item sent to be used or dropped (635/636, 600/601), the
-// item in the sell or repair window (647..649, 669/670) and the item offered
-// to a merchant's storage or stall (200, 705..707, 9064).
+// item in the sell or repair window (647..649, 669/670), the item offered to
+// the stall (200, 9064) and the item asked back from the depot (200,
+// 705..707). The stall's and the depot's are apart: both may wait at once.
 extern TClientItem* g_EatingItem;
 extern TClientItem* g_SellDlgItem;
 extern TClientItem* g_SellDlgItemSellWait;
+extern TClientItem* g_TakeBackItemWait;
 // When the last item reached the bag (ms); the auto-play packaging reads it.
 extern int64_t g_dwPutPackageTick;
 

@@ -103,13 +103,13 @@ void AppLogoutEnt() {
 
 void ReleasePendingItems() {
     std::unordered_set<TClientItem*> waiting;
-    for (TClientItem* item : {g_EatingItem, g_SellDlgItem, g_SellDlgItemSellWait, g_DealDlgItem})
+    for (TClientItem* item : {g_EatingItem, g_SellDlgItem, g_SellDlgItemSellWait, g_TakeBackItemWait, g_DealDlgItem})
         if (item) waiting.insert(item);
     for (TClientItem* item : g_StorageSendQueue)
         if (item) waiting.insert(item);
     // Every slot is emptied before anything is freed: no slot ever points
     // at a freed record, and a record in two slots is freed once.
-    g_EatingItem = g_SellDlgItem = g_SellDlgItemSellWait = g_DealDlgItem = nullptr;
+    g_EatingItem = g_SellDlgItem = g_SellDlgItemSellWait = g_TakeBackItemWait = g_DealDlgItem = nullptr;
     g_StorageSendQueue.clear();
     ClearWaitingUseItem();
     for (TClientItem* item : waiting)

@@ -17,6 +17,7 @@
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
 #include "tooltips/TipsManagerEx.h"
+#include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 
 int32_t g_nMouseX = 0;
@@ -79,6 +80,13 @@ void GameScene::m_yaogan(bool twoSticks) {
 
 bool GameScene::onTouchBegan(engine::Touch* touch) {
     if (!touch) return false;
+    // A prompt waiting for its answer holds every touch: the HUD hands it
+    // to the prompt, and nothing behind it (the tooltip's buttons, the
+    // sticks, the map) hears of it.
+    if (PromptManager::GetInstance()->IsPresence()) {
+        if (m_pMainUILayer) m_pMainUILayer->TouchDown(touch);
+        return true;
+    }
     // The item tooltip's own buttons take a touch first; any other touch
     // closes the tooltip.
     TipsManagerEx* tips = TipsManagerEx::GetInstance();

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "images/ImageLibs.h"
+#include "messages/ReplyWindows.h"
 #include "net/GameRequests.h"
 #include "ui/RichTextEx.h"
 #include "ui/UIManagerEx.h"
@@ -322,8 +323,16 @@ void TipsManagerEx::ClicJM(engine::Ref* sender) {
     case kOkTag: {
         if (PendingItemId < 1 || !m_pField) break;
         const int count = LeadingNumber(m_pField->getString());
-        // Nothing is split off beyond what the stack holds.
-        if (count < 1 || count > PendingStackCount) break;
+        // Nothing is split off beyond what the stack holds; the panel stays
+        // for another count and the player is told why.
+        if (count < 1) {
+            replywindows::FloatingLine(CharsetConvert::u2a("请输入拆分的数量"));
+            break;
+        }
+        if (count > PendingStackCount) {
+            replywindows::FloatingLine(CharsetConvert::u2a("拆分的数量不能超过物品的数量"));
+            break;
+        }
         SeparateItem(PendingItemId, count);
         EndAction();
         break;

@@ -1,5 +1,7 @@
 #include "ui/UIBase.h"
 
+#include <cmath>
+
 bool UIBase::TouchDown(engine::Touch*) { return true; }
 void UIBase::TouchMove(engine::Touch*) {}
 bool UIBase::TouchUp(engine::Touch*) { return true; }
@@ -8,6 +10,12 @@ void UIBase::Close() {}
 void UIBase::Updata() {}
 void UIBase::RefreshData() {}
 bool UIBase::ImpactCheck(engine::Node*, engine::Touch*) { return true; }
+
+bool MovedPastSlack(const engine::Touch* touch, float slack) {
+    if (!touch) return false;
+    const engine::Vec2 d = touch->getLocation() - touch->getStartLocation();
+    return std::fabs(d.x) > slack || std::fabs(d.y) > slack;
+}
 
 bool IsTouchInside(const engine::Node* node, const engine::Touch* touch) {
     if (!node || !touch) return false;

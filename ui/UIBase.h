@@ -43,3 +43,8 @@ engine::RefPtr<T> MakeInitialised() {
 // content size, in the node's own coordinates (so a scaled node answers over
 // the whole of what it shows).
 bool IsTouchInside(const engine::Node* node, const engine::Touch* touch);
+
+// Whether the touch has left the small slack around where it went down, in
+// any direction: from then on a press on a list is a drag that scrolls it,
+// no longer a tap on a row.
+bool MovedPastSlack(const engine::Touch* touch, float slack = 2);

@@ -225,6 +225,13 @@ int runDesktop(Application& app, const HostOptions& o) {
         log("application failed to start");
         rc = 1;
     }
+    // Text input stays on for the whole run. SDL turns key presses into text
+    // only while it is on, and it turns every press waiting in the window's
+    // queue at the first poll of a frame: switched on only once a field had
+    // the focus, the keys typed right after the click that gave it (the
+    // same slow frame) reached no field. Text with no field focused is
+    // dropped by the delivery.
+    SDL_StartTextInput();
     HostEvents events(app);
     uint64_t frames = 0;
     while (rc == 0 && !director.isEndRequested() && (o.frames == 0 || frames < o.frames)) {
@@ -235,9 +242,6 @@ int runDesktop(Application& app, const HostOptions& o) {
         events.setScale(frameSize.width / float(std::max(ww, 1)), frameSize.height / float(std::max(wh, 1)));
         SDL_Event e;
         while (SDL_PollEvent(&e)) events.handle(e);
-        // Text input (and the input method) only while a text field has the focus.
-        bool wantText = getTextInputFocus() != nullptr;
-        if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
 
         if (!o.screenshot.empty() && o.frames && frames + 1 == o.frames) renderer->capturePath = o.screenshot;
         director.mainLoop();

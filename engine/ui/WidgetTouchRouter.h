@@ -33,10 +33,22 @@ class WidgetLayer : public Layer {
 public:
     WidgetLayer() { setTouchEnabled(true); }
     static RefPtr<WidgetLayer> create() { return make<WidgetLayer>(); }
-    bool onTouchBegan(Touch* touch) override { return router_.touchBegan(this, touch); }
+    bool onTouchBegan(Touch* touch) override {
+        if (Node* modal = modalPart()) {
+            router_.touchBegan(modal, touch);
+            return true;
+        }
+        return router_.touchBegan(this, touch);
+    }
     void onTouchMoved(Touch* touch) override { router_.touchMoved(touch); }
     void onTouchEnded(Touch* touch) override { router_.touchEnded(touch); }
     void onTouchCancelled(Touch* touch) override { router_.touchCancelled(touch); }
+
+protected:
+    // The part of the layer that, while it is up, holds every touch (a
+    // prompt waiting for its answer), or null. A touch outside it is taken
+    // and does nothing, so nothing behind the part answers.
+    virtual Node* modalPart() { return nullptr; }
 
 private:
     WidgetTouchRouter router_;

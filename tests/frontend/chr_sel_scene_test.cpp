@@ -179,6 +179,40 @@ TEST_F(ChrSelTest, EnteringSendsTheChosenCharacterAndTheNoticeIsAccepted) {
     EXPECT_EQ(f[1].header().Extra, 77);
 }
 
+// The refusal's prompt holds every touch until it is answered: a click on
+// "进入游戏" behind it sends no second choice; once answered, the button
+// answers again.
+TEST_F(ChrSelTest, AClickBehindThePromptSendsNothing) {
+    auto code = [](int want) {
+        return [want](const testsupport::CapturedFrame& f) {
+            return f.header().MsgCode == want ? std::string() : "code " + std::to_string(f.header().MsgCode);
+        };
+    };
+    ScriptedServer server;
+    server.accept()
+        .expect("character choice", code(103))
+        .expect("the notice accepted, nothing before it", code(1018))
+        .expect("the choice again, after the answer", code(103));
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    g_sAccount = "hero01";
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    list("Knight/0/x/12/0/*" + CharsetConvert::u2a("法师甲") + "/1/x/30/1");
+    engine::Node* enter = chrSelNode("BackGround/Enter_Btn");
+    ASSERT_TRUE(touch_.tap(enter));
+    inject(526, 0, 0, 0, 0);
+    ASSERT_EQ(prompt(), "[错误] 进入游戏失败！请联系客服！");
+    advance(1000);
+    touch_.tapAt(testsupport::TouchDriver::centreOf(enter));
+    EXPECT_EQ(prompt(), "[错误] 进入游戏失败！请联系客服！") << "still waiting for its answer";
+    ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn")));
+    EXPECT_EQ(prompt(), "");
+    chrSel_->ShowNotice("欢迎");
+    chrSel_->ClickConfirmEnter(nullptr); // a request of its own, after whatever the click behind sent
+    ASSERT_TRUE(touch_.tap(enter));
+    EXPECT_EQ(framesOf(server).size(), 3u);
+}
+
 TEST_F(ChrSelTest, AKindTwoPromptReturnsToTheLoginLayerAndABackTapReconnects) {
     ScriptedServer server;
     server.accept().silent(100);

@@ -256,6 +256,10 @@ TEST_F(LoginLayerTest, TheFormSendsTheTypedLoginAndRefusesASeparator) {
     EXPECT_TRUE(promptShown());
     EXPECT_EQ(promptText(), "帐号和密码不能包含“/”或控制字符！") << "the prompt says what is refused";
     EXPECT_TRUE(g_sAccount.empty());
+    // Until it is answered the prompt holds every touch: the repair button
+    // beside it does not put its own question over this one.
+    ASSERT_TRUE(touch_.tap(loginNode("BackGround/xiufu")));
+    EXPECT_EQ(promptText(), "帐号和密码不能包含“/”或控制字符！");
 
     ASSERT_TRUE(touch_.tap(loginNode("TiShiUI/determine_btn")));
     EXPECT_FALSE(promptShown());

@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_StorageSendQueue.push_back(testsupport::NewItem("queued", 800, 5));
     g_SellDlgItem = testsupport::NewItem("sword", 4, 5);
     g_SellDlgItemSellWait = testsupport::NewItem("gem", 5, 5);
+    g_TakeBackItemWait = testsupport::NewItem("box", 9, 5);
     g_DealDlgItem = testsupport::NewItem("offer", 6, 5);
     g_GroupMembers.push_back(new TGroupMember{});
     g_FocusCret = (data[0] & 2) ? game->FindActor(2) : nullptr;

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_EatingItem = (data[0] & 1) ? g_ItemArr[0] : testsupport::NewItem("stone", 3, 5);
     g_SellDlgItem = testsupport::NewItem("sword", 4, 5);
     g_SellDlgItemSellWait = testsupport::NewItem("gem", 5, 5);
+    g_TakeBackItemWait = testsupport::NewItem("box", 9, 5);
     SetWaitingUseItem(data[0] >> 4, *g_ItemArr[7]);
     g_DealItems[0] = testsupport::NewItem("deal", 6, 5);
 

@@ -863,6 +863,31 @@ TEST_F(HudFixture, PromptLineMarkupGivesColouredAndWhiteLabels) {
     EXPECT_EQ(MainUILayer::BuildPromptLine("<open", width)->getChildrenCount(), 1u);
 }
 
+// The lines leave their queues through the play layer's own tick, as the
+// running client steps them: one at a time, 150 ms or more apart.
+TEST_F(HudFixture, ThePlayLayersTickStepsTheQueuedLinesAtMostOneEvery150Ms) {
+    becomePlayLayersHud();
+    // The play layer lives for the whole program while each test's clock
+    // starts again: first past the last time its HUD tick ran.
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    if (game->m_nLastHudUpdate >= engine::nowMs()) clock_.advance(game->m_nLastHudUpdate - engine::nowMs() + 1000);
+    frame(16);
+    for (const char* text : {"one", "two", "three"}) hud_->SetPromptUp(249, 1, text);
+    std::vector<int64_t> steps;
+    size_t left = hud_->GetCenterPrompts().size();
+    for (int64_t t = 0; t < 1500 && left > 0; t += 16) {
+        frame(16);
+        const size_t now = hud_->GetCenterPrompts().size();
+        if (now == left) continue;
+        EXPECT_EQ(now + 1, left) << "one line per step, at " << t << " ms";
+        steps.push_back(t);
+        left = now;
+    }
+    EXPECT_EQ(left, 0u) << "every line left within 1.5 s";
+    ASSERT_EQ(steps.size(), 3u);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i] - steps[i - 1], 150) << "step " << i;
+}
+
 TEST_F(HudFixture, QueuedLinesShowOnePerStepAndTheNetworkNoticeSpins) {
     for (int i = 0; i < 5; ++i) hud_->SetPromptUp(249, 1, "line");
     hud_->SetPromptUp(249, 7, "left");

@@ -24,6 +24,26 @@ T* ChildOf(engine::Node* n) {
     return nullptr;
 }
 
+// A plain line's label stands in the middle of its 22-high band, so that its
+// text lies on its own band and not half over the line above.
+TEST_F(ChatStrip, APlainLineStandsInsideItsBand) {
+    auto* list = dynamic_cast<engine::ui::ListView*>(node("ChatListView"));
+    ASSERT_TRUE(list);
+    panel_->SendTextMax(CharsetConvert::u2a("欢迎来到比奇城"), "", 0, 250, 70, false, 0);
+    ASSERT_EQ(list->getItemCount(), 1u);
+    auto* item = dynamic_cast<engine::ui::Layout*>(list->getItem(0));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->getBackGroundColor(), ColorToColor3B(70));
+    auto* label = ChildOf<engine::Label>(item);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getString(), "欢迎来到比奇城");
+    EXPECT_EQ(label->getPosition(), engine::Vec2(0, 11));
+    EXPECT_EQ(item->getContentSize(), engine::Size(label->getContentSize().width * 0.5f + 2, 22));
+    const engine::Rect box = label->getBoundingBox();
+    EXPECT_GE(box.getMinY(), 0.0f);
+    EXPECT_LE(box.getMaxY(), 22.0f);
+}
+
 TEST_F(ChatStrip, EmoticonLinesShowTheirTextAndPictureOnly) {
     auto* list = dynamic_cast<engine::ui::ListView*>(node("ChatListView"));
     ASSERT_TRUE(list);

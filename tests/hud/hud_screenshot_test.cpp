@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -20,13 +21,39 @@
 
 namespace {
 
+// The picture shows one HUD: the test's, which the play layer hands to its
+// callers; the play layer's own is hidden so that its texts are not drawn
+// under the test's.
 class HudScreenshot : public hudtest::SoftwareScreenOf<hudtest::HudFixture> {
 protected:
+    void SetUp() override {
+        SoftwareScreenOf::SetUp();
+        GameScene* game = SceneManager::GetInstance()->getGameLayer();
+        ASSERT_TRUE(game && game->m_pMainUILayer);
+        playHud_ = game->m_pMainUILayer;
+        playHud_->setVisible(false);
+        becomePlayLayersHud();
+    }
     void TearDown() override {
         for (TClientMagic* m : g_MagicList) delete m;
         g_MagicList.clear();
+        if (playHud_) playHud_->setVisible(true);
         SoftwareScreenOf::TearDown();
     }
+    // The HUD layers the frame draws.
+    int shownHuds() {
+        int n = 0;
+        std::vector<const engine::Node*> open{scene()};
+        while (!open.empty()) {
+            const engine::Node* at = open.back();
+            open.pop_back();
+            if (!at->isVisible()) continue;
+            n += dynamic_cast<const MainUILayer*>(at) != nullptr;
+            for (const auto& c : at->getChildren()) open.push_back(c.get());
+        }
+        return n;
+    }
+    engine::RefPtr<MainUILayer> playHud_;
 };
 
 TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
@@ -53,6 +80,7 @@ TEST_F(HudScreenshot, BottomPanelShowsBarsKeypadAndServerButtons) {
     frame();
     frame();
     EXPECT_TRUE(Save("hud.png"));
+    EXPECT_EQ(shownHuds(), 1);
 
     auto red = [](engine::Color4B c) { return c.r > 150 && c.g < 90 && c.b < 90; };
     auto blue = [](engine::Color4B c) { return c.b > 150 && c.r < 100; };
@@ -99,6 +127,7 @@ TEST_F(HudScreenshot, TargetPanelNearbyListAndAttackModeMenuAreDrawn) {
     frame();
     g_FocusCret = nullptr;
     EXPECT_TRUE(Save("hud_targets.png"));
+    EXPECT_EQ(shownHuds(), 1);
     auto* list = dynamic_cast<engine::ui::ListView*>(node("NodeBOSS/ListView"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->getItemCount(), 3u);
@@ -123,43 +152,54 @@ TEST_F(HudScreenshot, TheExperiencePercentageShowsAPercentSign) {
     frame();
     EXPECT_TRUE(Save("hud_exp.png"));
 
-    // The last cell drawn is the strip's percent sign: each of its texels
-    // laid over what is under the text when the text is hidden.
+    EXPECT_EQ(shownHuds(), 1);
+
+    // Every cell drawn is its glyph of the strip, each texel laid over what
+    // is under the text when the text is hidden: "24.68" and the strip's
+    // percent sign in the last cell.
     engine::RefPtr<engine::Image> strip = engine::make<engine::Image>();
     ASSERT_TRUE(strip->initWithImageFile(
         engine::FileUtils::getInstance().fullPathForFilename(percent->getCharMapFile())));
-    engine::Sprite* last = percent->getGlyphs().back().get();
-    const engine::Rect cell = last->getTextureRect();
-    const engine::Vec2 bottomLeft = last->convertToWorldSpace({0, 0});
-    auto pixelAt = [&](int tx, int ty) {
+    auto pixelAt = [&](engine::Vec2 bottomLeft, const engine::Rect& cell, int tx, int ty) {
         const int wx = int(bottomLeft.x) + tx, wy = int(bottomLeft.y + cell.size.height) - 1 - ty;
         return soft_->getPixel(wx, kHeight - 1 - wy);
     };
-    std::vector<engine::Color4B> under;
+    auto cells = [&](const std::function<void(size_t, engine::Vec2, const engine::Rect&, int, int)>& each) {
+        for (size_t g = 0; g < percent->getGlyphs().size(); ++g) {
+            engine::Sprite* glyph = percent->getGlyphs()[g].get();
+            const engine::Rect cell = glyph->getTextureRect();
+            const engine::Vec2 bottomLeft = glyph->convertToWorldSpace({0, 0});
+            for (int ty = 0; ty < int(cell.size.height); ++ty)
+                for (int tx = 0; tx < int(cell.size.width); ++tx) each(g, bottomLeft, cell, tx, ty);
+        }
+    };
+    std::vector<std::vector<engine::Color4B>> under(percent->getGlyphs().size());
     percent->setVisible(false);
     frame();
-    for (int ty = 0; ty < int(cell.size.height); ++ty)
-        for (int tx = 0; tx < int(cell.size.width); ++tx) under.push_back(pixelAt(tx, ty));
+    cells([&](size_t g, engine::Vec2 at, const engine::Rect& cell, int tx, int ty) {
+        under[g].push_back(pixelAt(at, cell, tx, ty));
+    });
     percent->setVisible(true);
     frame();
-    int inked = 0, same = 0;
-    for (int ty = 0; ty < int(cell.size.height); ++ty)
-        for (int tx = 0; tx < int(cell.size.width); ++tx) {
-            const uint8_t* t =
-                strip->getData() + (size_t(cell.origin.y + ty) * strip->getWidth() + size_t(cell.origin.x + tx)) * 4;
-            const engine::Color4B b = under[size_t(ty) * size_t(cell.size.width) + size_t(tx)];
-            const engine::Color4B c = pixelAt(tx, ty);
-            auto over = [&](int texel, int back) {
-                const int a = t[3];
-                return strip->hasPremultipliedAlpha() ? texel + back * (255 - a) / 255
-                                                      : (texel * a + back * (255 - a)) / 255;
-            };
-            inked += t[3] > 100;
-            same += std::abs(c.r - over(t[0], b.r)) < 24 && std::abs(c.g - over(t[1], b.g)) < 24 &&
-                    std::abs(c.b - over(t[2], b.b)) < 24;
-        }
-    EXPECT_GT(inked, 20) << "the percent cell is not empty";
-    EXPECT_GE(same * 100, int(cell.size.width * cell.size.height) * 95) << same << " pixels as the strip draws them";
+    std::vector<int> inked(under.size()), same(under.size());
+    cells([&](size_t g, engine::Vec2 at, const engine::Rect& cell, int tx, int ty) {
+        const uint8_t* t =
+            strip->getData() + (size_t(cell.origin.y + ty) * strip->getWidth() + size_t(cell.origin.x + tx)) * 4;
+        const engine::Color4B b = under[g][size_t(ty) * size_t(cell.size.width) + size_t(tx)];
+        const engine::Color4B c = pixelAt(at, cell, tx, ty);
+        auto over = [&](int texel, int back) {
+            const int a = t[3];
+            return strip->hasPremultipliedAlpha() ? texel + back * (255 - a) / 255 : (texel * a + back * (255 - a)) / 255;
+        };
+        inked[g] += t[3] > 100;
+        same[g] += std::abs(c.r - over(t[0], b.r)) < 24 && std::abs(c.g - over(t[1], b.g)) < 24 &&
+                   std::abs(c.b - over(t[2], b.b)) < 24;
+    });
+    for (size_t g = 0; g < under.size(); ++g) {
+        SCOPED_TRACE("cell " + std::to_string(g));
+        EXPECT_GT(inked[g], 5) << "the cell is not empty";
+        EXPECT_GE(same[g] * 100, int(under[g].size()) * 95) << same[g] << " pixels as the strip draws them";
+    }
 }
 
 } // namespace

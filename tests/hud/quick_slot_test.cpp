@@ -3,6 +3,7 @@
 // the bar keeps it, and an emptied slot refills from the bag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CharsetConvert.h"
@@ -106,6 +107,10 @@ TEST_F(QuickSlotTest, TapUsesTheItemAndADragOutDropsIt) {
                  up();
                  EXPECT_TRUE(g_ItemArr[2] && g_ItemArr[2]->ItemId == 503);
                  EXPECT_TRUE(g_EatingItem && g_EatingItem->ItemId == 502);
+                 const auto& lines = CurrentMainUILayer()->GetCenterPrompts();
+                 EXPECT_NE(std::find(lines.begin(), lines.end(), CharsetConvert::u2a("上一件物品正在处理，请稍候再丢弃")),
+                           lines.end())
+                     << "the player is told why";
              },
              {}},
         },

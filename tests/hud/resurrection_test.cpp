@@ -1,7 +1,6 @@
 // The death panel: the notice fills the killer, cost and seconds lines, the
-// countdown runs on the manual clock, and exactly one resurrection is asked
-// for, by the button pressed or by the end of the countdown (also behind a
-// closed panel).
+// countdown runs on the manual clock, a button asks once, and the end of the
+// countdown asks for the free resurrection whatever button was pressed.
 #include <gtest/gtest.h>
 
 #include "core/CharsetConvert.h"
@@ -108,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(DeathPanelRequests, OneResurrectionPerNoticeByButtonOrTimeout) {
+TEST_F(DeathPanelRequests, AButtonAsksOnceAndTheCountdownStillAsksAtItsEnd) {
     TActor* me = makeMe();
     const std::string paid = gbk("@收费复活"), free = gbk("@免费复活");
     const nettest::SentFrame paidFrame{3030, 0, 0, 0, 0, paid}, freeFrame{3030, 0, 0, 0, 0, free};
@@ -121,14 +120,16 @@ TEST_F(DeathPanelRequests, OneResurrectionPerNoticeByButtonOrTimeout) {
             {"zero seconds: the first tick asks", [&] { show(50, 0); tick(); }, {freeFrame}},
 
             {"paid with more than the cost", [&] { me->Ingots = 51; show(50, 3); press("Paidtouse"); }, {paidFrame}},
-            {"no free one after the paid one", [&] { tick(6); }, {}},
+            {"the countdown goes on after the paid one", [&] { tick(3); }, {}},
+            {"and asks for the free one at its end", [&] { tick(); }, {freeFrame}},
 
             {"paid with exactly the cost is free", [&] { me->Ingots = 50; show(50, 3); press("Paidtouse"); },
              {freeFrame}},
-            {"nothing more after it", [&] { tick(6); }, {}},
+            {"the countdown still ends with the free one", [&] { tick(4); }, {freeFrame}},
 
             {"free button", [&] { show(50, 3); press("Freetouse"); }, {freeFrame}},
-            {"nothing more after the free button", [&] { tick(6); }, {}},
+            {"the countdown asks once more at its end", [&] { tick(4); }, {freeFrame}},
+            {"and then no more", [&] { tick(6); }, {}},
 
             {"close sends nothing", [&] { show(50, 3); press("colse"); }, {}},
             {"the countdown goes on behind the closed panel", [&] { tick(3); }, {}},
@@ -136,7 +137,8 @@ TEST_F(DeathPanelRequests, OneResurrectionPerNoticeByButtonOrTimeout) {
 
             {"a closed panel opens again with the next notice", [&] { show(50, 3); press("colse"); show(50, 2); },
              {}},
-            {"its buttons answer again", [&] { press("Freetouse"); tick(6); }, {freeFrame}},
+            {"its buttons answer again", [&] { press("Freetouse"); }, {freeFrame}},
+            {"one countdown ends the second notice", [&] { tick(6); }, {freeFrame}},
 
             {"a hidden panel's buttons take no touch", [&] { press("Freetouse"); tick(2); }, {}},
         },

@@ -267,7 +267,7 @@ TEST_F(GroupMessagesTest, StorageAnswersTakeTheOldestQueuedItemAndTakeBacksTheWa
         SCOPED_TRACE(c.code);
         ResetItemState();
         const bool takeBack = c.code >= 705;
-        if (c.queued && takeBack) g_SellDlgItemSellWait = NewItem("box", 7);
+        if (c.queued && takeBack) g_TakeBackItemWait = NewItem("box", 7);
         if (c.queued && !takeBack) {
             g_StorageSendQueue.push_back(NewItem("box", 7));
             g_StorageSendQueue.push_back(NewItem("later", 8));
@@ -280,7 +280,7 @@ TEST_F(GroupMessagesTest, StorageAnswersTakeTheOldestQueuedItemAndTakeBacksTheWa
         int stored = 0;
         for (TClientItem* item : g_SaveItemList) stored += item && ItemName(*item) == "box";
         EXPECT_EQ(stored, c.inStorage);
-        EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+        EXPECT_EQ(g_TakeBackItemWait, nullptr);
         if (c.queued && !takeBack) EXPECT_EQ(g_StorageSendQueue.size(), 1u);
         EXPECT_EQ(Calls(UI_DEPOT), (Strings{"refresh"}));
     }
@@ -316,7 +316,7 @@ TEST_F(GroupMessagesTest, ATakeBackTheClientCannotPlaceKeepsItsRecord) {
         if (c.storageFull)
             for (int i = 0; i < kSaveItemSlots; ++i) g_SaveItemList[i] = NewItem("kept" + std::to_string(i), 200 + i);
         if (c.twinStored) g_SaveItemList[5] = NewItem("box", 7);
-        TClientItem* box = g_SellDlgItemSellWait = NewItem("box", 7);
+        TClientItem* box = g_TakeBackItemWait = NewItem("box", 7);
         ForgetCalls();
         Prompt();
         Deliver(Message(c.code));
@@ -330,7 +330,7 @@ TEST_F(GroupMessagesTest, ATakeBackTheClientCannotPlaceKeepsItsRecord) {
         }
         EXPECT_EQ(shown, c.inStorage);
         EXPECT_EQ(stored, c.inStorage || c.twinStored ? 1 : 0);
-        EXPECT_EQ(g_SellDlgItemSellWait, c.waiting ? box : nullptr);
+        EXPECT_EQ(g_TakeBackItemWait, c.waiting ? box : nullptr);
         EXPECT_EQ(Calls(UI_DEPOT), (Strings{"refresh"}));
     }
     ResetItemState();

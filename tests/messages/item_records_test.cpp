@@ -90,9 +90,9 @@ TEST_F(ItemRepliesTest, AddedItemsJoinTheBagRegisterTheirFilterAndEndAMerchantWa
 TEST_F(ItemRepliesTest, AnItemBackFromStorageLeavesTheStorageListBeforeItIsFreed) {
     TClientItem* stored = NewItem("gem", 9);
     ASSERT_TRUE(AddSaveListItem(stored));
-    g_SellDlgItemSellWait = stored;
+    g_TakeBackItemWait = stored;
     DeliverItem(200, MakeItem("gem", 9, 5));
-    EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+    EXPECT_EQ(g_TakeBackItemWait, nullptr);
     EXPECT_EQ(g_SaveItemList[0], nullptr);
     ClearSaveItemList(); // nothing freed twice
     EXPECT_EQ(BagSlotName(6), "gem");

@@ -213,10 +213,10 @@ TEST_F(ItemListsTest, TradeAndStorageRefusalsFreeOrReturnTheirRecords) {
     ASSERT_TRUE(AddSaveListItem(stored));
     TClientItem twin = MakeItem("gem", 1);
     EXPECT_FALSE(AddSaveListItem(&twin));
-    g_SellDlgItemSellWait = stored;
+    g_TakeBackItemWait = stored;
     g_StorageSendQueue.push_back(NewItem("on its way", 2));
     ClearSaveItemList();
-    EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+    EXPECT_EQ(g_TakeBackItemWait, nullptr);
     EXPECT_EQ(g_SaveItemList[0], nullptr);
     EXPECT_TRUE(g_StorageSendQueue.empty());
     EXPECT_EQ(BagSlotName(6), "on its way");

@@ -162,13 +162,14 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     FillSession();
     // The items waiting for an answer: a drop out of the bag (only this slot
     // holds it), a use of a bag item (the bag holds it), a sale, a storage
-    // take-back that is also queued for storing, a trade offer and a
-    // second item queued for storing.
+    // take-back that is also queued for storing, the stall's unpriced item,
+    // a trade offer and a second item queued for storing.
     TClientItem* dropped = NewItem("dropped", 10);
     g_EatingItem = dropped;
     g_SellDlgItem = NewItem("sold", 11);
     TClientItem* twice = NewItem("twice", 12);
-    g_SellDlgItemSellWait = twice;
+    g_TakeBackItemWait = twice;
+    g_SellDlgItemSellWait = NewItem("unpriced", 16);
     g_StorageSendQueue.push_back(twice);
     g_StorageSendQueue.push_back(NewItem("stored", 13));
     g_DealDlgItem = NewItem("traded", 14);
@@ -222,6 +223,7 @@ TEST_F(Logout, AConfirmedLogoutLeavesNothingOfTheSession) {
     EXPECT_EQ(g_EatingItem, nullptr);
     EXPECT_EQ(g_SellDlgItem, nullptr);
     EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+    EXPECT_EQ(g_TakeBackItemWait, nullptr);
     EXPECT_EQ(g_DealDlgItem, nullptr);
     EXPECT_TRUE(g_StorageSendQueue.empty());
     EXPECT_FALSE(HasWaitingUseItem());

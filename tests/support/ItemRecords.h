@@ -55,11 +55,11 @@ inline void ResetItemState() {
     // A drop in flight owns its record.
     // What is left in a pending slot is owned by it alone (a drop in flight,
     // the sell window's item).
-    for (TClientItem** pending : {&g_EatingItem, &g_SellDlgItem, &g_SellDlgItemSellWait}) {
+    for (TClientItem** pending : {&g_EatingItem, &g_SellDlgItem, &g_SellDlgItemSellWait, &g_TakeBackItemWait}) {
         TClientItem* item = *pending;
         FreeItemRecord(item);
     }
-    g_EatingItem = g_SellDlgItem = g_SellDlgItemSellWait = nullptr;
+    g_EatingItem = g_SellDlgItem = g_SellDlgItemSellWait = g_TakeBackItemWait = nullptr;
     ClearWaitingUseItem();
     for (TDropItem* item : g_DropedItemList) delete item;
     g_DropedItemList.clear();

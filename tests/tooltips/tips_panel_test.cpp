@@ -3,13 +3,16 @@
 // to chat and the designation records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/CharsetConvert.h"
 #include "core/xmlManager.h"
+#include "support/TouchDriver.h"
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/social/ChatFixture.h"
 #include "tooltips/TipsManagerEx.h"
+#include "ui/PromptManager.h"
 
 namespace {
 
@@ -223,6 +226,62 @@ TEST_F(TipsPanel, SplitFlowSendsOnlyCountsTheStackHolds) {
                  click(TipsManagerEx::kOkTag);
              },
              {}},
+        },
+        kCertification);
+}
+
+// The split as a player reaches it: clicks through the play layer's touch
+// path on the tooltip's buttons and a count typed into its field. A count
+// past the stack is refused with a line that says why; a prompt waiting for
+// its answer holds the clicks on the tooltip behind it.
+TEST_F(TipsPanel, TheSplitButtonsAnswerClicksThroughThePlayLayer) {
+    becomePlayLayersHud();
+    testsupport::TouchDriver finger([this](int64_t ms) { frame(ms); });
+    TClientItem stack = Item(47, "金条", 55);
+    stack.s.Flag20 = 5;
+    stack.Durability = 20;
+    auto told = [&](const char* utf8) {
+        const auto& lines = CurrentMainUILayer()->GetCenterPrompts();
+        return std::find(lines.begin(), lines.end(), A(utf8)) != lines.end();
+    };
+    nettest::expectRequests(
+        {
+            {"more than the stack holds is refused, and the player is told",
+             [&] {
+                 describe(stack);
+                 tips_->Show({0, 0}, 0);
+                 ASSERT_TRUE(finger.tap(tips_->GetActionButton()));
+                 ASSERT_TRUE(tips_->GetSplitPanel()->isVisible());
+                 ASSERT_TRUE(finger.typeInto(tips_->GetField(), "21"));
+                 ASSERT_TRUE(finger.tap(tips_->GetButton(TipsManagerEx::kOkTag)));
+                 EXPECT_TRUE(tips_->IsPresence()) << "the panel stays for another count";
+                 EXPECT_TRUE(told("拆分的数量不能超过物品的数量"));
+             },
+             {}},
+            {"behind a prompt the tooltip's buttons take no click",
+             [&] {
+                 PromptManager* prompt = PromptManager::GetInstance();
+                 prompt->SetData(PROMPT_CANCEL_CONFIRM, A("确定吗？"), nullptr);
+                 prompt->Show();
+                 ASSERT_TRUE(prompt->IsPresence());
+                 tips_->GetField()->setString("5");
+                 finger.tapAt(testsupport::TouchDriver::centreOf(tips_->GetButton(TipsManagerEx::kOkTag)));
+                 EXPECT_TRUE(prompt->IsPresence());
+                 prompt->Close();
+             },
+             {}},
+            {"plus and OK split the count off",
+             [&] {
+                 ASSERT_TRUE(tips_->IsPresence());
+                 tips_->GetField()->setString("");
+                 tips_->SplitCounter = 1;
+                 ASSERT_TRUE(finger.tap(tips_->GetButton(TipsManagerEx::kPlusTag)));
+                 ASSERT_TRUE(finger.tap(tips_->GetButton(TipsManagerEx::kPlusTag)));
+                 EXPECT_EQ(tips_->GetField()->getString(), "3");
+                 ASSERT_TRUE(finger.tap(tips_->GetButton(TipsManagerEx::kOkTag)));
+                 EXPECT_FALSE(tips_->IsPresence());
+             },
+             {{9810, 55, 3, 0, 0, ""}}},
         },
         kCertification);
 }

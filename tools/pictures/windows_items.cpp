@@ -52,13 +52,15 @@ Canvas Hair(Rgba colour, int length) {
     return c;
 }
 
-// A check box: an empty box, or one with its tick.
+// A check box's empty box, and its tick alone on a clear ground, which a
+// ticked box shows over the box. The settings tabs are drawn over the same
+// two pictures: the box's gold edge around the chosen tab, nothing of the
+// clear tick around the others (their faces cover the middle).
 Canvas CheckBox(bool on) {
-    Canvas c = Box(32, 32, colour::SlotFill, colour::FrameGold);
-    if (on) {
-        c.line(7, 16, 13, 24, 4, colour::Green);
-        c.line(13, 24, 25, 8, 4, colour::Green);
-    }
+    if (!on) return Box(32, 32, colour::SlotFill, colour::FrameGold);
+    Canvas c(32, 32);
+    c.line(7, 16, 13, 24, 4, colour::Green);
+    c.line(13, 24, 25, 8, 4, colour::Green);
     return c;
 }
 

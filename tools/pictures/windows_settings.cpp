@@ -10,6 +10,9 @@ HALCYRA_PICTURE("res/SetUp/bg.png") { return Panel(760, 520, "设置"); }
 HALCYRA_PICTURE("res/SetUp/panel.png") { return Box(720, 400); }
 HALCYRA_PICTURE("res/SetUp/close.png") { return RoundButton(36, "X", colour::Red); }
 HALCYRA_PICTURE("res/SetUp/btn.png") { return Button(90, 36, ""); }
+// The face of a tab, a little smaller than the tab so that the chosen tab's
+// gold edge shows around it.
+HALCYRA_PICTURE("res/SetUp/tab.png") { return Box(90, 28, colour::ButtonFill, colour::FrameOuter); }
 HALCYRA_PICTURE("res/SetUp/slot.png") { return Slot(80, 36); }
 HALCYRA_PICTURE("res/SetUp/popup.png") { return Box(300, 60, colour::PanelFill, colour::FrameGoldLight); }
 HALCYRA_PICTURE("res/SetUp/slider_bar.png") { return BarFrame(300, 16); }

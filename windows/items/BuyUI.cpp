@@ -116,10 +116,10 @@ bool BuyUI::TouchDown(engine::Touch* touch) {
 }
 
 void BuyUI::TouchMove(engine::Touch* touch) {
-    // Only a sideways swipe moves the list; a finger that slides up or down
-    // on a row still taps it.
+    // A drag past the slack, up, down or sideways, scrolls the list; within
+    // it the press stays a tap on its row.
     if (!m_pPressed || m_pPressed != m_pList) return;
-    if (std::fabs(touch->getLocation().x - touch->getStartLocation().x) <= kSwipeSlack) return;
+    if (!m_bMoved && !MovedPastSlack(touch, kSwipeSlack)) return;
     m_pList->onTouchMoved(touch);
     m_bMoved = true;
 }

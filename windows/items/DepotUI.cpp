@@ -172,15 +172,12 @@ bool DepotUI::TakeBack(int index) {
     TClientItem* item = index >= 0 ? g_SaveItemList[index] : nullptr;
     if (!item) return false;
     // One item waits for its answer at a time: the waiting slot holds the
-    // only pointer to its record, and the stall's unpriced item shares it.
-    if (TClientItem* waiting = g_SellDlgItemSellWait) {
-        const bool takingBack = waiting->ItemId == m_nTakeBackId;
-        replywindows::FloatingLine(CharsetConvert::u2a(takingBack ? "上一件物品正在取回，请稍候"
-                                                                  : "摆摊界面有未定价的商品，请先定价或下架"));
+    // only pointer to its record.
+    if (g_TakeBackItemWait) {
+        replywindows::FloatingLine(CharsetConvert::u2a("上一件物品正在取回，请稍候"));
         return false;
     }
-    g_SellDlgItemSellWait = item;
-    m_nTakeBackId = item->ItemId;
+    g_TakeBackItemWait = item;
     SendUserTakeBackStorageItem(int(g_nCurMerchant), item->ItemId, ItemName(*item));
     g_SaveItemList[index] = nullptr;
     m_pPressed->setVisible(false);

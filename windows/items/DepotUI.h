@@ -67,5 +67,4 @@ private:
     int m_nPressedTouch = -1;
     bool m_bTapPending = false;
     bool m_bQuickMode = false;
-    int32_t m_nTakeBackId = 0; // ItemId of the last item asked back
 };

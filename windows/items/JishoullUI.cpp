@@ -505,7 +505,6 @@ bool JishoullUI::InList(engine::Node* list, engine::Vec2 windowPoint) const {
 }
 
 bool JishoullUI::TouchDown(engine::Touch* touch) {
-    m_DownAt = touch->getLocation();
     m_bMoving = false;
     for (engine::Node* node : TouchNodes) {
         if (!node->isVisible() || !IsTouchInside(node, touch)) continue;
@@ -533,7 +532,7 @@ bool JishoullUI::TouchDown(engine::Touch* touch) {
 }
 
 void JishoullUI::TouchMove(engine::Touch* touch) {
-    if (!m_bMoving && std::fabs(touch->getLocation().x - m_DownAt.x) <= kMoveSlack) return;
+    if (!m_bMoving && !MovedPastSlack(touch, kMoveSlack)) return;
     m_bMoving = true;
     if (PressedNode == m_pSellers) m_pSellers->onTouchMoved(touch);
     else if (PressedNode == m_pShelf && !m_pDialog->isVisible()) m_pShelf->onTouchMoved(touch);
@@ -695,6 +694,12 @@ bool JishoullUI::TouchUp(engine::Touch* touch) {
     if (!PressedNode) return false;
     engine::Node* pressed = PressedNode;
     PressedNode = nullptr;
+    // A press on a list that moved past the slack scrolled it: its release
+    // ends the drag and taps no row under the finger.
+    if (m_bMoving && (pressed == m_pSellers || pressed == m_pShelf || pressed == m_pBagList)) {
+        static_cast<engine::ui::ListView*>(pressed)->onTouchEnded(touch);
+        return true;
+    }
     const engine::Vec2 at = m_pBackground->getParent()->convertToNodeSpace(touch->getLocation());
     const bool panelsUp = m_pDialog->isVisible() || m_pSalePanel->isVisible() || !InList(m_pShelf, at) ||
                           pressed != m_pShelf;

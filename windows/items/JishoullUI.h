@@ -148,6 +148,5 @@ private:
     engine::ui::ListView* m_pShelf = nullptr;
     engine::Node* m_pDialog = nullptr;
     engine::ui::Text* m_pMoney[3] = {};
-    engine::Vec2 m_DownAt;
     bool m_bMoving = false;
 };

@@ -64,20 +64,6 @@ std::string CutGbk(const std::string& text, size_t most) {
 
 } // namespace
 
-namespace stallprice {
-
-int64_t Total(int64_t price, const TClientItem& item) {
-    const int64_t count = itemwindows::IsStack(item) && item.Durability > 0 ? item.Durability : 1;
-    return price * count;
-}
-
-bool FitsCurrency(int64_t price, const TClientItem& item) {
-    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
-    return price > 0 && price <= kMost && Total(price, item) <= kMost;
-}
-
-} // namespace stallprice
-
 engine::RefPtr<StallUI> StallUI::create() { return MakeInitialised<StallUI>(); }
 
 bool StallUI::init() {
@@ -476,13 +462,13 @@ void StallUI::CheckPrice() {
         Modal("[摆摊]请输入商品价格");
         return;
     }
-    TClientItem* item = g_SellDlgItemSellWait;
-    const TClientItem single{};
-    if (!stallprice::FitsCurrency(price, item ? *item : single)) {
-        Modal("[摆摊]商品总价超出货币上限，请降低价格");
+    // The price is per piece: what a stack comes to is the server's sum.
+    if (price > std::numeric_limits<int32_t>::max()) {
+        Modal("[摆摊]商品价格超出货币上限，请降低价格");
         return;
     }
     g_myshopmeney = int32_t(price);
+    TClientItem* item = g_SellDlgItemSellWait;
     if (!item) return;
     SendChackmyshopon(ItemName(*item), item->ItemId);
     WaitingIcon->setVisible(false);

@@ -27,14 +27,6 @@ extern int32_t g_myshopmeney;
 // The stall name the player typed, kept when the server confirms the stall.
 extern std::string MYshopname;
 
-namespace stallprice {
-// What a stall entry sells for: the price times the stack's count (one for
-// anything else), in 64 bits.
-int64_t Total(int64_t price, const TClientItem& item);
-// Whether a price and its total fit the 32-bit currency amount.
-bool FitsCurrency(int64_t price, const TClientItem& item);
-} // namespace stallprice
-
 class StallUI : public UIBase, public StallWindowCalls {
 public:
     enum Tag : int {

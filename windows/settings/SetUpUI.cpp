@@ -613,6 +613,14 @@ bool SetUpUI::ReleaseOnGoodsRow(engine::Touch* touch) {
 
 // ---- choice lists
 
+namespace {
+
+// The item names of a candidate record, as its rows list them: an empty
+// piece ("a,,b," has two) gives no row.
+std::vector<std::string> CandidatePieces(const std::string& special) { return SplitString(special, ",", true); }
+
+} // namespace
+
 void SetUpUI::ClickSET(int slot, engine::Ref*) {
     auto* list = dynamic_cast<engine::ui::ListView*>(m_pChoiceList);
     if (!list) return;
@@ -641,7 +649,7 @@ void SetUpUI::ClickSET(int slot, engine::Ref*) {
         const int id = slot - 209;
         const std::string& special = SetUpRecord(id).special;
         if (!special.empty()) {
-            const std::vector<std::string> pieces = SplitByToken(special, ",");
+            const std::vector<std::string> pieces = CandidatePieces(special);
             for (size_t i = 0; i < pieces.size(); ++i) addRow(pieces[i], int(i + 1), std::to_string(id));
         }
     }
@@ -678,7 +686,7 @@ void SetUpUI::Clicklayout(engine::Node* row) {
     const int candidates = std::atoi(name.c_str());
     for (const ItemTarget& t : kTargets) {
         if (t.candidates != candidates) continue;
-        const std::vector<std::string> pieces = SplitByToken(SetUpRecord(candidates).special, ",");
+        const std::vector<std::string> pieces = CandidatePieces(SetUpRecord(candidates).special);
         if (tag < 1 || size_t(tag) > pieces.size() || pieces[size_t(tag - 1)].empty()) return;
         const std::string& item = pieces[size_t(tag - 1)];
         const ProtectRow* p = ProtectOf(t.row);
@@ -843,7 +851,7 @@ void SetUpUI::TouchMove(engine::Touch* touch) {
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pChoiceList)) list->onTouchMoved(touch);
         return;
     }
-    if (std::abs(touch->getLocation().x - touch->getStartLocation().x) > 2 && m_pGoodsList && m_pGoodsList->isVisible())
+    if (m_pGoodsList && m_pGoodsList->isVisible() && MovedPastSlack(touch))
         if (auto* list = dynamic_cast<engine::ui::Widget*>(m_pGoodsList)) list->onTouchMoved(touch);
 }
 

@@ -332,6 +332,15 @@ bool ChatUI::SendOnChannel(const std::string& text, const std::string& partner) 
 }
 
 void ChatUI::SendText() {
+    // What goes out is what the field shows: a line with a character the
+    // game's text cannot carry is refused whole and stays in the field.
+    for (const engine::ui::TextField* field : {m_pInput, m_pTargetField}) {
+        if (!field || CharsetConvert::CanCarry(field->getString())) continue;
+        PromptManager::GetInstance()->SetData(PROMPT_OK, CharsetConvert::u2a("聊天内容含有无法发送的字符，请修改后再发送"),
+                                              nullptr);
+        PromptManager::GetInstance()->Show();
+        return;
+    }
     std::string message = InputText();
     const std::string partner = m_pTargetField ? A(m_pTargetField->getString()) : std::string();
     if (g_nitemidx > 0 && !message.empty()) {

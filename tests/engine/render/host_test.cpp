@@ -136,6 +136,37 @@ TEST_F(HostTest, HeadlessRunStartsTheAppRunsTheFramesAndWritesAScreenshot) {
     EXPECT_EQ(img->getHeight(), 32);
 }
 
+// SDL makes text of the key presses waiting in the window's queue when a
+// frame first polls it, and only while text input is on. Text input is on
+// from the first frame, before any field has the focus, so that the keys
+// typed right after the click that focuses a field (both read in one slow
+// frame) become text for that field.
+TEST_F(HostTest, TheWindowTakesTextFromItsFirstFrameWithNoFieldFocused) {
+    class WatchingApp : public Application {
+    public:
+        bool applicationDidFinishLaunching() override {
+            Director::getInstance().runWithScene(Scene::create());
+            Director::getInstance().getScheduler().schedule(
+                [this](float) { active.push_back(SDL_IsTextInputActive() == SDL_TRUE); }, this, 0, false, "watch");
+            return true;
+        }
+        void applicationDidEnterBackground() override {}
+        void applicationWillEnterForeground() override {}
+        std::vector<bool> active;
+    } app;
+    ASSERT_EQ(getTextInputFocus(), nullptr);
+    director().setAnimationInterval(0);
+    HostOptions o;
+    o.frames = 3;
+    o.width = 64;
+    o.height = 32;
+    const int rc = runDesktop(app, o);
+    if (rc == -1) GTEST_SKIP() << "no window can be made here";
+    director().getScheduler().unschedule("watch", &app);
+    ASSERT_FALSE(app.active.empty());
+    for (size_t i = 0; i < app.active.size(); ++i) EXPECT_TRUE(app.active[i]) << "frame " << i;
+}
+
 TEST_F(HostTest, WhatTheApplicationStoredIsReadBackAfterItsOrderlyEnd) {
     const std::string path = dataDir_ + "settings.txt";
     UserDefault& store = UserDefault::getInstance();

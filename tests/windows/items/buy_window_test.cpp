@@ -86,15 +86,18 @@ TEST_F(BuyWindow, RowsShowNamePriceAndDurability) {
     EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
 }
 
-TEST_F(BuyWindow, OnlyASidewaysSwipeMovesTheListAnythingElseTapsTheRow) {
+// Within the 2-unit slack a press is a tap on its row; past it, in any
+// direction, it is a drag of the list and taps nothing.
+TEST_F(BuyWindow, AMovePastTheSlackInAnyDirectionIsADragNotATap) {
     const struct {
         const char* name;
         engine::Vec2 slide;
         bool tapped;
     } cases[] = {
-        {"a finger sliding down the row", {0, -8}, true},
-        {"a finger sliding up the row", {0, 8}, true},
+        {"two units down", {0, -2}, true},
         {"two units sideways", {2, 0}, true},
+        {"a finger sliding down the row", {0, -8}, false},
+        {"a finger sliding up the row", {0, 8}, false},
         {"a sideways swipe", {12, 0}, false},
     };
     for (const auto& c : cases) {
@@ -105,6 +108,18 @@ TEST_F(BuyWindow, OnlyASidewaysSwipeMovesTheListAnythingElseTapsTheRow) {
         EXPECT_EQ(row(1)->getChildByName("sel")->isVisible(), c.tapped);
         EXPECT_FALSE(row(0)->getChildByName("sel")->isVisible());
     }
+}
+
+TEST_F(BuyWindow, AStraightUpwardDragScrollsALongList) {
+    for (int i = 0; i < 20; ++i) addRow("火符", 1, 0, 10 + i, 100 + i, -1);
+    buy_->RefreshData();
+    ASSERT_EQ(buy_->GetList()->getItemCount(), 22u);
+    const engine::Vec2 before = buy_->GetList()->getInnerContainerPosition();
+    const engine::Vec2 from = testsupport::TouchDriver::centreOf(row(1)) + engine::Vec2(-60, 0);
+    nettest::expectRequests({{"a straight drag buys nothing", [&] { finger_.drag(from, from + engine::Vec2(0, 150)); }, {}}},
+                            kCertification);
+    EXPECT_GT(buy_->GetList()->getInnerContainerPosition().y, before.y + 100) << "the list followed the finger";
+    for (int i = 0; i < 22; ++i) EXPECT_FALSE(row(i)->getChildByName("sel")->isVisible()) << i;
 }
 
 TEST_F(BuyWindow, ButtonsBuyOrAskForTheDetailList) {

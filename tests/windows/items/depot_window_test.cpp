@@ -29,8 +29,8 @@ protected:
     void TearDown() override {
         UIManagerEx::GetInstance()->Close(UI_DEPOT);
         ClearSaveItemList();
-        delete g_SellDlgItemSellWait;
-        g_SellDlgItemSellWait = nullptr;
+        delete g_TakeBackItemWait;
+        g_TakeBackItemWait = nullptr;
         for (TClientItem* item : g_StorageSendQueue) delete item;
         g_StorageSendQueue.clear();
         g_nAB = g_nBA = 0;
@@ -99,8 +99,8 @@ TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
              [&] {
                  dragTo(depotCell(9), cellCentre(30));
                  EXPECT_EQ(g_SaveItemList[9], nullptr);
-                 ASSERT_NE(g_SellDlgItemSellWait, nullptr);
-                 EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
+                 ASSERT_NE(g_TakeBackItemWait, nullptr);
+                 EXPECT_EQ(g_TakeBackItemWait->ItemId, 130);
              },
              {{1032, 55, 130, 0, 0, gbk("木剑")}}},
             {"a second take-back waits for the first answer, and the player is told",
@@ -108,23 +108,28 @@ TEST_F(DepotWindow, StoreTakeBackAndPagesSendTheirRequests) {
                  dragTo(depotCell(1), cellCentre(30));
                  EXPECT_NE(g_SaveItemList[1], nullptr);
                  EXPECT_TRUE(depot_->GetIcon(1)->isVisible());
-                 EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 130);
+                 EXPECT_EQ(g_TakeBackItemWait->ItemId, 130);
                  EXPECT_TRUE(floated("上一件物品正在取回，请稍候"));
-                 delete g_SellDlgItemSellWait;
-                 g_SellDlgItemSellWait = nullptr;
+                 delete g_TakeBackItemWait;
+                 g_TakeBackItemWait = nullptr;
              },
              {}},
-            {"the stall's unpriced item holds the slot: the player is told to deal with it",
+            {"the stall's unpriced item waits apart: the take-back goes out",
              [&] {
                  g_SellDlgItemSellWait = makeItem("布衣", 10, 3, 139); // dropped on the stall, no price yet
                  finger_.drag(depotCell(1), cellCentre(30));
-                 EXPECT_NE(g_SaveItemList[1], nullptr);
+                 EXPECT_EQ(g_SaveItemList[1], nullptr);
+                 ASSERT_NE(g_TakeBackItemWait, nullptr);
+                 EXPECT_EQ(g_TakeBackItemWait->ItemId, 131);
                  EXPECT_EQ(g_SellDlgItemSellWait->ItemId, 139);
-                 EXPECT_TRUE(floated("摆摊界面有未定价的商品，请先定价或下架"));
                  delete g_SellDlgItemSellWait;
                  g_SellDlgItemSellWait = nullptr;
+                 // The stack back in its cell for the quick mode below.
+                 g_SaveItemList[1] = g_TakeBackItemWait;
+                 g_TakeBackItemWait = nullptr;
+                 depot_->RefreshData();
              },
-             {}},
+             {{1032, 55, 131, 0, 0, gbk("火符")}}},
             {"quick mode: a tap takes back at once",
              [&] {
                  tap(depot_->GetButton(DepotUI::kQuickTag));
@@ -175,12 +180,12 @@ TEST_F(DepotWindow, ATakenBackItemTheBagCannotHoldShowsInTheDepotAgain) {
         g_SaveItemList[3] = makeItem("项链", 19, 4, 140);
         depot_->RefreshData();
         dragTo(depotCell(3), cellCentre(30));
-        ASSERT_NE(g_SellDlgItemSellWait, nullptr) << "asked back";
+        ASSERT_NE(g_TakeBackItemWait, nullptr) << "asked back";
         EXPECT_FALSE(depot_->GetIcon(3)->isVisible());
         TDefaultMessage answer;
         answer.MsgCode = uint16_t(c.code);
         ClientGetTakeBackAnswer(answer, "");
-        EXPECT_EQ(g_SellDlgItemSellWait, nullptr);
+        EXPECT_EQ(g_TakeBackItemWait, nullptr);
         EXPECT_EQ(depot_->GetIcon(3)->isVisible(), c.inDepot);
         ASSERT_EQ(g_SaveItemList[3] != nullptr, c.inDepot);
         if (c.inDepot) EXPECT_EQ(g_SaveItemList[3]->ItemId, 140);
@@ -190,6 +195,24 @@ TEST_F(DepotWindow, ATakenBackItemTheBagCannotHoldShowsInTheDepotAgain) {
         delete g_SaveItemList[3];
         g_SaveItemList[3] = nullptr;
     }
+}
+
+// The stall opened while a take-back waits: the stall returns only its own
+// unpriced item, so a refused take-back leaves the bag as it was and shows
+// the item in the depot again.
+TEST_F(DepotWindow, OpeningTheStallLeavesAPendingTakeBackToItsAnswer) {
+    dragTo(depotCell(0), cellCentre(30));
+    ASSERT_NE(g_TakeBackItemWait, nullptr);
+    UIManagerEx::GetInstance()->Open(UI_STALL);
+    EXPECT_EQ(slotOf("木剑"), -1) << "not put in the bag before the answer";
+    TDefaultMessage refusal;
+    refusal.MsgCode = 706;
+    ClientGetTakeBackAnswer(refusal, "");
+    EXPECT_EQ(slotOf("木剑"), -1);
+    ASSERT_NE(g_SaveItemList[0], nullptr);
+    EXPECT_EQ(g_SaveItemList[0]->ItemId, 130);
+    PromptManager::GetInstance()->Close();
+    UIManagerEx::GetInstance()->Close(UI_STALL);
 }
 
 } // namespace

@@ -284,6 +284,53 @@ TEST_F(JishouWindow, TouchesSendTheirRequests) {
         kCertification);
 }
 
+// Each of the three lists follows a straight upward drag and its release
+// taps no row: no shelf is asked for, nothing bought, no bag cell chosen.
+TEST_F(JishouWindow, EachListScrollsOnAStraightDrag) {
+    UIManagerEx::GetInstance()->Open(UI_JISHOULL);
+    const struct {
+        const char* name;
+        std::function<engine::ui::ListView*()> fill;
+    } cases[] = {
+        {"the sellers",
+         [&] {
+             std::string text;
+             for (int i = 0; i < 30; ++i) text += "s" + std::to_string(i) + "|1\\";
+             window_->RefreshDataXE(1, text);
+             return window_->GetSellerList();
+         }},
+        {"the shelf",
+         [&] {
+             for (int i = 0; i < kShowItemSlots; ++i) g_ShowItem[i] = shelfEntry("布衣", 21000 + i, 70, 1);
+             window_->RefreshDataXE(2, "");
+             return window_->GetShelfList();
+         }},
+        {"the bag grid",
+         [&] {
+             for (int i = 0; i < kBagSlots; ++i) put(i, makeItem("木剑", 5, 2, 22000 + i));
+             press(JishoullUI::kSaleTabTag);
+             return window_->GetBagList();
+         }},
+    };
+    std::vector<TouchCase> steps;
+    for (const auto& c : cases) {
+        steps.push_back({c.name, [&] {
+                             engine::ui::ListView* list = c.fill();
+                             ASSERT_NE(list, nullptr);
+                             list->doLayout();
+                             const engine::Vec2 before = list->getInnerContainerPosition();
+                             const engine::Vec2 from = centre(list) - engine::Vec2(0, 60);
+                             finger_.drag(from, from + engine::Vec2(0, 150));
+                             EXPECT_GT(list->getInnerContainerPosition().y, before.y + 50)
+                                 << c.name << ": the list followed the finger";
+                             EXPECT_FALSE(window_->GetBuyDialog()->isVisible()) << c.name;
+                             EXPECT_EQ(window_->GetSaleNameText()->getString(), "") << c.name;
+                         },
+                         {}});
+    }
+    expectFrames(steps, kCertification);
+}
+
 TEST_F(JishouWindow, OnTheSalePanelTheIconShowsTheChosenItemAndTheNameNothing) {
     put(7, makeItem("木剑", 5, 2, 12345));
     UIManagerEx::GetInstance()->Open(UI_JISHOULL);

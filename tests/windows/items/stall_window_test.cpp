@@ -76,32 +76,6 @@ TEST(StallLayout, HoldsItsWidgetsAndTenCells) {
     EXPECT_TRUE(testsupport::checkLayout("Stall.csb", entries));
 }
 
-TEST(StallTotals, CountedInSixtyFourBitsAndRefusedPastTheCurrency) {
-    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
-    TClientItem single;
-    TClientItem stack;
-    stack.s.Kind = 47;
-    stack.Durability = 20;
-    const struct {
-        int64_t price;
-        const TClientItem* item;
-        int64_t total;
-        bool fits;
-    } cases[] = {
-        {kMost, &single, kMost, true},
-        {kMost + 1, &single, kMost + 1, false},
-        {107374182, &stack, 2147483640, true},
-        {107374183, &stack, 2147483660, false},   // would wrap to a negative 32-bit total
-        {200000000, &stack, 4000000000, false},
-        {0, &single, 0, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.price);
-        EXPECT_EQ(stallprice::Total(c.price, *c.item), c.total);
-        EXPECT_EQ(stallprice::FitsCurrency(c.price, *c.item), c.fits);
-    }
-}
-
 TEST_F(StallWindow, ABagItemDroppedOnTheStallWaitsUnlessTheStallRunsOrIsFull) {
     put(10, makeItem("木剑", 5, 2, 501));
     put(11, makeItem("布衣", 10, 3, 502));
@@ -185,7 +159,7 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
             {"a price past the currency is refused, never wrapped",
              [&] {
                  typePrice("99999999999999999999");
-                 EXPECT_EQ(promptText(), "[摆摊]商品总价超出货币上限，请降低价格");
+                 EXPECT_EQ(promptText(), "[摆摊]商品价格超出货币上限，请降低价格");
              },
              {}},
             {"leading zeros count: the query goes out, the item keeps waiting",
@@ -219,6 +193,24 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
              {}},
         },
         kCertification);
+}
+
+TEST_F(StallWindow, AStackIsPricedPerPieceWhateverItsCountComesTo) {
+    // 20 pieces at 200000000 come to more than a 32-bit amount: the server sums.
+    put(10, makeItem("火符", 47, 1, 511, 20, 80, 5));
+    nettest::expectRequests({{"the priced stack is offered",
+                              [&] {
+                                  dropOnStall(10);
+                                  stall_->GetPriceField()->setString("200000000");
+                                  press(StallUI::kPriceTag);
+                                  EXPECT_FALSE(PromptManager::GetInstance()->IsPresence());
+                              },
+                              {{9063, 511, 0, 0, 0, gbk("火符")}}}},
+                            kCertification);
+    stall_->ChackMyshopItemOk();
+    ASSERT_NE(g_MyshopItem[0], nullptr);
+    EXPECT_EQ(g_MyshopItem[0]->Price, 200000000);
+    EXPECT_EQ(g_MyshopItem[0]->Item.Durability, 20);
 }
 
 TEST_F(StallWindow, TheStartRequestPacksThePricedEntriesAndTheName) {

@@ -594,6 +594,46 @@ TEST_F(SettingsChoices, ANewCharacterChoosesItsPotionsFromTheDefaultCandidatesAn
     EXPECT_EQ(rows().size(), 3u);
 }
 
+// Each protection picture lists its own candidate record, one row per name
+// (empty pieces give none), and the row tapped writes only its own record.
+TEST_F(SettingsChoices, EachItemListWritesItsOwnRecord) {
+    struct Case {
+        const char* button;
+        int candidates, record, slot;
+        const char* shownIn;
+    } const cases[] = {
+        {"Image_1", 300, 123, 0, "RedDrug1"},      {"Image_2", 301, 125, 2, "MomentDrug1"},
+        {"Image_3", 302, 124, 1, "BlueDrug1"},     {"Image_4", 303, 126, 3, "MomentDrugMp1"},
+        {"Image_5", 306, 127, 4, "EscapeItem"},
+    };
+    for (const Case& c : cases) {
+        const std::string p = "p" + std::to_string(c.candidates);
+        record(c.candidates).ID = c.candidates;
+        record(c.candidates).special = "," + p + "a,," + p + "b,";
+        record(c.record).special = "before";
+    }
+    open();
+    ASSERT_TRUE(finger_.tap(widget("ProtectBtn")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(finger_.tap(widget(c.button)));
+        auto list = rows();
+        ASSERT_EQ(list.size(), 2u) << "no blank rows";
+        const std::string p = "p" + std::to_string(c.candidates);
+        auto* first = dynamic_cast<engine::ui::Text*>(list[0]->getChildren().at(0).get());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->getString(), p + "a");
+        ASSERT_TRUE(finger_.tap(list[1]));
+        EXPECT_EQ(record(c.record).special, p + "b");
+        EXPECT_EQ(g_nEditCommonName[c.slot], p + "b");
+        EXPECT_EQ(text(widget("ProtectPanel")->getChildByName(c.shownIn)), p + "b");
+        for (const Case& other : cases)
+            if (other.record != c.record && record(other.record).special != "before")
+                EXPECT_EQ(record(other.record).special, "p" + std::to_string(other.candidates) + "b")
+                    << "record " << other.record << " holds what its own list gave";
+    }
+}
+
 TEST_F(SettingsChoices, SkillRowsOfferTheKnownSkills) {
     learn(12, "雷电术");
     learn(150, "内功");
@@ -728,6 +768,23 @@ TEST_F(SettingsGoods, ColumnsAndHeadersWriteTheEntriesOfTheShownKind) {
     release("Jewelry");
     EXPECT_TRUE(shownRow(0)->getChildByName("2")->isVisible());
     EXPECT_FALSE(ring.select);
+}
+
+TEST_F(SettingsGoods, AStraightDragScrollsTheListAndTurnsNoColumnOver) {
+    for (int i = 0; i < 30; ++i) entry("药" + std::to_string(i), i + 1, 0);
+    open();
+    ASSERT_TRUE(finger_.tap(widget("GoodsBtn")));
+    ASSERT_EQ(shown().size(), 30u);
+    auto* list = dynamic_cast<engine::ui::ListView*>(window_->GetGoodsList());
+    list->doLayout();
+    const engine::Vec2 before = list->getInnerContainerPosition();
+    const engine::Vec2 from = testsupport::TouchDriver::centreOf(list) - engine::Vec2(0, 60);
+    finger_.drag(from, from + engine::Vec2(0, 150));
+    EXPECT_GT(list->getInnerContainerPosition().y, before.y + 50) << "the list followed the finger";
+    for (const auto& [name, e] : xmlManager::GetInstance()->GoodsMap) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(e.highlight || e.select || e.shownameselect);
+    }
 }
 
 TEST_F(SettingsGoods, RowsLeftFromAnotherCharacterTurnOverWithoutAddingEntries) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LayoutChecker.h"
+#include "support/TouchDriver.h"
 #include "tests/windows/social/ChatFixture.h"
 #include "ui/PromptManager.h"
 
@@ -184,6 +185,39 @@ TEST_F(ChatFixture, SendingOnEveryChannel) {
     for (const TChatRecord& r : chat_->GetRecords())
         echoed |= r.Channel == 4 && r.Text == "/Bobby hello" && r.FColor == 180 && r.BColor == 255;
     EXPECT_TRUE(echoed);
+}
+
+// What goes out is what the field shows: a line the game's text cannot carry
+// whole (a character outside GBK, in the line or in the whisper partner's
+// name) is refused with a prompt and stays in the field, never sent short.
+TEST_F(ChatFixture, ALineWithACharacterTheTextCannotCarryIsRefusedWhole) {
+    openChat();
+    testsupport::TouchDriver finger([this](int64_t ms) { frame(ms); });
+    ASSERT_FALSE(CharsetConvert::CanCarry("naïve 😀"));
+    ASSERT_TRUE(CharsetConvert::CanCarry("你好 hello"));
+    auto send = [&](int channel, const char* partner, const char* typed) {
+        PromptManager::GetInstance()->Close();
+        tapNode(chat_->GetChannelButton(channel));
+        chat_->GetTargetField()->setString(partner);
+        chat_->GetInput()->setString("");
+        ASSERT_TRUE(finger.typeInto(chat_->GetInput(), typed));
+        chat_->SendText();
+    };
+    auto refused = [&](const char* typed) {
+        EXPECT_TRUE(PromptManager::GetInstance()->IsPresence());
+        EXPECT_EQ(PromptManager::GetInstance()->GetText()->getString(), "聊天内容含有无法发送的字符，请修改后再发送");
+        EXPECT_EQ(chat_->GetInput()->getString(), typed) << "the line stays to be mended";
+    };
+    expectRequests(
+        {
+            {"a character outside the text", [&] { send(1, "", "naïve"); refused("naïve"); }, {}},
+            {"a picture character", [&] { send(1, "", "hi 😀"); refused("hi 😀"); }, {}},
+            {"a whisper partner's name", [&] { send(4, "Zoë", "hello"); refused("hello"); }, {}},
+            {"a line it carries goes out as shown", [&] { send(1, "", "你好 hello"); },
+             {{3030, 0, 0, 0, 0, CharsetConvert::u2a("你好 hello")}}},
+        },
+        kCertification);
+    PromptManager::GetInstance()->Close();
 }
 
 TEST_F(ChatFixture, ItemLinksNameTheRememberedItemOnce) {
