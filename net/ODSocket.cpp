@@ -171,7 +171,9 @@ int ODSocket::Recv(char* buffer, int size, int flags, uint64_t generation, int* 
 
 int ODSocket::SendAll(const char* data, int length) {
     const uint64_t generation = m_generation.load();
-    const int64_t deadline = steadyMs() + m_sendTimeoutMs.load();
+    // The time-out bounds a wait without progress: a peer that keeps taking
+    // bytes, however slowly, gets the whole frame.
+    int64_t deadline = steadyMs() + m_sendTimeoutMs.load();
     int done = 0;
     while (done < length) {
         int fd = -1;
@@ -182,6 +184,7 @@ int ODSocket::SendAll(const char* data, int length) {
             const ssize_t r = ::send(fd, data + done, static_cast<size_t>(length - done), MSG_NOSIGNAL);
             if (r > 0) {
                 done += static_cast<int>(r);
+                deadline = steadyMs() + m_sendTimeoutMs.load();
                 continue;
             }
             t_lastError = r < 0 ? errno : EPIPE;

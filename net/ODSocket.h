@@ -40,7 +40,8 @@ public:
     // Receives only while the socket still serves `generation`; `error` gets
     // the system error number of a failed call.
     int Recv(char* buffer, int size, int flags, uint64_t generation, int* error);
-    // Writes all `length` bytes, waiting at most the send time-out for room;
+    // Writes all `length` bytes, waiting at most the send time-out for room
+    // each time the socket buffer is full;
     // `length` on success, kNotConnected when closed, -1 when the write failed
     // or timed out (the connection is then closed: a frame cut short would
     // corrupt every frame after it).
