@@ -134,9 +134,14 @@ TEST_F(ChrSelTest, JobAndSexPickTheFigureAndShortNamesAreIgnored) {
         chrSel_->ClickSetupBtn(nullptr);
         EXPECT_TRUE(chrSelNode("CrateRole")->isVisible()) << ignored;
     }
-    name->setString("a/b/c");
-    chrSel_->ClickSetupBtn(nullptr);
-    EXPECT_EQ(prompt(), "输入字符只能包含大、小写字母或数字！");
+    // Chinese names pass; the prompt names what is refused.
+    for (const char* refused : {"a/b/c", "道长/x", "ab\tcd"}) {
+        chrSelNode("TiShiUI")->setVisible(false);
+        name->setString(refused);
+        chrSel_->ClickSetupBtn(nullptr);
+        EXPECT_EQ(prompt(), "角色名不能包含“/”或控制字符！") << refused;
+        EXPECT_TRUE(chrSelNode("CrateRole")->isVisible()) << refused;
+    }
     name->setString("道长");
     chrSel_->ClickSetupBtn(nullptr);
     EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
