@@ -33,6 +33,10 @@ void ReconnectGiveUpCallback() {
 void ODClient::chckConnect() {
     if (g_ReconnectNetwork.load()) return;
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
+    // No connect has succeeded since the drop: the socket's generation is
+    // still that of the connection that dropped. Noted before the flag goes
+    // up, so that a frame taken once it is up finds it.
+    m_droppedConnection = m_pSocket ? m_pSocket->getGeneration() : 0;
     bool expected = false;
     if (!g_ReconnectNetwork.compare_exchange_strong(expected, true)) return;
     m_receiving = false;
