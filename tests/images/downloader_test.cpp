@@ -243,6 +243,31 @@ TEST_F(Downloader, FailedHeaderRepliesGiveUpAfterThreeAndStartOverAtTheNextLooku
     }
 }
 
+TEST_F(Downloader, EachStartOverOfAFailedLibraryBacksOffAfresh) {
+    const std::string name = "data/hum404.psk";
+    server_.setStatus("/" + name, 404);
+    TKXBaseImages* lib = Lib(name);
+    // The wait after each failed reply, over three rounds of three.
+    std::vector<int64_t> delays;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        lib->GetCachedImage(0, nullptr, nullptr); // the round starts (again) at a lookup
+        for (int reply = 0; reply < 3; ++reply) {
+            const size_t before = server_.requestCount();
+            ASSERT_TRUE(Until([&] { return server_.requestCount() > before; }));
+            ASSERT_TRUE(Settle());
+            const LibState* state = D()->Find(name);
+            delays.push_back(state->HeaderRetry.Delay);
+            EXPECT_EQ(state->Status == PskFrameDownloader::LibFailed, reply == 2);
+            // Past the wait; the next lookup sends the retry or starts over.
+            clock_.advance(std::max<int64_t>(state->HeaderRetry.At - engine::nowMs(), 0));
+            lib->GetCachedImage(0, nullptr, nullptr);
+        }
+    }
+    const int64_t f = PskFrameDownloader::kRetryFirstMs;
+    EXPECT_EQ(delays, (std::vector<int64_t>{f, 2 * f, 4 * f, f, 2 * f, 4 * f, f, 2 * f, 4 * f}));
+}
+
 // Replies handed in directly, without running frames, so that the real
 // completions of the requests the downloader sends are never processed.
 class DownloaderReplies : public Downloader {
