@@ -298,13 +298,13 @@ protected:
     }
 };
 
-TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterDoublingWaitsUntilAWholeFileArrives) {
+TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterWaitsThatDoubleWithinEachRoundUntilAWholeFileArrives) {
     const std::string name = "data/hum.psk";
     const int64_t start = engine::nowMs();
     std::vector<int64_t> sent; // seconds after the first request
     D()->EnsureIndex(name);
     // A lookup every 100 ms; every header request is answered 404 at once.
-    for (int step = 0; step <= 3100; ++step) {
+    for (int step = 0; step <= 300; ++step) {
         if (step) clock_.advance(100);
         D()->EnsureIndex(name);
         if (D()->Find(name)->HeaderInFlight) {
@@ -312,7 +312,9 @@ TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterDoublingWaitsUntilAWho
             Reply("pskframe|" + name + "|header", 404, {}, false);
         }
     }
-    std::vector<int64_t> want = {0, 1, 3, 7, 15, 31, 63, 123, 183, 243, 303};
+    // Three tries of 1 s and 2 s apart, the round given up for 4 s, then the
+    // next round as the first.
+    std::vector<int64_t> want = {0, 1, 3, 7, 8, 10, 14, 15, 17, 21, 22, 24, 28, 29};
     EXPECT_EQ(sent, want);
 
     // A server that sends the whole file ends the back-off at once.
