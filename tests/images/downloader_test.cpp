@@ -7,8 +7,10 @@
 #include "engine/platform/HttpClient.h"
 #include "frontend/LoadingScene.h"
 #include "images/PskFormat.h"
+#include "images/ZipArchive.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
+#include "support/ZipBuilder.h"
 
 using testsupport::PskBuilder;
 using LibState = PskFrameDownloader::LibState;
@@ -685,6 +687,53 @@ TEST_F(Downloader, LibrariesWithoutThePskEndingAreFetchedWholeByTheLoadingLayer)
     EXPECT_EQ(server_.requests()[0].path, "/data/foo.psk");
     EXPECT_TRUE(engine::FileUtils::exists(PathOf("data/foo.psk")));
     engine::Downloader::shutdown();
+}
+
+TEST_F(Downloader, AMissingLibraryIsFoundAtTheNextLookupOnceAnArchiveOrAWholeFileDownloadBringsIt) {
+    PskBuilder b;
+    b.Picture(8, 8);
+    const std::string bytes = Str(b.Build());
+    const std::string web = server_.url("/");
+    const struct {
+        const char* library;
+        std::function<void()> bring;
+    } cases[] = {
+        {"data/unpacked.psk",
+         [&] {
+             const std::string archive = dataDir_ + "libs.zip";
+             ASSERT_TRUE(testsupport::writeZip(archive, {{"data/unpacked.psk", bytes}}));
+             ZipArchive zip;
+             zip.startDecompression(archive);
+             ASSERT_TRUE(testsupport::waitFor([&] { return !zip.isRunning(); }, {}, 10000));
+             ASSERT_FALSE(zip.hasFailed());
+         }},
+        {"data/whole.psk",
+         [&] {
+             server_.setFile("/data/whole.psk", bytes);
+             LoadingScene* loader = LoadingScene::GetInstance();
+             ASSERT_TRUE(loader->downdaixiaz("whole", 0, ""));
+             ASSERT_TRUE(Until([&] { return !loader->DownloadBusy; }));
+             engine::Downloader::shutdown();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        // Without a library server no frame download stands in for the file.
+        WebUrl.clear();
+        TKXBaseImages* lib = Lib(c.library);
+        EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+        EXPECT_FALSE(lib->Opened);
+        WebUrl = web;
+        c.bring();
+        ASSERT_TRUE(engine::FileUtils::exists(PathOf(c.library)));
+        WebUrl.clear();
+        lib->GetCachedImage(0, nullptr, nullptr);
+        EXPECT_TRUE(lib->Opened) << "looked for again and found";
+        DrainDecoder();
+        TDXTextureSurface* s = lib->GetCachedImage(0, nullptr, nullptr);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->isLoaded());
+    }
 }
 
 TEST_F(DownloaderReplies, ARunStopsAtAFrameAlreadyInFlight) {
