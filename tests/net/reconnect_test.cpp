@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "actors/Actor.h"
 #include "core/CharsetConvert.h"
@@ -18,6 +20,8 @@
 #include "messages/PlayerMessages.h"
 #include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
+#include "scene/Logout.h"
+#include "ui/PromptManager.h"
 #include "scene/SceneGlobals.h"
 #include "tests/net/NetFixture.h"
 
@@ -399,6 +403,41 @@ TEST_F(Reconnection, TheLastWordsOfADroppedGameServerCountUntilANewConnectionRep
         for (TActor* a : g_FreeActorList) delete a;
         g_FreeActorList.clear();
     }
+}
+
+TEST_F(Reconnection, ALogoutDuringAnAttemptOnAnUnreachableServerWaitsForNoConnect) {
+    nettest::HungListener hung; // takes no more connections: an attempt there hangs
+    ASSERT_TRUE(hung.ok());
+    ScriptedServer game, select;
+    pointLoginAt(hung.port());
+    g_sSelChrAddr = "127.0.0.1";
+    g_nSelChrPort = select.port();
+    Certification = 4321;
+    game.accept().close();
+    select.accept().expect("query characters", request(100, 0, "hero01/4321"));
+    game.run();
+    select.run();
+    client_->GetSocket()->setConnectTimeoutMs(20000);
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return client_->getLastReconnectTime() != 0; })) << "an attempt began";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // well inside its connect
+
+    // Back to the character layer, which connects to its server 0.3 s later.
+    const auto start = std::chrono::steady_clock::now();
+    AppLogoutCallback(PROMPT_BTN_CONFIRM);
+    frame(16);
+    frame(300);
+    frame(16);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Far below the connect time-out the frames would otherwise wait for.
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(select.waitDone(5000));
+    expectClean(select, "select");
+    EXPECT_FALSE(g_ReconnectNetwork.load()) << "the reconnection ended with the game";
+    EXPECT_EQ(client_->getServerPort(), select.port());
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "only the character server's receive thread";
+    EXPECT_TRUE(client_->isConnected());
+    expectClean(game, "game");
 }
 
 TEST_F(Reconnection, ADropEndsTheMapChangeItInterrupted) {
