@@ -24,3 +24,7 @@ constexpr size_t kCommandPageBytes = 4096;
 // `text` cut to at most `maxBytes` on a character boundary; `place` names
 // where it goes, for the log line.
 std::string FitServerText(std::string text, size_t maxBytes, const char* place);
+// The same for a text with markup tags ("<text/Kvalue>"): no tag is left
+// open. A tag the limit falls in keeps its part from the slash on and
+// shortens its text (or goes, when not a character of it fits).
+std::string FitServerMarkup(const std::string& text, size_t maxBytes, const char* place);

@@ -28,7 +28,7 @@ const char* const kEffectLayout = "EffectChose.csb";
 const char* const kMusic = "main_theme.mp3";
 const char* const kNoCharacter = "请先创建角色!";
 const char* const kSlotsFull = "您的账号角色已满!";
-const char* const kBadCharacters = "输入字符只能包含大、小写字母或数字！";
+const char* const kBadName = "角色名不能包含“/”或控制字符！";
 constexpr size_t kMinNameBytes = 5;
 constexpr int kNameChars = 10;
 
@@ -384,7 +384,7 @@ void ChrSelScene::ClickSetupBtn(engine::ui::Widget* /*button*/) {
     if (typed.size() < kMinNameBytes) return;
     // The name travels between "/" separators.
     if (!frontend::IsSafeEntry(typed)) {
-        ShowTiShiUI(kBadCharacters, 0);
+        ShowTiShiUI(kBadName, 0);
         return;
     }
     m_strNewName = CharsetConvert::u2a(typed.c_str());

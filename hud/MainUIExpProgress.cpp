@@ -368,7 +368,7 @@ void MainUIExpProgress::AddSenStr(const std::string& text) {
     if (!m_pPublicMessage || text.empty()) return;
     auto rich = RichTextEx::createRichText();
     if (!rich) return;
-    rich->SetTextGun(FitServerText(text, kScrollingNoticeBytes, "an announcement"));
+    rich->SetTextGun(FitServerMarkup(text, kScrollingNoticeBytes, "an announcement"));
     rich->setAnchorPoint({0, 0});
     rich->setPosition(650, 28);
     m_pPublicMessage->addChild(rich.get());

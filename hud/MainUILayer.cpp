@@ -317,7 +317,7 @@ void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
         return;
     }
     if (text.empty()) return;
-    text = FitServerText(std::move(text), kPromptLineBytes, "a prompt line");
+    text = FitServerMarkup(text, kPromptLineBytes, "a prompt line");
     if (mode == 1)
         m_CenterPrompts.push_back(std::move(text));
     else

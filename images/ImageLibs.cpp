@@ -158,14 +158,17 @@ const SingleLib kSingleLibs[] = {
 };
 
 // Library objects taken out of their globals stay alive (pointers to them
-// and to their frames may still be held).
+// and to their frames may still be held), out of the registry.
 std::vector<TKXBaseImages*>& RetiredLibs() {
     static auto* v = new std::vector<TKXBaseImages*>;
     return *v;
 }
 
 void Replace(TKXBaseImages*& slot, TKXBaseImages* lib) {
-    if (slot) RetiredLibs().push_back(slot);
+    if (slot) {
+        UnregisterImageLib(slot);
+        RetiredLibs().push_back(slot);
+    }
     slot = lib;
 }
 

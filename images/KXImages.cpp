@@ -51,7 +51,9 @@ namespace {
 
 struct Registry {
     std::mutex mutex;
-    std::unordered_map<std::string, TKXBaseImages*> map;
+    // Every library object of a file name, in the order they were first
+    // asked (two objects may read one file).
+    std::unordered_map<std::string, std::vector<TKXBaseImages*>> map;
 };
 
 Registry& registry() {
@@ -93,11 +95,10 @@ void RegisterImageLib(TKXBaseImages* lib) {
     if (!lib || lib->FileName.empty()) return;
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.mutex);
-    TKXBaseImages*& slot = r.map[lib->FileName];
-    if (slot != lib) {
-        slot = lib;
-        g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
-    }
+    std::vector<TKXBaseImages*>& libs = r.map[lib->FileName];
+    if (std::find(libs.begin(), libs.end(), lib) != libs.end()) return;
+    libs.push_back(lib);
+    g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void UnregisterImageLib(TKXBaseImages* lib) {
@@ -105,22 +106,32 @@ void UnregisterImageLib(TKXBaseImages* lib) {
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.mutex);
     auto it = r.map.find(lib->FileName);
-    if (it != r.map.end() && it->second == lib) {
-        r.map.erase(it);
-        g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
-    }
+    if (it == r.map.end()) return;
+    std::vector<TKXBaseImages*>& libs = it->second;
+    auto at = std::find(libs.begin(), libs.end(), lib);
+    if (at == libs.end()) return;
+    libs.erase(at);
+    if (libs.empty()) r.map.erase(it);
+    g_RegistryEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 TKXBaseImages* FindImageLib(const std::string& name) {
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.mutex);
     auto it = r.map.find(name);
-    return it == r.map.end() ? nullptr : it->second;
+    return it == r.map.end() ? nullptr : it->second.front();
 }
 
 void InvalidateImageFrame(const std::string& name, int index) {
-    TKXBaseImages* lib = FindImageLib(name); // the registry lock is released here
-    if (lib) lib->InvalidateFrame(index);
+    std::vector<TKXBaseImages*> libs;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> g(r.mutex);
+        auto it = r.map.find(name);
+        if (it != r.map.end()) libs = it->second;
+    }
+    // The registry lock is released before any library is touched.
+    for (TKXBaseImages* lib : libs) lib->InvalidateFrame(index);
 }
 
 TKXBaseImages* CreateImages(const std::string& name) {

@@ -143,7 +143,9 @@ void PskFrameDownloader::EnsureIndex(const std::string& name) {
         return;
     }
     if (TryOpenExisting(lib)) return;
+    // A new round: its failures count, and its waits grow, from the start.
     lib.FailCount = 0;
+    lib.HeaderRetry = {};
     lib.HeaderInFlight = lib.IndexInFlight = false;
     lib.Status = LibFetchHeader;
     PumpQueue();

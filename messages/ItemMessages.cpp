@@ -317,7 +317,7 @@ void ClientGetActorStateWord(const TDefaultMessage& msg, const std::string&) {
 }
 
 void ClientGetReconnectEnd(const TDefaultMessage& msg, const std::string& body) {
-    if (g_ReconnectNetwork.load()) {
+    if (MsgProcessManager::GetInstance()->ReplayingLoginRoad()) {
         // The silent login replay has reached the game server.
         SendLoginNoticeOK();
         g_ReconnectNetwork = false;

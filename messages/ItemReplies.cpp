@@ -25,13 +25,13 @@ TClientItem DecodeItem(const std::string& body) {
 
 TClientItem* NewItem(const std::string& body) { return new TClientItem(DecodeItem(body)); }
 
-// Creates the item-filter entry of a name not seen before.
+// Creates the item-filter entry of a name not seen before; the settings
+// window lists it once the item has been given its category.
 void RegisterFilter(const std::string& name, const TStdItem& definition) {
     xmlManager* xm = xmlManager::GetInstance();
     if (name.empty() || xm->FindGoods(name)) return;
     Goods_Config* entry = xm->GetGoods(name);
-    xm->SetGoodsType(definition);
-    AppendGoodsRow(entry);
+    if (xm->SetGoodsType(definition)) AppendGoodsRow(entry);
 }
 
 void ForEachWorn(const std::string& name, int32_t itemId, void (*apply)(TClientItem&, const TClientItem*),
@@ -46,13 +46,6 @@ void ZeroWorn(const std::string& name, int32_t itemId) {
 
 void RefreshWindow(UINAME id) {
     if (UIBase* ui = UIManagerEx::GetInstance()->GetUI(id)) ui->RefreshData();
-}
-
-// The first `limit` bytes of the name.
-std::string NamePrefix(const TClientItem& item, size_t limit) {
-    std::string name = ItemName(item);
-    if (name.size() > limit) name.resize(limit);
-    return name;
 }
 
 } // namespace
@@ -86,7 +79,7 @@ void ClientGetBagItems(const std::string& body) {
     std::vector<TClientItem*> arrived;
     for (const std::string& piece : SplitString(body, "/")) {
         TClientItem* item = NewItem(piece);
-        RegisterFilter(NamePrefix(*item, 13), item->s);
+        RegisterFilter(ItemName(*item), item->s);
         if (ItemName(*item).empty()) FreeItemRecord(item);
         else arrived.push_back(item);
     }
@@ -139,10 +132,8 @@ void ClientGetSenduseItems(const std::string& body) {
         if (where < 0 || where >= kWearPlaces) continue;
         TClientItem& worn = g_UseItems[where];
         worn = DecodeItem(pieces[i + 1]);
-        if (worn.s.NameLen >= 1) {
-            const size_t keep = worn.s.NameLen < 13 ? worn.s.NameLen : 13;
-            std::memset(worn.s.Name + keep, 0, sizeof worn.s.Name - keep);
-        }
+        // The whole name stays: removals and updates find the item by it.
+        if (worn.s.NameLen >= 1) ClearNameTail(worn);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/TextSplit.h"
 #include "engine/core/Log.h"
 #include "frontend/ChrSelScene.h"
+#include "frontend/FrontendUi.h"
 #include "frontend/LoginScene.h"
 #include "messages/MsgProcessManager.h"
 #include "net/LoginRequests.h"
@@ -228,7 +229,12 @@ void MsgProcessManager::ClientGetReceiveChrs(const std::string& body) {
 void MsgProcessManager::ClientGetStartPlay(const std::string& body) {
     std::string address;
     int port = 0;
-    if (!serverAddress(bodyPieces(body), 525, address, port)) return;
+    if (!serverAddress(bodyPieces(body), 525, address, port)) {
+        // The character server is still connected: the player may enter
+        // again (a running reconnection asks again by itself).
+        if (!reconnecting()) chrSelPrompt(frontend::kConnectFailedText);
+        return;
+    }
     g_sRunServerAddr = address;
     g_nRunServerPort = port;
     ODClient* client = ODClient::GetInstance();

@@ -85,7 +85,16 @@ MsgProcessManager* MsgProcessManager::GetInstance() {
     return instance;
 }
 
-void MsgProcessManager::DecodeMessagePacket(std::string frame) {
+bool MsgProcessManager::ReplayingLoginRoad() const { return g_ReconnectNetwork.load() && !m_bLastWords; }
+
+void MsgProcessManager::DecodeMessagePacket(std::string frame, bool lastWords) {
+    // Handlers may dispatch further frames themselves; each frame has its own say.
+    struct Scope {
+        bool& flag;
+        bool saved;
+        ~Scope() { flag = saved; }
+    } scope{m_bLastWords, m_bLastWords};
+    m_bLastWords = lastWords;
     const size_t zero = frame.find('\0');
     if (zero != std::string::npos) frame.resize(zero);
 
@@ -110,7 +119,7 @@ void MsgProcessManager::DecodeMessagePacket(std::string frame) {
     const TDefaultMessage msg = ODClient::DecodeMessage(frame);
     const std::string body = frame.substr(kHeaderChars);
 
-    if ((g_ReconnectNetwork.load() || !g_MySelf) && DecodeLoginPhase(msg, body)) return;
+    if ((ReplayingLoginRoad() || !g_MySelf) && DecodeLoginPhase(msg, body)) return;
     if (g_boMapMoving) {
         if (msg.MsgCode == 634) ClientGetChangeMap(msg, body);
         return;

@@ -20,7 +20,13 @@ public:
     static MsgProcessManager* GetInstance();
 
     // One queued frame (the text between "#" and "!"), on the main thread.
-    void DecodeMessagePacket(std::string frame);
+    // `lastWords`: the frame came from the game server whose connection
+    // dropped before the running reconnection began; it belongs to the world,
+    // not to the login road being replayed.
+    void DecodeMessagePacket(std::string frame, bool lastWords = false);
+    // A reconnection is running and the frame being handled is one of its
+    // login road (not the last words of the connection that dropped).
+    bool ReplayingLoginRoad() const;
 
     // ---- login-road replies (LoginReplies.cpp)
     void ClientGetLoginFail(const TDefaultMessage& msg);                         // 503
@@ -62,6 +68,7 @@ public:
 
 private:
     MsgProcessManager() = default;
+    bool m_bLastWords = false;
     void DecodeFlagMessage(const std::string& frame);
     void DecodeDigNotice(const std::string& frame);
     // True when the login phase took or dropped the message; false passes it on.

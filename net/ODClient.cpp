@@ -116,7 +116,9 @@ bool ODClient::onRecvdata(const char* bytes, int count, uint64_t connection) {
 
 bool ODClient::isLiveConnection(uint64_t connection) const {
     if (connection == 0) return true;
-    return m_connected.load() && m_pSocket && m_pSocket->getGeneration() == connection;
+    // A connection that closed is still the current one until another
+    // connect succeeds: what its server sent before closing still counts.
+    return m_pSocket && m_pSocket->getGeneration() == connection;
 }
 
 std::string ODClient::getNewMessage2() {
@@ -137,13 +139,18 @@ std::string ODClient::getAndPopMessage() {
     return frame;
 }
 
-std::string ODClient::getAndPopLiveMessage() {
+std::string ODClient::getAndPopLiveMessage(bool* lastWords) {
     std::lock_guard<std::mutex> lock(m_queueMutex);
     while (!m_messageQueue.empty()) {
         QueuedFrame frame = std::move(m_messageQueue.front());
         m_messageQueue.pop_front();
-        if (isLiveConnection(frame.connection)) return std::move(frame.text);
+        if (!isLiveConnection(frame.connection)) continue;
+        if (lastWords)
+            *lastWords = g_ReconnectNetwork.load() && frame.connection != 0 &&
+                         frame.connection == m_droppedConnection.load();
+        return std::move(frame.text);
     }
+    if (lastWords) *lastWords = false;
     return std::string();
 }
 

@@ -37,10 +37,15 @@ public:
     std::string getNewMessage2();
     void popMessage();
     std::string getAndPopMessage();
-    // The oldest frame of the connection that is live now; frames that a
-    // closed connection left in the queue are dropped on the way, so that a
-    // dead connection never steers the one that replaces it.
-    std::string getAndPopLiveMessage();
+    // The oldest frame of the current connection; frames of a connection
+    // that a newer one has replaced are dropped on the way, so that a dead
+    // connection never steers the one after it. A connection that closed
+    // stays current until the next connect succeeds, so a server that sends
+    // and closes at once is still heard.
+    // `lastWords` (when given) tells whether the frame came on the
+    // connection whose drop started the running reconnection: what the game
+    // server sent before it closed, to be taken as the world's.
+    std::string getAndPopLiveMessage(bool* lastWords = nullptr);
     void clearMessageQueue();
     // Drops the frames waiting in the queue; the bytes of a frame still
     // arriving stay in the receive buffer and complete it later.
@@ -83,7 +88,7 @@ public:
     // generation): an unfinished frame of another connection is dropped
     // first, and the frames are stamped with it.
     bool onRecvdata(const char* bytes, int count, uint64_t connection);
-    // False once the connection a frame came on has closed or been replaced.
+    // False once the connection a frame came on has been replaced by a newer one.
     bool isLiveConnection(uint64_t connection) const;
 
     // ---- the 6-bit codec and the message header
@@ -138,6 +143,8 @@ private:
     // seen the flag clear (a drop within its wake interval after the end of
     // a reconnection) leaves instead of running beside it.
     std::atomic<uint64_t> m_reconnectGeneration{0};
+    // The connection whose drop started the running reconnection.
+    std::atomic<uint64_t> m_droppedConnection{0};
     std::mutex m_timingMutex;
     ReconnectTiming m_timing;
 };

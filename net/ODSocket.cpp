@@ -46,7 +46,7 @@ void ODSocket::closeLocked() {
     }
 }
 
-int ODSocket::initSocket() {
+int ODSocket::closeAndOpen() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_socket.load() >= 0) closeLocked();
@@ -56,16 +56,26 @@ int ODSocket::initSocket() {
         t_lastError = errno;
         std::printf("socket socket error!\n");
         std::fflush(stdout);
-        return 1;
     }
+    return fd;
+}
+
+int ODSocket::initSocket() {
+    const int fd = closeAndOpen();
+    if (fd < 0) return 1;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_socket = fd;
     return 0;
 }
 
-bool ODSocket::Connect(const char* address, unsigned short port) {
-    if (initSocket() != 0) return false;
-    const int fd = m_socket.load();
+bool ODSocket::Connect(const char* address, unsigned short port, uint64_t* generation) {
+    // This attempt is the current one until a close or a later connect.
+    const uint64_t attempt = ++m_connectAttempt;
+    // The descriptor stays this thread's own until it is connected: a close
+    // on another thread meanwhile ends the attempt instead of waiting for it.
+    const int fd = closeAndOpen();
+    if (fd < 0) return false;
+    auto current = [&] { return m_connectAttempt.load() == attempt; };
 
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -91,7 +101,12 @@ bool ODSocket::Connect(const char* address, unsigned short port) {
                     errno = ETIMEDOUT;
                     break;
                 }
-                const int ready = ::poll(&p, 1, static_cast<int>(left));
+                if (!current()) {
+                    errno = ECANCELED;
+                    break;
+                }
+                // Short waits, so that a cancelled attempt ends soon.
+                const int ready = ::poll(&p, 1, static_cast<int>(left < kConnectSliceMs ? left : kConnectSliceMs));
                 if (ready > 0) {
                     int err = 0;
                     socklen_t len = sizeof err;
@@ -109,12 +124,14 @@ bool ODSocket::Connect(const char* address, unsigned short port) {
     t_lastError = ok ? 0 : errno;
 
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_socket.load() != fd) return false; // closed by another thread meanwhile
-    if (!ok) {
-        closeLocked();
+    if (!ok || !current()) {
+        ::close(fd);
         return false;
     }
-    ++m_generation;
+    if (m_socket.load() >= 0) closeLocked();
+    m_socket = fd;
+    const uint64_t made = ++m_generation;
+    if (generation) *generation = made;
     m_connected = true;
     return true;
 }
@@ -128,11 +145,13 @@ bool ODSocket::ReConnect(const char* address, unsigned short port) {
 }
 
 void ODSocket::disconnect() {
+    ++m_connectAttempt; // a connect under way on another thread gives up
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_socket.load() >= 0) closeLocked();
 }
 
 void ODSocket::clearSocket() {
+    ++m_connectAttempt;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = false;
     if (m_socket.load() >= 0) closeLocked();
@@ -171,7 +190,9 @@ int ODSocket::Recv(char* buffer, int size, int flags, uint64_t generation, int* 
 
 int ODSocket::SendAll(const char* data, int length) {
     const uint64_t generation = m_generation.load();
-    const int64_t deadline = steadyMs() + m_sendTimeoutMs.load();
+    // The time-out bounds a wait without progress: a peer that keeps taking
+    // bytes, however slowly, gets the whole frame.
+    int64_t deadline = steadyMs() + m_sendTimeoutMs.load();
     int done = 0;
     while (done < length) {
         int fd = -1;
@@ -182,6 +203,7 @@ int ODSocket::SendAll(const char* data, int length) {
             const ssize_t r = ::send(fd, data + done, static_cast<size_t>(length - done), MSG_NOSIGNAL);
             if (r > 0) {
                 done += static_cast<int>(r);
+                deadline = steadyMs() + m_sendTimeoutMs.load();
                 continue;
             }
             t_lastError = r < 0 ? errno : EPIPE;

@@ -33,6 +33,10 @@ void ReconnectGiveUpCallback() {
 void ODClient::chckConnect() {
     if (g_ReconnectNetwork.load()) return;
     if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) return;
+    // No connect has succeeded since the drop: the socket's generation is
+    // still that of the connection that dropped. Noted before the flag goes
+    // up, so that a frame taken once it is up finds it.
+    m_droppedConnection = m_pSocket ? m_pSocket->getGeneration() : 0;
     bool expected = false;
     if (!g_ReconnectNetwork.compare_exchange_strong(expected, true)) return;
     m_receiving = false;
@@ -71,6 +75,8 @@ void ODClient::listenBackFuncXE() {
         m_lastReconnectTime = now;
         if (SceneManager::GetInstance()->getSceneType() != SCENE_GAME) continue;
 
+        std::string address;
+        int port = 0;
         {
             std::lock_guard<std::recursive_mutex> lock(m_changeMutex);
             clean();
@@ -78,9 +84,28 @@ void ODClient::listenBackFuncXE() {
             // The login layer's texts do not change while the play layer is current.
             LoginScene* login = SceneManager::GetInstance()->getLoginLayer();
             if (!login) continue;
-            const std::string address = login->m_strServerAddr;
-            const int port = std::atoi(login->m_strServerPort.c_str());
-            if (!connect(address.c_str(), static_cast<unsigned short>(port))) continue;
+            address = login->m_strServerAddr;
+            port = std::atoi(login->m_strServerPort.c_str());
+        }
+        // The connect runs without the lock: a logout or a server switch on
+        // the main thread meanwhile does not wait for it, and calls it off.
+        uint64_t made = 0;
+        if (!m_pSocket->Connect(address.c_str(), static_cast<unsigned short>(port), &made)) continue;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_changeMutex);
+            const bool wanted = g_ReconnectNetwork.load() && m_reconnectGeneration.load() == generation &&
+                                SceneManager::GetInstance()->getSceneType() == SCENE_GAME;
+            if (!wanted) {
+                // The connection came after the reconnection was given up.
+                m_pSocket->disconnectIf(made);
+                if (m_pSocket->getGeneration() == made) m_connected = false;
+                continue;
+            }
+            // Another connect may have replaced this one meanwhile.
+            if (m_pSocket->getGeneration() != made || !m_pSocket->getIsConnect()) continue;
+            m_serverAddr = address;
+            m_serverPort = static_cast<unsigned short>(port);
+            m_connected = true;
             if (!m_receiving.load()) listenLocked();
         }
         SendLogin(g_sAccount, g_sPassword);

@@ -121,10 +121,11 @@ void GameScene::update(float dt) {
 void GameScene::ProcessNetWorkMessage() {
     ODClient* client = ODClient::GetInstance();
     for (;;) {
-        std::string message = client->getAndPopLiveMessage();
+        bool lastWords = false;
+        std::string message = client->getAndPopLiveMessage(&lastWords);
         if (message.empty()) return;
         message.resize(strnlen(message.c_str(), message.size()));
-        MsgProcessManager::GetInstance()->DecodeMessagePacket(std::move(message));
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(std::move(message), lastWords);
     }
 }
 

@@ -120,6 +120,10 @@ void AppLogoutCallback(int button) {
     SoundManager::GetInstance()->MyPlaySound(kLogoutSound, false);
     if (button != PROMPT_BTN_CONFIRM) return;
     SendClientMessage(kLogoutRequest, 0, 0, 0, 0);
+    // A reconnection of this game ends with it; an attempt under way is
+    // called off by the character layer's own connect.
+    if (g_ReconnectNetwork.exchange(false))
+        if (MainUILayer* hud = CurrentMainUILayer()) hud->SetPromptUp(MainUILayer::kPromptReconnected, 1, "");
     g_boAppLogout = true;
     g_baobaoList.clear();
     g_GunPingList.clear();

@@ -134,9 +134,14 @@ TEST_F(ChrSelTest, JobAndSexPickTheFigureAndShortNamesAreIgnored) {
         chrSel_->ClickSetupBtn(nullptr);
         EXPECT_TRUE(chrSelNode("CrateRole")->isVisible()) << ignored;
     }
-    name->setString("a/b/c");
-    chrSel_->ClickSetupBtn(nullptr);
-    EXPECT_EQ(prompt(), "输入字符只能包含大、小写字母或数字！");
+    // Chinese names pass; the prompt names what is refused.
+    for (const char* refused : {"a/b/c", "道长/x", "ab\tcd"}) {
+        chrSelNode("TiShiUI")->setVisible(false);
+        name->setString(refused);
+        chrSel_->ClickSetupBtn(nullptr);
+        EXPECT_EQ(prompt(), "角色名不能包含“/”或控制字符！") << refused;
+        EXPECT_TRUE(chrSelNode("CrateRole")->isVisible()) << refused;
+    }
     name->setString("道长");
     chrSel_->ClickSetupBtn(nullptr);
     EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
@@ -211,6 +216,37 @@ TEST_F(ChrSelTest, AClickBehindThePromptSendsNothing) {
     chrSel_->ClickConfirmEnter(nullptr); // a request of its own, after whatever the click behind sent
     ASSERT_TRUE(touch_.tap(enter));
     EXPECT_EQ(framesOf(server).size(), 3u);
+}
+
+TEST_F(ChrSelTest, AMalformedGameServerAddressLeavesTheLayerUsableWithTheFailedConnectPrompt) {
+    const char* bodies[] = {"", "127.0.0.1", "127.0.0.1/0", "127.0.0.1/port", "/7000"};
+    ScriptedServer server;
+    server.accept();
+    for (const char* body : bodies) server.expect(std::string("character choice before ") + body);
+    server.expect("character choice after the last");
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    g_sAccount = "hero01";
+    sm_->changeSceneEx(SCENE_CHRSEL, 0);
+    list("*Knight/0/x/12/0");
+    engine::Node* background = chrSelNode("BackGround");
+    for (const char* body : bodies) {
+        chrSel_->ClickEnterGame(nullptr);
+        advance(500);
+        EXPECT_LT(background->getColor().r, 255) << body;
+        inject(525, 0, 0, 0, 0, body);
+        EXPECT_EQ(prompt(), "警告：服务器列表连接错误或已关闭！") << body;
+        advance(1000);
+        EXPECT_EQ(background->getColor().r, 255) << body;
+        EXPECT_EQ(sm_->getSceneType(), SCENE_CHRSEL) << body;
+        EXPECT_TRUE(client_->isConnected()) << body;
+        ASSERT_TRUE(touch_.tap(chrSelNode("TiShiUI/determine_btn"))) << body;
+        EXPECT_EQ(sm_->getSceneType(), SCENE_CHRSEL) << body;
+    }
+    chrSel_->ClickEnterGame(nullptr);
+    const auto f = framesOf(server);
+    ASSERT_EQ(f.size(), std::size(bodies) + 1);
+    for (const auto& frame : f) EXPECT_EQ(frame.header().MsgCode, 103);
 }
 
 TEST_F(ChrSelTest, AKindTwoPromptReturnsToTheLoginLayerAndABackTapReconnects) {

@@ -7,8 +7,10 @@
 #include "engine/platform/HttpClient.h"
 #include "frontend/LoadingScene.h"
 #include "images/PskFormat.h"
+#include "images/ZipArchive.h"
 #include "support/HttpTestServer.h"
 #include "support/WaitFor.h"
+#include "support/ZipBuilder.h"
 
 using testsupport::PskBuilder;
 using LibState = PskFrameDownloader::LibState;
@@ -243,6 +245,31 @@ TEST_F(Downloader, FailedHeaderRepliesGiveUpAfterThreeAndStartOverAtTheNextLooku
     }
 }
 
+TEST_F(Downloader, EachStartOverOfAFailedLibraryBacksOffAfresh) {
+    const std::string name = "data/hum404.psk";
+    server_.setStatus("/" + name, 404);
+    TKXBaseImages* lib = Lib(name);
+    // The wait after each failed reply, over three rounds of three.
+    std::vector<int64_t> delays;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        lib->GetCachedImage(0, nullptr, nullptr); // the round starts (again) at a lookup
+        for (int reply = 0; reply < 3; ++reply) {
+            const size_t before = server_.requestCount();
+            ASSERT_TRUE(Until([&] { return server_.requestCount() > before; }));
+            ASSERT_TRUE(Settle());
+            const LibState* state = D()->Find(name);
+            delays.push_back(state->HeaderRetry.Delay);
+            EXPECT_EQ(state->Status == PskFrameDownloader::LibFailed, reply == 2);
+            // Past the wait; the next lookup sends the retry or starts over.
+            clock_.advance(std::max<int64_t>(state->HeaderRetry.At - engine::nowMs(), 0));
+            lib->GetCachedImage(0, nullptr, nullptr);
+        }
+    }
+    const int64_t f = PskFrameDownloader::kRetryFirstMs;
+    EXPECT_EQ(delays, (std::vector<int64_t>{f, 2 * f, 4 * f, f, 2 * f, 4 * f, f, 2 * f, 4 * f}));
+}
+
 // Replies handed in directly, without running frames, so that the real
 // completions of the requests the downloader sends are never processed.
 class DownloaderReplies : public Downloader {
@@ -273,13 +300,13 @@ protected:
     }
 };
 
-TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterDoublingWaitsUntilAWholeFileArrives) {
+TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterWaitsThatDoubleWithinEachRoundUntilAWholeFileArrives) {
     const std::string name = "data/hum.psk";
     const int64_t start = engine::nowMs();
     std::vector<int64_t> sent; // seconds after the first request
     D()->EnsureIndex(name);
     // A lookup every 100 ms; every header request is answered 404 at once.
-    for (int step = 0; step <= 3100; ++step) {
+    for (int step = 0; step <= 300; ++step) {
         if (step) clock_.advance(100);
         D()->EnsureIndex(name);
         if (D()->Find(name)->HeaderInFlight) {
@@ -287,7 +314,9 @@ TEST_F(DownloaderReplies, AFailingLibraryIsAskedAgainAfterDoublingWaitsUntilAWho
             Reply("pskframe|" + name + "|header", 404, {}, false);
         }
     }
-    std::vector<int64_t> want = {0, 1, 3, 7, 15, 31, 63, 123, 183, 243, 303};
+    // Three tries of 1 s and 2 s apart, the round given up for 4 s, then the
+    // next round as the first.
+    std::vector<int64_t> want = {0, 1, 3, 7, 8, 10, 14, 15, 17, 21, 22, 24, 28, 29};
     EXPECT_EQ(sent, want);
 
     // A server that sends the whole file ends the back-off at once.
@@ -658,6 +687,53 @@ TEST_F(Downloader, LibrariesWithoutThePskEndingAreFetchedWholeByTheLoadingLayer)
     EXPECT_EQ(server_.requests()[0].path, "/data/foo.psk");
     EXPECT_TRUE(engine::FileUtils::exists(PathOf("data/foo.psk")));
     engine::Downloader::shutdown();
+}
+
+TEST_F(Downloader, AMissingLibraryIsFoundAtTheNextLookupOnceAnArchiveOrAWholeFileDownloadBringsIt) {
+    PskBuilder b;
+    b.Picture(8, 8);
+    const std::string bytes = Str(b.Build());
+    const std::string web = server_.url("/");
+    const struct {
+        const char* library;
+        std::function<void()> bring;
+    } cases[] = {
+        {"data/unpacked.psk",
+         [&] {
+             const std::string archive = dataDir_ + "libs.zip";
+             ASSERT_TRUE(testsupport::writeZip(archive, {{"data/unpacked.psk", bytes}}));
+             ZipArchive zip;
+             zip.startDecompression(archive);
+             ASSERT_TRUE(testsupport::waitFor([&] { return !zip.isRunning(); }, {}, 10000));
+             ASSERT_FALSE(zip.hasFailed());
+         }},
+        {"data/whole.psk",
+         [&] {
+             server_.setFile("/data/whole.psk", bytes);
+             LoadingScene* loader = LoadingScene::GetInstance();
+             ASSERT_TRUE(loader->downdaixiaz("whole", 0, ""));
+             ASSERT_TRUE(Until([&] { return !loader->DownloadBusy; }));
+             engine::Downloader::shutdown();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        // Without a library server no frame download stands in for the file.
+        WebUrl.clear();
+        TKXBaseImages* lib = Lib(c.library);
+        EXPECT_EQ(lib->GetCachedImage(0, nullptr, nullptr), nullptr);
+        EXPECT_FALSE(lib->Opened);
+        WebUrl = web;
+        c.bring();
+        ASSERT_TRUE(engine::FileUtils::exists(PathOf(c.library)));
+        WebUrl.clear();
+        lib->GetCachedImage(0, nullptr, nullptr);
+        EXPECT_TRUE(lib->Opened) << "looked for again and found";
+        DrainDecoder();
+        TDXTextureSurface* s = lib->GetCachedImage(0, nullptr, nullptr);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->isLoaded());
+    }
 }
 
 TEST_F(DownloaderReplies, ARunStopsAtAFrameAlreadyInFlight) {

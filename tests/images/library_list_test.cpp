@@ -23,10 +23,10 @@ TEST_F(LibraryList, EveryLibraryIsCreatedRegisteredAndNotOpened) {
     EXPECT_EQ(g_WMonImagesArr[34]->FileName, "data/mon35.psk");
     EXPECT_EQ(g_WNEWMonImagesArr[0]->FileName, "data/mon40.psk");
     EXPECT_EQ(g_WNEWMonImagesArr[39]->FileName, "data/mon79.psk");
-    // Two independent objects on one file; the later one holds the name.
+    // Two independent objects on one file, both registered; the first is found.
     EXPECT_NE(g_IconItemImages, g_WMain3Images);
     EXPECT_EQ(g_IconItemImages->FileName, g_WMain3Images->FileName);
-    EXPECT_EQ(FindImageLib("data/prguse3.psk"), g_IconItemImages);
+    EXPECT_EQ(FindImageLib("data/prguse3.psk"), g_WMain3Images);
     EXPECT_EQ(FindImageLib("data/hum.psk"), g_WHumImgImages);
     EXPECT_FALSE(g_WHumImgImages->Opened);
 }
@@ -77,8 +77,9 @@ TEST_F(LibraryList, ReplacingByShortName) {
     LoadKXImagesLibMax("hum2");
     EXPECT_NE(g_WHum2ImgImages, oldHum2);
     EXPECT_EQ(g_WHum2ImgImages->FileName, "data/hum2.psk");
-    // Not registered until its first lookup.
-    EXPECT_EQ(FindImageLib("data/hum2.psk"), oldHum2);
+    // The replaced object leaves the registry; the new one is not in it
+    // until its first lookup.
+    EXPECT_EQ(FindImageLib("data/hum2.psk"), nullptr);
     g_WHum2ImgImages->GetCachedImage(0, nullptr, nullptr);
     EXPECT_EQ(FindImageLib("data/hum2.psk"), g_WHum2ImgImages);
 

@@ -440,24 +440,35 @@ TEST_F(ImagesFixture, InvalidationClearsSlotsAndTheNextLookupDecodesAgain) {
     InvalidateImageFrame("data/nosuch.psk", 0);
 }
 
-TEST_F(ImagesFixture, RegistryLeadsANameToTheLibraryAskedMostRecently) {
+TEST_F(ImagesFixture, TwoLibrariesOfOneFileAreRegisteredOnceAndBothHearOfItsFrames) {
     PskBuilder b;
     b.Picture(8, 8);
     WriteLibrary("data/prguse3.psk", b);
     TKXBaseImages* one = Lib("data/prguse3.psk");
     TKXBaseImages* two = Lib("data/prguse3.psk");
-    EXPECT_EQ(FindImageLib("data/prguse3.psk"), two);
-    TDXTextureSurface* s1 = one->GetCachedImage(0, nullptr, nullptr);
+    // A library found missing, whose file then appears unannounced.
+    TKXBaseImages* missing = Lib("data/mon.psk");
+    EXPECT_EQ(missing->GetCachedImage(0, nullptr, nullptr), nullptr);
+    WriteLibrary("data/mon.psk", b);
+    TDXTextureSurface* s1 = nullptr;
+    TDXTextureSurface* s2 = nullptr;
+    for (int turn = 0; turn < 3; ++turn) {
+        if (TDXTextureSurface* s = one->GetCachedImage(0, nullptr, nullptr)) s1 = s;
+        if (TDXTextureSurface* s = two->GetCachedImage(0, nullptr, nullptr)) s2 = s;
+    }
+    // Asking the two in turn changed no library list: the missing one was
+    // not looked for on the disk again.
+    EXPECT_EQ(missing->GetCachedImage(0, nullptr, nullptr), nullptr);
+    EXPECT_FALSE(missing->Opened);
     EXPECT_EQ(FindImageLib("data/prguse3.psk"), one);
-    TDXTextureSurface* s2 = two->GetCachedImage(0, nullptr, nullptr);
-    EXPECT_EQ(FindImageLib("data/prguse3.psk"), two);
     DrainDecoder();
     ASSERT_TRUE(s1 && s2 && s1 != s2);
     InvalidateImageFrame("data/prguse3.psk", 0);
-    EXPECT_TRUE(s1->isLoaded());
+    EXPECT_FALSE(s1->isLoaded());
     EXPECT_FALSE(s2->isLoaded());
-    // Removing a library that no longer owns the name leaves the entry.
     UnregisterImageLib(one);
+    EXPECT_EQ(FindImageLib("data/prguse3.psk"), two);
+    UnregisterImageLib(one); // no longer there: nothing
     EXPECT_EQ(FindImageLib("data/prguse3.psk"), two);
     RegisterImageLib(nullptr);
     TKXBaseImages unnamed;

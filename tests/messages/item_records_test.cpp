@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/CharsetConvert.h"
 #include "messages/ItemMessagesFixture.h"
 #include "messages/ItemReplies.h"
 
@@ -174,8 +175,7 @@ TEST_F(ItemRepliesTest, WornItemsArriveInPairsByWearPosition) {
     EXPECT_EQ(ItemName(g_UseItems[3]), "helmet");
     EXPECT_EQ(g_UseItems[10].s.Name[0], 0);
     EXPECT_EQ(g_UseItems[5].s.NameLen, 14);
-    EXPECT_EQ(g_UseItems[5].s.Name[13], 0);
-    EXPECT_EQ(ItemName(g_UseItems[5]), "abcdefghijklm");
+    EXPECT_EQ(ItemName(g_UseItems[5]), "abcdefghijklmn");
 
     // Durability of a worn item; an empty place stays empty.
     Deliver(Message(642, 0x12345, 3, 900, 0));
@@ -184,6 +184,23 @@ TEST_F(ItemRepliesTest, WornItemsArriveInPairsByWearPosition) {
     Deliver(Message(642, 50, 4, 60, 0));
     EXPECT_EQ(g_UseItems[4].Durability, 0);
     Deliver(Message(642, 50, 99, 60, 0)); // outside the body: nothing
+}
+
+TEST_F(ItemRepliesTest, AWornItemWithAFourteenByteNameIsFoundByLaterUpdatesAndRemovals) {
+    // Seven two-byte characters: the name fills its field.
+    const std::string name = CharsetConvert::u2a("七个字的长名字");
+    ASSERT_EQ(name.size(), 14u);
+    TClientItem worn = MakeItem(name, 7, 15);
+    worn.s.NameColor = 0xAA; // the byte after the name field never joins it
+    worn.Durability = 5000;
+    Deliver(Message(621, 0, 0, 0, 0, 0, "4/" + Bag(worn)));
+    ASSERT_EQ(ItemName(g_UseItems[4]), name);
+    TClientItem worse = worn;
+    worse.Durability = 4000;
+    DeliverItem(203, worse);
+    EXPECT_EQ(g_UseItems[4].Durability, 4000);
+    DeliverItem(202, worn);
+    EXPECT_EQ(g_UseItems[4].s.Name[0], 0) << "the removed item left the body";
 }
 
 TEST_F(ItemRepliesTest, AnInspectedItemLeavesTheBagAlone) {

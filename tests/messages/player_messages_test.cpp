@@ -174,6 +174,12 @@ TEST_F(PlayerMessages, EachServerTextIsHeldToWhatItsPlaceCanShow) {
     ASSERT_FALSE(hud->GetLeftPrompts().empty());
     EXPECT_LE(hud->GetLeftPrompts().back().size(), kPromptLineBytes);
     EXPECT_GE(hud->GetLeftPrompts().back().size(), kPromptLineBytes - 1);
+    // A coloured line keeps its colour tag whole; its text shortens.
+    hud->SetPromptUp(249, 0, "<" + huge.substr(0, 297) + "/F249>");
+    const std::string coloured = hud->GetLeftPrompts().back();
+    EXPECT_LE(coloured.size(), kPromptLineBytes);
+    EXPECT_EQ(coloured.substr(coloured.size() - 6), "/F249>");
+    EXPECT_EQ(coloured.substr(0, 10), "<" + Gbk("市场公告") + "a");
 
     Deliver(Message(40, 40, 0, 0, 0, 0, Text(huge)));
     EXPECT_LT(other->SayText.size(), 2 * kSpeechBytes);
@@ -184,10 +190,10 @@ TEST_F(PlayerMessages, EachServerTextIsHeldToWhatItsPlaceCanShow) {
     EXPECT_FALSE(other->Name.empty());
     int cuts = 0;
     for (const std::string& l : logLines_) cuts += l.find(" cut from ") != std::string::npos;
-    // One line for each text cut: the prompt, the speech, the name, and the
-    // two chat lines when the chat window is there.
-    EXPECT_GE(cuts, 3);
-    EXPECT_LE(cuts, 5);
+    // One line for each text cut: the two prompts, the speech, the name, and
+    // the two chat lines when the chat window is there.
+    EXPECT_GE(cuts, 4);
+    EXPECT_LE(cuts, 6);
     hud->ClearPromptLines();
 }
 

@@ -60,28 +60,16 @@ TEST_F(Connection, ConnectFailsOnRefusalAndOnTextThatIsNotDottedIPv4) {
 }
 
 TEST_F(Connection, ConnectGivesUpAfterItsTimeOut) {
-    // A listener whose accept queue is full leaves further connects pending.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    int fillers[4];
-    for (int& f : fillers) {
-        f = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::connect(f, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        pollfd p{f, POLLOUT, 0};
-        ::poll(&p, 1, 200); // let the handshake finish before the next one
+    bool ok = false;
+    std::chrono::steady_clock::duration took{};
+    {
+        nettest::HungListener hung;
+        ASSERT_TRUE(hung.ok());
+        client_->GetSocket()->setConnectTimeoutMs(300);
+        const auto start = std::chrono::steady_clock::now();
+        ok = client_->connect("127.0.0.1", hung.port());
+        took = std::chrono::steady_clock::now() - start;
     }
-    client_->GetSocket()->setConnectTimeoutMs(300);
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = client_->connect("127.0.0.1", ntohs(addr.sin_port));
-    const auto took = std::chrono::steady_clock::now() - start;
-    for (int f : fillers) ::close(f);
-    ::close(fd);
     if (ok) GTEST_SKIP() << "the system accepted the connection anyway";
     EXPECT_GE(took, std::chrono::milliseconds(250));
     EXPECT_LT(took, std::chrono::seconds(3));

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "actors/Actor.h"
 #include "core/CharsetConvert.h"
 #include "core/Globals.h"
 #include "engine/core/Log.h"
@@ -12,8 +15,13 @@
 #include "engine/render/Texture2D.h"
 #include "frontend/LoginScene.h"
 #include "hud/MainUILayer.h"
+#include "messages/MapState.h"
 #include "messages/MsgProcessManager.h"
+#include "messages/PlayerMessages.h"
+#include "messages/TClientMagic.h"
 #include "scene/GameScene.h"
+#include "scene/Logout.h"
+#include "ui/PromptManager.h"
 #include "scene/SceneGlobals.h"
 #include "tests/net/NetFixture.h"
 
@@ -98,21 +106,25 @@ protected:
     }
     // The login road that a reconnection walks: the login server, the
     // character server and a game server that ends it with 658.
-    void scriptTheRoad(ScriptedServer& login, ScriptedServer& select, ScriptedServer& game2) {
+    // With `closeAtOnce` the login and character servers close right after
+    // their redirects, as many real ones do, instead of waiting for the client.
+    void scriptTheRoad(ScriptedServer& login, ScriptedServer& select, ScriptedServer& game2, bool closeAtOnce = false) {
         login.accept()
             .expect("login", request(2001, 23, "hero01/pw1234"))
             .send(ScriptedServer::Message(529, 0, 0, 0, 1, 0, "S1/ok"))
             .expect("select server", request(104, 23, "S1"))
             .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(530, 0, 0, 0, 0, 0)),
                         ODClient::EncodeString(("127.0.0.1/" + std::to_string(select.port()) + "/4321").c_str()) +
-                            "!"})
-            .expectPeerClose();
+                            "!"});
         select.accept()
             .expect("query characters", request(100, 0, "hero01/4321"))
             .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*Knight/1/0/12/0/Other/2/0/3/1"))
             .expect("select character", request(103, 0, "hero01/Knight", 4321))
-            .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game2.port())))
-            .expectPeerClose();
+            .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game2.port())));
+        for (ScriptedServer* s : {&login, &select}) {
+            if (closeAtOnce) s->close();
+            else s->expectPeerClose();
+        }
         game2.accept()
             .expect("client info", [](const CapturedFrame& f) {
                 return f.text(0) == "**hero01/Knight/4321/920080512/0" ? std::string() : "text '" + f.text(0) + "'";
@@ -313,20 +325,118 @@ TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundred
     EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "gives up after the 101st try";
 }
 
-TEST_F(Reconnection, FramesLeftByTheDroppedConnectionDoNotSteerTheNextOne) {
+TEST_F(Reconnection, ALoginAndACharacterServerThatCloseRightAfterTheirRedirectsAreFollowed) {
     ScriptedServer game, login, select, game2;
     pointLoginAt(login.port());
-    // The game server's last words, a notice 658 among them, are still
-    // queued when its connection drops.
-    game.accept()
-        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, "bye") + ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/1"))
-        .close();
-    scriptTheRoad(login, select, game2);
+    game.accept().close();
+    scriptTheRoad(login, select, game2, true);
     for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
     enterWorld(game);
-    ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
-    ASSERT_EQ(client_->getMessageCount(), 2u);
     expectTheRoadWalked(login, select, game2);
+    expectClean(game, "game");
+}
+
+// What a game server said just before it dropped the connection counts
+// while no newer connection has replaced it, and steers nothing once one has.
+TEST_F(Reconnection, TheLastWordsOfADroppedGameServerCountUntilANewConnectionReplacesIt) {
+    TClientMagic magic;
+    magic.MagicId = 7;
+    const std::string lastWords =
+        ScriptedServer::Message(658, 0, 0, 0, 0, 0, "bye") +
+        ScriptedServer::Message(100, 0, 0, 0, 0, 0, CharsetConvert::u2a("【提示】您已经确认交易了。")) +
+        ScriptedServer::Frame(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(210, 0, 0, 0, 0, 0)) +
+                              ODClient::EncodeBuffer(&magic, sizeof magic)) +
+        ScriptedServer::Message(633, 0, 0, 0, 0, 0) + ScriptedServer::Message(634, 0, 120, 130, 0, 0, "3") +
+        ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/1");
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "still current");
+        ScriptedServer game, login;
+        // Still current: the login server refuses, so no connect succeeds.
+        if (replaced) {
+            pointLoginAt(login.port());
+            login.accept().expect("login", request(2001, 23, "hero01/pw1234"));
+            login.run();
+        } else {
+            pointLoginAt(refusingPort());
+        }
+        game.accept().send(lastWords).close();
+        game.run();
+        SceneManager::GetInstance()->getGameLayer()->SendMsg(50, 1, 100, 100, 4, 0, 0, 0, "", 0);
+        ASSERT_NE(g_MySelf, nullptr);
+        g_boDealEnd = false;
+        g_sMapTitle = "the old map";
+        enterWorld(game);
+        ASSERT_TRUE(waitFor([&] { return g_ReconnectNetwork.load() && !client_->isConnected(); }));
+        ASSERT_EQ(client_->getMessageCount(), 6u);
+        // The reconnection starts on the main thread; in the case of a
+        // replacement the play layer does not take its frames before the new
+        // connection is made.
+        GameScene* world = SceneManager::GetInstance()->getGameLayer();
+        if (replaced) world->unscheduleUpdate();
+        frame(0);
+        frame(0);
+        if (replaced) {
+            EXPECT_TRUE(waitFor([&] { return login.done(); })) << "the login went out on a new connection";
+            world->scheduleUpdate();
+        }
+        pump();
+        EXPECT_EQ(g_boDealEnd, !replaced) << "the chat line";
+        EXPECT_EQ(std::count_if(g_MagicList.begin(), g_MagicList.end(), [](const TClientMagic* m) { return m->MagicId == 7; }),
+                  replaced ? 0 : 1)
+            << "the ability";
+        EXPECT_EQ(g_sMapTitle.empty(), !replaced) << "the map change";
+        EXPECT_TRUE(g_ReconnectNetwork.load()) << "a notice 658 from the world does not end the reconnection";
+        EXPECT_NE(client_->getServerPort(), 1) << "nor does an old redirect steer it";
+        expectClean(game, "game");
+        expectClean(login, "login");
+        // The next case starts from a world without a connection.
+        SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
+        g_ReconnectNetwork = false;
+        client_->disConnect();
+        ASSERT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
+        client_->clearMessageQueue();
+        client_->setLastReconnectTime(0);
+        for (TClientMagic* m : g_MagicList) delete m;
+        g_MagicList.clear();
+        g_boDealEnd = false;
+        SceneManager::GetInstance()->getGameLayer()->CleanAllObjects();
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
+    }
+}
+
+TEST_F(Reconnection, ALogoutDuringAnAttemptOnAnUnreachableServerWaitsForNoConnect) {
+    nettest::HungListener hung; // takes no more connections: an attempt there hangs
+    ASSERT_TRUE(hung.ok());
+    ScriptedServer game, select;
+    pointLoginAt(hung.port());
+    g_sSelChrAddr = "127.0.0.1";
+    g_nSelChrPort = select.port();
+    Certification = 4321;
+    game.accept().close();
+    select.accept().expect("query characters", request(100, 0, "hero01/4321"));
+    game.run();
+    select.run();
+    client_->GetSocket()->setConnectTimeoutMs(20000);
+    enterWorld(game);
+    ASSERT_TRUE(pumpUntil([&] { return client_->getLastReconnectTime() != 0; })) << "an attempt began";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // well inside its connect
+
+    // Back to the character layer, which connects to its server 0.3 s later.
+    const auto start = std::chrono::steady_clock::now();
+    AppLogoutCallback(PROMPT_BTN_CONFIRM);
+    frame(16);
+    frame(300);
+    frame(16);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // Far below the connect time-out the frames would otherwise wait for.
+    EXPECT_LT(took, std::chrono::seconds(2));
+    ASSERT_TRUE(select.waitDone(5000));
+    expectClean(select, "select");
+    EXPECT_FALSE(g_ReconnectNetwork.load()) << "the reconnection ended with the game";
+    EXPECT_EQ(client_->getServerPort(), select.port());
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; })) << "only the character server's receive thread";
+    EXPECT_TRUE(client_->isConnected());
     expectClean(game, "game");
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "net/ODClient.h"
 #include "net/SendSocket.h"
@@ -83,6 +86,43 @@ TEST_F(Sending, AFrameLargerThanTheSocketBufferArrivesWhole) {
     ASSERT_TRUE(server.waitDone(20000));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     EXPECT_TRUE(client_->GetSocket()->getIsConnect());
+}
+
+TEST_F(Sending, APeerThatTakesABigFrameSlowlyGetsItWhole) {
+    // A listener that reads 64 KB about every 10 ms: the whole frame takes
+    // far longer than the send time-out, yet no wait for room lasts long.
+    sockaddr_in addr{};
+    const int listener = nettest::loopbackListener(1, addr);
+    ASSERT_GE(listener, 0);
+    const std::string frame = "#1" + std::string(8 * 1024 * 1024, 'A') + "!";
+    std::atomic<size_t> received{0};
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        const int peer = ::accept(listener, nullptr, nullptr);
+        if (peer < 0) return;
+        std::string chunk(64 * 1024, 0);
+        // Up to the zero byte that ends the frame, or until the client closes.
+        while (!stop.load() && received.load() < frame.size() + 1) {
+            const ssize_t r = ::recv(peer, chunk.data(), chunk.size(), 0);
+            if (r <= 0) break;
+            received += size_t(r);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::close(peer);
+    });
+    ASSERT_TRUE(client_->connect("127.0.0.1", ntohs(addr.sin_port)));
+    client_->GetSocket()->setSendTimeoutMs(300);
+    const auto start = std::chrono::steady_clock::now();
+    const int sent = client_->send(frame.c_str(), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    stop = sent < 0;
+    reader.join();
+    ::close(listener);
+    EXPECT_EQ(sent, int(frame.size()) + 1);
+    EXPECT_EQ(received.load(), frame.size() + 1);
+    EXPECT_TRUE(client_->GetSocket()->getIsConnect());
+    // Otherwise the test shows nothing: the write outlasted the time-out.
+    EXPECT_GT(took, std::chrono::milliseconds(300));
 }
 
 TEST_F(Sending, AWriteThatCannotFinishDropsTheConnection) {

@@ -206,7 +206,7 @@ void ChatUI::AddText(int32_t channel, const std::string& text, int32_t fcolor, i
         // The waiting records moved down by one: so does the cursor.
         if (m_nRead > 0) --m_nRead;
     }
-    m_Records.push_back({FitServerText(text, kChatLineBytes, "a chat line"), fcolor, bcolor, channel});
+    m_Records.push_back({FitServerMarkup(text, kChatLineBytes, "a chat line"), fcolor, bcolor, channel});
 }
 
 void ChatUI::RData() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/TextSplit.h"
+#include "messages/ItemReplies.h"
+#include "support/ItemRecords.h"
 #include "engine/platform/FileUtils.h"
 #include "scene/AutoPlay.h"
 #include "scene/SceneGlobals.h"
@@ -785,6 +787,23 @@ TEST_F(SettingsGoods, AStraightDragScrollsTheListAndTurnsNoColumnOver) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(e.highlight || e.select || e.shownameselect);
     }
+}
+
+TEST_F(SettingsGoods, ItemsArrivingAddARowOnlyOnceTheirCategoryIsSet) {
+    open();
+    release("GoodsBtn");
+    const std::string potion = CharsetConvert::u2a("金创药");
+    const std::string longName = CharsetConvert::u2a("七个字的长名字"); // 14 bytes, the whole field
+    ClientGetAddItem(testsupport::ItemBody(testsupport::MakeItem(potion, 1)));
+    // A zero byte inside the counted name: the entry is made under the name
+    // as the client reads it, but no category can be found for the item.
+    ClientGetAddItem(testsupport::ItemBody(testsupport::MakeItem(std::string("ab\0cd", 5), 2)));
+    ClientGetBagItems(testsupport::ItemBody(testsupport::MakeItem(longName, 3)));
+    release("Book");
+    release("Drug");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"金创药", "七个字的长名字"}));
+    EXPECT_TRUE(xmlManager::GetInstance()->FindGoods(longName));
+    testsupport::ResetItemState();
 }
 
 TEST_F(SettingsGoods, RowsLeftFromAnotherCharacterTurnOverWithoutAddingEntries) {
