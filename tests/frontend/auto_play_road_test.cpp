@@ -53,13 +53,8 @@ protected:
         g_AutoAttackMonster = false;
         g_Gjstatus = 0;
         g_boCommonHp = g_boGJPickUpItem = false;
-        // The HUD lives for the process: the function list this road opened
-        // for the logout gives its place back to the skill keypad.
-        if (GameScene* play = sm_ ? sm_->getGameLayer() : nullptr; play && play->m_pMainUILayer)
-            if (MainUIExpProgress* bottom = play->m_pMainUILayer->GetBottomPanel()) bottom->SetPanelMode(false, false);
         MainRoad::TearDown();
     }
-    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
     static std::string Act(int code, int x, int y, int dir) {
         return Header(code, Cell(x, y), 0, dir, 0, kCertification);
     }

@@ -129,10 +129,6 @@ protected:
         std::replace(map_.begin(), map_.end(), '/', '_'); // the case's number
         mapPath_ = "/res/map/" + map_ + ".map";
     }
-    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
-    static engine::Vec2 TapAt(int x, int y) {
-        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
-    }
     static bool Fetching() { return LoadingScene::GetInstance()->DownloadBusy; }
     // The notice's confirm, released without a frame after it: the frames
     // that take the game server's burst are the next step's, one at a time.
@@ -252,11 +248,6 @@ namespace {
 // away plans a path and walks it as two runs, each confirmed.
 class MainRoadPlay : public MainRoad {
 protected:
-    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
-    // The design point that tap-to-walk turns into cell (x, y).
-    static engine::Vec2 TapAt(int x, int y) {
-        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
-    }
     bool StepsDone(int n) { return until([&] { return game_.stepsDone() >= n; }); }
 };
 
@@ -552,6 +543,80 @@ TEST_F(MainRoadHud, BarsFollowTheServerAndTheBagQuickSlotsAndKeypadAct) {
     EXPECT_NEAR(filled("hpmpditu/LoadingBar_hp", Red), 0.25f, 0.06f);
 }
 
+// The function list across a logout: the arrow of the server's layout
+// slides the list in over the skill keypad and the list's logout entry logs
+// out through its prompt. The HUD lives for the process, so after the new
+// login, whose layout has no arrow, the list still stands in the keypad's
+// place; the first tap on the world brings the keypad back home (and walks
+// its step).
+TEST_F(MainRoadHud, AfterALogoutFromTheFunctionListATapOnTheWorldBringsTheKeypadBack) {
+    ServeTheStart();
+    testsupport::WriteMapFile(map_, Map());
+    ScriptTheLoginRoad();
+    const std::string group = "vemoUI/btn#100,100,1,fold_open,fold_close,0,0,0\nbag,60,0,@backp,1\n";
+    // The list slides in on the right, clear of the top panel's tracker.
+    const std::string list = "#1250,400,100,50,3,1\nfun_trade,@jycz,x\nrole,@qhrw,x\n#x#18,20";
+    const std::string fixed = "10002,260,40,autoput1,autoput2,1\n10003,330,40,auto1,auto2,1\n"
+                              "10004,400,40,rest1,rest2,1\n10005,470,40,nearby,1\n";
+    // The second layout's first fixed line is not the switch's: it is skipped.
+    const std::string withArrow = group + "#10001,200,40,switch,arrow,0,0,1\n" + fixed + list;
+    const std::string withoutArrow = group + "#none\n" + fixed + list;
+    TAbilityRecord ability; // strong enough to walk
+    ability.HP = ability.MaxHP = 100;
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, withArrow));
+    ScriptALogoutAndANewLogin();
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, withoutArrow))
+        .send(RecordMessage(52, 0, 0, 0, 0, &ability, sizeof ability))
+        .expect("the step of the tap", Exactly(Header(3011, Cell(kCellX + 1, kCellY), 0, 2, 0, kCertification)))
+        .send(ScriptedServer::Frame("+GOOD"));
+    login_.run();
+    chr_.run();
+    game_.run();
+    StartTheClient();
+    if (!Walk(TheRoadToPlay(false))) return;
+
+    engine::Node* keypad = hudNode("MagaciBnt");
+    engine::Node* functions = hudNode("NodeFunlist");
+    ASSERT_TRUE(keypad && functions);
+    auto settled = [&] { return keypad->getNumberOfRunningActions() == 0 && functions->getNumberOfRunningActions() == 0; };
+    ASSERT_TRUE(until([&] { return hudNode("Nodelist2")->getChildrenCount() == 5u && settled(); }));
+    ASSERT_TRUE(testsupport::TouchDriver::isShown(keypad));
+    const engine::Vec2 home = keypad->getPosition();
+
+    // The arrow slides the list in; its logout entry and the prompt log out.
+    engine::Node* arrow = nullptr;
+    for (const auto& n : panel()->GetTouchList())
+        if (n && n->getTag() == MainUIExpProgress::TagPanelSwitch) arrow = n.get();
+    ASSERT_TRUE(touch_.tap(arrow));
+    ASSERT_TRUE(until([&] { return settled() && testsupport::TouchDriver::isShown(hudNode("@qhrw")); }));
+    EXPECT_FALSE(testsupport::TouchDriver::isShown(keypad));
+    LogOutThrough(hudNode("@qhrw"));
+    if (HasFatalFailure() || !Walk(TheRoadBackToPlay())) return;
+    // The new layout has every fixed button but the switch.
+    const bool laidOut = until([&] {
+        return hudNode("Nodelist2")->getChildrenCount() == 4u && g_MySelf->Ability.HP == 100 && settled();
+    });
+    expectNoFailures(chr_, "character server");
+    expectNoFailures(game_, "game server");
+    ASSERT_TRUE(laidOut) << "steps done: game " << game_.stepsDone();
+    for (const auto& n : panel()->GetTouchList())
+        ASSERT_NE(n->getTag(), MainUIExpProgress::TagPanelSwitch) << "the new layout has no arrow";
+    EXPECT_TRUE(testsupport::TouchDriver::isShown(hudNode("@qhrw"))) << "the HUD kept its list";
+    EXPECT_FALSE(testsupport::TouchDriver::isShown(keypad));
+    screenshot("15_function_list_again");
+
+    // A tap on the world, beside the own actor.
+    touch_.tapAt(TapAt(kCellX + 1, kCellY));
+    ASSERT_TRUE(until([&] { return settled() && testsupport::TouchDriver::isShown(keypad); }));
+    EXPECT_FALSE(testsupport::TouchDriver::isShown(functions));
+    EXPECT_FALSE(panel()->GetPanelMode());
+    EXPECT_EQ(keypad->getPosition(), home);
+    const bool walked = until([&] { return game_.done() && g_MySelf->CellX == kCellX + 1 && g_MySelf->IsIdle(); });
+    expectNoFailures(game_, "game server");
+    EXPECT_TRUE(walked) << "steps done: game " << game_.stepsDone();
+    screenshot("16_keypad_back");
+}
+
 } // namespace
 
 namespace {
@@ -576,10 +641,6 @@ protected:
         for (engine::Node* n : nodes)
             if (n->getTag() == tag) return n;
         return nullptr;
-    }
-    // The design point that the play layer turns into cell (x, y).
-    static engine::Vec2 TapAt(int x, int y) {
-        return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
     }
 };
 
@@ -659,12 +720,8 @@ TEST_F(MainRoadSettings, ASwitchAndASliderComeBackAfterLogoutAndANewLogin) {
     ScriptTheLoginRoad();
     // A button of the server's layout logs out; the character server lists
     // the character again and the game server greets it once more.
-    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, kServerButtons))
-        .expect("logout", Exactly(Header(1009, 0, 0, 0, 0, kCertification)))
-        .expectPeerClose()
-        .accept();
-    ScriptTheCharacterServer();
-    ScriptTheGameServer(game_, false); // the same map: its mini map is known
+    game_.send(ScriptedServer::Message(60001, 0, 0, 0, 0, 0, kServerButtons));
+    ScriptALogoutAndANewLogin();
     login_.run();
     chr_.run();
     game_.run();
@@ -698,30 +755,17 @@ TEST_F(MainRoadSettings, ASwitchAndASliderComeBackAfterLogoutAndANewLogin) {
 
     // The logout by the HUD's button and its prompt.
     MainUIExpProgress* panel = sm_->getGameLayer()->m_pMainUILayer->GetBottomPanel();
-    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(fronttest::Find(panel->GetRoot(), "@qhrw")); }));
-    ASSERT_TRUE(touch_.tap(fronttest::Find(panel->GetRoot(), "@qhrw")));
-    PromptManager* prompt = PromptManager::GetInstance();
-    ASSERT_TRUE(until([&] { return testsupport::TouchDriver::isShown(prompt->GetButton(PROMPT_BTN_CONFIRM)); }));
-    EXPECT_EQ(prompt->GetText()->getString(), "您是否确定退到人物选择界面？");
-    ASSERT_TRUE(touch_.tap(prompt->GetButton(PROMPT_BTN_CONFIRM)));
-    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_CHRSEL; }));
-    EXPECT_EQ(g_MySelf, nullptr);
+    LogOutThrough(fronttest::Find(panel->GetRoot(), "@qhrw"));
+    if (HasFatalFailure()) return;
 
     // As a new start of the client has them, then the new login.
     g_boShowName = names;
     g_nAutoshengyinTime = loud;
-    Road again = {
-        {"character selection again", [&] { ChooseTheCharacter(); }},
-        {"game notice again", [&] { AcceptTheGameNotice(); }},
-        {"play layer again", [&] {
-             const bool done = until([&] { return game_.done(); });
-             expectNoFailures(chr_, "character server");
-             expectNoFailures(game_, "game server");
-             ASSERT_TRUE(done) << "steps done: game " << game_.stepsDone();
-             StandInThePlayLayer(false);
-         }},
-    };
-    if (!Walk(again)) return;
+    if (!Walk(TheRoadBackToPlay())) return;
+    const bool done = until([&] { return game_.done(); });
+    expectNoFailures(chr_, "character server");
+    expectNoFailures(game_, "game server");
+    ASSERT_TRUE(done) << "steps done: game " << game_.stepsDone();
     // The players' names follow the stored switch; the NPC keeps its own.
     GameScene* play = sm_->getGameLayer();
     ASSERT_TRUE(until([&] { return play->FindActor(kPlayerId) && play->FindActor(kNpcId); }));

@@ -13,6 +13,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "frontend/LoadingScene.h"
+#include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "net/LoginRequests.h"
 #include "scene/DynamicTexture.h"
@@ -128,9 +129,12 @@ void MainRoad::SetUp() {
 void MainRoad::TearDown() {
     // The HUD and the windows live for the process: neither a notice (a
     // prompt line still rising, the reconnect spinner) nor an open window
-    // stays over the next road's screen.
-    if (GameScene* play = SceneManager::GetInstance()->getGameLayer(); play && play->m_pMainUILayer)
+    // stays over the next road's screen, nor does a function list slid in
+    // keep the skill keypad's place.
+    if (GameScene* play = SceneManager::GetInstance()->getGameLayer(); play && play->m_pMainUILayer) {
         play->m_pMainUILayer->ClearPromptLines();
+        if (MainUIExpProgress* bottom = play->m_pMainUILayer->GetBottomPanel()) bottom->SetPanelMode(false, false);
+    }
     UIManagerEx::GetInstance()->CloseAll();
     // Nor does a modal prompt or an item tooltip a server message opened
     // (the hostile road's garbage opens some) stand over the next road's
@@ -212,6 +216,12 @@ void MainRoad::ScriptTheCharacterServer() {
                 Exactly(Header(103, 0, 0, 0, 0, kCertification) + Text(std::string(kAccount) + "/" + Gbk(kCharacter))))
         .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game_.port())))
         .expectPeerClose();
+}
+
+void MainRoad::ScriptALogoutAndANewLogin() {
+    game_.expect("logout", Exactly(Header(1009, 0, 0, 0, 0, kCertification))).expectPeerClose().accept();
+    ScriptTheCharacterServer();
+    ScriptTheGameServer(game_, false);
 }
 
 std::string MainRoad::ClientInformation() {
@@ -389,6 +399,10 @@ std::string MainRoad::WhatOfTheWorldIsMissing() const {
         }
     }
     return missing;
+}
+
+engine::Vec2 MainRoad::TapAt(int x, int y) {
+    return {float(640 + (x - g_MySelf->CellX) * 48), float(360 - (y - g_MySelf->CellY) * 32)};
 }
 
 engine::Vec2 MainRoad::CellCorner(int x, int y) {
@@ -625,6 +639,25 @@ Road MainRoad::TheRoadToPlay(bool seeTheWorld) {
         {"character selection", [&] { ChooseTheCharacter(); }},
         {"game notice", [&] { AcceptTheGameNotice(); }},
         {"play layer", [this, seeTheWorld] { StandInThePlayLayer(seeTheWorld); }},
+    };
+}
+
+void MainRoad::LogOutThrough(engine::Node* button) {
+    ASSERT_TRUE(until([&] { return TouchDriver::isShown(button); }));
+    ASSERT_TRUE(touch_.tap(button));
+    PromptManager* prompt = PromptManager::GetInstance();
+    ASSERT_TRUE(until([&] { return TouchDriver::isShown(prompt->GetButton(PROMPT_BTN_CONFIRM)); }));
+    EXPECT_EQ(prompt->GetText()->getString(), "您是否确定退到人物选择界面？");
+    ASSERT_TRUE(touch_.tap(prompt->GetButton(PROMPT_BTN_CONFIRM)));
+    ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_CHRSEL; }));
+    EXPECT_EQ(g_MySelf, nullptr);
+}
+
+Road MainRoad::TheRoadBackToPlay() {
+    return {
+        {"character selection again", [&] { ChooseTheCharacter(); }},
+        {"game notice again", [&] { AcceptTheGameNotice(); }},
+        {"play layer again", [&] { StandInThePlayLayer(false); }},
     };
 }
 

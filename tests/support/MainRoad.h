@@ -97,6 +97,10 @@ protected:
     // client that has the map loaded already (a new login to the same map)
     // does not ask for the mini map.
     void ScriptTheGameServer(ScriptedServer& game, bool miniMap = true);
+    // The game server's steps from the logout request on: the client leaves,
+    // the character server lists the character again and the game server
+    // greets it once more on the same map (whose mini map it knows).
+    void ScriptALogoutAndANewLogin();
     // The client's greeting to the game server.
     static std::string ClientInformation();
     // The logon message: the own actor's id, cell and direction, and its record.
@@ -141,6 +145,10 @@ protected:
     // The top-left corner (screen pixels from the top) of cell (x, y) while
     // the own actor stands still in the view's middle.
     static engine::Vec2 CellCorner(int x, int y);
+    // The design point that a tap on the play layer turns into cell (x, y).
+    static engine::Vec2 TapAt(int x, int y);
+    // Cell (x, y) as the one int of a request's Object.
+    static int Cell(int x, int y) { return (x & 0xFFFF) | (y << 16); }
     // Pixels of a screen box (from the top) within `tolerance` of colour `c`.
     int colouredPixels(int left, int top, int width, int height, worldart::Colour c, int tolerance = 16) const;
     static void expectNoFailures(ScriptedServer& server, const char* which);
@@ -157,6 +165,11 @@ protected:
     // From the start to the play layer; without `seeTheWorld` the last step
     // does not wait for the world's pictures.
     Road TheRoadToPlay(bool seeTheWorld = true);
+    // Taps `button` (one that asks to return to character selection) and
+    // confirms the prompt: the client is at character selection.
+    void LogOutThrough(engine::Node* button);
+    // From character selection, after a logout, back to the play layer.
+    Road TheRoadBackToPlay();
     // Walks the steps; false after the first one that failed fatally.
     bool Walk(const Road& road);
 
