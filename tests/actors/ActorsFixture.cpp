@@ -11,6 +11,7 @@
 #include "images/PskFrameDownloader.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "support/WaitFor.h"
 
 void ActorsFixture::SetUp() {
     EngineFixture::SetUp();
@@ -49,7 +50,7 @@ void ActorsFixture::TearDown() {
     EventMan.ClearEvents();
     EventMan.EffectList.clear();
     g_AutoPut1 = true;
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }

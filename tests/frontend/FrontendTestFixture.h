@@ -149,7 +149,7 @@ protected:
         MsgProcessManager::GetInstance()->DecodeMessagePacket(frame.substr(1, frame.size() - 2));
     }
     // Runs frames until `done` or the bounded wait ends.
-    bool until(const std::function<bool()>& done, int timeoutMs = 5000) {
+    bool until(const std::function<bool()>& done, int timeoutMs = testsupport::kRealTimeBoundMs) {
         return testsupport::waitFor(done, [this] { frame(); }, timeoutMs);
     }
     // Shows the login layer with a server list served over HTTP and waits
@@ -164,7 +164,7 @@ protected:
     bool connectTo(testsupport::ScriptedServer& server) { return client_->connect("127.0.0.1", server.port()); }
     // What the server captured once its script is done (its failures reported).
     static std::vector<testsupport::CapturedFrame> framesOf(testsupport::ScriptedServer& server) {
-        EXPECT_TRUE(server.waitDone(5000));
+        EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
         expectNoFailures(server);
         return server.frames();
     }

@@ -86,7 +86,7 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     if (!Walk(TheRoadToPlay(false))) return;
 
     // The drop comes right after the logon; the reconnection may have ended by now.
-    const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000);
+    const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, testsupport::kRealTimeBoundMs);
     expectNoFailures(login_, "login server");
     expectNoFailures(chr_, "character server");
     expectNoFailures(game_, "game server");
@@ -183,7 +183,7 @@ protected:
         EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
         screenshot("06_play_map_failed");
         // Asked again a second later, it arrives.
-        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, 15000));
+        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, testsupport::kRealTimeBoundMs));
     }
     // Ground pixels (the world's tile colours) in a box round the own actor,
     // out of the box's pixels.

@@ -11,6 +11,7 @@
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
 #include "support/ActorLibraries.h"
+#include "support/WaitFor.h"
 
 void MagicFixture::SetUp() {
     EngineFixture::SetUp();
@@ -46,7 +47,7 @@ void MagicFixture::TearDown() {
     g_FreeActorList.clear();
     g_MySelf = nullptr;
     g_AutoPut1 = true;
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }

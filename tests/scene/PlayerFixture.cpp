@@ -108,7 +108,7 @@ std::vector<testsupport::CapturedFrame> Requests(testsupport::ScriptedServer& se
 } // namespace
 
 std::vector<testsupport::CapturedFrame> PlayerFixture::Requests(size_t n) {
-    nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, 3000);
+    nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, testsupport::kRealTimeBoundMs);
     return ::Requests(server_, sentBefore_);
 }
 

@@ -16,6 +16,7 @@
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
+#include "support/WaitFor.h"
 
 void BodyActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     DrawBlend(node, x, y, &body_.slot, shade ? 0 : 1, nullptr, 0);
@@ -82,7 +83,7 @@ void RenderFixture::TearDown() {
     g_FocusCret = g_MagicTarget = nullptr;
     actors_.clear();
     if (game_->getParent()) game_->removeFromParentAndCleanup(false);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }
@@ -110,7 +111,7 @@ void RenderFixture::Settle() {
     for (int i = 0; i < 6; ++i) {
         game_->renderTileMap();
         if (game_->TilePlacementPending) game_->renderTiles();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
         g_WSmTilesImages->GetCachedImage(i, nullptr, nullptr);
     }
     for (int i = 0; i < kObjCount; ++i) GetObjs(0, i);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     Settle();
     // The frames are drawn with the clock standing: the walk needs no time.
     auto draw = [&] {
@@ -257,7 +258,7 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
         own_->CellY = own_->DrawCellY = own_->DrawCellY + s.dy;
         ++game_->m_nAnimTick;
         draw();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         ASSERT_EQ(game_->TileCacheX, own_->DrawCellX) << "every tile was ready";
         EXPECT_EQ(game_->m_TileWindow.Taken() > 0, s.fromLast);
         const std::string walked = TileFrame(game_, renderer_);
@@ -487,7 +488,7 @@ TEST_F(RenderFrameTest, GroundItemsGlowAfterTheSecondPassesWhenTheOptionIsOn) {
     g_boAuto_2 = true;
     for (int i = 0; i < 3; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     RenderFrame();
     auto t = Trace();
@@ -521,7 +522,7 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     NoteLibraryFileChanged(); // as the download that brings the file does when it ends
     for (int i = 0; i < 3 && !near->Drawn; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     EXPECT_TRUE(near->Drawn);
     const engine::Node* shown = game_->GetNodeLocks()->getChildByTag(near->Id);
@@ -545,7 +546,7 @@ TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibra
     // Frames asked for the first time arrive from the decoding thread a frame later.
     auto renderSettled = [&] {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         RenderFrame();
     };
     g_FocusCret = a;
@@ -595,7 +596,7 @@ TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
     monster->TitleImage = 2;
     for (int i = 0; i < 3; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     RenderFrame();
     auto t = Trace();
