@@ -3,6 +3,8 @@
 // the tile cache is built again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sstream>
 
 #include "RenderFixture.h"
@@ -272,47 +274,45 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
     EXPECT_TRUE(edge->Drawn) << "back in view";
 }
 
-// A build that found tiles missing (their frames asked for, not decoded
-// yet) is no base for the build after a step: whether the step comes
-// before the frames arrive or with them, the walk ends drawing what a
-// fresh build draws.
-TEST_F(RenderFrameTest, AStepRightAfterABuildThatMissedTilesDrawsWhatAFreshBuildDraws) {
-    const struct {
-        const char* what;
-        bool arrivedFirst;
-    } cases[] = {{"the step before the frames arrive", false}, {"the frames arrive, then the step", true}};
+// A build that found tiles missing (here their library is not on the
+// device yet) is no base for the build after a step: whether the step comes
+// before the library arrives or after, the walk ends drawing what a fresh
+// build draws.
+class RenderStepAfterMissingTiles : public RenderFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenderStepAfterMissingTiles, TheWalkDrawsWhatAFreshBuildDraws) {
+    const bool arrivedFirst = GetParam();
+    const std::string library = dataDir_ + "data/tiles.psk", aside = dataDir_ + "tiles.psk";
+    ASSERT_EQ(std::rename(library.c_str(), aside.c_str()), 0);
+    auto arrive = [&] {
+        ASSERT_EQ(std::rename(aside.c_str(), library.c_str()), 0);
+        NoteLibraryFileChanged(); // as its download says
+    };
     int x = 30;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // A ground tile frame of its own for each case, asked for the first time.
-        const int tile = c.arrivedFirst ? 2 : 1;
-        MakeMap(
-            [tile](int cx, int cy) {
-                TMapCell cell = GroundCell(cx, cy);
-                if (cell.GroundTile) cell.GroundTile = uint16_t(tile);
-                return cell;
-            },
-            x, 20, std::string("missing") + std::to_string(tile));
-        auto draw = [&] {
-            game_->renderTileMap();
-            if (game_->TilePlacementPending) game_->renderTiles();
-            frame(0);
-        };
-        game_->TileCacheX = -1;
-        draw();
-        ASSERT_FALSE(game_->m_TileWindow.BuiltAt(x, 20)) << "the ground's frame was not there yet";
-        if (c.arrivedFirst) ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
-        own_->CellX = own_->DrawCellX = ++x;
-        draw();
+    MakeMap(GroundCell, x, 20);
+    auto draw = [&] {
+        game_->renderTileMap();
+        if (game_->TilePlacementPending) game_->renderTiles();
+        frame(0);
+    };
+    draw();
+    EXPECT_FALSE(game_->m_TileWindow.BuiltAt(x, 20)) << "the ground's library is not there yet";
+    if (arrivedFirst) arrive();
+    own_->CellX = own_->DrawCellX = ++x;
+    draw();
+    if (!arrivedFirst) arrive();
+    for (int i = 0; i < 6 && game_->TileCacheX != x; ++i) {
         ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
-        for (int i = 0; i < 4 && game_->TileCacheX != x; ++i) draw();
-        ASSERT_EQ(game_->TileCacheX, x) << "every tile is there";
-        const std::string walked = TileFrame(game_, renderer_);
-        game_->TileCacheX = -1; // built afresh
         draw();
-        EXPECT_EQ(walked, TileFrame(game_, renderer_));
     }
+    ASSERT_EQ(game_->TileCacheX, x) << "every tile is there";
+    const std::string walked = TileFrame(game_, renderer_);
+    game_->TileCacheX = -1; // built afresh
+    draw();
+    EXPECT_EQ(walked, TileFrame(game_, renderer_));
 }
+
+INSTANTIATE_TEST_SUITE_P(StepBeforeOrAfterTheFrames, RenderStepAfterMissingTiles, ::testing::Bool());
 
 TEST_F(RenderFrameTest, CachedTilesArePlacedWhereTheirCellsAre) {
     MakeMap([](int x, int y) { return x == 32 && y == 22 ? WithObject(GroundCell(x, y), kObjFlat) : GroundCell(x, y); },
