@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "RenderFixture.h"
+#include "core/ServerList.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "images/DrawRoutines.h"
@@ -282,6 +283,12 @@ class RenderStepAfterMissingTiles : public RenderFixture, public ::testing::With
 
 TEST_P(RenderStepAfterMissingTiles, TheWalkDrawsWhatAFreshBuildDraws) {
     const bool arrivedFirst = GetParam();
+    // No library server: the file comes by other means (an unpacked archive).
+    struct NoWebAddress {
+        std::string saved = WebUrl;
+        NoWebAddress() { WebUrl.clear(); }
+        ~NoWebAddress() { WebUrl = saved; }
+    } noWebAddress;
     const std::string library = dataDir_ + "data/tiles.psk", aside = dataDir_ + "tiles.psk";
     ASSERT_EQ(std::rename(library.c_str(), aside.c_str()), 0);
     auto arrive = [&] {
