@@ -12,14 +12,14 @@
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 void ActorsFixture::SetUp() {
     EngineFixture::SetUp();
     PskFrameDownloader::GetInstance()->Reset();
     engine::FileUtils::createDirectory(dataDir_ + "data");
     LoadKXImagesLib();
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     game_->MagicEffList.clear();
     game_->FlyObjectList.clear();

@@ -9,6 +9,7 @@
 #include "support/MapFileWriter.h"
 #include "tests/net/NetFixture.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ class Loopback : public nettest::NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_ = testsupport::ScenesForPlay();
         game_->CleanAllObjects();
         // The layer lives for the whole process: its clocks start afresh here.
         game_->m_nKeepAliveTicks = 0;

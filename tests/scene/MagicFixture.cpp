@@ -12,6 +12,7 @@
 #include "scene/SceneGlobals.h"
 #include "support/ActorLibraries.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 void MagicFixture::SetUp() {
     EngineFixture::SetUp();
@@ -19,8 +20,7 @@ void MagicFixture::SetUp() {
     engine::FileUtils::createDirectory(dataDir_ + "data");
     ASSERT_TRUE(testsupport::WriteTracedLibrary(dataDir_, "data/magic.psk", 4300, 5));
     LoadKXImagesLib();
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     game_->CleanAllObjects();
     game_->MagicEffList.clear();

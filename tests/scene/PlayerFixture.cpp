@@ -11,6 +11,7 @@
 #include "scene/Targeting.h"
 #include "support/MapFileWriter.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void ResetPlayerGlobals() {
 void PlayerFixture::SetUp() {
     NetFixture::SetUp();
     Certification = 4321;
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->CleanAllObjects();
     ResetPlayerGlobals();
     // The play layer outlives the tests: no stick stays held by a touch of an earlier one.

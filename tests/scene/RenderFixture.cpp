@@ -4,7 +4,7 @@
 #include "actors/ClEvent.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
-#include "frontend/LoadingScene.h"
+#include "support/HeadlessPlay.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "images/AsyncLoader.h"
@@ -51,13 +51,7 @@ void RenderFixture::SetUp() {
     ASSERT_TRUE(ui.WriteTo(dataDir_ + "data/ui_android.psk"));
     LoadKXImagesLib();
 
-    SceneManager::GetInstance()->initScene();
-    // The play layer alone is drawn. The loading layer the scene manager
-    // starts with would walk its road meanwhile (its steps are real time)
-    // and change to the login layer in the middle of a slow test.
-    if (engine::Node* loading = SceneManager::GetInstance()->getLoadingLayer())
-        loading->removeFromParentAndCleanup(true);
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     // Fresh atlases, tile pool and scene texts for every test.
     if (engine::Node* old = game_->m_StringList.Layer()) old->removeFromParentAndCleanup(true);
