@@ -29,6 +29,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TouchDriver.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace fronttest {
 
@@ -98,12 +99,15 @@ inline void ResetLayers(LoginScene* login, ChrSelScene* chrSel) {
 
 // The scene manager's layers, built once for the process with the client's
 // search paths so that they find the repository's layouts.
-inline SceneManager* FrontendLayers(const std::string& dataDir) {
+// Without `loadingRoad` the loading layer leaves the scene at once, for a
+// test of the play layer alone (see testsupport::ScenesForPlay).
+inline SceneManager* FrontendLayers(const std::string& dataDir, bool loadingRoad = true) {
     testsupport::useClientSearchPaths(dataDir);
     WIDTHASYS = 1280;
     HIGHTASYS = 720;
     SceneManager* sm = SceneManager::GetInstance();
-    sm->initScene();
+    if (loadingRoad) sm->initScene();
+    else testsupport::ScenesForPlay();
     return sm;
 }
 

@@ -167,7 +167,7 @@ TEST_F(DownloadServiceTest, TheShippedDownloadAddressReachesOneLibraryBothWays) 
 }
 
 TEST_F(DownloadServiceTest, AnArrivedMapLibraryInvalidatesTheTileCacheOthersRefreshTheWindows) {
-    SceneManager* sm = fronttest::FrontendLayers(dataDir_);
+    SceneManager* sm = fronttest::FrontendLayers(dataDir_, false);
     GameScene* play = sm->getGameLayer();
     play->GameInitialize();
     play->SendMsg(50, 4242, 10, 10, 0, 0, 0, 0, "", 0); // an own actor
@@ -202,7 +202,7 @@ protected:
         EngineFixture::SetUp();
         ASSERT_TRUE(server_.start());
         WebUrl = server_.url("/");
-        sm_ = fronttest::FrontendLayers(dataDir_);
+        sm_ = fronttest::FrontendLayers(dataDir_, false);
         play_ = sm_->getGameLayer();
         play_->GameInitialize();
         play_->CleanAllObjects();
