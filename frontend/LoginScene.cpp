@@ -412,6 +412,9 @@ void LoginScene::ServerListRequestFailed() {
 
 void LoginScene::NoticeRequestFailed() {
     m_bRetryNotice = true;
+    // Without the server list nothing can be played: its failure keeps the
+    // prompt, whichever answer came last, and the confirm asks for both again.
+    if (m_bRetryServerList && m_Prompt.IsShown()) return;
     m_Prompt.Show(kNoticeFetchFailed, false, false, true);
 }
 

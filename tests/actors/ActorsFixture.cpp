@@ -11,14 +11,15 @@
 #include "images/PskFrameDownloader.h"
 #include "scene/PlayerAction.h"
 #include "scene/SceneGlobals.h"
+#include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 void ActorsFixture::SetUp() {
     EngineFixture::SetUp();
     PskFrameDownloader::GetInstance()->Reset();
     engine::FileUtils::createDirectory(dataDir_ + "data");
     LoadKXImagesLib();
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     game_->MagicEffList.clear();
     game_->FlyObjectList.clear();
@@ -49,7 +50,7 @@ void ActorsFixture::TearDown() {
     EventMan.ClearEvents();
     EventMan.EffectList.clear();
     g_AutoPut1 = true;
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }

@@ -18,6 +18,7 @@
 #include "images/ImageLibs.h"
 #include "scene/DynamicTexture.h"
 #include "support/DecodedFrame.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST_F(ActorDrawing, IconEffectsOverlayAndShopSign) {
     for (int i = 0; i < 8; ++i) a.IconEffects.Entries[i] = {uint16_t(10 * i), int16_t(i), 0, 3, 1};
     // The first lookup asks for the frames; the decode may take a moment.
     for (int i = 0; i < 8; ++i) g_WDiocnImages->GetCachedImage(10 * i + 1, nullptr, nullptr);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(5000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     auto rs = Render([&] { a.DrawEff(target_.get(), 0, 0); });
     EXPECT_EQ(rs.size(), 7u); // the eighth entry is never drawn
     a.IconEffects.On = 0;
@@ -311,7 +312,7 @@ TEST_F(ActorDrawing, FloatingNumbers) {
     a.ScreenX = 500;
     a.ScreenY = 300;
     for (int i : {65, 68, 73}) g_WUCPrguseImages->GetCachedImage(i, nullptr, nullptr);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(5000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     ShowAddBlHPMP(&a, 0, 0, 25, 0);
     ASSERT_EQ(a.HPChangeList.size(), 1u);
     auto rs = Render([&] { a.DrawAddBlood(target_.get(), 0, 0); });

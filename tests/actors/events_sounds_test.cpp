@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "images/AsyncLoader.h"
 #include "images/ImageLibs.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(Events, ImagesByTypeAndCounter) {
     auto* never = EventMan.AddEvent(new TClEvent(5, 0, 0, 2, 0));
     auto* unknown = EventMan.AddEvent(new TClEvent(6, 0, 0, 26, 0));
     EventMan.Execute(); // asks for the frames
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(5000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     EventMan.Execute();
     ASSERT_NE(pile->CurImage, nullptr);
     EXPECT_EQ(pile->ImageX, 64);

@@ -29,6 +29,7 @@
 #include "support/ScriptedServer.h"
 #include "support/TouchDriver.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace fronttest {
 
@@ -98,12 +99,15 @@ inline void ResetLayers(LoginScene* login, ChrSelScene* chrSel) {
 
 // The scene manager's layers, built once for the process with the client's
 // search paths so that they find the repository's layouts.
-inline SceneManager* FrontendLayers(const std::string& dataDir) {
+// Without `loadingRoad` the loading layer leaves the scene at once, for a
+// test of the play layer alone (see testsupport::ScenesForPlay).
+inline SceneManager* FrontendLayers(const std::string& dataDir, bool loadingRoad = true) {
     testsupport::useClientSearchPaths(dataDir);
     WIDTHASYS = 1280;
     HIGHTASYS = 720;
     SceneManager* sm = SceneManager::GetInstance();
-    sm->initScene();
+    if (loadingRoad) sm->initScene();
+    else testsupport::ScenesForPlay();
     return sm;
 }
 
@@ -149,7 +153,7 @@ protected:
         MsgProcessManager::GetInstance()->DecodeMessagePacket(frame.substr(1, frame.size() - 2));
     }
     // Runs frames until `done` or the bounded wait ends.
-    bool until(const std::function<bool()>& done, int timeoutMs = 5000) {
+    bool until(const std::function<bool()>& done, int timeoutMs = testsupport::kRealTimeBoundMs) {
         return testsupport::waitFor(done, [this] { frame(); }, timeoutMs);
     }
     // Shows the login layer with a server list served over HTTP and waits
@@ -164,7 +168,7 @@ protected:
     bool connectTo(testsupport::ScriptedServer& server) { return client_->connect("127.0.0.1", server.port()); }
     // What the server captured once its script is done (its failures reported).
     static std::vector<testsupport::CapturedFrame> framesOf(testsupport::ScriptedServer& server) {
-        EXPECT_TRUE(server.waitDone(5000));
+        EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
         expectNoFailures(server);
         return server.frames();
     }

@@ -95,17 +95,17 @@ protected:
     }
     // A step of the game server that waits until the test lets it go on.
     ScriptedServer& HoldUntilReleased(ScriptedServer& server) {
-        return server.call([this] { testsupport::waitFor([this] { return release_.load(); }, {}, 20000); });
+        return server.call([this] { testsupport::waitFor([this] { return release_.load(); }, {}, testsupport::kRealTimeBoundMs); });
     }
     // Lets the held server go on and runs no frame until `count` messages
     // wait in the queue; then one frame of `ms`.
     void ReleaseAndTakeTogether(size_t count, int64_t ms) {
         release_ = true;
-        ASSERT_TRUE(testsupport::waitFor([&] { return client_->getMessageCount() >= count; }, {}, 10000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return client_->getMessageCount() >= count; }, {}, testsupport::kRealTimeBoundMs));
         release_ = false;
         frame(ms);
     }
-    bool StepsDone(int n, int ms = 15000) { return until([&] { return game_.stepsDone() >= n; }, ms); }
+    bool StepsDone(int n, int ms = testsupport::kRealTimeBoundMs) { return until([&] { return game_.stepsDone() >= n; }, ms); }
 
     std::atomic<bool> release_{false};
 };

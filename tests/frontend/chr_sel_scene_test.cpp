@@ -9,6 +9,7 @@
 #include "core/CharsetConvert.h"
 #include "engine/ui/CheckBox.h"
 #include "scene/GameScene.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(ChrSelTest, JobAndSexPickTheFigureAndShortNamesAreIgnored) {
     chrSel_->ClickSetupBtn(nullptr);
     EXPECT_FALSE(chrSelNode("CrateRole")->isVisible());
     EXPECT_EQ(chrSel_->GetPreview(), nullptr);
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
     ASSERT_EQ(server.frames().size(), 1u);
     EXPECT_EQ(server.frames()[0].header().MsgCode, 101);
@@ -294,7 +295,7 @@ TEST_F(ChrSelTest, AfterALogoutTheCharacterListIsAskedForOnce) {
     sm_->changeSceneEx(SCENE_CHRSEL, 0);
     advance(1000);
     EXPECT_FALSE(g_boAppLogout);
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
     EXPECT_EQ(server.frames().size(), 1u);
 }

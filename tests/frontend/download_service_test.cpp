@@ -167,7 +167,7 @@ TEST_F(DownloadServiceTest, TheShippedDownloadAddressReachesOneLibraryBothWays) 
 }
 
 TEST_F(DownloadServiceTest, AnArrivedMapLibraryInvalidatesTheTileCacheOthersRefreshTheWindows) {
-    SceneManager* sm = fronttest::FrontendLayers(dataDir_);
+    SceneManager* sm = fronttest::FrontendLayers(dataDir_, false);
     GameScene* play = sm->getGameLayer();
     play->GameInitialize();
     play->SendMsg(50, 4242, 10, 10, 0, 0, 0, 0, "", 0); // an own actor
@@ -202,7 +202,7 @@ protected:
         EngineFixture::SetUp();
         ASSERT_TRUE(server_.start());
         WebUrl = server_.url("/");
-        sm_ = fronttest::FrontendLayers(dataDir_);
+        sm_ = fronttest::FrontendLayers(dataDir_, false);
         play_ = sm_->getGameLayer();
         play_->GameInitialize();
         play_->CleanAllObjects();
@@ -301,14 +301,16 @@ TEST_F(MissingMapTest, AFailedMapIsAskedAgainWithGrowingPausesAndAtOnceOnTheNext
     size_t n = 1;
     for (int64_t pause : {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000}) {
         SCOPED_TRACE(pause);
+        // Counted at the server: a refusal from 127.0.0.1 can come back and
+        // be handled within the frame that asked.
         clock_.advance(pause - 1);
         frame(0);
-        EXPECT_FALSE(LoadingScene::GetInstance()->DownloadBusy) << "asked too early";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(asked(name), n) << "asked too early";
         clock_.advance(1);
         frame(0);
-        EXPECT_TRUE(LoadingScene::GetInstance()->DownloadBusy) << "not asked again";
         ASSERT_TRUE(settle());
-        EXPECT_EQ(asked(name), ++n);
+        EXPECT_EQ(asked(name), ++n) << "not asked again";
     }
     // Elsewhere nothing is asked; back on the map it is asked at once, and arrives.
     play_->SendMsg(51, 0, 10, 10, 0, 0, 0, 0, other, 0);

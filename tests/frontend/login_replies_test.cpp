@@ -8,6 +8,7 @@
 
 #include "FrontendTestFixture.h"
 #include "core/CharsetConvert.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(LoginRepliesTest, EveryRefusalShowsItsTextInItsPanel) {
         // After 527 confirming goes back to the login layer.
         if (c.chrSel) EXPECT_EQ(chrSel_->GetPromptKind(), c.code == 527 ? 2 : 0) << c.code;
     }
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
     for (const auto& f : server.frames()) {
         EXPECT_EQ(f.header().MsgCode, 100);
@@ -138,7 +139,7 @@ TEST_F(LoginRepliesTest, TheAcceptedLoginTakesAtMostSixServersAndChoosesTheFirst
     EXPECT_TRUE(shown("ServerList_BG"));
     EXPECT_FALSE(shown("LoginUI_3"));
     EXPECT_EQ(loginPrompt(), "警告：服务器列表连接错误或已关闭！");
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
     ASSERT_EQ(server.frames().size(), 2u);
     EXPECT_EQ(server.frames()[0].text(kIdentity + 22), "S0");
@@ -241,7 +242,7 @@ TEST_F(LoginRepliesTest, TheCharacterServerIsReachedAndTheDoorOpens) {
     EXPECT_EQ(Certification, 4321);
     EXPECT_EQ(g_sSelChrAddr, "127.0.0.1");
     EXPECT_EQ(g_nSelChrPort, chrServer.port());
-    ASSERT_TRUE(chrServer.waitDone(5000));
+    ASSERT_TRUE(chrServer.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(chrServer);
     EXPECT_EQ(chrServer.frames()[0].text(22), "hero01/4321");
     EXPECT_TRUE(client_->isReceiving());
@@ -283,7 +284,7 @@ TEST_F(LoginRepliesTest, TheGameServerIsGreetedWithTheClientInformation) {
     inject(525, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game.port()));
     EXPECT_EQ(g_nRunServerPort, game.port());
     EXPECT_FALSE(chrSel_->AreButtonsActive());
-    ASSERT_TRUE(game.waitDone(5000));
+    ASSERT_TRUE(game.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(game);
     EXPECT_EQ(game.frames()[0].text(0), "**hero01/Knight/4321/920080512/0");
 }

@@ -17,6 +17,7 @@
 #include "net/LoginRequests.h"
 #include "support/HttpTestServer.h"
 #include "support/LayoutChecker.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(LoginLayerTest, ChoosingAServerConnectsAndOpensTheLoginForm) {
         login_->ClickServerBtnEX(nullptr);
         EXPECT_TRUE(client_->isConnected()) << stored;
     }
-    EXPECT_TRUE(server.waitDone(5000));
+    EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     EXPECT_TRUE(server.failures().empty());
 }
 
@@ -350,7 +351,7 @@ TEST_F(LoginLayerTest, TheSecurityCodeIsSixDigitsAndThePasswordChangeIsChecked) 
     setField("ChangePasswordUI/password", "old123");
     loginNode("ChangePasswordUI")->setVisible(true);
     login_->RegClick_MIBAO(change);
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
     ASSERT_EQ(server.frames().size(), 1u);
     EXPECT_EQ(server.frames()[0].header(kIdentity).MsgCode, 2003);

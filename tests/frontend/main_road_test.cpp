@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Text.h"
@@ -81,7 +83,7 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     if (!Walk(TheRoadToPlay(false))) return;
 
     // The drop comes right after the logon; the reconnection may have ended by now.
-    const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, 15000);
+    const bool mended = until([&] { return !g_ReconnectNetwork.load() && game_.done(); }, testsupport::kRealTimeBoundMs);
     expectNoFailures(login_, "login server");
     expectNoFailures(chr_, "character server");
     expectNoFailures(game_, "game server");
@@ -96,18 +98,51 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     screenshot("07_reconnected");
 }
 
-TEST_F(MainRoad, WithNoServerReachableTheLoginLayerSaysSo) {
-    // The server list's address answers nothing: the player sees the login
-    // layer with a prompt instead of a black screen, and the confirm asks again.
-    const std::string config = "ServerList=http://127.0.0.1:1/serverlist.txt\r\n";
+// Neither the server list nor the notice can be had: the player sees the
+// login layer with the server list's prompt instead of a black screen,
+// whichever failure comes last, and the confirm asks for both again. Each
+// order is run: the notice asked for first (by the loading layer) failing
+// last, and the other way round.
+class MainRoadUnreachable : public MainRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainRoadUnreachable, TheLoginLayerSaysSoAndTheConfirmAsksAgain) {
+    const bool noticeLast = GetParam();
+    http_.setFile("/serverlist.txt", "");
+    http_.setFile("/notice.txt", "");
+    http_.setStatus("/serverlist.txt", 503);
+    http_.setStatus("/notice.txt", 503);
+    // Seconds after the other one: the loading layer and the door to the
+    // login layer take well under that even on a slow machine.
+    http_.setDelay(noticeLast ? "/notice.txt" : "/serverlist.txt", 5000);
+    const std::string config =
+        "ServerList=" + http_.url("/serverlist.txt") + "\r\nNotice=" + http_.url("/notice.txt") + "\r\n";
     ASSERT_TRUE(testsupport::writeFileUnder(dataDir_, "res/config/ServerList.txt", config));
+    std::atomic<int> listFailures{0}, noticeFailures{0};
+    const engine::LogSink before = engine::setLogSink([&](const std::string& line) {
+        listFailures += line.find("server list request failed") != std::string::npos;
+        noticeFailures += line.find("notice request failed") != std::string::npos;
+    });
+    struct Restore {
+        engine::LogSink sink;
+        ~Restore() { engine::setLogSink(sink); }
+    } restore{before};
+    const std::string listFailed = "提示：服务器列表获取失败，请检查网络后点击确定重新获取。";
     StartTheClient();
     ASSERT_TRUE(until([&] { return sm_->getSceneType() == SCENE_LOGIN; }));
-    ASSERT_TRUE(until([&] { return login()->GetPrompt().IsShown(); }));
-    EXPECT_EQ(login()->GetPrompt().GetText(), "提示：服务器列表获取失败，请检查网络后点击确定重新获取。");
-    screenshot("00_no_server");
-    EXPECT_GT(drawnPixels(0, 720), 1000);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "at the start" : "after the confirm");
+        ASSERT_TRUE(until([&] { return listFailures == round && noticeFailures == round; }));
+        ASSERT_TRUE(login()->GetPrompt().IsShown());
+        EXPECT_EQ(login()->GetPrompt().GetText(), listFailed);
+        if (round == 1) {
+            screenshot(noticeLast ? "00_no_server_notice_last" : "00_no_server_list_last");
+            EXPECT_GT(drawnPixels(0, 720), 1000);
+            ASSERT_TRUE(touch_.tap(login()->GetPrompt().confirmButton));
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, MainRoadUnreachable, ::testing::Bool());
 
 } // namespace
 
@@ -174,7 +209,7 @@ protected:
         EXPECT_NE(WhatOfTheWorldIsMissing().find("the ground"), std::string::npos) << "no ground without the map";
         screenshot("06_play_map_failed");
         // Asked again a second later, it arrives.
-        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, 15000));
+        ASSERT_TRUE(until([&] { return sm_->getGameLayer()->GetMap()->GridBuilt() && !Fetching(); }, testsupport::kRealTimeBoundMs));
     }
     // Ground pixels (the world's tile colours) in a box round the own actor,
     // out of the box's pixels.

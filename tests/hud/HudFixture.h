@@ -147,7 +147,7 @@ protected:
         SceneManager::GetInstance()->changeSceneEx(SCENE_LOADING, 0);
         g_ReconnectNetwork = false;
         ODClient::GetInstance()->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, testsupport::kRealTimeBoundMs));
         ODClient::GetInstance()->clearMessageQueue();
         Certification = 0;
         HudFixture::TearDown();

@@ -41,6 +41,13 @@ protected:
         moveTo(start + by);
         up();
     }
+    // A restart over the store in `settings`: what the last run kept in
+    // memory is gone, the new one reads the same file and builds its HUD again.
+    void restart(const std::string& settings) {
+        store().setStorePath("");
+        store().setStorePath(settings);
+        makeHud();
+    }
     engine::Vec2 fileSpot(int i) { return {key("icon" + std::to_string(i) + "_x"), key("icon" + std::to_string(i) + "_y")}; }
 };
 
@@ -167,13 +174,7 @@ TEST_F(KeypadEdit, TheDraggedLayoutSurvivesARestartAndAResetKeepsThePlayersKeys)
     // The store in the writable directory, as the client keeps it.
     const std::string settings = dataDir_ + "settings.txt";
     store().setStorePath(settings);
-    // A restart: what the last run kept in memory is gone, the new one reads
-    // the same directory and builds its HUD again.
-    auto restart = [&] {
-        store().setStorePath("");
-        store().setStorePath(settings);
-        makeHud();
-    };
+    auto restart = [&] { KeypadEdit::restart(settings); };
     makeHud();
     panel_->SetMagciList();
     const engine::Vec2 file = fileSpot(5);
@@ -201,6 +202,37 @@ TEST_F(KeypadEdit, TheDraggedLayoutSurvivesARestartAndAResetKeepsThePlayersKeys)
     drag(keypad("0"), {10, 0});
     EXPECT_EQ(key("icon5_Restx"), file.x);
     EXPECT_EQ(key("MagicKeypadMode"), 2.0f);
+}
+
+// The client may end at any moment: a finished drag and a cancel are on disk
+// as they happen, without the save button.
+TEST_F(KeypadEdit, ARestartRightAfterADragOrACancelFindsWhatTheyLeft) {
+    const std::string settings = dataDir_ + "settings.txt";
+    store().setStorePath(settings);
+    auto restart = [&] {
+        KeypadEdit::restart(settings);
+        panel_->SetMagciList();
+    };
+    makeHud();
+    panel_->SetMagciList();
+    const engine::Vec2 file = fileSpot(5), rwFile{key("R_x"), key("R_y")};
+    // A skill button and a target button, each dragged and then the client ended.
+    panel_->SetBnt(143);
+    drag(keypad("5"), {-40, 12});
+    restart();
+    EXPECT_EQ(keypad("5")->getPosition(), file + engine::Vec2(-40, 12)) << "after a skill button's drag";
+    panel_->SetBnt(143);
+    drag(keypad("rw"), {16, -8});
+    restart();
+    EXPECT_EQ(keypad("rw")->getPosition(), rwFile + engine::Vec2(16, -8)) << "after a target button's drag";
+
+    panel_->SetBnt(143);
+    drag(keypad("5"), {30, 30});
+    drag(keypad("rw"), {30, 30});
+    tap(node("setnode/quxiao"));
+    restart();
+    EXPECT_EQ(keypad("5")->getPosition(), file + engine::Vec2(-40, 12)) << "after a cancel";
+    EXPECT_EQ(keypad("rw")->getPosition(), rwFile + engine::Vec2(16, -8)) << "after a cancel";
 }
 
 TEST_F(KeypadEdit, StartingOrResettingBringsTheKeypadBackFromTheFunctionList) {

@@ -1,6 +1,7 @@
 #include "ImagesFixture.h"
 
 #include "engine/platform/FileUtils.h"
+#include "support/WaitFor.h"
 
 void ImagesFixture::SetUp() {
     EngineFixture::SetUp();
@@ -26,4 +27,4 @@ TKXBaseImages* ImagesFixture::Lib(const std::string& name) {
     return libs_.back().get();
 }
 
-void ImagesFixture::DrainDecoder() { ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000)); }
+void ImagesFixture::DrainDecoder() { ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs)); }

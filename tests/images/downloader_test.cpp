@@ -47,7 +47,7 @@ protected:
         return bytes;
     }
     bool Until(const std::function<bool()>& done) {
-        return testsupport::waitFor(done, [this] { frame(); }, 8000);
+        return testsupport::waitFor(done, [this] { frame(); });
     }
     // Runs frames until no request is outstanding.
     bool Settle() {
@@ -222,12 +222,22 @@ TEST_F(Downloader, FailedHeaderRepliesGiveUpAfterThreeAndStartOverAtTheNextLooku
         SCOPED_TRACE(name);
         size_t before = server_.requestCount();
         TKXBaseImages* lib = Lib(name);
-        // Drawn every frame: the lookups send the retries once their waits are over.
+        // Drawn every frame: the lookups send the retries once their waits
+        // are over. While nothing is on the wire the clock goes straight to
+        // the end of the wait (seconds that double with every failure).
         auto failed = [&] {
             lib->GetCachedImage(0, nullptr, nullptr);
             return D()->Find(name)->Status == PskFrameDownloader::LibFailed;
         };
-        ASSERT_TRUE(Until(failed));
+        auto untilFailed = [&] {
+            return testsupport::waitFor(failed, [&] {
+                const LibState* state = D()->Find(name);
+                const int64_t retry = state ? state->HeaderRetry.At : 0;
+                const bool idle = D()->InFlightCount() == 0 && engine::HttpClient::getInstance()->pendingRequests() == 0;
+                frame(idle && retry > engine::nowMs() ? retry - engine::nowMs() : 16);
+            });
+        };
+        ASSERT_TRUE(untilFailed());
         ASSERT_TRUE(Settle());
         EXPECT_EQ(server_.requestCount() - before, 3u);
         EXPECT_EQ(D()->Find(name)->FailCount, 3);
@@ -240,7 +250,7 @@ TEST_F(Downloader, FailedHeaderRepliesGiveUpAfterThreeAndStartOverAtTheNextLooku
         lib->GetCachedImage(0, nullptr, nullptr);
         EXPECT_EQ(D()->Find(name)->Status, PskFrameDownloader::LibFetchHeader);
         EXPECT_EQ(D()->Find(name)->FailCount, 0);
-        ASSERT_TRUE(Until(failed));
+        ASSERT_TRUE(untilFailed());
         ASSERT_TRUE(Settle());
     }
 }
@@ -282,7 +292,7 @@ protected:
     void Reply(const std::string& tag, int status, std::vector<uint8_t> body, bool ok = true) {
         PskFrameDownloader::Reply r{tag, ok, status, std::move(body)};
         D()->HandleReply(&r);
-        ASSERT_TRUE(D()->WaitForWrites(5000)); // frame bytes are written by the writer thread
+        ASSERT_TRUE(D()->WaitForWrites(testsupport::kRealTimeBoundMs)); // frame bytes are written by the writer thread
     }
     // A library whose header and index arrived: a sparse local copy, no frames.
     LibState& Ready(const std::string& name, PskBuilder& b) {

@@ -16,6 +16,7 @@
 #include "images/Palette.h"
 #include "scene/DynamicTexture.h"
 #include "scene/GameScene.h"
+#include "support/HeadlessPlay.h"
 
 using engine::BlendFunc;
 using engine::Color3B;
@@ -30,8 +31,7 @@ class Drawing : public ImagesFixture {
 protected:
     void SetUp() override {
         ImagesFixture::SetUp();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_ = testsupport::ScenesForPlay();
         game_->GameInitialize();
         delete game_->m_pDynamicTexture; // a fresh set of atlases for every test
         game_->m_pDynamicTexture = new DynamicTexture();

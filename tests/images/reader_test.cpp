@@ -8,6 +8,7 @@
 #include "ImagesFixture.h"
 #include "images/PskFormat.h"
 #include "scene/GameScene.h"
+#include "support/WaitFor.h"
 
 using testsupport::PskBuilder;
 
@@ -231,7 +232,7 @@ public:
     }
     ~DecodeGate() {
         Open();
-        AsyncLoader::GetInstance()->WaitIdle(10000);
+        AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs);
         TKXBaseImages::SetDecodeHook(nullptr);
     }
     bool Reached() {

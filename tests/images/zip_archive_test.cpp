@@ -44,7 +44,7 @@ protected:
     // Starts the extractor and waits (bounded) for its thread to end.
     static void runToEnd(ZipArchive& zip, const std::string& path) {
         zip.startDecompression(path);
-        testsupport::waitFor([&] { return !zip.isRunning(); }, {}, 10000);
+        testsupport::waitFor([&] { return !zip.isRunning(); }, {}, testsupport::kRealTimeBoundMs);
         ASSERT_FALSE(zip.isRunning());
     }
     std::string read(const std::string& rel) { return FileUtils::getInstance().getStringFromFile(dataDir_ + rel); }

@@ -99,7 +99,7 @@ protected:
         const auto groups = nettest::captureGroups(actions, frames);
         ODClient* client = ODClient::GetInstance();
         client->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([client] { return client->getRunningThreads() == 0; }, {}, 5000));
+        EXPECT_TRUE(testsupport::waitFor([client] { return client->getRunningThreads() == 0; }, {}, testsupport::kRealTimeBoundMs));
         client->clearMessageQueue();
         std::vector<std::vector<int>> out;
         for (const auto& group : groups) {

@@ -155,8 +155,10 @@ TEST_F(Dispatch, MapChangePhaseTakesOnlyTheNewMap) {
 
 TEST_F(Dispatch, EveryRoutedCodeReachesAHandlerAndOthersAreLoggedOncePerCode) {
     LogOn(1, 10, 10);
-    // Codes whose handlers would change the phase or the connection are left out.
-    const int routed[] = {4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+    // Codes whose handlers would change the phase or the connection are left
+    // out; the login road's answers that the game phase takes and drops
+    // (531 to 538, 802) are routed too.
+    const int routed[] = {531, 532, 533, 534, 535, 537, 538, 802, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
                           29, 30, 31, 32, 33, 34, 40, 41, 42, 44, 45, 46, 52, 53, 54, 55, 57, 58, 59, 60, 70, 71, 72,
                           73, 85, 91, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104, 118, 200, 201, 202, 203,
                           210, 211, 212, 528, 600, 601, 610, 611, 612, 614, 615, 616, 619, 620, 621, 622, 635, 636,

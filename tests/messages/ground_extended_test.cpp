@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "actors/ClEvent.h"
@@ -209,12 +210,23 @@ TEST_F(GroundExtendedTest, OnlyAWebAddressIsOfferedAndThePromptShowsIt) {
     EXPECT_EQ(Logged("web address refused"), 4u);
 
     // Cancel opens nothing; confirm hands the address to the opener as it is.
-    const std::string script = dataDir_ + "opener.sh", record = dataDir_ + "opened.txt";
-    ASSERT_TRUE(engine::FileUtils::writeStringToFile(
-        "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done >> \"$(dirname \"$0\")/opened.txt\"\n", script));
+    // Each run of the opener writes its arguments aside and then moves them
+    // under a name of its own: a record is read only once it is whole.
+    const std::string script = dataDir_ + "opener.sh";
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile("#!/bin/sh\nd=\"$(dirname \"$0\")\"\n"
+                                                     "for a in \"$@\"; do echo \"[$a]\"; done > \"$d/part.$$\"\n"
+                                                     "mv \"$d/part.$$\" \"$d/opened.$$\"\n",
+                                                     script));
     ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
     const std::string savedOpener = engine::UrlOpener::getCommand();
     engine::UrlOpener::setCommand(script);
+    auto records = [&] {
+        Strings found;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir_))
+            if (e.path().filename().string().rfind("opened.", 0) == 0)
+                found.push_back(engine::FileUtils::getInstance().getStringFromFile(e.path().string()));
+        return found;
+    };
     PromptManager* p = PromptManager::GetInstance();
     auto press = [p](int button) {
         engine::Node* b = p->GetButton(button);
@@ -228,8 +240,8 @@ TEST_F(GroundExtendedTest, OnlyAWebAddressIsOfferedAndThePromptShowsIt) {
     press(PROMPT_BTN_CANCEL);
     Deliver(Message(20092, 0, 0, 0, 0, 0, "https://example.org/a?b=1&c=$(x)"));
     press(PROMPT_BTN_CONFIRM);
-    EXPECT_TRUE(waitFor([&] { return engine::FileUtils::exists(record); }, {}, 5000));
-    EXPECT_EQ(engine::FileUtils::getInstance().getStringFromFile(record), "[https://example.org/a?b=1&c=$(x)]\n");
+    EXPECT_TRUE(waitFor([&] { return !records().empty(); }, {}));
+    EXPECT_EQ(records(), Strings{"[https://example.org/a?b=1&c=$(x)]\n"});
     engine::UrlOpener::setCommand(savedOpener);
 }
 

@@ -8,6 +8,8 @@
 #include "messages/MessagesFixture.h"
 #include "support/MapFileWriter.h"
 #include "tests/net/NetFixture.h"
+#include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -26,8 +28,7 @@ class Loopback : public nettest::NetFixture {
 protected:
     void SetUp() override {
         NetFixture::SetUp();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_ = testsupport::ScenesForPlay();
         game_->CleanAllObjects();
         // The layer lives for the whole process: its clocks start afresh here.
         game_->m_nKeepAliveTicks = 0;
@@ -44,7 +45,7 @@ protected:
     }
     // Frames until `cond` holds (bounded by the wall clock).
     bool RunUntil(const std::function<bool()>& cond, int frameMs = 16) {
-        return testsupport::waitFor(cond, [&] { frame(frameMs); }, 5000);
+        return testsupport::waitFor(cond, [&] { frame(frameMs); }, testsupport::kRealTimeBoundMs);
     }
     static std::vector<int> Codes(const TActor* a) {
         std::vector<int> codes;
@@ -96,7 +97,7 @@ TEST_F(Loopback, ActorsAppearActLeaveAndAreFreedAMinuteLater) {
     EXPECT_EQ(g_FreeActorList.size(), 1u);
     advance(62000, 100);
     EXPECT_TRUE(g_FreeActorList.empty());
-    EXPECT_TRUE(server.waitDone(5000));
+    EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
 }
 
@@ -129,7 +130,7 @@ TEST_F(Loopback, KeepAliveAfterThirtySecondsAtAnyFrameRateAndReconnectionEndedBy
     EXPECT_FALSE(nettest::waitFor([&] { return server.stepsDone() >= 4; }, 200)) << "a keep-alive before 30 s";
     // By 30.4 s the "*" is out.
     for (int i = 0; i < 3; ++i) frame(200);
-    EXPECT_TRUE(nettest::waitFor([&] { return server.stepsDone() >= 4; }, 2000)) << "no keep-alive after 30.4 s";
+    EXPECT_TRUE(nettest::waitFor([&] { return server.stepsDone() >= 4; }, testsupport::kRealTimeBoundMs)) << "no keep-alive after 30.4 s";
     ASSERT_TRUE(RunUntil([&] { return server.done(); }));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     EXPECT_FALSE(g_ReconnectNetwork.load());

@@ -21,7 +21,7 @@
 namespace nettest {
 
 // Waits (bounded) until `cond` holds.
-inline bool waitFor(const std::function<bool()>& cond, int timeoutMs = 5000) {
+inline bool waitFor(const std::function<bool()>& cond, int timeoutMs = testsupport::kRealTimeBoundMs) {
     return testsupport::waitFor(cond, {}, timeoutMs);
 }
 
@@ -102,7 +102,7 @@ protected:
         return client_->connect("127.0.0.1", server.port());
     }
     // Waits until `n` frames are queued.
-    bool waitForMessages(size_t n, int timeoutMs = 5000) {
+    bool waitForMessages(size_t n, int timeoutMs = testsupport::kRealTimeBoundMs) {
         return waitFor([&] { return client_->getMessageCount() >= n; }, timeoutMs);
     }
 

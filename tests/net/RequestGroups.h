@@ -11,6 +11,7 @@
 #include "net/GameRequests.h"
 #include "net/ODClient.h"
 #include "support/ScriptedServer.h"
+#include "support/WaitFor.h"
 
 namespace nettest {
 
@@ -26,7 +27,7 @@ inline std::vector<std::vector<testsupport::CapturedFrame>> captureGroups(
         act();
         SendWantMiniMap();
     }
-    EXPECT_TRUE(server.waitDone(5000));
+    EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     std::vector<std::vector<testsupport::CapturedFrame>> out(1);
     for (const testsupport::CapturedFrame& f : server.frames()) {

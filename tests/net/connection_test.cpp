@@ -11,6 +11,7 @@
 
 #include "net/Framing.h"
 #include "tests/net/NetFixture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(Connection, QueuesFramesSplitAcrossReadsInOrder) {
     EXPECT_EQ(client_->getAndPopMessage(), "");
     EXPECT_EQ(client_->getNewMessage2(), "");
     EXPECT_EQ(client_->getRunningThreads(), 1);
-    EXPECT_TRUE(server.waitDone(5000));
+    EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
 }
 
 TEST_F(Connection, ConnectWhileConnectedStaysOnTheOldServer) {
@@ -108,7 +109,7 @@ TEST_F(Connection, APeerThatNeverEndsAFrameIsDropped) {
     server.run();
     ASSERT_TRUE(connectTo(server));
     ASSERT_TRUE(client_->listen());
-    EXPECT_TRUE(server.waitDone(15000));
+    EXPECT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     EXPECT_TRUE(server.failures().empty()) << server.failures().front();
     EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 0; }));
     EXPECT_FALSE(client_->isConnected());
@@ -121,7 +122,7 @@ TEST_F(Connection, TheScriptedServerGivesUpAWriteTheClientNeverReads) {
     server.accept().send(std::string(64 * 1024 * 1024, 'A'));
     server.run();
     ASSERT_TRUE(connectTo(server)); // and never listen
-    ASSERT_TRUE(server.waitDone(5000)) << "the script is stuck in its write";
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs)) << "the script is stuck in its write";
     ASSERT_EQ(server.failures().size(), 1u);
     EXPECT_NE(server.failures()[0].find("timed out at step 'send'"), std::string::npos) << server.failures()[0];
 }

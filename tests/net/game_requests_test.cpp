@@ -16,6 +16,7 @@
 #include "tests/net/NetFixture.h"
 #include "tests/net/RequestGroups.h"
 #include "ui/PromptManager.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(GameRequests, RawTextsGoOutAsTheyStandUnlessTheyWouldBreakTheFrame) {
     SendAdMyShopClick("Sale", "", 0, 9054); // wrong check
     SendAdMyShopClick("", "", 0, 9055);
     SendWantMiniMap();
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     const auto frames = server.frames();
     ASSERT_EQ(frames.size(), 3u);
@@ -225,7 +226,7 @@ TEST_F(GameRequests, StallRecordTravelsWhole) {
     server.run();
     ASSERT_TRUE(connectTo(server));
     SendAdmyshop(record, 2, 0x10001);
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     ASSERT_EQ(server.frames().size(), 1u);
     const CapturedFrame f = server.frames()[0];
     const TDefaultMessage h = f.header();
@@ -277,7 +278,7 @@ TEST_F(GameRequests, ChatPasswordPromptAnswersOnlyWithAText) {
     g_strCallBackInput = "pw";
     SetInputStatusCallBack(PROMPT_BTN_OK);
     SendWantMiniMap();
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     const auto frames = server.frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].header().MsgCode, 1105);

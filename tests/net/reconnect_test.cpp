@@ -24,6 +24,7 @@
 #include "ui/PromptManager.h"
 #include "scene/SceneGlobals.h"
 #include "tests/net/NetFixture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ protected:
         EXPECT_EQ(client_->getServerPort(), game2.port());
         EXPECT_TRUE(client_->isConnected());
     }
-    bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = 10000) {
+    bool pumpUntil(const std::function<bool()>& cond, int timeoutMs = testsupport::kRealTimeBoundMs) {
         return testsupport::waitFor(cond, [this] { pump(); }, timeoutMs);
     }
     engine::Node* spinner() const { return hud_->getChildByTag(MainUILayer::kSpinnerTag); }
@@ -209,7 +210,7 @@ TEST_F(Reconnection, GivesUpAfterItsTriesAndTellsThePlayer) {
     pump();
     EXPECT_EQ(client_->getLastReconnectTime(), first);
     clock_.advance(1);
-    ASSERT_TRUE(login.waitDone(5000));
+    ASSERT_TRUE(login.waitDone(testsupport::kRealTimeBoundMs));
     expectClean(login, "login");
     EXPECT_EQ(client_->getLastReconnectTime(), first + 3001);
 
@@ -242,7 +243,7 @@ TEST_F(Reconnection, RefusedConnectsCostNoTries) {
     login.accept().expect("login", request(2001, 23, "hero01/pw1234"));
     login.run();
     clock_.advance(3001);
-    ASSERT_TRUE(login.waitDone(5000));
+    ASSERT_TRUE(login.waitDone(testsupport::kRealTimeBoundMs));
     expectClean(login, "login");
     EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "one counted try, then it gives up";
 }
@@ -261,7 +262,7 @@ TEST_F(Reconnection, AnEndedReconnectionMakesNoFurtherAttempt) {
     // The road completes while the thread sleeps, just as the next attempt falls due.
     g_ReconnectNetwork = false;
     clock_.advance(3001);
-    ASSERT_TRUE(login.waitDone(5000));
+    ASSERT_TRUE(login.waitDone(testsupport::kRealTimeBoundMs));
     EXPECT_EQ(login.stepsDone(), 2) << "the thread connected again after the reconnection had ended";
     EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }));
     EXPECT_TRUE(client_->isConnected());
@@ -279,7 +280,7 @@ TEST_F(Reconnection, ADropJustAfterAReconnectionEndedLeavesOneThread) {
     client_->chckConnect();
     ASSERT_TRUE(g_ReconnectNetwork.load());
     ASSERT_TRUE(pumpUntil([&] { return client_->getRunningThreads() == 2; }));
-    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }, 3000)) << "two reconnect threads";
+    EXPECT_TRUE(waitFor([&] { return client_->getRunningThreads() == 1; }, testsupport::kRealTimeBoundMs)) << "two reconnect threads";
 }
 
 TEST_F(Reconnection, OnlyADropInTheWorldStartsOneReconnection) {
@@ -320,7 +321,7 @@ TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundred
         ASSERT_TRUE(waitFor([&] { return login.stepsDone() >= 2 * (done + 1); })) << done;
         if (done < 100) EXPECT_TRUE(g_ReconnectNetwork.load()) << done;
     }
-    ASSERT_TRUE(login.waitDone(5000));
+    ASSERT_TRUE(login.waitDone(testsupport::kRealTimeBoundMs));
     expectClean(login, "login");
     EXPECT_TRUE(waitFor([] { return !g_ReconnectNetwork.load(); })) << "gives up after the 101st try";
 }

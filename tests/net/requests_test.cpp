@@ -9,6 +9,7 @@
 #include "net/LoginRequests.h"
 #include "net/ODClient.h"
 #include "tests/net/NetFixture.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(LoginRoad, EveryRequestCarriesItsHeaderAndBody) {
         if (std::strcmp(c.name, "SendDelChr") == 0) SendDelChr(""); // sends nothing
         c.send();
     }
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     for (const std::string& f : server.failures()) ADD_FAILURE() << f;
     const auto frames = server.frames();
     ASSERT_EQ(frames.size(), std::size(cases));
@@ -92,7 +93,7 @@ TEST_F(LoginRoad, ClientInfoIsOneEncodedTextWithoutHeader) {
     server.run();
     ASSERT_TRUE(connectTo(server));
     SendClientInfo("a", "b");
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     ASSERT_EQ(server.frames().size(), 1u);
     const CapturedFrame f = server.frames()[0];
     EXPECT_EQ(f.text(0), "**a/b/7/920080512/0");
@@ -116,7 +117,7 @@ TEST_F(LoginRoad, RegistrationSendsBothRecords) {
     server.run();
     ASSERT_TRUE(connectTo(server));
     SendNewAccount(entry, entryAdd);
-    ASSERT_TRUE(server.waitDone(5000));
+    ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     ASSERT_EQ(server.frames().size(), 1u);
     const CapturedFrame f = server.frames()[0];
     ASSERT_EQ(f.payload.size(), 23u + 22u + 198u + 135u);

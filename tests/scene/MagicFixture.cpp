@@ -11,6 +11,8 @@
 #include "scene/DynamicTexture.h"
 #include "scene/SceneGlobals.h"
 #include "support/ActorLibraries.h"
+#include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 void MagicFixture::SetUp() {
     EngineFixture::SetUp();
@@ -18,8 +20,7 @@ void MagicFixture::SetUp() {
     engine::FileUtils::createDirectory(dataDir_ + "data");
     ASSERT_TRUE(testsupport::WriteTracedLibrary(dataDir_, "data/magic.psk", 4300, 5));
     LoadKXImagesLib();
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     game_->CleanAllObjects();
     game_->MagicEffList.clear();
@@ -46,7 +47,7 @@ void MagicFixture::TearDown() {
     g_FreeActorList.clear();
     g_MySelf = nullptr;
     g_AutoPut1 = true;
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }

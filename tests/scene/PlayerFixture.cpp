@@ -11,6 +11,7 @@
 #include "scene/Targeting.h"
 #include "support/MapFileWriter.h"
 #include "support/WaitFor.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ void ResetPlayerGlobals() {
 void PlayerFixture::SetUp() {
     NetFixture::SetUp();
     Certification = 4321;
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->CleanAllObjects();
     ResetPlayerGlobals();
     // The play layer outlives the tests: no stick stays held by a touch of an earlier one.
@@ -108,7 +108,7 @@ std::vector<testsupport::CapturedFrame> Requests(testsupport::ScriptedServer& se
 } // namespace
 
 std::vector<testsupport::CapturedFrame> PlayerFixture::Requests(size_t n) {
-    nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, 3000);
+    nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, testsupport::kRealTimeBoundMs);
     return ::Requests(server_, sentBefore_);
 }
 

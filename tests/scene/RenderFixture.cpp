@@ -4,6 +4,7 @@
 #include "actors/ClEvent.h"
 #include "core/Globals.h"
 #include "core/SceneManager.h"
+#include "support/HeadlessPlay.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "images/AsyncLoader.h"
@@ -16,6 +17,7 @@
 #include "support/MapFileWriter.h"
 #include "support/PskBuilder.h"
 #include "support/ResourcePaths.h"
+#include "support/WaitFor.h"
 
 void BodyActor::DrawChr(engine::Node* node, int x, int y, bool shade, bool) {
     DrawBlend(node, x, y, &body_.slot, shade ? 0 : 1, nullptr, 0);
@@ -49,8 +51,7 @@ void RenderFixture::SetUp() {
     ASSERT_TRUE(ui.WriteTo(dataDir_ + "data/ui_android.psk"));
     LoadKXImagesLib();
 
-    SceneManager::GetInstance()->initScene();
-    game_ = SceneManager::GetInstance()->getGameLayer();
+    game_ = testsupport::ScenesForPlay();
     game_->GameInitialize();
     // Fresh atlases, tile pool and scene texts for every test.
     if (engine::Node* old = game_->m_StringList.Layer()) old->removeFromParentAndCleanup(true);
@@ -82,7 +83,7 @@ void RenderFixture::TearDown() {
     g_FocusCret = g_MagicTarget = nullptr;
     actors_.clear();
     if (game_->getParent()) game_->removeFromParentAndCleanup(false);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     PskFrameDownloader::GetInstance()->Reset();
     EngineFixture::TearDown();
 }
@@ -110,7 +111,7 @@ void RenderFixture::Settle() {
     for (int i = 0; i < 6; ++i) {
         game_->renderTileMap();
         if (game_->TilePlacementPending) game_->renderTiles();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
 }
 

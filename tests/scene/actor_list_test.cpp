@@ -12,6 +12,7 @@
 #include "scene/SpellCast.h"
 #include "support/EngineFixture.h"
 #include "support/MapFileWriter.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ class ActorList : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_ = testsupport::ScenesForPlay();
         Clear();
         g_boCanRunHuman = g_boCanRunMon = g_boCanRunNpc = false;
     }

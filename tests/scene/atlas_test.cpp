@@ -7,6 +7,7 @@
 #include "support/DecodedFrame.h"
 #include "scene/DynamicTexture.h"
 #include "support/EngineFixture.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -241,8 +242,7 @@ TEST_F(Atlases, TilesArePackedByKeyAndPlacedFromThePool) {
 }
 
 TEST_F(Atlases, AFullTileTextureIsEmptiedByTheNextRebuildWhichIsThenForced) {
-    SceneManager::GetInstance()->initScene();
-    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    GameScene* game = testsupport::ScenesForPlay();
     ASSERT_NE(game, nullptr);
     DynamicTexture dt;
     auto big = Picture(2000, 2000);

@@ -12,6 +12,7 @@
 #include "scene/SceneGlobals.h"
 #include "support/EngineFixture.h"
 #include "support/MapFileWriter.h"
+#include "support/HeadlessPlay.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ class FrameLoop : public testsupport::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SceneManager::GetInstance()->initScene();
-        game_ = SceneManager::GetInstance()->getGameLayer();
+        game_ = testsupport::ScenesForPlay();
         game_->CleanAllObjects();
         game_->m_fAnimAccum = game_->m_fStepAccum = 0;
         ODClient::GetInstance()->clearMessageQueue();

@@ -113,7 +113,13 @@ TEST_F(ItemListsTest, NameLookupsAndDropRemoval) {
 }
 
 TEST_F(ItemListsTest, ANameLengthByteNeverReadsPastTheNameField) {
+    // A full name field, and the bytes right after it set (kind, colour,
+    // look, weight), as in a real record: a read past the field would take them.
     TClientItem item = MakeItem("abcdefghijklmn", 3); // 14 bytes
+    item.s.Kind = 5;
+    item.s.NameColor = 'x';
+    item.s.Variant = 'y';
+    item.s.Weight = 'z';
     item.s.NameLen = 32;
     EXPECT_EQ(ItemName(item), "abcdefghijklmn");
     item.s.NameLen = 200; // above 127: no name

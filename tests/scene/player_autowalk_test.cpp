@@ -71,6 +71,33 @@ TEST_F(AutoWalk, NoPathNoWalkAndTheSameCellWaitsDuringAutoBattle) {
     EXPECT_TRUE(game_->StartFindMap(105, 105));
 }
 
+// A search reads the walk grid a 16 x 16 piece at a time: a piece blocks
+// the cells of the actors that stand inside it and no others, however close
+// an actor stands outside its edges.
+TEST_F(AutoWalk, APieceOfTheWalkGridBlocksOnlyTheActorsInsideIt) {
+    constexpr int kLeft = 64, kTop = 80, kSide = 16;
+    const struct {
+        int x, y;
+        bool inside;
+    } actors[] = {
+        {kLeft + kSide, kTop + 5, false},   // just right of the piece
+        {kLeft - 1, kTop + 5, false},       // just left
+        {kLeft + 5, kTop + kSide, false},   // just below
+        {kLeft + 5, kTop - 1, false},       // just above
+        {kLeft + kSide, kTop + kSide - 1, false}, // right of the last row
+        {kLeft, kTop, true},
+        {kLeft + kSide - 1, kTop + kSide - 1, true},
+    };
+    int id = 900;
+    for (const auto& a : actors) game_->NewActor(id++, uint16_t(a.x), uint16_t(a.y), 4, 0, 0, 0)->Visible = 1;
+    std::vector<uint8_t> piece(kSide * kSide, 7);
+    MakeWalkFill(game_)(kLeft, kTop, kSide, kSide, piece.data());
+    std::vector<uint8_t> want(kSide * kSide, 1);
+    for (const auto& a : actors)
+        if (a.inside) want[size_t(a.y - kTop) * kSide + size_t(a.x - kLeft)] = 0;
+    EXPECT_EQ(piece, want);
+}
+
 TEST_F(AutoWalk, TheJoystickEndsTheWalkExceptInAStall) {
     game_->InitJoySticks();
     game_->m_yaogan(false);

@@ -365,3 +365,32 @@ TEST_F(PathFinding, AClosedStartOrTargetEndsTheSearchEarly) {
 }
 
 } // namespace
+
+// A target beside a room whose only way to the start is a long winding
+// corridor: the search from the target goes through the whole room before
+// it enters the corridor, long past the point where the flood from the
+// start begins, and the flood, one corridor cell at a time, reaches the
+// target first. A flood that reaches the target proves it reachable: the
+// search goes on to the start.
+TEST_F(PathFinding, AFarTargetThatTheFloodFromTheStartReachesFirstIsFound) {
+    TextMap map(120, 160);
+    // Walls left of the room, a corridor winding through them: rows 60, 62,
+    // ..., 100 from x 14 to 58, joined at alternate ends; the top row opens
+    // to the room beside the target, the start ends the bottom row.
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < 62; ++x) map.free[static_cast<size_t>(y) * map.width + x] = 0;
+    auto carve = [&](int x, int y) { map.free[static_cast<size_t>(y) * map.width + x] = 1; };
+    for (int row = 0; row < 21; ++row) {
+        const int y = 60 + 2 * row;
+        for (int x = 14; x <= 58; ++x) carve(x, y);
+        if (row < 20) carve(row % 2 ? 58 : 14, y + 1);
+    }
+    for (int x = 59; x < 62; ++x) carve(x, 60);
+    PathMap* pm = PathMap::GetInstance();
+    pm->SetWalkFill(map.fill());
+    pm->FindPath(14, 100, 62, 60, map.width, map.height, 0);
+    ASSERT_TRUE(pm->IsPathReady()) << "the target is reachable";
+    const Points want = waveReference(map, pm->GetLeft(), pm->GetTop(), pm->GetRight(), pm->GetBottom(), 14, 100, 62, 60);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(toPoints(pm->GetTracedPath()), want);
+}

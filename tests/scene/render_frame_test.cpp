@@ -3,9 +3,12 @@
 // the tile cache is built again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sstream>
 
 #include "RenderFixture.h"
+#include "core/ServerList.h"
 #include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "images/DrawRoutines.h"
@@ -21,6 +24,7 @@
 #include "scene/PlayerTouch.h"
 #include "scene/SceneGlobals.h"
 #include "scene/SceneOptions.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -225,7 +229,7 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
         g_WSmTilesImages->GetCachedImage(i, nullptr, nullptr);
     }
     for (int i = 0; i < kObjCount; ++i) GetObjs(0, i);
-    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+    ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     Settle();
     // The frames are drawn with the clock standing: the walk needs no time.
     auto draw = [&] {
@@ -259,7 +263,7 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
         own_->CellY = own_->DrawCellY = own_->DrawCellY + s.dy;
         ++game_->m_nAnimTick;
         draw();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         ASSERT_EQ(game_->TileCacheX, own_->DrawCellX) << "every tile was ready";
         EXPECT_EQ(game_->m_TileWindow.Taken() > 0, s.fromLast);
         const std::string walked = TileFrame(game_, renderer_);
@@ -272,6 +276,52 @@ TEST_F(RenderFrameTest, AWalkAcrossCellsDrawsTheTilesAFreshBuildDraws) {
     EXPECT_TRUE(stays->Drawn);
     EXPECT_TRUE(edge->Drawn) << "back in view";
 }
+
+// A build that found tiles missing (here their library is not on the
+// device yet) is no base for the build after a step: whether the step comes
+// before the library arrives or after, the walk ends drawing what a fresh
+// build draws.
+class RenderStepAfterMissingTiles : public RenderFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RenderStepAfterMissingTiles, TheWalkDrawsWhatAFreshBuildDraws) {
+    const bool arrivedFirst = GetParam();
+    // No library server: the file comes by other means (an unpacked archive).
+    struct NoWebAddress {
+        std::string saved = WebUrl;
+        NoWebAddress() { WebUrl.clear(); }
+        ~NoWebAddress() { WebUrl = saved; }
+    } noWebAddress;
+    const std::string library = dataDir_ + "data/tiles.psk", aside = dataDir_ + "tiles.psk";
+    ASSERT_EQ(std::rename(library.c_str(), aside.c_str()), 0);
+    auto arrive = [&] {
+        ASSERT_EQ(std::rename(aside.c_str(), library.c_str()), 0);
+        NoteLibraryFileChanged(); // as its download says
+    };
+    int x = 30;
+    MakeMap(GroundCell, x, 20);
+    auto draw = [&] {
+        game_->renderTileMap();
+        if (game_->TilePlacementPending) game_->renderTiles();
+        frame(0);
+    };
+    draw();
+    EXPECT_FALSE(game_->m_TileWindow.BuiltAt(x, 20)) << "the ground's library is not there yet";
+    if (arrivedFirst) arrive();
+    own_->CellX = own_->DrawCellX = ++x;
+    draw();
+    if (!arrivedFirst) arrive();
+    for (int i = 0; i < 6 && game_->TileCacheX != x; ++i) {
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
+        draw();
+    }
+    ASSERT_EQ(game_->TileCacheX, x) << "every tile is there";
+    const std::string walked = TileFrame(game_, renderer_);
+    game_->TileCacheX = -1; // built afresh
+    draw();
+    EXPECT_EQ(walked, TileFrame(game_, renderer_));
+}
+
+INSTANTIATE_TEST_SUITE_P(StepBeforeOrAfterTheFrames, RenderStepAfterMissingTiles, ::testing::Bool());
 
 TEST_F(RenderFrameTest, CachedTilesArePlacedWhereTheirCellsAre) {
     MakeMap([](int x, int y) { return x == 32 && y == 22 ? WithObject(GroundCell(x, y), kObjFlat) : GroundCell(x, y); },
@@ -489,7 +539,7 @@ TEST_F(RenderFrameTest, GroundItemsGlowAfterTheSecondPassesWhenTheOptionIsOn) {
     g_boAuto_2 = true;
     for (int i = 0; i < 3; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     RenderFrame();
     auto t = Trace();
@@ -523,7 +573,7 @@ TEST_F(RenderFrameTest, AGroundItemWhosePictureArrivesLaterIsPlacedWhenItArrives
     NoteLibraryFileChanged(); // as the download that brings the file does when it ends
     for (int i = 0; i < 3 && !near->Drawn; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     EXPECT_TRUE(near->Drawn);
     const engine::Node* shown = game_->GetNodeLocks()->getChildByTag(near->Id);
@@ -547,7 +597,7 @@ TEST_F(RenderFrameTest, TheFocusRingAndTheWalkTargetMarkerAreDrawnFromTheUiLibra
     // Frames asked for the first time arrive from the decoding thread a frame later.
     auto renderSettled = [&] {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         RenderFrame();
     };
     g_FocusCret = a;
@@ -602,7 +652,7 @@ TEST_F(RenderFrameTest, PlayersWearTheirTitlePictureOverTheHead) {
     monster->TitleImage = 2;
     for (int i = 0; i < 3; ++i) {
         RenderFrame();
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     RenderFrame();
     auto t = Trace();

@@ -19,6 +19,7 @@
 #include "scene/SceneGlobals.h"
 #include "support/ResourcePaths.h"
 #include "support/SoftScreen.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(PlaySceneScreenshot, APlaySceneMadeByServerMessagesShowsItsMapActorsAndNa
     // Frames of the play layer until every picture has arrived.
     for (int i = 0; i < 12; ++i) {
         frame(16);
-        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
     }
     frame(16);
     save("play_scene_from_messages.png");

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "frontend/LoadingScene.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
 #include "tests/support/TempDir.h"
@@ -23,6 +24,17 @@ namespace testsupport {
 inline engine::ManualClock& HeadlessClock() {
     static engine::ManualClock clock;
     return clock;
+}
+
+// The scene manager's layers, the play layer to be used alone: the loading
+// layer it starts with leaves the scene at once, so that its road (steps of
+// real time, then the change to the login layer) does not run beside a test
+// and take the play layer out of the scene in the middle of a slow one.
+inline GameScene* ScenesForPlay() {
+    SceneManager* sm = SceneManager::GetInstance();
+    sm->initScene();
+    if (LoadingScene* loading = sm->getLoadingLayer()) loading->removeFromParentAndCleanup(true);
+    return sm->getGameLayer();
 }
 
 // Sets the engine up once and returns the play layer. `prefix` names the

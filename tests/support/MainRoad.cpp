@@ -34,6 +34,7 @@
 #include "ui/PromptManager.h"
 #include "ui/UIManagerEx.h"
 #include "tests/frontend/FrontendTestFixture.h"
+#include "support/WaitFor.h"
 
 namespace testsupport {
 
@@ -122,8 +123,8 @@ void MainRoad::SetUp() {
     client_->clearMessageQueue();
     ASSERT_TRUE(http_.start());
     // A server's first step waits for the client to get that far on the
-    // road, which under load can take longer than a single step's default.
-    for (ScriptedServer* s : {&login_, &chr_, &game_}) s->setStepTimeoutMs(30000);
+    // road: the loading layer, the login and the door, each bounded on its own.
+    for (ScriptedServer* s : {&login_, &chr_, &game_}) s->setStepTimeoutMs(3 * kRealTimeBoundMs);
 }
 
 void MainRoad::TearDown() {
@@ -167,7 +168,7 @@ void MainRoad::TearDown() {
     soft_.reset();
     NextRoadStart() = clock_.nowMs() + 60000;
     // A frame still being decoded reads this road's clock, which goes with it.
-    EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000)) << "a picture is still being decoded";
+    EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs)) << "a picture is still being decoded";
     EngineFixture::TearDown();
 }
 
@@ -619,7 +620,7 @@ void MainRoad::StandInThePlayLayer(bool seeTheWorld) {
     }
     ASSERT_TRUE(until([&] { return play->FindActor(kPlayerId) && play->FindActor(kNpcId); }));
     // The pictures arrive from the library server frame by frame.
-    const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty() && WhatOfTheWorldIsOutOfPlace().empty(); }, 15000);
+    const bool whole = until([&] { return WhatOfTheWorldIsMissing().empty() && WhatOfTheWorldIsOutOfPlace().empty(); }, testsupport::kRealTimeBoundMs);
     screenshot("06_play");
     if (!whole) {
         std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -28,6 +28,7 @@
 #include "support/MapFileWriter.h"
 #include "support/ScriptedServer.h"
 #include "support/TouchDriver.h"
+#include "support/WaitFor.h"
 #include "world/WorldArt.h"
 
 class ChrSelScene;
@@ -122,7 +123,7 @@ protected:
     ChrSelScene* chrSel();
     engine::Node* loginNode(const std::string& path);
     engine::Node* chrSelNode(const std::string& path);
-    bool until(const std::function<bool()>& done, int timeoutMs = 8000);
+    bool until(const std::function<bool()>& done, int timeoutMs = kRealTimeBoundMs);
     void screenshot(const std::string& name);
     // Bright, non-black pixels in a band of rows (a sign that something is drawn there).
     int drawnPixels(int yTop, int yBottom) const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/RequestCapture.h"
+#include "support/WaitFor.h"
 
 namespace testsupport {
 
@@ -96,7 +97,7 @@ private:
     int listenFd_ = -1;
     int clientFd_ = -1;
     unsigned short port_ = 0;
-    int stepTimeoutMs_ = 5000;
+    int stepTimeoutMs_ = kRealTimeBoundMs;
     std::function<int64_t()> clock_;
     std::vector<Step> steps_;
     std::thread thread_;

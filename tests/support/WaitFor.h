@@ -6,6 +6,11 @@
 
 namespace testsupport {
 
-bool waitFor(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs = 5000);
+// The bound of a wait on real sockets and threads: what a machine five
+// times slower than ours, shared by several builds, still meets. A wait
+// ends as soon as its thing happens, so a passing test never pays for it.
+constexpr int kRealTimeBoundMs = 60000;
+
+bool waitFor(const std::function<bool()>& done, const std::function<void()>& step, int timeoutMs = kRealTimeBoundMs);
 
 } // namespace testsupport

@@ -16,6 +16,7 @@
 #include "tests/ui/UiWindowFixture.h"
 #include "ui/MarkupText.h"
 #include "ui/RichTextEx.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -412,7 +413,7 @@ protected:
     void TearDown() override {
         g_WBagItemImages = saved_;
         text_->Reset();
-        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         lib_.reset();
         PskFrameDownloader::GetInstance()->Reset();
         MarkupLayout::TearDown();

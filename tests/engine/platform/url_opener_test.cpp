@@ -34,7 +34,7 @@ protected:
     }
     std::string recorded() { return FileUtils::getInstance().getStringFromFile(record_); }
     bool waitRecorded(const std::string& want) {
-        return testsupport::waitFor([&] { return recorded() == want; }, nullptr, 5000);
+        return testsupport::waitFor([&] { return recorded() == want; }, nullptr, testsupport::kRealTimeBoundMs);
     }
 
     std::string script_, record_, saved_;

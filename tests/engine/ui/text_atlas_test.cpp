@@ -21,33 +21,53 @@ using engine::ui::TextAtlas;
 // with red = 40 * (k + 1), so the colour tells which cell was drawn.
 constexpr int kCell = 4;
 const char* const kStrip = "test/atlas_strip.png";
+const char* const kPacked = "test/atlas_packed.png";
+constexpr int kPackX = 8, kPackY = 12;
 
 class TextAtlasTest : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        std::vector<uint8_t> px(3 * kCell * 2 * kCell * 4, 255);
+        // The strip alone in its texture, and the same strip packed into a
+        // larger texture at (kPackX, kPackY), with more texels right of it
+        // and below it than a cell takes.
+        auto alone = StripTexture(3 * kCell, 2 * kCell, 0, 0);
+        ASSERT_NE(alone, nullptr);
+        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(alone.get()).get(), kStrip);
+        auto packed = StripTexture(3 * kCell + kPackX + 2 * kCell, 2 * kCell + kPackY + 2 * kCell, kPackX, kPackY);
+        ASSERT_NE(packed, nullptr);
+        SpriteFrameCache::getInstance().addSpriteFrame(
+            SpriteFrame::createWithTexture(packed.get(), Rect(kPackX, kPackY, 3 * kCell, 2 * kCell)).get(), kPacked);
+    }
+    // A texture of w x h texels, white but for the strip's cells at (x0, y0).
+    static RefPtr<Texture2D> StripTexture(int w, int h, int x0, int y0) {
+        std::vector<uint8_t> px(size_t(w) * h * 4, 255);
         for (int y = 0; y < 2 * kCell; ++y)
             for (int x = 0; x < 3 * kCell; ++x) {
                 const int cell = (y / kCell) * 3 + x / kCell;
-                uint8_t* p = &px[(size_t(y) * 3 * kCell + x) * 4];
+                uint8_t* p = &px[(size_t(y + y0) * w + x + x0) * 4];
                 p[0] = uint8_t(40 * (cell + 1));
                 p[1] = p[2] = 0;
             }
         auto texture = Texture2D::create();
-        ASSERT_TRUE(texture->initWithData(px.data(), 3 * kCell, 2 * kCell));
-        SpriteFrameCache::getInstance().addSpriteFrame(SpriteFrame::createWithTexture(texture.get()).get(), kStrip);
+        return texture->initWithData(px.data(), w, h) ? texture : nullptr;
     }
     void TearDown() override {
         SpriteFrameCache::getInstance().removeSpriteFrameByName(kStrip);
+        SpriteFrameCache::getInstance().removeSpriteFrameByName(kPacked);
         UiFixture::TearDown();
     }
-    // The red of each glyph's cell, in order.
-    static std::vector<int> cells(const TextAtlas& t) {
+    // The cell of each glyph, in order, from its rectangle in a strip whose
+    // first cell is at (x0, y0) of its texture; -1 for a rectangle that is
+    // not exactly one of the strip's cells.
+    static std::vector<int> cells(const TextAtlas& t, int x0 = 0, int y0 = 0) {
         std::vector<int> out;
         for (const auto& g : t.getGlyphs()) {
             const Rect r = g->getTextureRect();
-            out.push_back(int(r.origin.y) / kCell * 3 + int(r.origin.x) / kCell);
+            const int x = int(r.origin.x) - x0, y = int(r.origin.y) - y0;
+            const bool cell = x >= 0 && y >= 0 && x % kCell == 0 && y % kCell == 0 && x < 3 * kCell &&
+                              y < 2 * kCell && r.size.width == kCell && r.size.height == kCell;
+            out.push_back(cell ? y / kCell * 3 + x / kCell : -1);
         }
         return out;
     }
@@ -62,13 +82,20 @@ TEST_F(TextAtlasTest, EachCharacterShowsItsCellAndUnknownOnesShowNothing) {
         {"012", {0, 1, 2}, 12},
         {"345", {3, 4, 5}, 12}, // the second row
         {"5/9", {5}, 4},        // before the first and past the last cell
+        {"56", {5}, 4},         // the first character past the last cell
         {"", {}, 0},
     };
+    // The same cells whether the strip has its texture to itself or is
+    // packed into a larger one.
     auto t = TextAtlas::create("", kStrip, kCell, kCell, '0');
+    auto packed = TextAtlas::create("", kPacked, kCell, kCell, '0');
     for (const Case& c : cases) {
         t->setString(c.text);
+        packed->setString(c.text);
         EXPECT_EQ(cells(*t), c.cells) << c.text;
+        EXPECT_EQ(cells(*packed, kPackX, kPackY), c.cells) << c.text << " (packed)";
         EXPECT_EQ(t->getContentSize().width, c.width) << c.text;
+        EXPECT_EQ(packed->getContentSize().width, c.width) << c.text << " (packed)";
         EXPECT_EQ(t->getString(), c.text) << "the text stays what was set";
     }
     // A missing strip: the text is kept, nothing is drawn, one log line.

@@ -21,6 +21,7 @@
 #include "tooltips/TipsManagerEx.h"
 #include "windows/items/BackPackUI.h"
 #include "windows/items/CharacterInfoUI.h"
+#include "support/WaitFor.h"
 
 namespace itemtest {
 
@@ -67,7 +68,7 @@ protected:
         g_EatingItem = nullptr;
         g_WBagItemImages = savedBag_;
         g_WStateItemImages = savedState_;
-        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         bagLib_.reset();
         stateLib_.reset();
         PskFrameDownloader::GetInstance()->Reset();

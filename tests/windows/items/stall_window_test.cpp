@@ -16,6 +16,7 @@
 #include "tests/windows/items/ItemWindowFixture.h"
 #include "ui/PromptManager.h"
 #include "windows/items/StallUI.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST_F(StallWindow, TheStartRequestPacksThePricedEntriesAndTheName) {
         stall_->GetStallNameField()->setString(c.typed);
         press(StallUI::kStartTag);
         SendWantMiniMap();
-        ASSERT_TRUE(server.waitDone(5000));
+        ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
         const auto frames = server.frames();
         ASSERT_EQ(frames.size(), 2u);
         const TDefaultMessage h = frames[0].header();
@@ -264,7 +265,7 @@ TEST_F(StallWindow, TheStartRequestPacksThePricedEntriesAndTheName) {
         for (size_t i = before; i < lines.size(); ++i) cutLine = cutLine || lines[i] == gbk("摊位名过长，已截断");
         EXPECT_EQ(cutLine, c.cut);
         ODClient::GetInstance()->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, testsupport::kRealTimeBoundMs));
         ClearHeldItems();
     }
 }
@@ -386,7 +387,7 @@ TEST_F(StallWindow, TheCurrencyPressedIsTheOneShownAndTheOneTheStartRequestCarri
         ASSERT_TRUE(ODClient::GetInstance()->connect("127.0.0.1", server.port()));
         press(StallUI::kStartTag);
         SendWantMiniMap();
-        ASSERT_TRUE(server.waitDone(5000));
+        ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
         const auto frames = server.frames();
         ASSERT_EQ(frames.size(), 2u);
         ASSERT_EQ(frames[0].header().MsgCode, 9050);
@@ -394,7 +395,7 @@ TEST_F(StallWindow, TheCurrencyPressedIsTheOneShownAndTheOneTheStartRequestCarri
         ODClient::DecodeBuffer(frames[0].payload.substr(22), &sent, int(sizeof sent));
         EXPECT_EQ(int(sent.Items[0].Currency), int(c.currency));
         ODClient::GetInstance()->disConnect();
-        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, 5000));
+        EXPECT_TRUE(testsupport::waitFor([] { return ODClient::GetInstance()->getRunningThreads() == 0; }, {}, testsupport::kRealTimeBoundMs));
         ClearHeldItems();
     }
 }

@@ -6,6 +6,7 @@
 #include "messages/GroupMessages.h"
 #include "messages/MsgProcessManager.h"
 #include "net/ODClient.h"
+#include "scene/QuickSlots.h"
 #include "messages/PlayerMessages.h"
 #include "support/LayoutChecker.h"
 #include "tests/net/RequestGroups.h"
@@ -135,12 +136,23 @@ TEST_F(TradeWindow, ASecondItemDroppedBeforeTheFirstIsAnsweredStaysInTheBag) {
                  EXPECT_TRUE(bag_->GetIcon(21)->isVisible());
              },
              {{1026, 131, 0, 0, 0, gbk("木剑")}}},
+            // The bag refuses the drop first; the trade's own guard holds
+            // for any other caller.
+            {"offered past the bag while the first waits, the second goes back and nothing is sent",
+             [&] {
+                 trade_->AddTradeItem(QuickSlot_Detach(21, true));
+                 ASSERT_NE(g_DealDlgItem, nullptr);
+                 EXPECT_EQ(g_DealDlgItem->ItemId, 131);
+                 EXPECT_GE(slotOf("布衣"), 0);
+             },
+             {}},
             {"the answer puts the first in the trade and the second can follow",
              [&] {
                  answer(675);
                  ASSERT_NE(g_DealItems[0], nullptr);
                  EXPECT_EQ(g_DealItems[0]->ItemId, 131);
-                 finger_.drag(cellCentre(21), onTrade());
+                 ASSERT_GE(slotOf("布衣"), 0);
+                 finger_.drag(cellCentre(slotOf("布衣")), onTrade());
                  ASSERT_NE(g_DealDlgItem, nullptr);
                  EXPECT_EQ(g_DealDlgItem->ItemId, 132);
              },

@@ -17,6 +17,7 @@
 #include "tests/net/RequestGroups.h"
 #include "tests/windows/items/ItemWindowFixture.h"
 #include "windows/social/BigMapUI.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
         PathMap::GetInstance()->GetPointOver();
         g_boAutoWalk = false;
         g_WMMapImages = savedMmap_;
-        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(10000));
+        EXPECT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
         mmapLib_.reset();
         ItemWindowFixture::TearDown();
     }
