@@ -16,6 +16,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/TextRuns.h"
 #include "support/SoftwareFixture.h"
 
 using namespace engine;
@@ -111,6 +112,63 @@ TEST_F(SoftwareTest, TintBlendGreyAndLabelInkShowInThePixels) {
     const uint8_t* p = img->getData() + (size_t(50) * 200 + 20) * 4;
     EXPECT_NEAR(p[0], 255, 2);
     EXPECT_NEAR(p[2], 128, 2);
+}
+
+// Texts of ever new characters (as a hostile server sends them) fill glyph
+// pages that no label shows any more: those go, with the renderer's copies,
+// once the budget needs them, while a label on show keeps its page and a
+// text whose page went is drawn again as it was.
+TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    auto text = testsupport::CharacterRun;
+    auto screen = [this] {
+        std::vector<Color4B> px;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
+        return px;
+    };
+    // An unusual size, so that the atlas starts empty.
+    constexpr float kSize = 37;
+    auto kept = Label::createWithTTF(text(0x6C49, 2), "msyh.ttf", kSize);
+    ASSERT_TRUE(kept->usesRealMetrics());
+    kept->setPosition(50, 50);
+    scene()->addChild(kept.get());
+    auto once = Label::createWithTTF(text(0x5B57, 2), "msyh.ttf", kSize);
+    once->setPosition(150, 50);
+    scene()->addChild(once.get());
+    frame();
+    const std::vector<Color4B> before = screen();
+    const RefPtr<Texture2D> keptPage = kept->getLetters().front().texture;
+    once->removeFromParent();
+    once = nullptr;
+
+    // 16,000 other ideographs at this size and the next, 400 to a label,
+    // each drawn once and gone: some thirty pages of 1024 pixels.
+    for (int k = 0; k < 40; ++k) {
+        auto l = Label::createWithTTF(text(char32_t(0x7000 + 400 * k), 400), "msyh.ttf", kSize + float(k % 2));
+        l->setPosition(100, 50);
+        scene()->addChild(l.get());
+        frame();
+        l->removeFromParent();
+        EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET + (8u << 20) * 3) << "label " << k;
+        EXPECT_LE(renderer_->getBackendMemory().bytes, Label::GLYPH_PAGE_BUDGET) << "label " << k;
+    }
+    frame();
+    EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET);
+    EXPECT_EQ(kept->getLetters().front().texture, keptPage);
+
+    once = Label::createWithTTF(text(0x5B57, 2), "msyh.ttf", kSize);
+    once->setPosition(150, 50);
+    scene()->addChild(once.get());
+    frame();
+    const std::vector<Color4B> after = screen();
+    int differ = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        differ += std::abs(after[i].r - before[i].r) > 2 || std::abs(after[i].a - before[i].a) > 2;
+    EXPECT_EQ(differ, 0) << "pixels not drawn as before";
+    int ink = 0;
+    for (const Color4B& c : after) ink += c.r > 128;
+    EXPECT_GT(ink, 100) << "both texts show";
 }
 
 TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {
