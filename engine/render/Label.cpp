@@ -63,7 +63,7 @@ uint64_t& useClock() {
 }
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into pages of 256, 512, then 1024 pixels square. The pages of all
+// demand into pages of 256, then 512 pixels square. The pages of all
 // atlases together stay within Label::GLYPH_PAGE_BUDGET: a new page first
 // frees the pages, least recently used first, that only their atlas holds
 // (no label shows them); their glyphs are rasterised again when asked for.
@@ -117,8 +117,26 @@ public:
     const Entry& glyph(char32_t c) {
         auto it = glyphs_.find(c);
         if (it != glyphs_.end()) {
-            if (it->second.page) it->second.page->used = ++useClock();
-            return it->second;
+            Entry& e = it->second;
+            if (!e.page || e.page == current_ || liveAtlasBytes() + pageCost(PAGE) <= Label::GLYPH_PAGE_BUDGET) {
+                if (e.page) e.page->used = ++useClock();
+                return e;
+            }
+            // At the budget a glyph asked for from an older page is copied
+            // into the current one, so that labels laid out from now on
+            // leave the older pages to those that still show them (and the
+            // pages go with them) instead of holding every page of the face.
+            const Entry old = e;
+            const RefPtr<Texture2D> from = old.page->texture; // its pixels, while they are copied
+            glyphs_.erase(it);
+            Entry moved = old;
+            const int x = int(old.source.origin.x), y = int(old.source.origin.y);
+            const int pitch = from->getPixelsWide() * 4;
+            const uint8_t* pixels = from->getPixels();
+            if (!pixels || !place(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4, pitch,
+                                  int(old.source.size.width), int(old.source.size.height), moved))
+                moved = old; // kept where it was (held above, its page is still the atlas's)
+            return glyphs_[c] = moved;
         }
         Entry e;
         int minx, maxx, miny, maxy, adv;
@@ -193,48 +211,51 @@ private:
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
         if (!rgba) return;
-        int w = rgba->w, h = rgba->h;
-        if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
-            if (!current_ || penX_ + w + 1 > side_) {
-                penX_ = 1;
-                penY_ += rowH_ + 1;
-                rowH_ = 0;
-            }
-            if (!current_ || penY_ + h + 1 > side_) {
-                // Pages start small and double up to the full size, so that
-                // a face used for a few glyphs costs little, here and in the
-                // renderer's copy.
-                int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
-                if (w + 2 > side || h + 2 > side) side = PAGE;
-                makeRoom(pageCost(side));
-                auto page = Texture2D::create();
-                if (!page->initWithData(nullptr, side, side)) {
-                    SDL_FreeSurface(rgba);
-                    return;
-                }
-                page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
-                pages_.push_back(std::make_unique<GlyphPage>());
-                current_ = pages_.back().get();
-                current_->texture = page;
-                side_ = side;
-                ++liveAtlasPages();
-                liveAtlasBytes() += pageCost(side);
-                penX_ = penY_ = 1;
-                rowH_ = 0;
-            }
-            Texture2D* page = current_->texture.get();
-            SDL_LockSurface(rgba);
-            page->updateSubRect(penX_, penY_, w, h, rgba->pixels, rgba->pitch);
-            SDL_UnlockSurface(rgba);
-            e.rect = {float(-outline_), float(-outline_), float(w), float(h)};
-            e.source = {float(penX_), float(penY_), float(w), float(h)};
-            e.texture = page;
-            e.page = current_;
-            current_->used = ++useClock();
-            penX_ += w + 1;
-            rowH_ = std::max(rowH_, h);
-        }
+        e.rect = {float(-outline_), float(-outline_), float(rgba->w), float(rgba->h)};
+        SDL_LockSurface(rgba);
+        place(static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h, e);
+        SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
+    }
+
+    // Copies a glyph's w x h pixels into the current page (a new one when it
+    // is full) and points the entry's source there.
+    bool place(const uint8_t* rgba, int pitch, int w, int h, Entry& e) {
+        if (w <= 0 || h <= 0 || w + 2 > MAX_PAGE || h + 2 > MAX_PAGE) return false;
+        if (!current_ || penX_ + w + 1 > side_) {
+            penX_ = 1;
+            penY_ += rowH_ + 1;
+            rowH_ = 0;
+        }
+        if (!current_ || penY_ + h + 1 > side_) {
+            // Pages start small and double up to the full size, so that a
+            // face used for a few glyphs costs little, here and in the
+            // renderer's copy; a glyph larger than that gets a page of its
+            // own size class.
+            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 1));
+            while (w + 2 > side || h + 2 > side) side *= 2;
+            makeRoom(pageCost(side));
+            auto page = Texture2D::create();
+            if (!page->initWithData(nullptr, side, side)) return false;
+            page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
+            pages_.push_back(std::make_unique<GlyphPage>());
+            current_ = pages_.back().get();
+            current_->texture = page;
+            side_ = side;
+            ++liveAtlasPages();
+            liveAtlasBytes() += pageCost(side);
+            penX_ = penY_ = 1;
+            rowH_ = 0;
+        }
+        Texture2D* page = current_->texture.get();
+        page->updateSubRect(penX_, penY_, w, h, rgba, pitch);
+        e.source = {float(penX_), float(penY_), float(w), float(h)};
+        e.texture = page;
+        e.page = current_;
+        current_->used = ++useClock();
+        penX_ += w + 1;
+        rowH_ = std::max(rowH_, h);
+        return true;
     }
 
     // One copy of each font file for all its sizes and outlines (the faces
@@ -249,7 +270,8 @@ private:
         return slot;
     }
 
-    static constexpr int PAGE = 1024, FIRST_PAGE = 256;
+    // Pages of 256, then 512 pixels; up to 1024 for glyphs that need it.
+    static constexpr int FIRST_PAGE = 256, PAGE = 512, MAX_PAGE = 1024;
     static constexpr size_t MAX_BARE = 4096;
     int side_ = 0; // of the current page
     std::shared_ptr<const std::vector<uint8_t>> bytes_;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "support/TextRuns.h"
+#include "support/HeapInUse.h"
 #include "support/SoftwareFixture.h"
 
 using namespace engine;
@@ -169,6 +171,37 @@ TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
     int ink = 0;
     for (const Color4B& c : after) ink += c.r > 128;
     EXPECT_GT(ink, 100) << "both texts show";
+}
+
+// What a hostile server's texts cost levels off: rounds of texts of random
+// ideographs (shop names, notices, chat lines, names with outlines, at the
+// sizes the windows use) shown round after round, as one connection after
+// another would bring them; the heap in use grows by at most 5 % between
+// the 10th round and the 30th.
+TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    std::mt19937 rng(52);
+    std::uniform_int_distribution<int> ideograph(0x4E00, 0x9FA5);
+    std::vector<RefPtr<Label>> shown;
+    for (int i = 0; i < 16; ++i) {
+        auto l = Label::createWithTTF("", "msyh.ttf", float(12 + 2 * (i % 4)));
+        if (i % 3 == 0) l->enableOutline({0, 0, 0, 255}, 1 + i % 2);
+        l->setPosition(100, float(5 + 6 * i));
+        scene()->addChild(l.get());
+        shown.push_back(l);
+    }
+    std::vector<size_t> heap;
+    for (int round = 0; round < 30; ++round) {
+        for (auto& l : shown) {
+            std::string text;
+            for (int k = 0; k < 40; ++k) text += testsupport::CharacterRun(char32_t(ideograph(rng)), 1);
+            l->setString(text);
+            frame();
+        }
+        heap.push_back(testsupport::HeapInUse());
+    }
+    EXPECT_LE(heap[29], heap[9] + heap[9] / 20)
+        << "heap " << (heap[9] >> 20) << " MB at the 10th round, " << (heap[29] >> 20) << " MB at the 30th";
 }
 
 TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {
