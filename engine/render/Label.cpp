@@ -258,11 +258,18 @@ private:
         return true;
     }
 
+public:
+    using FontFiles = std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>;
+    static FontFiles& fontFiles() {
+        static auto* files = new FontFiles(); // process lifetime
+        return *files;
+    }
+
+private:
     // One copy of each font file for all its sizes and outlines (the faces
     // read from it for as long as they live).
     static std::shared_ptr<const std::vector<uint8_t>> fontBytes(const std::string& path) {
-        static auto* files = new std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>(); // process lifetime
-        auto& slot = (*files)[path];
+        auto& slot = fontFiles()[path];
         if (!slot) {
             auto bytes = FileUtils::getInstance().getDataFromFile(path);
             if (!bytes.empty()) slot = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
@@ -413,6 +420,11 @@ void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
 
 size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
 size_t Label::glyphAtlasBytes() { return liveAtlasBytes(); }
+size_t Label::fontFileBytes() {
+    size_t n = 0;
+    for (const auto& [path, bytes] : FontAtlas::fontFiles()) n += bytes ? bytes->size() : 0;
+    return n;
+}
 bool Label::isRealFontMetrics() { return g_realMetrics; }
 
 void Label::setFontAlias(const std::string& name, const std::string& path) { aliases()[name] = path; }

@@ -1,0 +1,193 @@
+// Memory of the client's window beside the floor of the display driver,
+// measured in the same run under the same display, e.g.
+//   HALCYRA_RES_DIR=$PWD/res xvfb-run -a -s "-screen 0 1280x720x24" bench_window_memory
+//  - BM_BareWindow opens the window the client opens (same size, flags,
+//    hints and renderer) and presents frames with nothing of ours in them;
+//  - BM_ClientLoginScreen runs the client itself in that window to its
+//    login screen.
+// Each runs in a child process of its own; its peak resident set is the
+// figure (peak_MB), and the client's figure minus the bare window's is ours
+// (ours_MB, in the client's row), with what the client holds at its last
+// frames: glyph pages and their renderer copies, the renderer's copies of
+// all textures, decoded pictures and picture files in the texture cache,
+// font files, and the heap in use.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/DesktopHost.h"
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kFrames = 300; // the client reaches its login screen well within them
+constexpr double kMB = 1024.0 * 1024.0;
+
+using Figures = std::map<std::string, double>;
+
+double residentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / kMB;
+}
+
+// Runs `work` in a child process; the child's figures (written to a pipe as
+// "name value" lines) and its peak resident set as "peak_MB".
+bool inChild(const std::function<Figures()>& work, Figures& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        const Figures figures = work();
+        std::string text;
+        for (const auto& [name, value] : figures) text += name + " " + std::to_string(value) + "\n";
+        if (write(fds[1], text.data(), text.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    char name[64];
+    double value;
+    for (const char* p = text.c_str(); std::sscanf(p, "%63s %lf", name, &value) == 2;) {
+        out[name] = value;
+        p = std::strchr(p, '\n');
+        if (!p) break;
+        ++p;
+    }
+    out["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// The window and renderer of engine::runDesktop, presenting cleared frames.
+Figures bareWindow() {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) _exit(3);
+    SDL_Window* win =
+        SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_SHOWN);
+    if (!win) _exit(3);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) _exit(3);
+    Figures f;
+    for (int i = 0; i < kFrames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        if (i == kFrames - 10) {
+            f["resident_MB"] = residentMB();
+            const struct mallinfo2 heap = mallinfo2();
+            f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
+        }
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return f;
+}
+
+// The client as app/main.cpp starts it, with a writable directory of its own.
+Figures clientLoginScreen() {
+    engine::setLogSink([](const std::string&) {});
+    const std::string data = testsupport::makeProcessTempDir("halcyra-window-memory-");
+    engine::HostOptions opt;
+    opt.frames = kFrames;
+    if (const char* r = std::getenv("HALCYRA_RES_DIR")) opt.resourceDir = r;
+    opt.dataDir = data;
+    opt.applyEnvironment();
+    const std::string res = opt.prepareFiles();
+    AppDelegate app(res);
+    Figures f;
+    int frame = 0;
+    static const int target = 0;
+    // Scheduled once the application has started (its start resets the director).
+    engine::Director::getInstance().getScheduler().scheduleUpdate(
+        [&](float) {
+            if (++frame != kFrames - 10) return;
+            f["resident_MB"] = residentMB();
+            const struct mallinfo2 heap = mallinfo2();
+            f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
+            f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;
+            f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
+            const auto cache = engine::TextureCache::getInstance().getMemory();
+            f["cache_pixels_MB"] = double(cache.pixelBytes) / kMB;
+            f["cache_files_MB"] = double(cache.encodedBytes) / kMB;
+            if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
+                f["renderer_copies_MB"] = double(r->getBackendMemory().bytes) / kMB;
+        },
+        &target, 0, false);
+    engine::runApplication(app, opt);
+    return f;
+}
+
+Figures g_bare;
+
+void report(benchmark::State& state, const Figures& f) {
+    for (const auto& [name, value] : f) state.counters[name] = value;
+}
+
+void BM_BareWindow(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state)
+        if (!inChild(bareWindow, g_bare)) state.SkipWithError("the bare window did not run");
+    report(state, g_bare);
+}
+
+void BM_ClientLoginScreen(benchmark::State& state) {
+    if (!haveDisplay()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (!std::getenv("HALCYRA_RES_DIR")) {
+        state.SkipWithError("HALCYRA_RES_DIR names no resource folder");
+        return;
+    }
+    Figures f;
+    for (auto _ : state)
+        if (!inChild(clientLoginScreen, f)) state.SkipWithError("the client did not run");
+    if (g_bare.count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare["peak_MB"];
+    report(state, f);
+}
+
+BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientLoginScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
