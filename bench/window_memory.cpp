@@ -51,6 +51,23 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / kMB;
 }
 
+// The resident set split into anonymous memory (heaps, stacks, the driver's
+// and its compiler's mappings) and pages of files (libraries, mapped fonts).
+void residentKinds(Figures& f) {
+    double rss = 0, anon = 0;
+    if (FILE* in = std::fopen("/proc/self/smaps_rollup", "r")) {
+        char line[256];
+        double kb;
+        while (std::fgets(line, sizeof line, in)) {
+            if (std::sscanf(line, "Rss: %lf kB", &kb) == 1) rss = kb;
+            else if (std::sscanf(line, "Anonymous: %lf kB", &kb) == 1) anon = kb;
+        }
+        std::fclose(in);
+    }
+    f["anonymous_MB"] = anon / 1024;
+    f["file_pages_MB"] = (rss - anon) / 1024;
+}
+
 // Runs `work` in a child process; the child's figures (written to a pipe as
 // "name value" lines) and its peak resident set as "peak_MB".
 bool inChild(const std::function<Figures()>& work, Figures& out) {
@@ -109,6 +126,7 @@ Figures bareWindow() {
         SDL_RenderPresent(r);
         if (i == kFrames - 10) {
             f["resident_MB"] = residentMB();
+            residentKinds(f);
             const struct mallinfo2 heap = mallinfo2();
             f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
         }
@@ -138,6 +156,7 @@ Figures clientLoginScreen() {
         [&](float) {
             if (++frame != kFrames - 10) return;
             f["resident_MB"] = residentMB();
+            residentKinds(f);
             const struct mallinfo2 heap = mallinfo2();
             f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
             f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +55,53 @@ size_t& liveAtlasBytes() {
 }
 // A page's pixels and the renderer's copy of them.
 size_t pageCost(int side) { return size_t(side) * size_t(side) * 4 * 2; }
+
+// A font file's bytes for the faces read from it. A file outside the
+// writable directory (the client's own and the system's fonts, which
+// nothing rewrites while the client runs) is mapped: the pages its faces
+// touch come from the page cache, not the heap. Others are read whole.
+class FontFile {
+public:
+    static std::shared_ptr<const FontFile> open(const std::string& path) {
+        std::shared_ptr<FontFile> f(new FontFile());
+        const std::string& writable = FileUtils::getInstance().getWritablePath();
+        const bool ours = writable.empty() || path.compare(0, writable.size(), writable) != 0;
+        if (int fd = ours ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1; fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT32_MAX) {
+                void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    f->map_ = m;
+                    f->data_ = static_cast<const uint8_t*>(m);
+                    f->size_ = size_t(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+        if (!f->data_) {
+            f->copy_ = FileUtils::getInstance().getDataFromFile(path);
+            f->data_ = f->copy_.data();
+            f->size_ = f->copy_.size();
+        }
+        return f->size_ && f->size_ <= size_t(INT32_MAX) ? f : nullptr;
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (map_) munmap(map_, size_);
+    }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // What the file takes of the heap (nothing when mapped).
+    size_t heapBytes() const { return copy_.size(); }
+
+private:
+    FontFile() = default;
+    void* map_ = nullptr;
+    std::vector<uint8_t> copy_;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 // A glyph page and when a glyph of it was last asked for.
 struct GlyphPage {
@@ -162,9 +213,9 @@ private:
     bool open(const std::string& path, int size, int outline) {
         static bool ttfReady = TTF_WasInit() || TTF_Init() == 0;
         if (!ttfReady) return false;
-        bytes_ = fontBytes(path);
-        if (!bytes_ || bytes_->empty() || bytes_->size() > size_t(INT32_MAX)) return false;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), int(bytes_->size()));
+        file_ = fontFile(path);
+        if (!file_) return false;
+        SDL_RWops* rw = SDL_RWFromConstMem(file_->data(), int(file_->size()));
         font_ = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font_) return false;
         outline_ = outline;
@@ -259,7 +310,7 @@ private:
     }
 
 public:
-    using FontFiles = std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>;
+    using FontFiles = std::map<std::string, std::shared_ptr<const FontFile>>;
     static FontFiles& fontFiles() {
         static auto* files = new FontFiles(); // process lifetime
         return *files;
@@ -268,12 +319,9 @@ public:
 private:
     // One copy of each font file for all its sizes and outlines (the faces
     // read from it for as long as they live).
-    static std::shared_ptr<const std::vector<uint8_t>> fontBytes(const std::string& path) {
+    static std::shared_ptr<const FontFile> fontFile(const std::string& path) {
         auto& slot = fontFiles()[path];
-        if (!slot) {
-            auto bytes = FileUtils::getInstance().getDataFromFile(path);
-            if (!bytes.empty()) slot = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-        }
+        if (!slot) slot = FontFile::open(path);
         return slot;
     }
 
@@ -281,7 +329,7 @@ private:
     static constexpr int FIRST_PAGE = 256, PAGE = 512, MAX_PAGE = 1024;
     static constexpr size_t MAX_BARE = 4096;
     int side_ = 0; // of the current page
-    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+    std::shared_ptr<const FontFile> file_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;
     float lineHeight_ = 0;
@@ -422,7 +470,7 @@ size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
 size_t Label::glyphAtlasBytes() { return liveAtlasBytes(); }
 size_t Label::fontFileBytes() {
     size_t n = 0;
-    for (const auto& [path, bytes] : FontAtlas::fontFiles()) n += bytes ? bytes->size() : 0;
+    for (const auto& [path, file] : FontAtlas::fontFiles()) n += file ? file->heapBytes() : 0;
     return n;
 }
 bool Label::isRealFontMetrics() { return g_realMetrics; }

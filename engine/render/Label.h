@@ -139,7 +139,8 @@ public:
     // together, and their bytes counted with the renderer's copies.
     static size_t glyphAtlasPages();
     static size_t glyphAtlasBytes();
-    // Bytes of the TrueType font files read (one copy of each).
+    // Heap bytes of the TrueType font files read (one copy of each; files
+    // mapped from the disk take none).
     static size_t fontFileBytes();
     // What the pages may take before a new one frees those no label shows
     // (least recently used first); pages that labels show are kept, so the
