@@ -4,7 +4,10 @@
 //  - BM_BareWindow opens the window the client opens (same size, flags,
 //    hints and renderer) and presents frames with nothing of ours in them;
 //  - BM_ClientLoginScreen runs the client itself in that window to its
-//    login screen.
+//    login screen;
+//  - BM_ClientInPlay runs the client's play layer in a window of the play
+//    view's size (beside a bare window of that size) against a world of 60
+//    actors that walk, speak and change, with effects, for half a minute.
 // Each runs in a child process of its own; its peak resident set is the
 // figure (peak_MB), and the client's figure minus the bare window's is ours
 // (ours_MB, in the client's row), with what the client holds at its last
@@ -33,12 +36,15 @@
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "bench/PlayWorld.h"
+#include "scene/DynamicTexture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr int kFrames = 300; // the client reaches its login screen well within them
 constexpr double kMB = 1024.0 * 1024.0;
+constexpr int kPlayActors = 60, kPlayFrames = 1800; // half a minute at 60 frames a second
 
 using Figures = std::map<std::string, double>;
 
@@ -105,35 +111,103 @@ bool inChild(const std::function<Figures()>& work, Figures& out) {
 
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// The window and renderer of engine::runDesktop, presenting cleared frames.
-Figures bareWindow() {
+// The window and renderer of engine::runDesktop.
+SDL_Renderer* openWindow(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) _exit(3);
     SDL_Window* win =
-        SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_SHOWN);
+        SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!win) _exit(3);
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!r) _exit(3);
+    return r;
+}
+
+void pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+// The heap in use and the resident set, whole and by kind.
+void sampleProcess(Figures& f) {
+    f["resident_MB"] = residentMB();
+    residentKinds(f);
+    const struct mallinfo2 heap = mallinfo2();
+    f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
+}
+
+// What the client's stores hold (sampled while the renderer draws).
+void sampleClient(Figures& f) {
+    sampleProcess(f);
+    f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;
+    f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
+    const auto cache = engine::TextureCache::getInstance().getMemory();
+    f["cache_pixels_MB"] = double(cache.pixelBytes) / kMB;
+    f["cache_files_MB"] = double(cache.encodedBytes) / kMB;
+    if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
+        f["renderer_copies_MB"] = double(r->getBackendMemory().bytes) / kMB;
+}
+
+// The window presenting cleared frames, nothing of ours in them.
+Figures bareWindow(int width, int height) {
+    SDL_Renderer* r = openWindow(width, height);
     Figures f;
     for (int i = 0; i < kFrames; ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        pollEvents();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
-        if (i == kFrames - 10) {
-            f["resident_MB"] = residentMB();
-            residentKinds(f);
-            const struct mallinfo2 heap = mallinfo2();
-            f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
+        if (i == kFrames - 10) sampleProcess(f);
+    }
+    return f;
+}
+
+// The client's renderer for a window of the program's own.
+class WindowRenderer : public engine::SdlRenderer {
+public:
+    using SdlRenderer::SdlRenderer;
+
+protected:
+    void present() override { SDL_RenderPresent(getSdlRenderer()); }
+};
+
+// The play layer in a window of the play view's size, against a world of
+// kPlayActors actors that walk, speak and change their HP, with effects.
+Figures clientInPlay() {
+    engine::setLogSink([](const std::string&) {});
+    auto window = std::make_unique<WindowRenderer>(openWindow(benchplay::kViewW, benchplay::kViewH));
+    // Never destroyed: the play layer lives for the (child) process.
+    auto* play = new benchplay::Play(false);
+    play->SetActors(kPlayActors);
+    play->SetEffects(true);
+    play->UseRenderer(window.get());
+    play->Settle();
+    Figures f;
+    for (int i = 0; i < kPlayFrames; ++i) {
+        pollEvents();
+        play->Frame();
+        if (i == kPlayFrames / 2) f["resident_half_MB"] = residentMB();
+        if (i == kPlayFrames - 10) {
+            sampleClient(f);
+            // The play layer's atlases: the pixels written into them, which
+            // the renderer's copies hold as well.
+            size_t written = 0;
+            const GameScene* game = SceneManager::GetInstance()->getGameLayer();
+            if (const DynamicTexture* atlases = game->m_pDynamicTexture) {
+                for (int a = 0; a < DynamicTexture::kAtlasCount; ++a)
+                    if (const engine::Texture2D* t = atlases->GetAtlasTexture(a)) written += t->getWrittenBytes();
+                for (int t = 0; t < DynamicTexture::kTileTextureCount; ++t)
+                    if (const engine::Texture2D* x = atlases->GetTileTexture(t)) written += x->getWrittenBytes();
+                if (const engine::Texture2D* l = atlases->GetLookTexture()) written += l->getWrittenBytes();
+            }
+            if (const engine::Texture2D* ui = game->UiTexture()) written += ui->getWrittenBytes();
+            f["atlas_pixels_MB"] = double(written) / kMB;
         }
     }
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window.release(); // goes with the process, after the play layer that draws with it
     return f;
 }
 
@@ -151,61 +225,54 @@ Figures clientLoginScreen() {
     Figures f;
     int frame = 0;
     static const int target = 0;
-    // Scheduled once the application has started (its start resets the director).
     engine::Director::getInstance().getScheduler().scheduleUpdate(
         [&](float) {
-            if (++frame != kFrames - 10) return;
-            f["resident_MB"] = residentMB();
-            residentKinds(f);
-            const struct mallinfo2 heap = mallinfo2();
-            f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
-            f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;
-            f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
-            const auto cache = engine::TextureCache::getInstance().getMemory();
-            f["cache_pixels_MB"] = double(cache.pixelBytes) / kMB;
-            f["cache_files_MB"] = double(cache.encodedBytes) / kMB;
-            if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
-                f["renderer_copies_MB"] = double(r->getBackendMemory().bytes) / kMB;
+            if (++frame == kFrames - 10) sampleClient(f);
         },
         &target, 0, false);
     engine::runApplication(app, opt);
     return f;
 }
 
-Figures g_bare;
+std::map<int, Figures> g_bare; // by window width
 
 void report(benchmark::State& state, const Figures& f) {
     for (const auto& [name, value] : f) state.counters[name] = value;
 }
 
-void BM_BareWindow(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    for (auto _ : state)
-        if (!inChild(bareWindow, g_bare)) state.SkipWithError("the bare window did not run");
-    report(state, g_bare);
+bool canRun(benchmark::State& state) {
+    if (!haveDisplay()) state.SkipWithError("no display (run under xvfb-run)");
+    else if (!std::getenv("HALCYRA_RES_DIR")) state.SkipWithError("HALCYRA_RES_DIR names no resource folder");
+    else return true;
+    return false;
 }
 
-void BM_ClientLoginScreen(benchmark::State& state) {
-    if (!haveDisplay()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
-    if (!std::getenv("HALCYRA_RES_DIR")) {
-        state.SkipWithError("HALCYRA_RES_DIR names no resource folder");
-        return;
-    }
-    Figures f;
+// Args: window width, height.
+void BM_BareWindow(benchmark::State& state) {
+    if (!canRun(state)) return;
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Figures& f = g_bare[w];
     for (auto _ : state)
-        if (!inChild(clientLoginScreen, f)) state.SkipWithError("the client did not run");
-    if (g_bare.count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare["peak_MB"];
+        if (!inChild([w, h] { return bareWindow(w, h); }, f)) state.SkipWithError("the bare window did not run");
     report(state, f);
 }
 
-BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The client's peak beside the bare window's of the same size (ours_MB).
+void runClient(benchmark::State& state, const std::function<Figures()>& work, int width) {
+    if (!canRun(state)) return;
+    Figures f;
+    for (auto _ : state)
+        if (!inChild(work, f)) state.SkipWithError("the client did not run");
+    if (g_bare[width].count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare[width]["peak_MB"];
+    report(state, f);
+}
+
+void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, clientLoginScreen, 1280); }
+void BM_ClientInPlay(benchmark::State& state) { runClient(state, clientInPlay, benchplay::kViewW); }
+
+BENCHMARK(BM_BareWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientLoginScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
