@@ -81,7 +81,7 @@ void BM_Decode(benchmark::State& state) {
     state.counters["ratio_to_memcpy"] = memcpySecondsPerCall() / codec;
 }
 
-// A zero-terminated text of unknown length, decoded group by group.
+// A zero-terminated text of unknown length (the paths that take a const char*).
 void BM_DecodeText(benchmark::State& state) {
     const std::vector<char> src = input();
     const std::string text = ODClient::EncodeBuffer(src.data(), kBytes);

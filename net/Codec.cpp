@@ -259,7 +259,11 @@ size_t DecodeBytesScalar(const char* text, size_t textLength, unsigned char* out
 
 size_t DecodeText(const char* text, unsigned char* out, size_t room) {
     if (!text) return 0;
-    return decodeGroups(reinterpret_cast<const unsigned char*>(text), SIZE_MAX, out, clampRoom(room), 0);
+    room = clampRoom(room);
+    // The text's length up to the characters that can fill the room (whole
+    // groups and the one the room cuts), then the decoder of known lengths.
+    const size_t most = (room / 3 + 1) * 4;
+    return DecodeBytes(text, strnlen(text, most), out, room);
 }
 
 } // namespace codec

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +43,81 @@ std::string baseName(const std::string& p) {
 
 bool isBlank(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == '\r'; }
 
-// Pages held by every TrueType atlas.
+// Pages held by every TrueType atlas, and their bytes with the renderer's
+// copies.
 size_t& liveAtlasPages() {
     static size_t pages = 0;
     return pages;
 }
+size_t& liveAtlasBytes() {
+    static size_t bytes = 0;
+    return bytes;
+}
+// A page's pixels and the renderer's copy of them.
+size_t pageCost(int side) { return size_t(side) * size_t(side) * 4 * 2; }
+
+// A font file's bytes for the faces read from it. A file outside the
+// writable directory (the client's own and the system's fonts, which
+// nothing rewrites while the client runs) is mapped: the pages its faces
+// touch come from the page cache, not the heap. Others are read whole.
+class FontFile {
+public:
+    static std::shared_ptr<const FontFile> open(const std::string& path) {
+        std::shared_ptr<FontFile> f(new FontFile());
+        const std::string& writable = FileUtils::getInstance().getWritablePath();
+        const bool ours = writable.empty() || path.compare(0, writable.size(), writable) != 0;
+        if (int fd = ours ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1; fd >= 0) {
+            struct stat st {};
+            if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT32_MAX) {
+                void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    f->map_ = m;
+                    f->data_ = static_cast<const uint8_t*>(m);
+                    f->size_ = size_t(st.st_size);
+                }
+            }
+            ::close(fd);
+        }
+        if (!f->data_) {
+            f->copy_ = FileUtils::getInstance().getDataFromFile(path);
+            f->data_ = f->copy_.data();
+            f->size_ = f->copy_.size();
+        }
+        return f->size_ && f->size_ <= size_t(INT32_MAX) ? f : nullptr;
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (map_) munmap(map_, size_);
+    }
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // What the file takes of the heap (nothing when mapped).
+    size_t heapBytes() const { return copy_.size(); }
+
+private:
+    FontFile() = default;
+    void* map_ = nullptr;
+    std::vector<uint8_t> copy_;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// A glyph page and when a glyph of it was last asked for.
+struct GlyphPage {
+    RefPtr<Texture2D> texture;
+    uint64_t used = 0;
+};
+uint64_t& useClock() {
+    static uint64_t clock = 0;
+    return clock;
+}
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into pages of 256, 512, then 1024 pixels square.
+// demand into pages of 256, then 512 pixels square. The pages of all
+// atlases together stay within Label::GLYPH_PAGE_BUDGET: a new page first
+// frees the pages, least recently used first, that only their atlas holds
+// (no label shows them); their glyphs are rasterised again when asked for.
 class FontAtlas {
     struct KeyView {
         const std::string& path;
@@ -65,6 +136,11 @@ class FontAtlas {
     friend bool operator<(const Key& a, const Key& b) { return less(a.view(), b.view()); }
     friend bool operator<(const Key& a, const KeyView& b) { return less(a.view(), b); }
     friend bool operator<(const KeyView& a, const Key& b) { return less(a, b.view()); }
+    using Cache = std::map<Key, std::unique_ptr<FontAtlas>, std::less<>>;
+    static Cache& cache() {
+        static auto* atlases = new Cache(); // process lifetime
+        return *atlases;
+    }
 
 public:
     struct Entry {
@@ -72,25 +148,47 @@ public:
         float advance = 0;
         Rect rect, source;
         Texture2D* texture = nullptr;
+        GlyphPage* page = nullptr;
     };
 
     static FontAtlas* get(const std::string& path, int size, int outline) {
         // Looked up for every label laid out: found without building a key.
-        static auto* cache = new std::map<Key, std::unique_ptr<FontAtlas>, std::less<>>(); // process lifetime
-        auto it = cache->find(KeyView{path, size, outline});
-        if (it != cache->end()) return it->second.get();
+        auto it = cache().find(KeyView{path, size, outline});
+        if (it != cache().end()) return it->second.get();
         auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
         if (!atlas->open(path, size, outline)) atlas.reset();
         FontAtlas* raw = atlas.get();
-        (*cache)[Key{path, size, outline}] = std::move(atlas);
+        cache()[Key{path, size, outline}] = std::move(atlas);
         return raw;
     }
 
     float lineHeight() const { return lineHeight_; }
 
+    // The entry stays valid until the next call of glyph() on any atlas.
     const Entry& glyph(char32_t c) {
         auto it = glyphs_.find(c);
-        if (it != glyphs_.end()) return it->second;
+        if (it != glyphs_.end()) {
+            Entry& e = it->second;
+            if (!e.page || e.page == current_ || liveAtlasBytes() + pageCost(PAGE) <= Label::GLYPH_PAGE_BUDGET) {
+                if (e.page) e.page->used = ++useClock();
+                return e;
+            }
+            // At the budget a glyph asked for from an older page is copied
+            // into the current one, so that labels laid out from now on
+            // leave the older pages to those that still show them (and the
+            // pages go with them) instead of holding every page of the face.
+            const Entry old = e;
+            const RefPtr<Texture2D> from = old.page->texture; // its pixels, while they are copied
+            glyphs_.erase(it);
+            Entry moved = old;
+            const int x = int(old.source.origin.x), y = int(old.source.origin.y);
+            const int pitch = from->getPixelsWide() * 4;
+            const uint8_t* pixels = from->getPixels();
+            if (!pixels || !place(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4, pitch,
+                                  int(old.source.size.width), int(old.source.size.height), moved))
+                moved = old; // kept where it was (held above, its page is still the atlas's)
+            return glyphs_[c] = moved;
+        }
         Entry e;
         int minx, maxx, miny, maxy, adv;
         if (TTF_GlyphIsProvided32(font_, Uint32(c)) &&
@@ -99,6 +197,15 @@ public:
             e.advance = float(adv);
             if (!isBlank(c)) rasterise(c, e);
         }
+        if (!e.page) {
+            // Texts can ask for every code point: what has no page of its
+            // own (blanks, glyphs the face lacks) is kept in a bounded number.
+            if (bare_ >= MAX_BARE) {
+                std::erase_if(glyphs_, [](const auto& kv) { return kv.second.page == nullptr; });
+                bare_ = 0;
+            }
+            ++bare_;
+        }
         return glyphs_[c] = e;
     }
 
@@ -106,9 +213,9 @@ private:
     bool open(const std::string& path, int size, int outline) {
         static bool ttfReady = TTF_WasInit() || TTF_Init() == 0;
         if (!ttfReady) return false;
-        bytes_ = fontBytes(path);
-        if (!bytes_ || bytes_->empty() || bytes_->size() > size_t(INT32_MAX)) return false;
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes_->data(), int(bytes_->size()));
+        file_ = fontFile(path);
+        if (!file_) return false;
+        SDL_RWops* rw = SDL_RWFromConstMem(file_->data(), int(file_->size()));
         font_ = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font_) return false;
         outline_ = outline;
@@ -117,78 +224,119 @@ private:
         return true;
     }
 
+    // Frees pages that no label shows, least recently used first, until
+    // `bytes` more fit the budget or none is left to free.
+    static void makeRoom(size_t bytes) {
+        while (liveAtlasBytes() + bytes > Label::GLYPH_PAGE_BUDGET) {
+            FontAtlas* owner = nullptr;
+            size_t index = 0;
+            uint64_t oldest = UINT64_MAX;
+            for (auto& [key, atlas] : cache()) {
+                if (!atlas) continue;
+                for (size_t i = 0; i < atlas->pages_.size(); ++i) {
+                    const GlyphPage& p = *atlas->pages_[i];
+                    if (p.used < oldest && p.texture->referenceCount() == 1) {
+                        oldest = p.used;
+                        owner = atlas.get();
+                        index = i;
+                    }
+                }
+            }
+            if (!owner) return; // every page is shown: labels keep what they show
+            owner->dropPage(index);
+        }
+    }
+
+    void dropPage(size_t index) {
+        GlyphPage* page = pages_[index].get();
+        std::erase_if(glyphs_, [page](const auto& kv) { return kv.second.page == page; });
+        liveAtlasBytes() -= pageCost(page->texture->getPixelsWide());
+        --liveAtlasPages();
+        if (page == current_) current_ = nullptr;
+        pages_.erase(pages_.begin() + std::ptrdiff_t(index));
+    }
+
     void rasterise(char32_t c, Entry& e) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, Uint32(c), SDL_Color{255, 255, 255, 255});
         if (!s) return;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
         if (!rgba) return;
-        int w = rgba->w, h = rgba->h;
-        if (w > 0 && h > 0 && w < PAGE && h < PAGE) {
-            if (pages_.empty() || penX_ + w + 1 > side_) {
-                penX_ = 1;
-                penY_ += rowH_ + 1;
-                rowH_ = 0;
-            }
-            if (pages_.empty() || penY_ + h + 1 > side_) {
-                // Texts from the server can ask for every glyph of the
-                // face: the atlas holds a bounded number of pages and then
-                // starts over (the labels keep the pages they show).
-                if (pages_.size() >= Label::MAX_ATLAS_PAGES) {
-                    liveAtlasPages() -= pages_.size();
-                    pages_.clear();
-                    glyphs_.clear();
-                }
-                // Pages start small and double up to the full size, so that
-                // a face used for a few glyphs costs little, here and in the
-                // renderer's copy.
-                int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
-                if (w + 2 > side || h + 2 > side) side = PAGE;
-                auto page = Texture2D::create();
-                if (!page->initWithData(nullptr, side, side)) {
-                    SDL_FreeSurface(rgba);
-                    return;
-                }
-                page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
-                pages_.push_back(page);
-                side_ = side;
-                ++liveAtlasPages();
-                penX_ = penY_ = 1;
-                rowH_ = 0;
-            }
-            Texture2D* page = pages_.back().get();
-            SDL_LockSurface(rgba);
-            page->updateSubRect(penX_, penY_, w, h, rgba->pixels, rgba->pitch);
-            SDL_UnlockSurface(rgba);
-            e.rect = {float(-outline_), float(-outline_), float(w), float(h)};
-            e.source = {float(penX_), float(penY_), float(w), float(h)};
-            e.texture = page;
-            penX_ += w + 1;
-            rowH_ = std::max(rowH_, h);
-        }
+        e.rect = {float(-outline_), float(-outline_), float(rgba->w), float(rgba->h)};
+        SDL_LockSurface(rgba);
+        place(static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h, e);
+        SDL_UnlockSurface(rgba);
         SDL_FreeSurface(rgba);
     }
 
+    // Copies a glyph's w x h pixels into the current page (a new one when it
+    // is full) and points the entry's source there.
+    bool place(const uint8_t* rgba, int pitch, int w, int h, Entry& e) {
+        if (w <= 0 || h <= 0 || w + 2 > MAX_PAGE || h + 2 > MAX_PAGE) return false;
+        if (!current_ || penX_ + w + 1 > side_) {
+            penX_ = 1;
+            penY_ += rowH_ + 1;
+            rowH_ = 0;
+        }
+        if (!current_ || penY_ + h + 1 > side_) {
+            // Pages start small and double up to the full size, so that a
+            // face used for a few glyphs costs little, here and in the
+            // renderer's copy; a glyph larger than that gets a page of its
+            // own size class.
+            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 1));
+            while (w + 2 > side || h + 2 > side) side *= 2;
+            makeRoom(pageCost(side));
+            auto page = Texture2D::create();
+            if (!page->initWithData(nullptr, side, side)) return false;
+            page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
+            pages_.push_back(std::make_unique<GlyphPage>());
+            current_ = pages_.back().get();
+            current_->texture = page;
+            side_ = side;
+            ++liveAtlasPages();
+            liveAtlasBytes() += pageCost(side);
+            penX_ = penY_ = 1;
+            rowH_ = 0;
+        }
+        Texture2D* page = current_->texture.get();
+        page->updateSubRect(penX_, penY_, w, h, rgba, pitch);
+        e.source = {float(penX_), float(penY_), float(w), float(h)};
+        e.texture = page;
+        e.page = current_;
+        current_->used = ++useClock();
+        penX_ += w + 1;
+        rowH_ = std::max(rowH_, h);
+        return true;
+    }
+
+public:
+    using FontFiles = std::map<std::string, std::shared_ptr<const FontFile>>;
+    static FontFiles& fontFiles() {
+        static auto* files = new FontFiles(); // process lifetime
+        return *files;
+    }
+
+private:
     // One copy of each font file for all its sizes and outlines (the faces
     // read from it for as long as they live).
-    static std::shared_ptr<const std::vector<uint8_t>> fontBytes(const std::string& path) {
-        static auto* files = new std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>>(); // process lifetime
-        auto& slot = (*files)[path];
-        if (!slot) {
-            auto bytes = FileUtils::getInstance().getDataFromFile(path);
-            if (!bytes.empty()) slot = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-        }
+    static std::shared_ptr<const FontFile> fontFile(const std::string& path) {
+        auto& slot = fontFiles()[path];
+        if (!slot) slot = FontFile::open(path);
         return slot;
     }
 
-    static constexpr int PAGE = 1024, FIRST_PAGE = 256;
-    int side_ = 0; // of the last page
-    std::shared_ptr<const std::vector<uint8_t>> bytes_;
+    // Pages of 256, then 512 pixels; up to 1024 for glyphs that need it.
+    static constexpr int FIRST_PAGE = 256, PAGE = 512, MAX_PAGE = 1024;
+    static constexpr size_t MAX_BARE = 4096;
+    int side_ = 0; // of the current page
+    std::shared_ptr<const FontFile> file_;
     TTF_Font* font_ = nullptr;
     int outline_ = 0;
     float lineHeight_ = 0;
     std::unordered_map<char32_t, Entry> glyphs_;
-    std::vector<RefPtr<Texture2D>> pages_;
+    size_t bare_ = 0; // entries without a page
+    std::vector<std::unique_ptr<GlyphPage>> pages_;
+    GlyphPage* current_ = nullptr; // the page new glyphs go into, null when none
     int penX_ = 1, penY_ = 1, rowH_ = 0;
 };
 
@@ -319,6 +467,12 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
 void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
 
 size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
+size_t Label::glyphAtlasBytes() { return liveAtlasBytes(); }
+size_t Label::fontFileBytes() {
+    size_t n = 0;
+    for (const auto& [path, file] : FontAtlas::fontFiles()) n += file ? file->heapBytes() : 0;
+    return n;
+}
 bool Label::isRealFontMetrics() { return g_realMetrics; }
 
 void Label::setFontAlias(const std::string& name, const std::string& path) { aliases()[name] = path; }
@@ -533,21 +687,20 @@ bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
             int size = int(std::lround(ttf_.fontSize));
             auto* atlas = static_cast<FontAtlas*>(outline ? outlineFont_ : font_);
             if (!atlas) return false;
+            // Advances always come from the fill face. Looked up first: a
+            // glyph's page is the caller's to hold before the next lookup,
+            // which may free pages no label holds yet.
+            float advance = outline ? static_cast<FontAtlas*>(font_)->glyph(c).advance : 0;
             const FontAtlas::Entry& e = atlas->glyph(c);
             if (!e.found) {
                 g.advance = float(size) * 0.5f;
                 return false;
             }
             g.found = true;
-            g.advance = e.advance;
+            g.advance = outline ? advance : e.advance;
             g.rect = e.rect;
             g.source = e.source;
             g.texture = e.texture;
-            if (outline) {
-                // Advances always come from the fill face.
-                const FontAtlas::Entry& f = static_cast<FontAtlas*>(font_)->glyph(c);
-                g.advance = f.advance;
-            }
             return g.texture != nullptr;
         }
         g.found = true;

@@ -64,9 +64,8 @@ public:
         int line = 0;
         Rect rect;
         Rect source;
-        // The atlas page, held by the letter as well: an atlas that starts
-        // over frees its pages once no label shows them. Null in
-        // deterministic mode.
+        // The atlas page, held by the letter as well: an atlas frees only
+        // pages that no letter holds. Null in deterministic mode.
         RefPtr<Texture2D> texture;
     };
 
@@ -136,11 +135,17 @@ public:
     void draw(Renderer& renderer, const Affine& world) override;
 
     static void setRealFontMetrics(bool on);
-    // Glyph pages the TrueType atlases hold now, all faces and sizes together.
+    // Glyph pages the TrueType atlases hold now, all faces and sizes
+    // together, and their bytes counted with the renderer's copies.
     static size_t glyphAtlasPages();
-    // Pages one face at one size keeps; when a new glyph needs one more, the
-    // atlas forgets its glyphs and starts again.
-    static constexpr size_t MAX_ATLAS_PAGES = 8;
+    static size_t glyphAtlasBytes();
+    // Heap bytes of the TrueType font files read (one copy of each; files
+    // mapped from the disk take none).
+    static size_t fontFileBytes();
+    // What the pages may take before a new one frees those no label shows
+    // (least recently used first); pages that labels show are kept, so the
+    // budget is passed only by what is on show.
+    static constexpr size_t GLYPH_PAGE_BUDGET = size_t(32) << 20;
     static bool isRealFontMetrics();
     static void setFontAlias(const std::string& name, const std::string& path);
     // Full path of a font name, "" when not found.

@@ -162,6 +162,13 @@ void Texture2D::markWritten(int x, int y, int w, int h) {
             written_[size_t(by) * size_t(blocksWide_) + size_t(bx)] = 1;
 }
 
+size_t Texture2D::getWrittenBytes() const {
+    if (!pixels_) return 0;
+    size_t blocks = 0;
+    for (uint8_t w : written_) blocks += w;
+    return std::min(blocks * WRITTEN_BLOCK * WRITTEN_BLOCK * 4, getPixelBytes());
+}
+
 bool Texture2D::mayHoldPixels(int x, int y, int w, int h) const {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);

@@ -80,6 +80,13 @@ public:
     Sampling getSampling() const { return sampling_; }
 
     const uint8_t* getPixels() const { return ensurePixels() ? pixels_ : nullptr; }
+    // Bytes held now: the decoded pixels (allocated; a texture made with
+    // zeros takes memory only where written) and the picture file's bytes.
+    size_t getPixelBytes() const { return pixels_ ? size_t(width_) * size_t(height_) * 4 : 0; }
+    size_t getEncodedBytes() const { return encoded_ ? encoded_->size() : 0; }
+    // Of the pixels, the bytes of the blocks written since the texture was
+    // made or cleared (what a texture made with zeros holds at most).
+    size_t getWrittenBytes() const;
     // Reads one pixel (tests, diagnostics). Transparent black outside.
     Color4B getPixel(int x, int y) const;
     // A name for logs (file name or "").

@@ -26,6 +26,15 @@ bool TextureCache::refuse(const std::string& file) {
     return false;
 }
 
+TextureCache::Memory TextureCache::getMemory() const {
+    Memory m;
+    for (const auto& [key, tex] : textures_) {
+        m.pixelBytes += tex->getPixelBytes();
+        m.encodedBytes += tex->getEncodedBytes();
+    }
+    return m;
+}
+
 Texture2D* TextureCache::addImage(const std::string& file) {
     if (file.empty()) return nullptr;
     FileUtils& files = FileUtils::getInstance();

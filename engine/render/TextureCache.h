@@ -31,6 +31,11 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // What the cached textures hold: decoded pixels and picture files' bytes.
+    struct Memory {
+        size_t pixelBytes = 0, encodedBytes = 0;
+    };
+    Memory getMemory() const;
 
 private:
     TextureCache() = default;

@@ -344,6 +344,7 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
     const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : 400);
     int64_t baseline = 0, peak = 0;
     size_t recovered = 0;
+    std::vector<int64_t> atConnection; // memory as each connection's play starts
     looping_ = true;
     while (!game_.done() && std::chrono::steady_clock::now() - start < budget) {
         if (g_ReconnectNetwork.load()) {
@@ -363,6 +364,7 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
             // Counted from the third stretch of play on: by then the
             // client has drawn every kind of thing and its caches are warm.
             if (recovered == 3) baseline = MemoryInUse();
+            atConnection.push_back(MemoryInUse());
         }
         if (baseline) peak = std::max(peak, MemoryInUse());
     }
@@ -399,6 +401,15 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
             << "memory grew from " << (baseline >> 20) << " MB to " << (peak >> 20) << " MB";
         std::printf("hostile road, seed %u: %d connections, memory %lld MB at the third stretch, peak %lld MB\n", seed,
                     connections, static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
+    }
+    // A road of 30 connections or more: memory has levelled off, at most 5 %
+    // more at the 30th connection's start than at the 10th's.
+    if (atConnection.size() >= 30) {
+        std::printf("hostile road, seed %u: memory %lld MB at the 10th connection, %lld MB at the 30th\n", seed,
+                    static_cast<long long>(atConnection[9] >> 20), static_cast<long long>(atConnection[29] >> 20));
+        EXPECT_LE(atConnection[29], atConnection[9] + atConnection[9] / 20)
+            << "memory grew from " << (atConnection[9] >> 20) << " MB at the 10th connection to "
+            << (atConnection[29] >> 20) << " MB at the 30th";
     }
 }
 

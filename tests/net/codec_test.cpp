@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,9 @@ TEST(Codec, EncodersAndDecodersStopAt16000) {
 namespace {
 
 // The block decoder and the group decoder give the same bytes wherever the
-// text ends, however long it is and whatever room the caller gives.
+// text ends, however long it is and whatever room the caller gives; so does
+// the decoder of a zero-terminated text, which reads nothing past its zero
+// byte (the text lies in a block of exactly its size).
 TEST(Codec, BlockAndGroupDecodersAgreeAtEveryStopAndRoom) {
     std::vector<unsigned char> data(200);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 73 + 5);
@@ -132,6 +135,13 @@ TEST(Codec, BlockAndGroupDecodersAgreeAtEveryStopAndRoom) {
                 ASSERT_EQ(a, b) << "stop " << stop << " room " << room;
                 ASSERT_EQ(fast, slow) << "stop " << stop << " room " << room;
                 EXPECT_EQ(a, std::min(room, stop * 3 / 4));
+                const size_t length = stopper == '\0' ? stop : text.size();
+                std::unique_ptr<char[]> terminated(new char[length + 1]);
+                std::memcpy(terminated.get(), text.data(), length);
+                terminated[length] = '\0';
+                std::vector<unsigned char> zero(room + 40, 0xA5);
+                ASSERT_EQ(codec::DecodeText(terminated.get(), zero.data(), room), a) << "stop " << stop << " room " << room;
+                ASSERT_EQ(zero, slow) << "stop " << stop << " room " << room;
             }
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "support/TextRuns.h"
 #include "support/ResourceFixture.h"
 #include "support/Pictures.h"
 
@@ -283,34 +285,38 @@ TEST(LabelDrawing, AFrameKeepsTheQuadsALabelHadWhenItWasDrawn) {
     EXPECT_EQ(orphaned[0].bl.pos, quadsOf(next)[0].bl.pos);
 }
 
-// Texts can ask for every glyph of the CJK face: one face at one size keeps
-// a bounded number of atlas pages, and a label laid out before the atlas
-// started over still shows its glyphs from the pages it holds.
-TEST(LabelMetrics, AtlasPagesStayBoundedWhateverTheTextsAsk) {
+// Texts can ask for every glyph of the CJK face at any size: the pages of
+// all faces and sizes together stay within the budget, past it only by
+// pages a label still shows, and a label laid out before its atlas freed
+// pages still shows its glyphs from the page it holds.
+TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     std::string path = Label::resolveFontPath("msyh.ttf");
     if (path.empty() || !FileUtils::exists(path)) GTEST_SKIP() << "no CJK font here";
     Label::setRealFontMetrics(true);
-    const size_t before = Label::glyphAtlasPages();
-    auto text = [](char32_t from, int count) {
-        std::string utf8;
-        for (char32_t c = from; c < from + char32_t(count); ++c) {
-            utf8 += char(0xE0 | (c >> 12));
-            utf8 += char(0x80 | ((c >> 6) & 0x3F));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-        return utf8;
+    auto text = testsupport::CharacterRun;
+    auto bytesOf = [](const Label& l) {
+        std::set<const Texture2D*> pages;
+        for (const auto& letter : l.getLetters()) pages.insert(letter.texture.get());
+        size_t n = 0;
+        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 8 : 0;
+        return n;
     };
     // An unusual size, so that this face's atlas starts empty.
     auto first = Label::createWithTTF(text(0x4E00, 200), "msyh.ttf", 47);
     ASSERT_NE(first, nullptr);
     ASSERT_FALSE(first->getLetters().empty());
     const RefPtr<Texture2D> shown = first->getLetters().front().texture;
-    // 12,000 more ideographs, 400 to a label, each label gone after it.
-    for (int k = 0; k < 30; ++k) Label::createWithTTF(text(char32_t(0x4F00 + 400 * k), 400), "msyh.ttf", 47);
-    const size_t after = Label::glyphAtlasPages();
+    const Rect source = first->getLetters().front().source;
+    // 12,000 more ideographs at five sizes, 400 to a label, each label gone after it.
+    size_t most = 0;
+    for (int k = 0; k < 30; ++k) {
+        auto l = Label::createWithTTF(text(char32_t(0x4F00 + 400 * k), 400), "msyh.ttf", float(43 + k % 5));
+        most = std::max(most, Label::glyphAtlasBytes() - bytesOf(*l));
+    }
     Label::setRealFontMetrics(false);
-    EXPECT_LE(after - before, Label::MAX_ATLAS_PAGES);
+    EXPECT_LE(most, Label::GLYPH_PAGE_BUDGET + bytesOf(*first));
     EXPECT_EQ(first->getLetters().front().texture, shown);
+    EXPECT_EQ(first->getLetters().front().source, source);
     ASSERT_NE(shown, nullptr);
     EXPECT_GE(shown->getPixelsWide(), 256) << "the page it shows is still whole";
 }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
@@ -16,6 +17,8 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
+#include "support/TextRuns.h"
+#include "support/HeapInUse.h"
 #include "support/SoftwareFixture.h"
 
 using namespace engine;
@@ -111,6 +114,94 @@ TEST_F(SoftwareTest, TintBlendGreyAndLabelInkShowInThePixels) {
     const uint8_t* p = img->getData() + (size_t(50) * 200 + 20) * 4;
     EXPECT_NEAR(p[0], 255, 2);
     EXPECT_NEAR(p[2], 128, 2);
+}
+
+// Texts of ever new characters (as a hostile server sends them) fill glyph
+// pages that no label shows any more: those go, with the renderer's copies,
+// once the budget needs them, while a label on show keeps its page and a
+// text whose page went is drawn again as it was.
+TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    auto text = testsupport::CharacterRun;
+    auto screen = [this] {
+        std::vector<Color4B> px;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
+        return px;
+    };
+    // An unusual size, so that the atlas starts empty.
+    constexpr float kSize = 37;
+    auto kept = Label::createWithTTF(text(0x6C49, 2), "msyh.ttf", kSize);
+    ASSERT_TRUE(kept->usesRealMetrics());
+    kept->setPosition(50, 50);
+    scene()->addChild(kept.get());
+    auto once = Label::createWithTTF(text(0x5B57, 2), "msyh.ttf", kSize);
+    once->setPosition(150, 50);
+    scene()->addChild(once.get());
+    frame();
+    const std::vector<Color4B> before = screen();
+    const RefPtr<Texture2D> keptPage = kept->getLetters().front().texture;
+    once->removeFromParent();
+    once = nullptr;
+
+    // 16,000 other ideographs at this size and the next, 400 to a label,
+    // each drawn once and gone: some thirty pages of 1024 pixels.
+    for (int k = 0; k < 40; ++k) {
+        auto l = Label::createWithTTF(text(char32_t(0x7000 + 400 * k), 400), "msyh.ttf", kSize + float(k % 2));
+        l->setPosition(100, 50);
+        scene()->addChild(l.get());
+        frame();
+        l->removeFromParent();
+        EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET + (8u << 20) * 3) << "label " << k;
+        EXPECT_LE(renderer_->getBackendMemory().bytes, Label::GLYPH_PAGE_BUDGET) << "label " << k;
+    }
+    frame();
+    EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET);
+    EXPECT_EQ(kept->getLetters().front().texture, keptPage);
+
+    once = Label::createWithTTF(text(0x5B57, 2), "msyh.ttf", kSize);
+    once->setPosition(150, 50);
+    scene()->addChild(once.get());
+    frame();
+    const std::vector<Color4B> after = screen();
+    int differ = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        differ += std::abs(after[i].r - before[i].r) > 2 || std::abs(after[i].a - before[i].a) > 2;
+    EXPECT_EQ(differ, 0) << "pixels not drawn as before";
+    int ink = 0;
+    for (const Color4B& c : after) ink += c.r > 128;
+    EXPECT_GT(ink, 100) << "both texts show";
+}
+
+// What a hostile server's texts cost levels off: rounds of texts of random
+// ideographs (shop names, notices, chat lines, names with outlines, at the
+// sizes the windows use) shown round after round, as one connection after
+// another would bring them; the heap in use grows by at most 5 % between
+// the 10th round and the 30th.
+TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    std::mt19937 rng(52);
+    std::uniform_int_distribution<int> ideograph(0x4E00, 0x9FA5);
+    std::vector<RefPtr<Label>> shown;
+    for (int i = 0; i < 16; ++i) {
+        auto l = Label::createWithTTF("", "msyh.ttf", float(12 + 2 * (i % 4)));
+        if (i % 3 == 0) l->enableOutline({0, 0, 0, 255}, 1 + i % 2);
+        l->setPosition(100, float(5 + 6 * i));
+        scene()->addChild(l.get());
+        shown.push_back(l);
+    }
+    std::vector<size_t> heap;
+    for (int round = 0; round < 30; ++round) {
+        for (auto& l : shown) {
+            std::string text;
+            for (int k = 0; k < 40; ++k) text += testsupport::CharacterRun(char32_t(ideograph(rng)), 1);
+            l->setString(text);
+            frame();
+        }
+        heap.push_back(testsupport::HeapInUse());
+    }
+    EXPECT_LE(heap[29], heap[9] + heap[9] / 20)
+        << "heap " << (heap[9] >> 20) << " MB at the 10th round, " << (heap[29] >> 20) << " MB at the 30th";
 }
 
 TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {

@@ -1,0 +1,279 @@
+// Memory of the client's window beside the floor of the display driver,
+// measured in the same run under the same display, e.g.
+//   HALCYRA_RES_DIR=$PWD/res xvfb-run -a -s "-screen 0 1280x720x24" bench_window_memory
+//  - BM_BareWindow opens the window the client opens (same size, flags,
+//    hints and renderer) and presents frames with nothing of ours in them;
+//  - BM_ClientLoginScreen runs the client itself in that window to its
+//    login screen;
+//  - BM_ClientInPlay runs the client's play layer in a window of the play
+//    view's size (beside a bare window of that size) against a world of 60
+//    actors that walk, speak and change, with effects, for half a minute.
+// Each runs in a child process of its own; its peak resident set is the
+// figure (peak_MB), and the client's figure minus the bare window's is ours
+// (ours_MB, in the client's row), with what the client holds at its last
+// frames: glyph pages and their renderer copies, the renderer's copies of
+// all textures, decoded pictures and picture files in the texture cache,
+// font files, and the heap in use.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/AppDelegate.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/DesktopHost.h"
+#include "engine/render/Label.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "bench/PlayWorld.h"
+#include "scene/DynamicTexture.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr int kFrames = 300; // the client reaches its login screen well within them
+constexpr double kMB = 1024.0 * 1024.0;
+constexpr int kPlayActors = 60, kPlayFrames = 1800; // half a minute at 60 frames a second
+
+using Figures = std::map<std::string, double>;
+
+double residentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / kMB;
+}
+
+// The resident set split into anonymous memory (heaps, stacks, the driver's
+// and its compiler's mappings) and pages of files (libraries, mapped fonts).
+void residentKinds(Figures& f) {
+    double rss = 0, anon = 0;
+    if (FILE* in = std::fopen("/proc/self/smaps_rollup", "r")) {
+        char line[256];
+        double kb;
+        while (std::fgets(line, sizeof line, in)) {
+            if (std::sscanf(line, "Rss: %lf kB", &kb) == 1) rss = kb;
+            else if (std::sscanf(line, "Anonymous: %lf kB", &kb) == 1) anon = kb;
+        }
+        std::fclose(in);
+    }
+    f["anonymous_MB"] = anon / 1024;
+    f["file_pages_MB"] = (rss - anon) / 1024;
+}
+
+// Runs `work` in a child process; the child's figures (written to a pipe as
+// "name value" lines) and its peak resident set as "peak_MB".
+bool inChild(const std::function<Figures()>& work, Figures& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        const Figures figures = work();
+        std::string text;
+        for (const auto& [name, value] : figures) text += name + " " + std::to_string(value) + "\n";
+        if (write(fds[1], text.data(), text.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    char name[64];
+    double value;
+    for (const char* p = text.c_str(); std::sscanf(p, "%63s %lf", name, &value) == 2;) {
+        out[name] = value;
+        p = std::strchr(p, '\n');
+        if (!p) break;
+        ++p;
+    }
+    out["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// The window and renderer of engine::runDesktop.
+SDL_Renderer* openWindow(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) _exit(3);
+    SDL_Window* win =
+        SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (!win) _exit(3);
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) _exit(3);
+    return r;
+}
+
+void pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+// The heap in use and the resident set, whole and by kind.
+void sampleProcess(Figures& f) {
+    f["resident_MB"] = residentMB();
+    residentKinds(f);
+    const struct mallinfo2 heap = mallinfo2();
+    f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
+}
+
+// What the client's stores hold (sampled while the renderer draws).
+void sampleClient(Figures& f) {
+    sampleProcess(f);
+    f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;
+    f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
+    const auto cache = engine::TextureCache::getInstance().getMemory();
+    f["cache_pixels_MB"] = double(cache.pixelBytes) / kMB;
+    f["cache_files_MB"] = double(cache.encodedBytes) / kMB;
+    if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
+        f["renderer_copies_MB"] = double(r->getBackendMemory().bytes) / kMB;
+}
+
+// The window presenting cleared frames, nothing of ours in them.
+Figures bareWindow(int width, int height) {
+    SDL_Renderer* r = openWindow(width, height);
+    Figures f;
+    for (int i = 0; i < kFrames; ++i) {
+        pollEvents();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        if (i == kFrames - 10) sampleProcess(f);
+    }
+    return f;
+}
+
+// The client's renderer for a window of the program's own.
+class WindowRenderer : public engine::SdlRenderer {
+public:
+    using SdlRenderer::SdlRenderer;
+
+protected:
+    void present() override { SDL_RenderPresent(getSdlRenderer()); }
+};
+
+// The play layer in a window of the play view's size, against a world of
+// kPlayActors actors that walk, speak and change their HP, with effects.
+Figures clientInPlay() {
+    engine::setLogSink([](const std::string&) {});
+    auto window = std::make_unique<WindowRenderer>(openWindow(benchplay::kViewW, benchplay::kViewH));
+    // Never destroyed: the play layer lives for the (child) process.
+    auto* play = new benchplay::Play(false);
+    play->SetActors(kPlayActors);
+    play->SetEffects(true);
+    play->UseRenderer(window.get());
+    play->Settle();
+    Figures f;
+    for (int i = 0; i < kPlayFrames; ++i) {
+        pollEvents();
+        play->Frame();
+        if (i == kPlayFrames / 2) f["resident_half_MB"] = residentMB();
+        if (i == kPlayFrames - 10) {
+            sampleClient(f);
+            // The play layer's atlases: the pixels written into them, which
+            // the renderer's copies hold as well.
+            size_t written = 0;
+            const GameScene* game = SceneManager::GetInstance()->getGameLayer();
+            if (const DynamicTexture* atlases = game->m_pDynamicTexture) {
+                for (int a = 0; a < DynamicTexture::kAtlasCount; ++a)
+                    if (const engine::Texture2D* t = atlases->GetAtlasTexture(a)) written += t->getWrittenBytes();
+                for (int t = 0; t < DynamicTexture::kTileTextureCount; ++t)
+                    if (const engine::Texture2D* x = atlases->GetTileTexture(t)) written += x->getWrittenBytes();
+                if (const engine::Texture2D* l = atlases->GetLookTexture()) written += l->getWrittenBytes();
+            }
+            if (const engine::Texture2D* ui = game->UiTexture()) written += ui->getWrittenBytes();
+            f["atlas_pixels_MB"] = double(written) / kMB;
+        }
+    }
+    window.release(); // goes with the process, after the play layer that draws with it
+    return f;
+}
+
+// The client as app/main.cpp starts it, with a writable directory of its own.
+Figures clientLoginScreen() {
+    engine::setLogSink([](const std::string&) {});
+    const std::string data = testsupport::makeProcessTempDir("halcyra-window-memory-");
+    engine::HostOptions opt;
+    opt.frames = kFrames;
+    if (const char* r = std::getenv("HALCYRA_RES_DIR")) opt.resourceDir = r;
+    opt.dataDir = data;
+    opt.applyEnvironment();
+    const std::string res = opt.prepareFiles();
+    AppDelegate app(res);
+    Figures f;
+    int frame = 0;
+    static const int target = 0;
+    engine::Director::getInstance().getScheduler().scheduleUpdate(
+        [&](float) {
+            if (++frame == kFrames - 10) sampleClient(f);
+        },
+        &target, 0, false);
+    engine::runApplication(app, opt);
+    return f;
+}
+
+std::map<int, Figures> g_bare; // by window width
+
+void report(benchmark::State& state, const Figures& f) {
+    for (const auto& [name, value] : f) state.counters[name] = value;
+}
+
+bool canRun(benchmark::State& state) {
+    if (!haveDisplay()) state.SkipWithError("no display (run under xvfb-run)");
+    else if (!std::getenv("HALCYRA_RES_DIR")) state.SkipWithError("HALCYRA_RES_DIR names no resource folder");
+    else return true;
+    return false;
+}
+
+// Args: window width, height.
+void BM_BareWindow(benchmark::State& state) {
+    if (!canRun(state)) return;
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Figures& f = g_bare[w];
+    for (auto _ : state)
+        if (!inChild([w, h] { return bareWindow(w, h); }, f)) state.SkipWithError("the bare window did not run");
+    report(state, f);
+}
+
+// The client's peak beside the bare window's of the same size (ours_MB).
+void runClient(benchmark::State& state, const std::function<Figures()>& work, int width) {
+    if (!canRun(state)) return;
+    Figures f;
+    for (auto _ : state)
+        if (!inChild(work, f)) state.SkipWithError("the client did not run");
+    if (g_bare[width].count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare[width]["peak_MB"];
+    report(state, f);
+}
+
+void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, clientLoginScreen, 1280); }
+void BM_ClientInPlay(benchmark::State& state) { runClient(state, clientInPlay, benchplay::kViewW); }
+
+BENCHMARK(BM_BareWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientLoginScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
