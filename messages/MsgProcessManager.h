@@ -20,6 +20,7 @@ public:
     static MsgProcessManager* GetInstance();
 
     // One queued frame (the text between "#" and "!"), on the main thread.
+    // A frame whose handling runs out of memory is dropped with a log line.
     void DecodeMessagePacket(std::string frame);
 
     // ---- login-road replies (LoginReplies.cpp)
@@ -62,6 +63,9 @@ public:
 
 private:
     MsgProcessManager() = default;
+    // The dispatch of one frame; `code` is set once its header is decoded.
+    void Route(std::string frame, int& code);
+    void LogOutOfMemory(int code, size_t length);
     void DecodeFlagMessage(const std::string& frame);
     void DecodeDigNotice(const std::string& frame);
     // True when the login phase took or dropped the message; false passes it on.
