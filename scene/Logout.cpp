@@ -28,6 +28,14 @@
 #include "ui/UIManagerEx.h"
 #include "windows/social/ChatUI.h"
 
+void ClearSkills(MainUIExpProgress* panel) {
+    for (std::vector<TClientMagic*>* list : {&g_MagicList, &g_SerieMagicList}) {
+        for (TClientMagic* magic : *list) delete magic;
+        list->clear();
+    }
+    if (panel) panel->SetMagciList();
+}
+
 void ClearChatWindowLines(ChatUI* chat) {
     if (!chat) return;
     for (int channel = 0; channel < ChatUI::kChannels; ++channel)
@@ -86,14 +94,6 @@ void ClearTradeStallAndDepot() {
 
 // The character's skills: the next character's list may come empty, and an
 // empty list is not filed, so none of these may stay for it.
-void ClearSkills(MainUIExpProgress* panel) {
-    for (std::vector<TClientMagic*>* list : {&g_MagicList, &g_SerieMagicList}) {
-        for (TClientMagic* magic : *list) delete magic;
-        list->clear();
-    }
-    if (panel) panel->SetMagciList();
-}
-
 } // namespace
 
 void AppLogout() {

@@ -32,3 +32,6 @@ void ReleasePendingItems();
 // panel (part of the logout); null does nothing.
 void ClearChatWindowLines(ChatUI* chat);
 void ClearChatStrip(MainUIExpProgress* panel);
+// Frees the known skills and refreshes the panel's skill buttons (part of
+// the logout); a null panel is not refreshed.
+void ClearSkills(MainUIExpProgress* panel);

@@ -62,8 +62,9 @@ inline void ClearTheWorld(GameScene* game) {
 // (downloads and web requests, whose threads would go on allocating in the
 // next run) with the completions they posted for the main thread, the magic
 // effects, the rising texts and floating prompts still waiting for their
-// turn, and the chat records and lines of the play layer's chat window and
-// HUD strip (they keep their last lines, which differ from run to run). A
+// turn, the chat records and lines of the play layer's chat window and HUD
+// strip (they keep their last lines, which differ from run to run) and the
+// skills a message taught. A
 // fuzz target calls it after each input, so that no input hands state on to
 // the next and libFuzzer keeps its leak check.
 inline void ClearWhatTheRunLeft() {
@@ -82,6 +83,7 @@ inline void ClearWhatTheRunLeft() {
         game->m_pMainUILayer->ClearPromptLines();
         ClearChatStrip(game->m_pMainUILayer->GetBottomPanel());
     }
+    ClearSkills(game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr);
 }
 
 } // namespace testsupport
