@@ -84,6 +84,9 @@ case "${1:-run}" in
       local_seeds=build/fuzz/seeds
       rm -rf "$local_seeds"
       build/fuzz/tests/fuzz/make_fuzz_seeds "$local_seeds" "$PWD/res"
+      # Each run explores from a seed of its own; FUZZ_SEED repeats one.
+      seed=${FUZZ_SEED:-$(( (RANDOM << 15 | RANDOM) + 1 ))}
+      echo "fuzzing with seed $seed (FUZZ_SEED=$seed $0 test repeats it)"
       for f in build/fuzz/tests/fuzz/fuzz_*; do
         case "$f" in *.log) continue;; esac
         [ -x "$f" ] || continue
@@ -91,13 +94,27 @@ case "${1:-run}" in
         corpus=(build/fuzz/corpus/$name)
         mkdir -p "${corpus[0]}"
         [ -d "$local_seeds/$name" ] && corpus+=("$local_seeds/$name")
+        # No single allocation may reach the largest block a target's inputs
+        # justify: a picture of the decoder's bound (8192 x 4096 RGBA is
+        # 128 MiB), a library frame (2048 x 2048 RGBA, 16 MiB), and for texts,
+        # records and small files twice the largest picture of res/ (a
+        # 1280 x 720 background, 3.6 MiB). A length or count from the input
+        # that becomes a larger allocation fails the run.
+        case "$name" in
+          fuzz_image) malloc_mb=129;;
+          fuzz_psk|fuzz_frame_replies) malloc_mb=17;;
+          *) malloc_mb=8;;
+        esac
         echo "fuzzing $name for ${FUZZ_SECONDS:-20}s"
         ASAN_OPTIONS="$ASAN_OPTIONS:leak_check_at_exit=0" \
-          timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="${FUZZ_SEED:-1}" -rss_limit_mb=2048 \
+          timeout $(( ${FUZZ_SECONDS:-20} + 30 )) "$f" -max_total_time="${FUZZ_SECONDS:-20}" -seed="$seed" -rss_limit_mb=2048 \
+          -malloc_limit_mb="$malloc_mb" -artifact_prefix="build/fuzz/$name-" \
           -print_final_stats=0 "${corpus[@]}" >"build/fuzz/$name.log" 2>&1 \
-          || { tail -50 "build/fuzz/$name.log"; exit 1; }
+          || { tail -50 "build/fuzz/$name.log"
+               echo "fuzzing $name failed with seed $seed: FUZZ_SEED=$seed $0 test repeats the run," \
+                    "and $f -malloc_limit_mb=$malloc_mb FILE replays the input it names"; exit 1; }
         if grep -q "disabled leak detection" "build/fuzz/$name.log"; then
-          echo "fuzzing $name: libFuzzer gave up its leak check after each input"; exit 1
+          echo "fuzzing $name: libFuzzer gave up its leak check after each input (seed $seed)"; exit 1
         fi
       done
     fi

@@ -318,10 +318,9 @@ void MainUILayer::SetPromptUp(int kind, int mode, std::string text) {
     }
     if (text.empty()) return;
     text = FitServerMarkup(text, kPromptLineBytes, "a prompt line");
-    if (mode == 1)
-        m_CenterPrompts.push_back(std::move(text));
-    else
-        m_LeftPrompts.push_back(std::move(text));
+    FloatingPromptQueue& queue = mode == 1 ? m_CenterPrompts : m_LeftPrompts;
+    if (queue.size() >= kPromptBacklogLimit) queue.pop_front();
+    queue.push_back(std::move(text));
 }
 
 void MainUILayer::ClearPromptLines() {

@@ -38,6 +38,9 @@ public:
     static constexpr int kPromptReconnected = 10001;
     static constexpr int kSpinnerTag = 10005;
     static constexpr int kPromptLineTag = 10000;
+    // Lines a prompt queue holds at most (about ten seconds of lines at the
+    // pace they rise); a flood of server messages drops the oldest waiting.
+    static constexpr size_t kPromptBacklogLimit = 64;
     static constexpr int kPanelTag = 2001;
     static constexpr int kMenuTag = 2000;
 

@@ -1,6 +1,8 @@
 #include "messages/MsgProcessManager.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "actors/Actor.h"
 #include "core/SceneManager.h"
@@ -95,6 +97,27 @@ void MsgProcessManager::DecodeMessagePacket(std::string frame, bool lastWords) {
         ~Scope() { flag = saved; }
     } scope{m_bLastWords, m_bLastWords};
     m_bLastWords = lastWords;
+    // A handler that cannot get the memory it asks for gives the message up;
+    // the frame loop and the messages behind it go on.
+    const size_t length = frame.size();
+    int code = -1;
+    try {
+        Route(std::move(frame), code);
+    } catch (const std::bad_alloc&) {
+        LogOutOfMemory(code, length);
+    } catch (const std::length_error&) {
+        LogOutOfMemory(code, length);
+    }
+}
+
+void MsgProcessManager::LogOutOfMemory(int code, size_t length) {
+    if (code >= 0)
+        engine::log("server message %d dropped: out of memory (%zu characters)", code, length);
+    else
+        engine::log("server message dropped: out of memory (%zu characters)", length);
+}
+
+void MsgProcessManager::Route(std::string frame, int& code) {
     const size_t zero = frame.find('\0');
     if (zero != std::string::npos) frame.resize(zero);
 
@@ -117,6 +140,7 @@ void MsgProcessManager::DecodeMessagePacket(std::string frame, bool lastWords) {
         }
     }
     const TDefaultMessage msg = ODClient::DecodeMessage(frame);
+    code = msg.MsgCode;
     const std::string body = frame.substr(kHeaderChars);
 
     if ((ReplayingLoginRoad() || !g_MySelf) && DecodeLoginPhase(msg, body)) return;

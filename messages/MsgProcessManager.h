@@ -22,7 +22,8 @@ public:
     // One queued frame (the text between "#" and "!"), on the main thread.
     // `lastWords`: the frame came from the game server whose connection
     // dropped before the running reconnection began; it belongs to the world,
-    // not to the login road being replayed.
+    // not to the login road being replayed. A frame whose handling runs out
+    // of memory is dropped with a log line.
     void DecodeMessagePacket(std::string frame, bool lastWords = false);
     // A reconnection is running and the frame being handled is one of its
     // login road (not the last words of the connection that dropped).
@@ -69,6 +70,9 @@ public:
 private:
     MsgProcessManager() = default;
     bool m_bLastWords = false;
+    // The dispatch of one frame; `code` is set once its header is decoded.
+    void Route(std::string frame, int& code);
+    void LogOutOfMemory(int code, size_t length);
     void DecodeFlagMessage(const std::string& frame);
     void DecodeDigNotice(const std::string& frame);
     // True when the login phase took or dropped the message; false passes it on.

@@ -28,6 +28,27 @@
 #include "ui/UIManagerEx.h"
 #include "windows/social/ChatUI.h"
 
+void ClearSkills(MainUIExpProgress* panel) {
+    for (std::vector<TClientMagic*>* list : {&g_MagicList, &g_SerieMagicList}) {
+        for (TClientMagic* magic : *list) delete magic;
+        list->clear();
+    }
+    if (panel) panel->SetMagciList();
+}
+
+void ClearChatWindowLines(ChatUI* chat) {
+    if (!chat) return;
+    for (int channel = 0; channel < ChatUI::kChannels; ++channel)
+        if (engine::ui::ListView* list = chat->GetChannelList(channel)) list->removeAllItems();
+}
+
+void ClearChatStrip(MainUIExpProgress* panel) {
+    if (!panel) return;
+    for (const auto& node : panel->GetTouchList())
+        if (node && node->getTag() == MainUIExpProgress::TagChatStrip)
+            if (auto* strip = dynamic_cast<engine::ui::ListView*>(node.get())) strip->removeAllItems();
+}
+
 namespace {
 
 constexpr int kLogoutRequest = 1009;
@@ -49,14 +70,8 @@ bool HeldByAList(const TClientItem* item) {
 // The chat lines of the session: the chat window's six channel lists and
 // the HUD's chat strip.
 void ClearChatLines(GameScene* game) {
-    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT)))
-        for (int channel = 0; channel < ChatUI::kChannels; ++channel)
-            if (engine::ui::ListView* list = chat->GetChannelList(channel)) list->removeAllItems();
-    MainUIExpProgress* panel = game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr;
-    if (!panel) return;
-    for (const auto& node : panel->GetTouchList())
-        if (node && node->getTag() == MainUIExpProgress::TagChatStrip)
-            if (auto* strip = dynamic_cast<engine::ui::ListView*>(node.get())) strip->removeAllItems();
+    ClearChatWindowLines(dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT)));
+    ClearChatStrip(game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr);
 }
 
 // The records of the trade, the browsed stall and the depot; a pending item
@@ -79,14 +94,6 @@ void ClearTradeStallAndDepot() {
 
 // The character's skills: the next character's list may come empty, and an
 // empty list is not filed, so none of these may stay for it.
-void ClearSkills(MainUIExpProgress* panel) {
-    for (std::vector<TClientMagic*>* list : {&g_MagicList, &g_SerieMagicList}) {
-        for (TClientMagic* magic : *list) delete magic;
-        list->clear();
-    }
-    if (panel) panel->SetMagciList();
-}
-
 } // namespace
 
 void AppLogout() {

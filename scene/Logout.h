@@ -6,6 +6,9 @@
 // items waiting for an answer, chat lines, scene texts, windows) and shows
 // character selection. Main thread only.
 
+class ChatUI;
+class MainUIExpProgress;
+
 // Asks "back to character selection?"; confirmed, AppLogoutCallback logs out.
 void AppLogout();
 // Asks "leave the game?"; confirmed, AppLogoutCallbackEnt ends the application.
@@ -24,3 +27,11 @@ void AppLogoutClient(int choice);
 // list holds any more, each record once, and empties the slots (part of the
 // logout).
 void ReleasePendingItems();
+
+// Empties every channel of a chat window, and the chat strip of a HUD bottom
+// panel (part of the logout); null does nothing.
+void ClearChatWindowLines(ChatUI* chat);
+void ClearChatStrip(MainUIExpProgress* panel);
+// Frees the known skills and refreshes the panel's skill buttons (part of
+// the logout); a null panel is not refreshed.
+void ClearSkills(MainUIExpProgress* panel);

@@ -70,6 +70,44 @@ bool probeJpeg(const uint8_t* d, size_t len, int& w, int& h) {
 }
 
 
+// The signature, then the image header chunk: its length (always 13) and
+// the width and height as the decoder reads them.
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool probePng(const uint8_t* d, size_t len, int& w, int& h) {
+    if (len < 8 + 8 + 13 || std::memcmp(d, kPngSignature, 8) != 0) return false;
+    if (be32(d + 8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0) return false;
+    const uint32_t pw = be32(d + 16), ph = be32(d + 20);
+    if (pw > 0x7FFFFFFF || ph > 0x7FFFFFFF) return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+
+// The 14-byte file header, then one of two header forms: the 12-byte core
+// header with 16-bit unsigned sides, or a longer one (16 bytes and up) with
+// 32-bit sides, where a negative height stands for rows stored top-down.
+// The whole header must be there: a decoder reading past the end takes the
+// missing fields as zero or as garbage. A negative width is no picture.
+bool probeBmp(const uint8_t* d, size_t len, int& w, int& h) {
+    constexpr size_t kFileHeader = 14;
+    if (len < kFileHeader + 4 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t hdr = uint32_t(le32(d + kFileHeader));
+    if (hdr != 12 && hdr < 16) return false;
+    if (hdr > len - kFileHeader) return false;
+    if (hdr == 12) {
+        w = le16(d + 18);
+        h = le16(d + 20);
+        return true;
+    }
+    const int32_t bw = le32(d + 18), bh = le32(d + 22);
+    if (bw <= 0 || bh == INT32_MIN) return false;
+    w = bw;
+    h = bh < 0 ? -bh : bh;
+    return true;
+}
+
+
 } // namespace
 
 bool Image::isAcceptableSize(int64_t w, int64_t h) {
@@ -78,29 +116,9 @@ bool Image::isAcceptableSize(int64_t w, int64_t h) {
 
 bool Image::probeSize(const uint8_t* d, size_t len, int& w, int& h) {
     if (!d) return false;
-    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (len >= 24 && std::memcmp(d, png, 8) == 0) {
-        if (std::memcmp(d + 12, "IHDR", 4) != 0) return false;
-        uint32_t pw = be32(d + 16), ph = be32(d + 20);
-        if (pw > 0x7FFFFFFF || ph > 0x7FFFFFFF) return false;
-        w = int(pw);
-        h = int(ph);
-        return true;
-    }
-    if (len >= 4 && d[0] == 0xFF && d[1] == 0xD8) return probeJpeg(d, len, w, h);
-    if (len >= 26 && d[0] == 'B' && d[1] == 'M') {
-        uint32_t hdr = uint32_t(le32(d + 14));
-        if (hdr == 12) {
-            w = le16(d + 18);
-            h = le16(d + 20);
-        } else {
-            int32_t bw = le32(d + 18), bh = le32(d + 22);
-            if (bw == INT32_MIN || bh == INT32_MIN) return false;
-            w = bw < 0 ? -bw : bw;
-            h = bh < 0 ? -bh : bh;
-        }
-        return true;
-    }
+    if (len >= 8 && std::memcmp(d, kPngSignature, 8) == 0) return probePng(d, len, w, h);
+    if (len >= 2 && d[0] == 0xFF && d[1] == 0xD8) return probeJpeg(d, len, w, h);
+    if (len >= 2 && d[0] == 'B' && d[1] == 'M') return probeBmp(d, len, w, h);
     return false;
 }
 
@@ -132,8 +150,6 @@ uint8_t* Image::releaseData() {
 bool Image::initWithImageData(const uint8_t* data, size_t len) {
     reset();
     if (!data || len == 0 || len > size_t(INT32_MAX)) return false;
-    int pw = 0, ph = 0;
-    if (probeSize(data, len, pw, ph) && !isAcceptableSize(pw, ph)) return false;
 
     initCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(len));
@@ -141,8 +157,17 @@ bool Image::initWithImageData(const uint8_t* data, size_t len) {
     // The raster formats a picture file of the game can be. Other formats
     // are not handed to their parsers: on malformed files the library's SVG
     // and WebP readers leak and its GIF reader frees a wild pointer.
-    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : IMG_isBMP(rw) ? "BMP" : nullptr;
-    if (!type) {
+    const char* type = nullptr;
+    bool (*probe)(const uint8_t*, size_t, int&, int&) = nullptr;
+    if (IMG_isPNG(rw)) type = "PNG", probe = probePng;
+    else if (IMG_isJPG(rw)) type = "JPG", probe = probeJpeg;
+    else if (IMG_isBMP(rw)) type = "BMP", probe = probeBmp;
+    // The header of the format the library has recognised is read here
+    // first: a picture whose size cannot be read, or is too large, never
+    // reaches the decoder, which would allocate (and clear) its pixels
+    // before finding the data short.
+    int pw = 0, ph = 0;
+    if (!type || !probe(data, len, pw, ph) || !isAcceptableSize(pw, ph)) {
         SDL_RWclose(rw);
         return false;
     }

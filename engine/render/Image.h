@@ -1,8 +1,8 @@
 #pragma once
 // A decoded picture: 4-byte RGBA pixels (straight alpha, rows top-down) with
 // its width and height. Decoding a complete picture file held in memory is
-// safe on any thread; the format is told by the bytes: PNG, JPEG, BMP, GIF
-// or WebP (decoded by SDL_image; other formats are refused).
+// safe on any thread; the format is told by the bytes: PNG, JPEG or BMP
+// (decoded by SDL_image; other formats are refused).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,8 +16,9 @@ namespace engine {
 class Image : public Ref {
 public:
     // Pictures wider or higher than this, or with more pixels than
-    // MAX_PIXELS, are refused; for PNG, JPEG, GIF, BMP and WebP before any
-    // pixel memory is allocated (the size is read from the file header).
+    // MAX_PIXELS, are refused before any pixel memory is allocated: the
+    // size is read from the file header, and a picture whose header cannot
+    // be read is refused unread.
     static constexpr int MAX_SIDE = 8192;
     static constexpr int64_t MAX_PIXELS = int64_t(4096) * 4096 * 2;
 
@@ -25,7 +26,7 @@ public:
     static RefPtr<Image> create() { return make<Image>(); }
 
     // Decodes a complete picture file. False (and the image stays empty) for
-    // empty, truncated or unknown data and for absurd sizes.
+    // empty, truncated or unknown data, a header cut short and absurd sizes.
     bool initWithImageData(const uint8_t* data, size_t len);
     // Reads and decodes a file through the search path (main thread).
     bool initWithImageFile(const std::string& path);
@@ -45,8 +46,9 @@ public:
     // Multiplies red, green and blue by alpha once (no-op when already done).
     void premultiplyAlpha();
 
-    // Size read from a PNG, JPEG, GIF or BMP header without decoding.
-    // False for other formats or damaged headers.
+    // Size read from a PNG, JPEG or BMP header (either header form; the
+    // height of a top-down bitmap counts as positive) without decoding.
+    // False for other formats and for damaged or cut headers.
     static bool probeSize(const uint8_t* data, size_t len, int& width, int& height);
     static bool isAcceptableSize(int64_t width, int64_t height);
 

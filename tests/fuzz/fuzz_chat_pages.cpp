@@ -18,6 +18,8 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "scene/Logout.h"
+#include "tests/support/HeadlessPlay.h"
 #include "windows/social/BigMapUI.h"
 #include "windows/social/ChatText.h"
 #include "windows/social/ChatUI.h"
@@ -83,5 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w->rank->RefData(text);
     w->clock.advance(100);
     engine::Director::getInstance().mainLoop();
+    // The records and the channels keep their last lines: each input starts
+    // from empty ones.
+    w->chat->ClearRecords();
+    ClearChatWindowLines(w->chat.get());
+    testsupport::ClearWhatTheRunLeft();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "net/ODSocket.h"
 #include "scene/SceneGlobals.h"
 #include "tests/support/HeadlessPlay.h"
+#include "tests/support/ItemRecords.h"
 
 namespace {
 
@@ -81,10 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         game->RendActorMove(true);
     }
     // Whatever happened, the connection a reply opened is closed, the phase
-    // ended, the world cleared and every removed actor freed.
+    // ended, the world cleared, every removed actor freed and every item a
+    // message brought handed back.
     ODClient::GetInstance()->disConnect();
     g_ReconnectNetwork = false;
     g_boMapMoving = false;
+    testsupport::ResetItemState();
     testsupport::ClearTheWorld(game);
+    testsupport::ClearWhatTheRunLeft();
     return 0;
 }

@@ -118,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (auto* w = dynamic_cast<messagestest::RecordingWindow*>(UIManagerEx::GetInstance()->GetUI(UINAME(id))))
             w->calls.clear();
     testsupport::ClearTheWorld(game);
+    testsupport::ClearWhatTheRunLeft();
     return 0;
 }

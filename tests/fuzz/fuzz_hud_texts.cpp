@@ -16,6 +16,8 @@
 #include "engine/platform/UserDefault.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
+#include "scene/Logout.h"
+#include "tests/support/HeadlessPlay.h"
 
 namespace {
 
@@ -69,5 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainUILayer::BuildPromptLine(text, width);
     hud->clock.advance(300);
     engine::Director::getInstance().mainLoop();
+    // The strip keeps its last lines: each input starts from an empty one.
+    ClearChatStrip(panel);
+    testsupport::ClearWhatTheRunLeft();
     return 0;
 }

@@ -65,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearSaveItemList();
     testsupport::ResetItemState();
     testsupport::ClearTheWorld(game);
+    testsupport::ClearWhatTheRunLeft();
     return 0;
 }

@@ -1,10 +1,14 @@
 // The play layer against a scripted game server through a real loopback
 // connection: logon at a map, actors appear, walk, turn, die and leave; the
 // free list gives them up after 60 s of the clock; the keep-alive goes out
-// after 30 s of play at any frame rate; a reconnection ends with message 658.
+// after 30 s of play at any frame rate; a reconnection ends with message 658;
+// a message whose handling runs out of memory is dropped and play goes on.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "actors/Actor.h"
+#include "messages/FailingAllocations.h"
 #include "messages/MessagesFixture.h"
 #include "support/MapFileWriter.h"
 #include "tests/net/NetFixture.h"
@@ -136,6 +140,55 @@ TEST_F(Loopback, KeepAliveAfterThirtySecondsAtAnyFrameRateAndReconnectionEndedBy
     EXPECT_FALSE(g_ReconnectNetwork.load());
     ASSERT_GE(server.frames().size(), 3u);
     EXPECT_TRUE(server.frames()[1].keepAlive);
+}
+
+// The map a logon names is read whole into memory; when that memory cannot
+// be had, that message is dropped with a log line, the frames behind it in
+// the same burst are handled, and the next visit to the map loads it.
+TEST_F(Loopback, AMessageWhoseHandlingRunsOutOfMemoryIsDroppedAndPlayGoesOn) {
+    std::mutex linesLock;
+    std::vector<std::string> lines;
+    struct SinkBack {
+        engine::LogSink saved;
+        ~SinkBack() { engine::setLogSink(saved); }
+    } sinkBack{engine::setLogSink([&](const std::string& l) {
+        std::lock_guard<std::mutex> g(linesLock);
+        lines.push_back(l);
+    })};
+    auto logged = [&](const std::string& needle) {
+        std::lock_guard<std::mutex> g(linesLock);
+        for (const std::string& l : lines)
+            if (l.find(needle) != std::string::npos) return true;
+        return false;
+    };
+    testsupport::WriteMapFile("harbour", {200, 200, 12, nullptr}); // 480 kB of cells
+    const std::string toHarbour = ScriptedServer::Frame(
+        ODClient::EncodeMessage(ODClient::MakeDefaultMsg(51, 0, 100, 100, 4, 0)) + ODClient::EncodeString("harbour"));
+    ActorRecord monster;
+    monster.Feature = 60;
+    ScriptedServer server;
+    server.accept()
+        .send(toHarbour)
+        .send(RecordFrame(50, 1, 100, 100, 4, ActorRecord{}))
+        .send(RecordFrame(11, 7, 102, 100, 6, monster))
+        .silent(300);
+    server.run();
+    ASSERT_TRUE(connectTo(server));
+    ASSERT_TRUE(client_->listen());
+    {
+        messagestest::FailingAllocations outOfMemory(256 * 1024);
+        ASSERT_TRUE(RunUntil([&] { return game_->FindActor(7) != nullptr; }));
+        EXPECT_GE(outOfMemory.failed(), 1u);
+    }
+    EXPECT_TRUE(logged("server message 51 dropped: out of memory"));
+    ASSERT_NE(g_MySelf, nullptr);
+    EXPECT_EQ(g_MySelf->ObjectId, 1);
+    EXPECT_TRUE(game_->GetMap() == nullptr || game_->GetMap()->MapName() != "harbour");
+
+    ASSERT_TRUE(client_->onRecvdata(toHarbour.data(), static_cast<int>(toHarbour.size())));
+    ASSERT_TRUE(RunUntil([&] { return game_->GetMap() && game_->GetMap()->MapName() == "harbour"; }));
+    EXPECT_TRUE(server.waitDone(5000));
+    for (const std::string& f : server.failures()) ADD_FAILURE() << f;
 }
 
 } // namespace

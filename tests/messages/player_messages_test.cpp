@@ -134,6 +134,23 @@ TEST_F(PlayerMessages, ExperienceGainsPromptUnlessSmallOrFiltered) {
     }
 }
 
+// A server that floods prompt lines faster than they rise fills the queue
+// to its bound; the newest lines are the ones kept.
+TEST_F(PlayerMessages, AFloodOfPromptLinesKeepsTheNewestWithinTheBacklog) {
+    LogOn(31, 100, 100);
+    MainUILayer* hud = CurrentMainUILayer();
+    ASSERT_NE(hud, nullptr);
+    hud->ClearPromptLines();
+    g_boExpFiltrate = false;
+    const int flood = int(MainUILayer::kPromptBacklogLimit) * 20;
+    for (int gain = 2; gain < 2 + flood; ++gain) Deliver(Message(44, gain, gain & 0xFFFF, gain >> 16, 0, 0));
+    ASSERT_EQ(hud->GetLeftPrompts().size(), MainUILayer::kPromptBacklogLimit);
+    EXPECT_EQ(hud->GetLeftPrompts().back(), Gbk("<经验值增加:/F250>") + std::to_string(1 + flood));
+    EXPECT_EQ(hud->GetLeftPrompts().front(),
+              Gbk("<经验值增加:/F250>") + std::to_string(2 + flood - int(MainUILayer::kPromptBacklogLimit)));
+    hud->ClearPromptLines();
+}
+
 TEST_F(PlayerMessages, LevelAndCurrencies) {
     LogOn(31, 100, 100);
     Deliver(Message(45, 0, 3, 1, 0, 0));

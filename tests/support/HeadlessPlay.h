@@ -11,12 +11,20 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/Downloader.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/UserDefault.h"
 #include "frontend/LoadingScene.h"
+#include "hud/MainUILayer.h"
 #include "scene/GameScene.h"
+#include "scene/Logout.h"
 #include "scene/SceneGlobals.h"
 #include "tests/support/TempDir.h"
+#include "ui/DollyTextManager.h"
+#include "ui/UIManagerEx.h"
+#include "windows/social/ChatUI.h"
 
 namespace testsupport {
 
@@ -60,6 +68,34 @@ inline void ClearTheWorld(GameScene* game) {
     game->CleanAllObjects();
     for (TActor* a : g_FreeActorList) delete a;
     g_FreeActorList.clear();
+}
+
+// Empties what a run left beyond the world: every transfer it started
+// (downloads and web requests, whose threads would go on allocating in the
+// next run) with the completions they posted for the main thread, the magic
+// effects, the rising texts and floating prompts still waiting for their
+// turn, the chat records and lines of the play layer's chat window and HUD
+// strip (they keep their last lines, which differ from run to run) and the
+// skills a message taught. A
+// fuzz target calls it after each input, so that no input hands state on to
+// the next and libFuzzer keeps its leak check.
+inline void ClearWhatTheRunLeft() {
+    engine::Downloader::shutdown();
+    engine::HttpClient::getInstance()->shutdown();
+    engine::Director::getInstance().getScheduler().drainMainThreadQueue();
+    DollyTextManager::GetInstance()->Clear();
+    GameScene* game = SceneManager::GetInstance()->getGameLayer();
+    // Effects run and end with the frames, which a fuzz target may not draw.
+    if (game) game->CleanMagci();
+    if (auto* chat = dynamic_cast<ChatUI*>(UIManagerEx::GetInstance()->GetUI(UI_CHAT))) {
+        chat->ClearRecords();
+        ClearChatWindowLines(chat);
+    }
+    if (game && game->m_pMainUILayer) {
+        game->m_pMainUILayer->ClearPromptLines();
+        ClearChatStrip(game->m_pMainUILayer->GetBottomPanel());
+    }
+    ClearSkills(game && game->m_pMainUILayer ? game->m_pMainUILayer->GetBottomPanel() : nullptr);
 }
 
 } // namespace testsupport

@@ -101,6 +101,11 @@ public:
     // ---- state, for the HUD and the tests
     const std::deque<TChatRecord>& GetRecords() const { return m_Records; }
     int GetReadCursor() const { return m_nRead; }
+    // Drops every record, read or waiting, and starts the cursor afresh.
+    void ClearRecords() {
+        m_Records.clear();
+        m_nRead = 0;
+    }
     int GetCurrentChat() const { return m_nCurrent; }
     engine::Node* GetBackground() const { return m_pBackground; }
     engine::ui::ListView* GetChannelList(int channel) const;

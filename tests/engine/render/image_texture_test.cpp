@@ -1,6 +1,7 @@
 // Pictures, textures, the texture cache and sprite frames.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,40 @@ std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
     for (int k = 0; k < 2; ++k)
         for (int b = 0; b < 4; ++b) p[k * 4 + b] = uint8_t(v[k] >> (24 - 8 * b));
     return png;
+}
+
+// A 24-bit bitmap of `w` x `h` whose pixel (x, y) is (x, y, 7): with the
+// 12-byte core header or the 40-byte one, rows bottom-up or (40-byte
+// header only) top-down.
+std::vector<uint8_t> makeBmp(int w, int h, bool core, bool topDown) {
+    const size_t hdr = core ? 12 : 40, stride = (size_t(w) * 3 + 3) & ~size_t(3);
+    const size_t offset = 14 + hdr, total = offset + stride * size_t(h);
+    std::vector<uint8_t> b(total, 0);
+    auto put = [&](size_t at, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    b[0] = 'B'; b[1] = 'M';
+    put(2, uint32_t(total), 4);
+    put(10, uint32_t(offset), 4);
+    put(14, uint32_t(hdr), 4);
+    if (core) {
+        put(18, uint32_t(w), 2); put(20, uint32_t(h), 2); put(22, 1, 2); put(24, 24, 2);
+    } else {
+        put(18, uint32_t(w), 4); put(22, uint32_t(topDown ? -h : h), 4); put(26, 1, 2); put(28, 24, 2);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int row = topDown ? y : h - 1 - y;
+            uint8_t* px = b.data() + offset + size_t(row) * stride + size_t(x) * 3;
+            px[0] = 7; px[1] = uint8_t(y); px[2] = uint8_t(x); // blue, green, red
+        }
+    return b;
+}
+
+long peakResidentKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
 }
 
 } // namespace
@@ -96,6 +131,73 @@ TEST(ImageDecode, ProbesJpegSizeBeforeDecoding) {
     EXPECT_EQ(w, 50000);
     EXPECT_EQ(h, 60000);
     EXPECT_FALSE(Image::create()->initWithImageData(jpeg.data(), jpeg.size()));
+}
+
+TEST(ImageDecode, DecodesBothBitmapHeaderFormsAndTopDownRows) {
+    struct Case { const char* what; bool core, topDown; } cases[] = {
+        {"core header", true, false}, {"info header", false, false}, {"info header, top-down", false, true}};
+    for (const Case& c : cases) {
+        auto bmp = makeBmp(5, 3, c.core, c.topDown);
+        int w = 0, h = 0;
+        ASSERT_TRUE(Image::probeSize(bmp.data(), bmp.size(), w, h)) << c.what;
+        EXPECT_EQ(w, 5) << c.what;
+        EXPECT_EQ(h, 3) << c.what;
+        auto img = Image::create();
+        ASSERT_TRUE(img->initWithImageData(bmp.data(), bmp.size())) << c.what;
+        ASSERT_EQ(img->getWidth(), 5) << c.what;
+        ASSERT_EQ(img->getHeight(), 3) << c.what;
+        const uint8_t* px = img->getData() + (2 * 5 + 4) * 4; // (4, 2)
+        EXPECT_EQ(px[0], 4) << c.what;
+        EXPECT_EQ(px[1], 2) << c.what;
+        EXPECT_EQ(px[2], 7) << c.what;
+    }
+}
+
+// Headers that claim huge pictures, or are cut before the decoder has read
+// the size, are refused before the decoder allocates: a 25-byte frame would
+// otherwise make it allocate and clear gigabytes.
+TEST(ImageDecode, PictureBombsAreRefusedWithoutTakingMemory) {
+    // An OS/2 bitmap: core header, sides 0xFFF9 x 0xFFFF, cut one byte short.
+    const std::vector<uint8_t> os2Bomb = {0x42, 0x4d, 0x86, 0x3b, 0x00, 0x00, 0x00, 0x66, 0x00, 0x00, 0x04, 0x00, 0x00,
+                                          0x00, 0x0c, 0x00, 0x00, 0x00, 0xf9, 0xff, 0xff, 0xff, 0xfc, 0xff, 0x04};
+    std::vector<uint8_t> os2Whole = os2Bomb;
+    os2Whole.push_back(0);
+    auto withSides = [](std::vector<uint8_t> b, int32_t w, int32_t h) {
+        for (int i = 0; i < 4; ++i) {
+            b[18 + size_t(i)] = uint8_t(uint32_t(w) >> (8 * i));
+            b[22 + size_t(i)] = uint8_t(uint32_t(h) >> (8 * i));
+        }
+        return b;
+    };
+    const auto info = makeBmp(2, 2, false, false);
+    auto cut = [](const std::vector<uint8_t>& b, size_t n) { return std::vector<uint8_t>(b.begin(), b.begin() + long(n)); };
+    const auto png = testsupport::makePng(2, 2, Color4B(1, 2, 3, 255));
+    const std::vector<uint8_t> jpegNoFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F', 0xFF, 0xDA, 0, 2, 0, 0};
+    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+        {"core header cut short", os2Bomb},
+        {"core header of 65529 x 65535", os2Whole},
+        {"core header cut before its sides", cut(os2Bomb, 19)},
+        {"info header cut after the width", cut(info, 24)},
+        {"info header cut before its end", cut(info, 40)},
+        {"top-down, 65536 rows", withSides(info, 2, -65536)},
+        {"top-down, the most negative height", withSides(info, 2, INT32_MIN)},
+        {"negative width", withSides(info, -2, 2)},
+        {"8192 x 8192 bottom-up", withSides(info, 8192, 8192)},
+        {"png cut inside its header", cut(png, 28)},
+        {"jpeg with no frame header", jpegNoFrame},
+    };
+    const long before = peakResidentKb();
+    for (auto& c : cases) {
+        auto img = Image::create();
+        EXPECT_FALSE(img->initWithImageData(c.bytes.data(), c.bytes.size())) << c.what;
+        EXPECT_TRUE(img->isEmpty()) << c.what;
+    }
+    EXPECT_LT(peakResidentKb() - before, 64 * 1024) << "kB of peak memory taken by refused pictures";
+    int w = 0, h = 0;
+    EXPECT_FALSE(Image::probeSize(os2Bomb.data(), os2Bomb.size(), w, h));
+    ASSERT_TRUE(Image::probeSize(os2Whole.data(), os2Whole.size(), w, h));
+    EXPECT_EQ(w, 0xFFF9);
+    EXPECT_EQ(h, 0xFFFF);
 }
 
 // Only PNG, JPEG and BMP reach the library's decoders: on malformed files its
