@@ -3,6 +3,8 @@
 #include "core/Globals.h"
 #include "core/SceneManager.h"
 #include "messages/MsgProcessManager.h"
+#include "net/ODClient.h"
+#include "net/SendSocket.h"
 #include "scene/AutoWalk.h"
 #include "scene/Joystick.h"
 #include "scene/PathFind.h"
@@ -76,9 +78,9 @@ void PlayerFixture::EnterMap(const std::set<std::pair<int, int>>& walls,
     me_->MsgQueue.clear();
     me_->Ability.HP = me_->Ability.MaxHP = 100;
     PathMap::GetInstance()->GetPointOver();
-    // What entering the map sent is not the player's.
-    testsupport::waitFor([] { return false; }, {}, 30);
-    sentBefore_ = server_.frames().size();
+    // What entering the map sent is not the player's: it all arrived before
+    // the marker written after it.
+    sentBefore_ = Settle();
 }
 
 void PlayerFixture::TearDown() {
@@ -97,15 +99,48 @@ void PlayerFixture::TearDown() {
 
 namespace {
 
+// The marker the fixture writes on the client's connection; no request of
+// the client has this code and object.
+constexpr int kMarkerCode = 0;
+constexpr int kMarkerObject = 0x5E771E;
+
+bool IsMarker(const testsupport::CapturedFrame& f) {
+    return !f.keepAlive && f.header().MsgCode == kMarkerCode && f.header().Object == kMarkerObject;
+}
+
 std::vector<testsupport::CapturedFrame> Requests(testsupport::ScriptedServer& server, size_t from) {
     std::vector<testsupport::CapturedFrame> out;
     const auto all = server.frames();
     for (size_t i = from; i < all.size(); ++i)
-        if (!all[i].keepAlive) out.push_back(all[i]);
+        if (!all[i].keepAlive && !IsMarker(all[i])) out.push_back(all[i]);
     return out;
 }
 
 } // namespace
+
+size_t PlayerFixture::Settle() {
+    // Written as the client writes a request, but past its own numbering of
+    // frames, so that the client's next request is numbered as before.
+    const int number = ++markers_;
+    const std::string marker =
+        "#1" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(kMarkerCode, kMarkerObject, number, 0, 0, 0)) + "!";
+    {
+        std::lock_guard<std::mutex> lock(g_socketMutex);
+        ODClient::GetInstance()->send(marker.c_str(), static_cast<int>(marker.size()));
+    }
+    size_t after = 0;
+    const bool arrived = nettest::waitFor([&] {
+        const auto all = server_.frames();
+        for (size_t i = all.size(); i-- > 0;)
+            if (IsMarker(all[i]) && all[i].header().P1 == number) {
+                after = i + 1;
+                return true;
+            }
+        return false;
+    });
+    EXPECT_TRUE(arrived) << "the server never read the marker";
+    return after;
+}
 
 std::vector<testsupport::CapturedFrame> PlayerFixture::Requests(size_t n) {
     nettest::waitFor([&] { return ::Requests(server_, sentBefore_).size() >= n; }, testsupport::kRealTimeBoundMs);
@@ -113,7 +148,7 @@ std::vector<testsupport::CapturedFrame> PlayerFixture::Requests(size_t n) {
 }
 
 std::vector<testsupport::CapturedFrame> PlayerFixture::RequestsSoFar() {
-    testsupport::waitFor([] { return false; }, {}, 60);
+    Settle();
     return ::Requests(server_, sentBefore_);
 }
 

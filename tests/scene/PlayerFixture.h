@@ -24,7 +24,8 @@ protected:
                   int x = 100, int y = 100);
     // Waits (bounded) until `n` requests have arrived since the set-up and answers them all.
     std::vector<testsupport::CapturedFrame> Requests(size_t n);
-    // The requests that arrive within a short wait (for "nothing was sent").
+    // Every request the client has sent so far, all of them arrived: the
+    // server has read a marker written after them on the same connection.
     std::vector<testsupport::CapturedFrame> RequestsSoFar();
     // A server frame handed to the dispatch as the play layer would.
     void Inject(const std::string& frame);
@@ -33,10 +34,15 @@ protected:
     void Step();
     // The own actor's queued client actions, as codes.
     std::vector<int> QueuedCodes() const;
+    // Writes a marker on the client's connection and waits (bounded) until
+    // the server has read it, so everything the client sent before it has
+    // arrived; the number of frames the server holds up to the marker.
+    size_t Settle();
 
     GameScene* game_ = nullptr;
     TActor* me_ = nullptr;
     testsupport::ScriptedServer server_;
     size_t sentBefore_ = 0; // requests of the set-up (the map's own)
     int mapCount_ = 0;
+    int markers_ = 0;
 };

@@ -58,12 +58,12 @@ protected:
     engine::Vec2 TapPointOf(int cx, int cy) const {
         return {float(640 + (cx - me_->CellX) * 48), float(360 - (cy - me_->CellY) * 32)};
     }
-    // Runs frames until `n` requests arrived or `frames` frames passed.
+    // Runs frames until the client has sent `n` requests or `frames` frames
+    // passed: how many frames run does not hang on when the server reads.
     std::vector<CapturedFrame> RunUntilRequests(size_t n, int frames = 120) {
-        for (int i = 0; i < frames && RequestsSoFarQuick().size() < n; ++i) frame(16);
-        return Requests(n);
+        for (int i = 0; i < frames && RequestsSoFar().size() < n; ++i) frame(16);
+        return RequestsSoFar();
     }
-    std::vector<CapturedFrame> RequestsSoFarQuick() { return Requests(0); }
     // An actor made as the actor messages make it.
     TActor* ActorAt(int id, int race, int cx, int cy) {
         game_->SendMsg(11, id, cx, cy, 4, race, 0, 0, "", 0);
@@ -272,11 +272,9 @@ TEST_F(PlayerTouch, ActorsUnderTheFinger) {
     placeAll();
     touch_.tapAt(stallAt, 6);
     bool stallAsked = false;
-    for (int i = 0; i < 20 && !stallAsked; ++i) {
-        for (const auto& r : RequestsSoFar())
-            stallAsked = stallAsked || (r.header().MsgCode == 9055 && r.header().Object == 503 &&
-                                        r.header().P1 == 106 && r.header().P2 == 104);
-    }
+    for (const auto& r : RequestsSoFar())
+        stallAsked = stallAsked || (r.header().MsgCode == 9055 && r.header().Object == 503 &&
+                                    r.header().P1 == 106 && r.header().P2 == 104);
     EXPECT_TRUE(stallAsked);
 
     g_AutoPut10 = false;
