@@ -98,10 +98,12 @@ case "${1:-run}" in
         # justify: a picture of the decoder's bound (8192 x 4096 RGBA is
         # 128 MiB), a library frame (2048 x 2048 RGBA, 16 MiB), and for texts,
         # records and small files twice the largest picture of res/ (a
-        # 1280 x 720 background, 3.6 MiB). A length or count from the input
-        # that becomes a larger allocation fails the run.
+        # 1280 x 720 background, 3.6 MiB); a target that draws the play layer
+        # makes its atlases (4096 x 4096 RGBA, 64 MiB) once. A length or count
+        # from the input that becomes a larger allocation fails the run.
         case "$name" in
           fuzz_image) malloc_mb=129;;
+          fuzz_actor_messages) malloc_mb=65;;
           fuzz_psk|fuzz_frame_replies) malloc_mb=17;;
           *) malloc_mb=8;;
         esac
