@@ -51,22 +51,43 @@ FileState readMap(const std::string& path, std::vector<unsigned char>& bytes, Ma
         engine::log("map file %s refused: %d x %d cells", path.c_str(), layout.width, layout.height);
         return FileState::Refused;
     }
-    const int64_t needed = TMap::kHeaderSize + int64_t(layout.cellSize) * layout.width * layout.height;
+    const int64_t area = int64_t(layout.width) * layout.height;
+    const int64_t needed = TMap::kHeaderSize + int64_t(layout.cellSize) * area;
     // A file shorter than its header says gives the cells it holds; the
-    // cells past its end are empty (zero).
-    if (length < needed)
+    // cells past its end are empty (zero) and take no bytes here. The grid
+    // and the free cells still follow the header's size, so a short file may
+    // claim no more than a map of kMaxShortCells: a few bytes must not cost
+    // the memory of the largest map.
+    if (length < needed) {
+        if (area > TMap::kMaxShortCells) {
+            engine::log("map file %s refused: %d x %d cells need %lld bytes, the file has only %lld",
+                        path.c_str(), layout.width, layout.height, static_cast<long long>(needed),
+                        static_cast<long long>(length));
+            return FileState::Refused;
+        }
         engine::log("map file %s is short: %d x %d cells need %lld bytes, the file has %lld; the rest is empty",
                     path.c_str(), layout.width, layout.height, static_cast<long long>(needed),
                     static_cast<long long>(length));
-    std::vector<unsigned char> data(static_cast<size_t>(needed), 0);
+    }
+    std::vector<unsigned char> data(static_cast<size_t>(std::min(needed, length)));
     std::memcpy(data.data(), header, sizeof header);
-    const size_t cells = static_cast<size_t>(std::min(needed, length)) - sizeof header;
+    const size_t cells = data.size() - sizeof header;
     if (std::fread(data.data() + sizeof header, 1, cells, file.get()) != cells) {
         engine::log("map file %s refused: it could not be read", path.c_str());
         return FileState::Refused;
     }
     bytes = std::move(data);
     return FileState::Good;
+}
+
+// The bytes of the cell at `offset` of a map file's bytes; a cell the file
+// ends in or before is read as zero past the end, through `scratch`.
+const unsigned char* cellBytes(const std::vector<unsigned char>& file, size_t offset, int cellSize,
+                               unsigned char (&scratch)[14]) {
+    if (offset + size_t(cellSize) <= file.size()) return &file[offset];
+    std::memset(scratch, 0, sizeof scratch);
+    if (offset < file.size()) std::memcpy(scratch, &file[offset], file.size() - offset);
+    return scratch;
 }
 
 void unpackCell(const unsigned char* p, int cellSize, TMapCell& cell) {
@@ -149,10 +170,12 @@ void TMap::LoadMapArr(int bx, int by) {
 
     const int c0 = windowStart(bx), cEnd = std::min(kBlock * bx + 80, m_nWidth);
     const int r0 = windowStart(by), r1 = std::min(kBlock * by + 80, m_nHeight);
+    unsigned char scratch[14];
     for (int c = c0; c < cEnd; ++c) {
-        const unsigned char* in = &m_File[kHeaderSize + size_t(m_nCellSize) * (size_t(c) * m_nHeight + r0)];
+        size_t offset = kHeaderSize + size_t(m_nCellSize) * (size_t(c) * m_nHeight + r0);
         TMapCell* out = &m_Window[static_cast<size_t>(c - c0) * kWindow];
-        for (int r = r0; r < r1; ++r, in += m_nCellSize) unpackCell(in, m_nCellSize, *out++);
+        for (int r = r0; r < r1; ++r, offset += m_nCellSize)
+            unpackCell(cellBytes(m_File, offset, m_nCellSize, scratch), m_nCellSize, *out++);
     }
 }
 
@@ -181,8 +204,10 @@ void TMap::LoadAllMap() {
         const unsigned char* header = m_File.data();
         const int width = le16(header), height = le16(header + 2), cellSize = header[28] == 2 ? 14 : 12;
         m_Grid.assign(static_cast<size_t>(width) * height, 0);
-        const unsigned char* p = header + kHeaderSize;
-        for (size_t index = 0; index < m_Grid.size(); ++index, p += cellSize) {
+        unsigned char scratch[14];
+        size_t offset = kHeaderSize;
+        for (size_t index = 0; index < m_Grid.size(); ++index, offset += cellSize) {
+            const unsigned char* p = cellBytes(m_File, offset, cellSize, scratch);
             uint8_t v = 0;
             if (le16(p) & 0x8000) v = 1;
             if (le16(p + 4) & 0x8000) v = 2;

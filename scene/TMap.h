@@ -34,6 +34,7 @@ public:
     static constexpr int kBlock = 40;         // the window follows the player in blocks
     static constexpr int kHeaderSize = 52;
     static constexpr int kMaxSide = 10000;    // larger maps are refused
+    static constexpr int kMaxShortCells = 1 << 20; // the most cells a file cut short may claim
 
     TMap();
 

@@ -232,7 +232,12 @@ TEST_F(MapTest, RefusedFilesAndNamesKeepThePreviousMap) {
     WriteMapFile("huge", {10001, 1, 12, nullptr});           // wider than any map
     WriteMapFile("empty", {0, 40, 12, nullptr});
     engine::FileUtils::writeStringToFile("tiny", engine::FileUtils::getInstance().getWritablePath() + "map/tiny.map");
-    for (const char* name : {"huge", "empty", "tiny", "../good", "map/good", "..", "", "a\\b"}) {
+    // A few cells under a header that claims a map of two million cells: its
+    // grid would cost what the file never held.
+    std::string claims = testsupport::MapFileBytes({50, 50, 12, numbered});
+    claims[0] = char(2000 & 0xff), claims[1] = char(2000 >> 8), claims[2] = char(1000 & 0xff), claims[3] = char(1000 >> 8);
+    engine::FileUtils::writeStringToFile(claims, engine::FileUtils::getInstance().getWritablePath() + "map/claims.map");
+    for (const char* name : {"huge", "empty", "tiny", "claims", "../good", "map/good", "..", "", "a\\b"}) {
         EXPECT_FALSE(map.LoadMap(name, 20, 20)) << name;
         EXPECT_EQ(map.MapName(), "good") << name;
         EXPECT_EQ(map.WindowCell(10, 10)->GroundTile, 11) << name;
