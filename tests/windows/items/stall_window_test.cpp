@@ -161,6 +161,8 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
              [&] {
                  typePrice("99999999999999999999");
                  EXPECT_EQ(promptText(), "[摆摊]商品价格超出货币上限，请降低价格");
+                 typePrice("2147483648"); // one past the largest amount
+                 EXPECT_EQ(promptText(), "[摆摊]商品价格超出货币上限，请降低价格");
              },
              {}},
             {"leading zeros count: the query goes out, the item keeps waiting",
@@ -197,12 +199,13 @@ TEST_F(StallWindow, SettingUpTheOwnStallSendsItsRequests) {
 }
 
 TEST_F(StallWindow, AStackIsPricedPerPieceWhateverItsCountComesTo) {
-    // 20 pieces at 200000000 come to more than a 32-bit amount: the server sums.
+    // 20 pieces at the largest amount come to far more than a 32-bit
+    // amount: the price is per piece and the server sums.
     put(10, makeItem("火符", 47, 1, 511, 20, 80, 5));
     nettest::expectRequests({{"the priced stack is offered",
                               [&] {
                                   dropOnStall(10);
-                                  stall_->GetPriceField()->setString("200000000");
+                                  stall_->GetPriceField()->setString("2147483647");
                                   press(StallUI::kPriceTag);
                                   EXPECT_FALSE(PromptManager::GetInstance()->IsPresence());
                               },
@@ -210,7 +213,7 @@ TEST_F(StallWindow, AStackIsPricedPerPieceWhateverItsCountComesTo) {
                             kCertification);
     stall_->ChackMyshopItemOk();
     ASSERT_NE(g_MyshopItem[0], nullptr);
-    EXPECT_EQ(g_MyshopItem[0]->Price, 200000000);
+    EXPECT_EQ(g_MyshopItem[0]->Price, 2147483647);
     EXPECT_EQ(g_MyshopItem[0]->Item.Durability, 20);
 }
 
