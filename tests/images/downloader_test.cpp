@@ -261,17 +261,21 @@ TEST_F(Downloader, EachStartOverOfAFailedLibraryBacksOffAfresh) {
     TKXBaseImages* lib = Lib(name);
     // The wait after each failed reply, over three rounds of three.
     std::vector<int64_t> delays;
+    // Counted before the lookup that sends: the request may reach the
+    // server before the lookup returns.
+    size_t before = server_.requestCount();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         lib->GetCachedImage(0, nullptr, nullptr); // the round starts (again) at a lookup
         for (int reply = 0; reply < 3; ++reply) {
-            const size_t before = server_.requestCount();
             ASSERT_TRUE(Until([&] { return server_.requestCount() > before; }));
             ASSERT_TRUE(Settle());
+            EXPECT_EQ(server_.requestCount(), before + 1);
             const LibState* state = D()->Find(name);
             delays.push_back(state->HeaderRetry.Delay);
             EXPECT_EQ(state->Status == PskFrameDownloader::LibFailed, reply == 2);
             // Past the wait; the next lookup sends the retry or starts over.
+            before = server_.requestCount();
             clock_.advance(std::max<int64_t>(state->HeaderRetry.At - engine::nowMs(), 0));
             lib->GetCachedImage(0, nullptr, nullptr);
         }
