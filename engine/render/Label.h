@@ -150,9 +150,10 @@ public:
     // What the pages may take before a new one frees those no label holds
     // (least recently used first), then those that no label has drawn and
     // no layout has asked a glyph of for GLYPH_PAGE_IDLE_MS (a hidden
-    // label's): the labels holding such a page let go of their letters and
-    // lay themselves out again when they are next drawn. Pages drawn lately
-    // are kept, so the budget is passed only by what is on show.
+    // label's): the labels holding such a page let go of their letters
+    // (getLetters() is empty until then) and lay themselves out again when
+    // they are next drawn. Pages drawn lately are kept, so the budget is
+    // passed only by what is on show.
     static constexpr size_t GLYPH_PAGE_BUDGET = size_t(32) << 20;
     static constexpr int64_t GLYPH_PAGE_IDLE_MS = 5000;
     static bool isRealFontMetrics();
