@@ -51,7 +51,27 @@ protected:
     }
     // Pixel at design point (x, y).
     Color4B at(int x, int y) { return renderer_->getPixel(x, 100 - y); }
+    // Every pixel of the picture, row by row from the top.
+    std::vector<Color4B> screen() const {
+        std::vector<Color4B> px;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
+        return px;
+    }
 
+};
+
+// The resource folder as the only search path while it lives, and the
+// textures read from it gone after.
+struct ResourceSearchPath {
+    explicit ResourceSearchPath(const char* res) : saved(FileUtils::getInstance().getSearchPaths()) {
+        FileUtils::getInstance().setSearchPaths({std::string(res) + "/"});
+    }
+    ~ResourceSearchPath() {
+        FileUtils::getInstance().setSearchPaths(saved);
+        TextureCache::getInstance().removeAllTextures();
+    }
+    std::vector<std::string> saved;
 };
 
 void expectNear(Color4B got, Color4B want, const char* what) {
@@ -125,12 +145,6 @@ TEST_F(SoftwareTest, TintBlendGreyAndLabelInkShowInThePixels) {
 TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
     if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
     auto text = testsupport::CharacterRun;
-    auto screen = [this] {
-        std::vector<Color4B> px;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
-        return px;
-    };
     // An unusual size, so that the atlas starts empty.
     constexpr float kSize = 37;
     auto kept = Label::createWithTTF(text(0x6C49, 2), "msyh.ttf", kSize);
@@ -182,22 +196,8 @@ TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
 TEST_F(SoftwareTest, HiddenLabelsLetTheirGlyphPagesGoAndDrawTheSameWhenShownAgain) {
     const char* res = std::getenv("HALCYRA_RES_DIR");
     if (!res || Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no resource folder or CJK font";
-    auto& files = FileUtils::getInstance();
-    struct Restore {
-        std::vector<std::string> paths;
-        ~Restore() {
-            FileUtils::getInstance().setSearchPaths(paths);
-            TextureCache::getInstance().removeAllTextures();
-        }
-    } restore{files.getSearchPaths()};
-    files.setSearchPaths({std::string(res) + "/"});
+    const ResourceSearchPath searchPath(res);
     auto text = testsupport::CharacterRun;
-    auto screen = [this] {
-        std::vector<Color4B> px;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
-        return px;
-    };
     auto pageBytes = [](const Label& l) {
         std::set<const Texture2D*> pages;
         for (const auto* letters : {&l.getLetters(), &l.getOutlineLetters()})
@@ -402,15 +402,7 @@ TEST_F(SoftwareTest, BitmapFontTextShownSmallKeepsItsStrokes) {
     std::string face = Label::resolveFontPath("msyh.ttf");
     if (!res || face.empty()) GTEST_SKIP() << "no resource folder or CJK font";
     const std::string text = "欢迎来到新世界";
-    auto& files = FileUtils::getInstance();
-    struct Restore {
-        std::vector<std::string> paths;
-        ~Restore() {
-            FileUtils::getInstance().setSearchPaths(paths);
-            TextureCache::getInstance().removeAllTextures();
-        }
-    } restore{files.getSearchPaths()};
-    files.setSearchPaths({std::string(res) + "/"});
+    const ResourceSearchPath searchPath(res);
     auto label = Label::createWithBMFont(std::string(res) + "/newfont32.fnt", text);
     ASSERT_NE(label, nullptr);
     label->setScale(0.4f);
