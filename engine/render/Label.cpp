@@ -15,7 +15,9 @@
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
@@ -103,21 +105,53 @@ private:
     size_t size_ = 0;
 };
 
-// A glyph page and when a glyph of it was last asked for.
-struct GlyphPage {
-    RefPtr<Texture2D> texture;
-    uint64_t used = 0;
-};
 uint64_t& useClock() {
     static uint64_t clock = 0;
     return clock;
 }
+// The time that drawing and layout stamp pages with: read once per label
+// laid out or drawn.
+int64_t& stampMs() {
+    static int64_t ms = 0;
+    return ms;
+}
+
+} // namespace
+
+namespace detail {
+
+// A glyph page, when a glyph of it was last asked for, when it was last
+// drawn or asked for, and the labels whose letters use it.
+struct GlyphPage {
+    RefPtr<Texture2D> texture;
+    uint64_t used = 0;
+    int64_t shownMs = 0;
+    std::unordered_set<Label*> holders;
+
+    // Every label that holds the page lets go of it.
+    void takeBack() {
+        if (holders.empty()) return;
+        // Only the atlas holds the texture: no letter uses the page.
+        const bool inUse = texture->referenceCount() > 1;
+        std::unordered_set<Label*> labels;
+        labels.swap(holders);
+        for (Label* l : labels) l->glyphPageTakenBack(this, inUse);
+    }
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::GlyphPage;
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
 // demand into pages of 256, then 512 pixels square. The pages of all
 // atlases together stay within Label::GLYPH_PAGE_BUDGET: a new page first
 // frees the pages, least recently used first, that only their atlas holds
-// (no label shows them); their glyphs are rasterised again when asked for.
+// (no label shows them), then those that no label has drawn and no layout
+// has asked for lately, taken back from the labels that hold them (labels
+// kept hidden); their glyphs are rasterised again when asked for.
 class FontAtlas {
     struct KeyView {
         const std::string& path;
@@ -170,7 +204,10 @@ public:
         if (it != glyphs_.end()) {
             Entry& e = it->second;
             if (!e.page || e.page == current_ || liveAtlasBytes() + pageCost(PAGE) <= Label::GLYPH_PAGE_BUDGET) {
-                if (e.page) e.page->used = ++useClock();
+                if (e.page) {
+                    e.page->used = ++useClock();
+                    e.page->shownMs = stampMs();
+                }
                 return e;
             }
             // At the budget a glyph asked for from an older page is copied
@@ -184,9 +221,15 @@ public:
             const int x = int(old.source.origin.x), y = int(old.source.origin.y);
             const int pitch = from->getPixelsWide() * 4;
             const uint8_t* pixels = from->getPixels();
-            if (!pixels || !place(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4, pitch,
-                                  int(old.source.size.width), int(old.source.size.height), moved))
-                moved = old; // kept where it was (held above, its page is still the atlas's)
+            moving() = old.page; // stays the atlas's while the glyph is copied
+            const bool placed = pixels && place(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4, pitch,
+                                                int(old.source.size.width), int(old.source.size.height), moved);
+            moving() = nullptr;
+            if (!placed) {
+                moved = old; // kept where it was
+                moved.page->used = ++useClock();
+                moved.page->shownMs = stampMs();
+            }
             return glyphs_[c] = moved;
         }
         Entry e;
@@ -224,31 +267,50 @@ private:
         return true;
     }
 
-    // Frees pages that no label shows, least recently used first, until
-    // `bytes` more fit the budget or none is left to free.
+    // The page a glyph is being copied out of.
+    static GlyphPage*& moving() {
+        static GlyphPage* page = nullptr;
+        return page;
+    }
+
+    // Frees pages until `bytes` more fit the budget or none is left to
+    // free: first those that no label holds, least recently used first,
+    // then those idle for Label::GLYPH_PAGE_IDLE_MS, longest idle first,
+    // which their labels let go of.
     static void makeRoom(size_t bytes) {
+        const int64_t idleBefore = nowMs() - Label::GLYPH_PAGE_IDLE_MS;
         while (liveAtlasBytes() + bytes > Label::GLYPH_PAGE_BUDGET) {
-            FontAtlas* owner = nullptr;
-            size_t index = 0;
+            FontAtlas *unheldOwner = nullptr, *idleOwner = nullptr;
+            size_t unheld = 0, idle = 0;
             uint64_t oldest = UINT64_MAX;
+            int64_t idlest = INT64_MAX;
             for (auto& [key, atlas] : cache()) {
                 if (!atlas) continue;
                 for (size_t i = 0; i < atlas->pages_.size(); ++i) {
                     const GlyphPage& p = *atlas->pages_[i];
-                    if (p.used < oldest && p.texture->referenceCount() == 1) {
-                        oldest = p.used;
-                        owner = atlas.get();
-                        index = i;
+                    if (&p == moving()) continue;
+                    if (p.texture->referenceCount() == 1) {
+                        if (p.used < oldest) {
+                            oldest = p.used;
+                            unheldOwner = atlas.get();
+                            unheld = i;
+                        }
+                    } else if (p.shownMs <= idleBefore && p.shownMs < idlest) {
+                        idlest = p.shownMs;
+                        idleOwner = atlas.get();
+                        idle = i;
                     }
                 }
             }
-            if (!owner) return; // every page is shown: labels keep what they show
-            owner->dropPage(index);
+            if (unheldOwner) unheldOwner->dropPage(unheld);
+            else if (idleOwner) idleOwner->dropPage(idle);
+            else return; // every page was drawn lately: labels keep what they show
         }
     }
 
     void dropPage(size_t index) {
         GlyphPage* page = pages_[index].get();
+        page->takeBack();
         std::erase_if(glyphs_, [page](const auto& kv) { return kv.second.page == page; });
         liveAtlasBytes() -= pageCost(page->texture->getPixelsWide());
         --liveAtlasPages();
@@ -304,6 +366,7 @@ private:
         e.texture = page;
         e.page = current_;
         current_->used = ++useClock();
+        current_->shownMs = stampMs();
         penX_ += w + 1;
         rowH_ = std::max(rowH_, h);
         return true;
@@ -537,7 +600,41 @@ Label::Label() {
     Node::setBlendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED); // glyph pictures carry straight alpha
 }
 
-Label::~Label() = default;
+Label::~Label() { letGoOfGlyphPages(); }
+
+void Label::holdGlyphPage(detail::GlyphPage* page) {
+    if (!page || (!glyphPages_.empty() && glyphPages_.back() == page)) return;
+    if (std::find(glyphPages_.begin(), glyphPages_.end(), page) != glyphPages_.end()) return;
+    glyphPages_.push_back(page);
+    page->holders.insert(this);
+}
+
+void Label::letGoOfGlyphPages() {
+    for (detail::GlyphPage* page : glyphPages_) page->holders.erase(this);
+    glyphPages_.clear();
+}
+
+void Label::glyphPageTakenBack(detail::GlyphPage* page, bool inUse) {
+    if (!inUse) {
+        // No letter uses it (it was held for a size no longer shown).
+        std::erase(glyphPages_, page);
+        return;
+    }
+    std::erase(glyphPages_, page); // its holders are being cleared
+    letGoOfGlyphPages();
+    // What the letters took goes with them; the text, its size and the
+    // content size stay.
+    std::vector<Letter>().swap(letters_);
+    std::vector<Letter>().swap(outlineLetters_);
+    std::vector<Letter>().swap(shownLetters_);
+    std::vector<size_t>().swap(faceLetters_);
+    shownSize_ = 0;
+    cacheValid_ = false;
+    runCount_ = 0;
+    std::vector<CachedRun>().swap(moreRuns_);
+    cacheLocal_.reset();
+    glyphsLost_ = true;
+}
 
 RefPtr<Label> Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                                    const Size& dimensions, TextHAlignment h, TextVAlignment v) {
@@ -701,6 +798,7 @@ bool Label::glyphFor(char32_t c, bool outline, Glyph& g) {
             g.rect = e.rect;
             g.source = e.source;
             g.texture = e.texture;
+            g.page = e.page;
             return g.texture != nullptr;
         }
         g.found = true;
@@ -760,6 +858,7 @@ bool Label::fallbackGlyph(char32_t c, Glyph& g) {
         g.rect = e.rect;
         g.source = e.source;
         g.texture = e.texture;
+        g.page = e.page;
         return g.texture != nullptr;
     }
     g.found = true;
@@ -769,6 +868,12 @@ bool Label::fallbackGlyph(char32_t c, Glyph& g) {
 }
 
 void Label::layout() {
+    // Held again below, glyph by glyph: while it is laid out the label is
+    // no page's holder, so that room made for its glyphs takes nothing
+    // from it.
+    letGoOfGlyphPages();
+    glyphsLost_ = false;
+    stampMs() = nowMs();
     letters_.clear();
     outlineLetters_.clear();
     faceLetters_.clear();
@@ -885,6 +990,7 @@ void Label::layout() {
                                g.rect.size.height};
                 letter.source = g.source;
                 letter.texture = g.texture;
+                holdGlyphPage(g.page);
                 if (type_ == LabelType::BMFONT && !outline && g.texture && !bmfont_->chars.count(c))
                     faceLetters_.push_back(letters_.size());
                 (outline ? outlineLetters_ : letters_).push_back(letter);
@@ -964,12 +1070,19 @@ const std::vector<Label::Letter>& Label::shownLetters(const Affine& world) {
                   e.rect.size.width * f, e.rect.size.height * f};
         l.source = e.source;
         l.texture = e.texture;
+        holdGlyphPage(e.page);
     }
     return shownLetters_;
 }
 
 void Label::draw(Renderer& renderer, const Affine& world) {
+    if (glyphsLost_) layout(); // its glyphs are asked for again
     if (letters_.empty() && outlineLetters_.empty()) return;
+    if (!glyphPages_.empty()) {
+        // Drawn: its pages are not idle.
+        const int64_t now = stampMs() = nowMs();
+        for (detail::GlyphPage* page : glyphPages_) page->shownMs = now;
+    }
     Color3B tint = getDisplayedColor();
     uint8_t opacity = getDisplayedOpacity();
     auto mix = [&](Color4B c) {

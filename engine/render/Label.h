@@ -32,6 +32,7 @@
 // Font names: a name is looked up through the search path, then by its
 // alias (setFontAlias); "msyh.ttf" is aliased to $HALCYRA_CJK_FONT or
 // /usr/share/fonts/truetype/wqy/wqy-microhei.ttc.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+namespace detail {
+struct GlyphPage;
+} // namespace detail
 
 struct TTFConfig {
     std::string fontFilePath;
@@ -64,8 +69,8 @@ public:
         int line = 0;
         Rect rect;
         Rect source;
-        // The atlas page, held by the letter as well: an atlas frees only
-        // pages that no letter holds. Null in deterministic mode.
+        // The atlas page, held by the letter as well. Null in deterministic
+        // mode.
         RefPtr<Texture2D> texture;
     };
 
@@ -142,10 +147,15 @@ public:
     // Heap bytes of the TrueType font files read (one copy of each; files
     // mapped from the disk take none).
     static size_t fontFileBytes();
-    // What the pages may take before a new one frees those no label shows
-    // (least recently used first); pages that labels show are kept, so the
-    // budget is passed only by what is on show.
+    // What the pages may take before a new one frees those no label holds
+    // (least recently used first), then those that no label has drawn and
+    // no layout has asked a glyph of for GLYPH_PAGE_IDLE_MS (a hidden
+    // label's): the labels holding such a page let go of their letters
+    // (getLetters() is empty until then) and lay themselves out again when
+    // they are next drawn. Pages drawn lately are kept, so the budget is
+    // passed only by what is on show.
     static constexpr size_t GLYPH_PAGE_BUDGET = size_t(32) << 20;
+    static constexpr int64_t GLYPH_PAGE_IDLE_MS = 5000;
     static bool isRealFontMetrics();
     static void setFontAlias(const std::string& name, const std::string& path);
     // Full path of a font name, "" when not found.
@@ -162,12 +172,14 @@ protected:
                     std::vector<Quad>& quads) const;
 
 private:
+    friend struct detail::GlyphPage;
     struct Glyph {
         bool found = false;
         float advance = 0;
         Rect rect;   // relative to the pen at the line's top (y down from top), size of the quad
         Rect source;
         Texture2D* texture = nullptr;
+        detail::GlyphPage* page = nullptr; // of a TrueType atlas
     };
     struct BMFontData;
     bool glyphFor(char32_t c, bool outline, Glyph& g);
@@ -177,6 +189,13 @@ private:
     // Appends the quads of `letters` through `linear` (no translation) to the
     // cache, one run per texture.
     void cacheRuns(const std::vector<Letter>& letters, const Affine& linear, Color4B color);
+    // The glyph pages its letters use: each lists the label among its
+    // holders, so that taking a page back reaches the labels that hold it.
+    void holdGlyphPage(detail::GlyphPage* page);
+    void letGoOfGlyphPages();
+    // `page` is taken back by its atlas; a label whose letters may use it
+    // drops its letters and lays out again when next drawn.
+    void glyphPageTakenBack(detail::GlyphPage* page, bool inUse);
 
     LabelType type_ = LabelType::TTF;
     TTFConfig ttf_;
@@ -204,6 +223,8 @@ private:
     std::vector<size_t> faceLetters_;  // indices in letters_ of a bitmap font's TrueType glyphs
     std::vector<Letter> shownLetters_; // letters_ with those glyphs at shownSize_ pixels
     int shownSize_ = 0;
+    std::vector<detail::GlyphPage*> glyphPages_;
+    bool glyphsLost_ = false; // a page it used was taken back: lay out before drawing
     // The quads of the last draw, built through the world transform without
     // its translation.
     struct CachedRun {

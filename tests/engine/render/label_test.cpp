@@ -9,6 +9,7 @@
 #include <vector>
 #include <cstdlib>
 
+#include "engine/core/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
@@ -287,11 +288,17 @@ TEST(LabelDrawing, AFrameKeepsTheQuadsALabelHadWhenItWasDrawn) {
 
 // Texts can ask for every glyph of the CJK face at any size: the pages of
 // all faces and sizes together stay within the budget, past it only by
-// pages a label still shows, and a label laid out before its atlas freed
-// pages still shows its glyphs from the page it holds.
+// pages a label still shows, and a label laid out lately, before its atlas
+// freed pages, still shows its glyphs from the page it holds.
 TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     std::string path = Label::resolveFontPath("msyh.ttf");
     if (path.empty() || !FileUtils::exists(path)) GTEST_SKIP() << "no CJK font here";
+    // The clock stands still: no page goes idle however long the test takes.
+    ManualClock clock;
+    setClock(&clock);
+    struct Restore {
+        ~Restore() { setClock(nullptr); }
+    } restore;
     Label::setRealFontMetrics(true);
     auto text = testsupport::CharacterRun;
     auto bytesOf = [](const Label& l) {

@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <functional>
 #include <random>
+#include <set>
 
 #include "engine/core/Scene.h"
 #include "engine/platform/FileUtils.h"
@@ -49,7 +51,27 @@ protected:
     }
     // Pixel at design point (x, y).
     Color4B at(int x, int y) { return renderer_->getPixel(x, 100 - y); }
+    // Every pixel of the picture, row by row from the top.
+    std::vector<Color4B> screen() const {
+        std::vector<Color4B> px;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
+        return px;
+    }
 
+};
+
+// The resource folder as the only search path while it lives, and the
+// textures read from it gone after.
+struct ResourceSearchPath {
+    explicit ResourceSearchPath(const char* res) : saved(FileUtils::getInstance().getSearchPaths()) {
+        FileUtils::getInstance().setSearchPaths({std::string(res) + "/"});
+    }
+    ~ResourceSearchPath() {
+        FileUtils::getInstance().setSearchPaths(saved);
+        TextureCache::getInstance().removeAllTextures();
+    }
+    std::vector<std::string> saved;
 };
 
 void expectNear(Color4B got, Color4B want, const char* what) {
@@ -123,12 +145,6 @@ TEST_F(SoftwareTest, TintBlendGreyAndLabelInkShowInThePixels) {
 TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
     if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
     auto text = testsupport::CharacterRun;
-    auto screen = [this] {
-        std::vector<Color4B> px;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 200; ++x) px.push_back(renderer_->getPixel(x, y));
-        return px;
-    };
     // An unusual size, so that the atlas starts empty.
     constexpr float kSize = 37;
     auto kept = Label::createWithTTF(text(0x6C49, 2), "msyh.ttf", kSize);
@@ -171,6 +187,88 @@ TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
     int ink = 0;
     for (const Color4B& c : after) ink += c.r > 128;
     EXPECT_GT(ink, 100) << "both texts show";
+}
+
+// Labels kept alive but hidden (windows built once, prompts) do not keep
+// their glyph pages: while new texts keep coming, each drawn once and then
+// hidden, the pages stay within the budget, and a hidden label shown again
+// lays its text out anew and draws it as it did.
+TEST_F(SoftwareTest, HiddenLabelsLetTheirGlyphPagesGoAndDrawTheSameWhenShownAgain) {
+    const char* res = std::getenv("HALCYRA_RES_DIR");
+    if (!res || Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no resource folder or CJK font";
+    const ResourceSearchPath searchPath(res);
+    auto text = testsupport::CharacterRun;
+    auto pageBytes = [](const Label& l) {
+        std::set<const Texture2D*> pages;
+        for (const auto* letters : {&l.getLetters(), &l.getOutlineLetters()})
+            for (const auto& letter : *letters) pages.insert(letter.texture.get());
+        size_t n = 0;
+        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 8 : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        std::function<RefPtr<Label>()> make;
+    };
+    const Case cases[] = {
+        {"a text", [&] { return Label::createWithTTF(text(0x6C49, 2), "msyh.ttf", 31); }},
+        {"a text with an outline",
+         [&] {
+             auto l = Label::createWithTTF(text(0x5B57, 2), "msyh.ttf", 33);
+             l->enableOutline({255, 0, 0, 255}, 2);
+             return l;
+         }},
+        {"a bitmap font's text shown small (its characters from the face at the size shown)",
+         [&] {
+             auto l = Label::createWithBMFont(std::string(res) + "/newfont32.fnt", "ab欢迎");
+             if (l) l->setScale(0.4f);
+             return l;
+         }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Label> hidden = c.make();
+        ASSERT_NE(hidden, nullptr);
+        hidden->setPosition(100, 50);
+        scene()->addChild(hidden.get());
+        frame();
+        const std::vector<Color4B> before = screen();
+        const size_t letters = hidden->getLetters().size() + hidden->getOutlineLetters().size();
+        ASSERT_GT(letters, 0u);
+        hidden->setVisible(false);
+
+        // New texts, each drawn once (below the picture) and hidden, kept
+        // alive as prompts are; held together they would take several
+        // times the budget.
+        std::vector<RefPtr<Label>> prompts;
+        for (int k = 0; k < 8; ++k, ++round) {
+            auto l = Label::createWithTTF(text(char32_t(0x8000 + 300 * round), 300), "msyh.ttf", 57);
+            l->setPosition(100, -400);
+            scene()->addChild(l.get());
+            frame();
+            EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET + pageBytes(*l)) << "text " << k;
+            EXPECT_LE(renderer_->getBackendMemory().bytes, Label::GLYPH_PAGE_BUDGET + pageBytes(*l)) << "text " << k;
+            l->setVisible(false);
+            prompts.push_back(l);
+            frame(Label::GLYPH_PAGE_IDLE_MS);
+        }
+
+        hidden->setVisible(true);
+        frame();
+        EXPECT_EQ(hidden->getLetters().size() + hidden->getOutlineLetters().size(), letters);
+        const std::vector<Color4B> after = screen();
+        int differ = 0, ink = 0;
+        for (size_t i = 0; i < after.size(); ++i) {
+            differ += std::abs(after[i].r - before[i].r) > 2 || std::abs(after[i].g - before[i].g) > 2 ||
+                      std::abs(after[i].b - before[i].b) > 2;
+            ink += after[i].r > 128;
+        }
+        EXPECT_EQ(differ, 0) << "pixels not drawn as before";
+        EXPECT_GT(ink, 20) << "the text shows";
+        hidden->removeFromParent();
+        for (auto& l : prompts) l->removeFromParent();
+    }
 }
 
 // What a hostile server's texts cost levels off: rounds of texts of random
@@ -304,15 +402,7 @@ TEST_F(SoftwareTest, BitmapFontTextShownSmallKeepsItsStrokes) {
     std::string face = Label::resolveFontPath("msyh.ttf");
     if (!res || face.empty()) GTEST_SKIP() << "no resource folder or CJK font";
     const std::string text = "欢迎来到新世界";
-    auto& files = FileUtils::getInstance();
-    struct Restore {
-        std::vector<std::string> paths;
-        ~Restore() {
-            FileUtils::getInstance().setSearchPaths(paths);
-            TextureCache::getInstance().removeAllTextures();
-        }
-    } restore{files.getSearchPaths()};
-    files.setSearchPaths({std::string(res) + "/"});
+    const ResourceSearchPath searchPath(res);
     auto label = Label::createWithBMFont(std::string(res) + "/newfont32.fnt", text);
     ASSERT_NE(label, nullptr);
     label->setScale(0.4f);
