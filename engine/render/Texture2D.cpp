@@ -22,9 +22,14 @@ constexpr int kBlock = Texture2D::WRITTEN_BLOCK;
 constexpr size_t kBlockBytes = size_t(kBlock) * kBlock * 4;
 } // namespace
 
-void Texture2D::freePixels() {
-    std::free(pixels_);
+void Texture2D::dropPixels() const {
+    if (decoded_) decoded_.reset();
+    else std::free(pixels_);
     pixels_ = nullptr;
+}
+
+void Texture2D::freePixels() {
+    dropPixels();
     freeBlocks();
     blocked_ = false;
     encoded_.reset();
@@ -80,8 +85,7 @@ bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
 
 void Texture2D::releasePixels() {
     if (!canReleasePixels()) return;
-    std::free(pixels_);
-    pixels_ = nullptr;
+    dropPixels();
 }
 
 bool Texture2D::ensurePixels() const {
@@ -89,7 +93,8 @@ bool Texture2D::ensurePixels() const {
     auto image = Image::create();
     if (image->initWithImageData(encoded_->data(), encoded_->size()) && image->getWidth() == width_ &&
         image->getHeight() == height_) {
-        pixels_ = image->releaseData();
+        decoded_ = image;
+        pixels_ = image->getData();
     } else {
         pixels_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * height_ * 4, 1));
     }
@@ -179,7 +184,7 @@ void Texture2D::clear() {
     // A fresh zeroed block is cheaper than a memset of a mostly untouched one.
     int w = width_, h = height_;
     bool pm = premultiplied_;
-    std::free(pixels_);
+    dropPixels();
     pixels_ = static_cast<uint8_t*>(std::calloc(size_t(w) * h * 4, 1));
     if (!pixels_) {
         width_ = height_ = 0;

@@ -140,7 +140,12 @@ private:
     const uint8_t* blockAt(int x, int y) const;
     void freeBlocks();
 
+    // Lets the pixels go, whoever holds them.
+    void dropPixels() const;
+
     mutable uint8_t* pixels_ = nullptr;
+    // The picture decoded from the file, whose pixels pixels_ then are.
+    mutable RefPtr<Image> decoded_;
     // Kept in blocks: one per WRITTEN_BLOCK square, rows of blocks, null
     // where nothing was written; and the texture put together for getPixels.
     bool blocked_ = false;

@@ -239,6 +239,38 @@ TEST(ImageDecode, WorkerThreadsDecodeAtTheSameTime) {
     EXPECT_EQ(refused.load(), 80);
 }
 
+// A decoded RGBA picture keeps the decoder's pixels; whatever an image held,
+// making it anew or handing its pixels over frees that once.
+TEST(ImageDecode, DecodedPixelsAreHandedOverAndReplacedCleanly) {
+    auto colour = [](int x, int y) { return Color4B(uint8_t(x * 50), uint8_t(y * 80), 7, uint8_t(100 + x)); };
+    auto png = testsupport::makePng(5, 3, colour);
+    auto img = Image::create();
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    auto check = [&](const uint8_t* px) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* p = px + (size_t(y) * 5 + x) * 4;
+                ASSERT_EQ(Color4B(p[0], p[1], p[2], p[3]), colour(x, y)) << x << "," << y;
+            }
+    };
+    check(img->getData());
+    uint8_t* handed = img->releaseData();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_TRUE(img->isEmpty());
+    check(handed);
+    std::free(handed);
+    // Decoded, then made from raw pixels, then decoded into again.
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    const uint8_t raw[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(img->initWithRawData(raw, 1, 1));
+    EXPECT_EQ(img->getData()[3], 4);
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    EXPECT_FALSE(img->initWithImageData(png.data(), 10));
+    EXPECT_TRUE(img->isEmpty());
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    check(img->getData());
+}
+
 TEST(ImageDecode, PremultiplyScalesColourByAlphaOnce) {
     uint8_t px[4] = {200, 100, 50, 128};
     auto img = Image::create();
