@@ -311,4 +311,14 @@ TEST_F(TiledTextureTest, PicturesFromFilesLetTheirCopiesGoWhileNotDrawn) {
     auto again = shot(maker.get());
     EXPECT_EQ(differing(again, first), 0);
     EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
+
+    // A new renderer has neither copy: the picture is decoded from its file
+    // again (its pixels went once the first renderer had them), the one made
+    // in memory goes up from its own pixels.
+    EXPECT_FALSE(picture->canReleasePixels()) << "no pixels held beside the renderer's copy";
+    director().setRenderer(nullptr);
+    renderer_ = SoftwareRenderer::create(kOut, kOut);
+    director().setRenderer(renderer_.get());
+    auto renewed = shot(maker.get());
+    EXPECT_EQ(differing(renewed, first), 0);
 }
