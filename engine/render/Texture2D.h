@@ -8,6 +8,7 @@
 // every memory page of every row it crosses. Textures are made and changed
 // on the main thread.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
