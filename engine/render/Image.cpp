@@ -122,10 +122,13 @@ bool Image::probeSize(const uint8_t* d, size_t len, int& w, int& h) {
     return false;
 }
 
-void Image::Free::operator()(uint8_t* p) const { std::free(p); }
+void Image::Free::operator()(uint8_t* p) const {
+    if (surface) SDL_FreeSurface(surface);
+    else std::free(p);
+}
 
 void Image::reset() {
-    pixels_.reset();
+    pixels_ = {}; // with its deleter, which may name a surface
     length_ = 0;
     width_ = height_ = 0;
     premultiplied_ = false;
@@ -133,7 +136,7 @@ void Image::reset() {
 
 bool Image::allocate(int w, int h) {
     const size_t bytes = size_t(w) * size_t(h) * 4;
-    pixels_.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+    pixels_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(std::malloc(bytes)), Free{});
     if (!pixels_) return false;
     length_ = bytes;
     width_ = w;
@@ -142,6 +145,12 @@ bool Image::allocate(int w, int h) {
 }
 
 uint8_t* Image::releaseData() {
+    if (pixels_.get_deleter().surface) {
+        auto* copy = static_cast<uint8_t*>(std::malloc(length_));
+        if (copy) std::memcpy(copy, pixels_.get(), length_);
+        reset();
+        return copy;
+    }
     uint8_t* data = pixels_.release();
     reset();
     return data;
@@ -173,6 +182,16 @@ bool Image::initWithImageData(const uint8_t* data, size_t len) {
     }
     SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) return false;
+    if (isAcceptableSize(raw->w, raw->h) && raw->format->format == SDL_PIXELFORMAT_RGBA32 && raw->pitch == raw->w * 4 &&
+        !SDL_MUSTLOCK(raw) && !SDL_HasColorKey(raw)) {
+        // Already as kept: the decoder's pixels are taken, not copied, so
+        // that a picture never needs its memory twice over.
+        pixels_ = std::unique_ptr<uint8_t, Free>(static_cast<uint8_t*>(raw->pixels), Free{raw});
+        length_ = size_t(raw->w) * size_t(raw->h) * 4;
+        width_ = raw->w;
+        height_ = raw->h;
+        return true;
+    }
     bool ok = isAcceptableSize(raw->w, raw->h) && allocate(raw->w, raw->h);
     if (ok && !SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && !SDL_HasColorKey(raw)) {
         // The decoded pixels are converted straight into the image's buffer.

@@ -11,6 +11,8 @@
 
 #include "engine/core/Ref.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 class Image : public Ref {
@@ -35,12 +37,13 @@ public:
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // The pixels; of a decoded RGBA picture, the decoder's own (not copied).
     const uint8_t* getData() const { return pixels_.get(); }
     uint8_t* getData() { return pixels_.get(); }
     size_t getDataLen() const { return length_; }
     bool isEmpty() const { return length_ == 0; }
-    // Hands the pixel buffer over (to be freed with std::free); the image is
-    // empty afterwards. A texture made from a picture used once takes it so.
+    // Hands the pixel buffer over (to be freed with std::free; the decoder's
+    // pixels are copied for it); the image is empty afterwards.
     uint8_t* releaseData();
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // Multiplies red, green and blue by alpha once (no-op when already done).
@@ -54,6 +57,7 @@ public:
 
 private:
     struct Free {
+        SDL_Surface* surface; // whose pixels they are; null (value-initialised): from malloc
         void operator()(uint8_t* p) const;
     };
     void reset();

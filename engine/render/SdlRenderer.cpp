@@ -23,11 +23,15 @@ struct SdlRenderer::Scratch {
 // The backend copy of a texture. A large texture is kept in square tiles
 // whose SDL textures exist only where pixels were written and a picture is
 // drawn from, so that an atlas holding a few pictures costs a few tiles; a
-// small texture is one tile.
+// small texture is one tile. A tile's SDL textures hold its square only as
+// far right and down as the blocks written to it or the pictures drawn from
+// it reach (a column of narrow pictures costs a narrow strip), and are made
+// again, larger, when a picture reaches further.
 class SdlTextureData : public TextureBackendData {
 public:
     struct Tile {
         int x = 0, y = 0, w = 0, h = 0; // texels of the texture
+        int madeW = 0, madeH = 0;       // of those, from (x, y), the texels its SDL textures hold
         SDL_Texture* colour = nullptr;
         SDL_Texture* grey = nullptr;
         bool live = true; // some pixel of it may be nonzero
@@ -48,6 +52,8 @@ public:
                 t.y = tiled ? r * step : 0;
                 t.w = tiled ? std::min(side, w - t.x) : w;
                 t.h = tiled ? std::min(side, h - t.y) : h;
+                t.madeW = t.w;
+                t.madeH = t.h;
             }
     }
     ~SdlTextureData() override {
@@ -242,11 +248,13 @@ bool SdlRenderer::applyClip(const DrawRecord& r) {
 
 void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w,
                          int h) {
-    const uint8_t* src = tex.getPixels();
-    if (!t || !src || w <= 0 || h <= 0) return;
+    // A texture kept in blocks is read out a band at a time, not joined.
+    const bool blocked = tex.isBlocked();
+    const uint8_t* src = blocked ? nullptr : tex.getPixels();
+    if (!t || (!blocked && !src) || w <= 0 || h <= 0) return;
     const int pitch = tex.getPixelsWide() * 4;
     const bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
-    if (!grey && !unpremultiply) {
+    if (!grey && !unpremultiply && !blocked) {
         SDL_Rect rect{x - tileX, y - tileY, w, h};
         SDL_UpdateTexture(t, &rect, src + (size_t(y) * tex.getPixelsWide() + x) * 4, pitch);
         return;
@@ -257,9 +265,10 @@ void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, b
     for (int top = y; top < y + h; top += band) {
         const int rows = std::min(band, y + h - top);
         convert_.resize(size_t(w) * rows * 4);
-        for (int row = 0; row < rows; ++row) {
-            const uint8_t* s = src + (size_t(top + row) * tex.getPixelsWide() + x) * 4;
+        if (blocked && !tex.readPixels(x, top, w, rows, convert_.data(), w * 4)) return;
+        for (int row = 0; row < rows && (grey || unpremultiply); ++row) {
             uint8_t* o = convert_.data() + size_t(row) * w * 4;
+            const uint8_t* s = blocked ? o : src + (size_t(top + row) * tex.getPixelsWide() + x) * 4;
             for (int i = 0; i < w; ++i, s += 4, o += 4) {
                 unsigned r = s[0], g = s[1], b = s[2], a = s[3];
                 if (unpremultiply && a > 0 && a < 255) {
@@ -296,7 +305,7 @@ SdlTextureData* SdlRenderer::dataFor(Texture2D* tex) {
             if (!t.live) SdlTextureData::dropTile(t);
         }
         if (!t.colour && !t.grey) continue;
-        int x0 = t.x, y0 = t.y, x1 = t.x + t.w, y1 = t.y + t.h;
+        int x0 = t.x, y0 = t.y, x1 = t.x + t.madeW, y1 = t.y + t.madeH;
         if (!full) {
             if (!dirty) continue;
             x0 = std::max(x0, x); y0 = std::max(y0, y);
@@ -311,16 +320,29 @@ SdlTextureData* SdlRenderer::dataFor(Texture2D* tex) {
     return d;
 }
 
-SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey) {
+SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey, int needW,
+                                      int needH) {
     SdlTextureData::Tile& t = d.tiles[size_t(index)];
+    if (d.tiled && (needW > t.madeW || needH > t.madeH)) SdlTextureData::dropTile(t); // made again, larger
     SDL_Texture*& slot = grey ? t.grey : t.colour;
     if (slot) return slot;
-    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.w, t.h);
+    if (d.tiled && !t.colour && !t.grey) {
+        // As far as the written blocks and the picture reach, in whole blocks.
+        int reachW = 0, reachH = 0;
+        tex.getWrittenExtent(t.x, t.y, t.w, t.h, reachW, reachH);
+        auto whole = [](int n, int side) {
+            const int b = Texture2D::WRITTEN_BLOCK;
+            return std::clamp((n + b - 1) / b * b, 1, side);
+        };
+        t.madeW = whole(std::max(reachW, needW), t.w);
+        t.madeH = whole(std::max(reachH, needH), t.h);
+    }
+    slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.madeW, t.madeH);
     if (!slot) {
-        log("renderer: cannot make a %dx%d texture: %s", t.w, t.h, SDL_GetError());
+        log("renderer: cannot make a %dx%d texture: %s", t.madeW, t.madeH, SDL_GetError());
         return nullptr;
     }
-    upload(slot, t.x, t.y, tex, grey, t.x, t.y, t.w, t.h);
+    upload(slot, t.x, t.y, tex, grey, t.x, t.y, t.madeW, t.madeH);
     return slot;
 }
 
@@ -330,7 +352,7 @@ SdlRenderer::BackendMemory SdlRenderer::getBackendMemory() const {
         for (const SdlTextureData::Tile& t : d->tiles) {
             const size_t copies = size_t(t.colour != nullptr) + size_t(t.grey != nullptr);
             m.textures += copies;
-            m.bytes += copies * size_t(t.w) * size_t(t.h) * 4;
+            m.bytes += copies * size_t(t.madeW) * size_t(t.madeH) * 4;
         }
     return m;
 }
@@ -507,14 +529,19 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
         idx.clear();
     };
     // Draws from a tile from now on (what was gathered from another goes
-    // first); null when its part of the picture shows nothing.
-    auto bind = [&](int tile) -> SDL_Texture* {
-        if (tile == bound) return t;
+    // first), texels up to (u1, v1) of the texture; null when its part of the
+    // picture shows nothing.
+    auto bind = [&](int tile, float u1, float v1) -> SDL_Texture* {
+        const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
+        // One texel more, for what linear sampling takes from beside the edge.
+        const int needW = std::clamp(int(std::ceil(u1)) + 1 - info.x, 1, info.w);
+        const int needH = std::clamp(int(std::ceil(v1)) + 1 - info.y, 1, info.h);
+        const bool grows = d->tiled && (info.colour || info.grey) && (needW > info.madeW || needH > info.madeH);
+        if (tile == bound && !grows) return t;
         flush();
         bound = tile;
-        const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
         if (!(grey ? info.grey : info.colour) && !info.live && zerosShowNothing) return t = nullptr;
-        t = tileTexture(*d, *tex, tile, grey);
+        t = tileTexture(*d, *tex, tile, grey, needW, needH);
         if (!t) return nullptr;
         SDL_ScaleMode now = SDL_ScaleModeNearest;
         if (SDL_GetTextureScaleMode(t, &now) != 0 || now != want) SDL_SetTextureScaleMode(t, want);
@@ -525,7 +552,7 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     auto local = [&](int tile, float x, float y) -> Vec2 {
         if (!d->tiled) return {x / tw, y / th};
         const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
-        return {toTile(x - float(info.x), info.w), toTile(y - float(info.y), info.h)};
+        return {toTile(x - float(info.x), info.madeW), toTile(y - float(info.y), info.madeH)};
     };
     auto addQuadIndices = [&](int base) {
         int tri[6] = {base, base + 1, base + 2, base + 1, base + 3, base + 2};
@@ -534,7 +561,7 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     auto copy = [&](const SDL_Rect& src, const SDL_FRect& dst, Color4B c) {
         flush(); // keep the drawing order
         const int tile = d->tileAt(float(src.x), float(src.y));
-        if (!bind(tile)) return;
+        if (!bind(tile, float(src.x + src.w), float(src.y + src.h))) return;
         const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
         SDL_Rect from{src.x - info.x, src.y - info.y, src.w, src.h};
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -598,7 +625,7 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
             const float vmin = *std::min_element(vs, vs + 4), vmax = *std::max_element(vs, vs + 4);
             const int tile = d->tileAt(umin, vmin);
             if (d->holds(tile, umin, vmin, umax, vmax)) {
-                if (!bind(tile)) continue;
+                if (!bind(tile, umax, vmax)) continue;
                 const int base = int(verts.size());
                 for (int c = 0; c < 4; ++c)
                     verts.push_back(sdlVertex(toPixels(corner[c]->pos), corner[c]->color,
@@ -638,7 +665,7 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
                 for (int yi = 0; yi + 1 < ny; ++yi)
                     for (int xi = 0; xi + 1 < nx; ++xi) {
                         const int piece = d->tileAt((xs[xi] + xs[xi + 1]) / 2, (ys[yi] + ys[yi + 1]) / 2);
-                        if (!bind(piece)) continue;
+                        if (!bind(piece, xs[xi + 1], ys[yi + 1])) continue;
                         // The piece's corners in the order of the quad's: u at
                         // bl and br, v at bl and tl.
                         const float ub = us[0] <= us[1] ? xs[xi] : xs[xi + 1], ue = us[0] <= us[1] ? xs[xi + 1] : xs[xi];
@@ -673,7 +700,13 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
                         CutPoint poly[8];
                         for (int c = 0; c < 3; ++c) poly[c] = p[tri[c]];
                         const int n = clipToSquare(poly, 3, lo, hi);
-                        if (n < 3 || !bind(piece)) continue;
+                        if (n < 3) continue;
+                        float u1 = poly[0].u, v1 = poly[0].v;
+                        for (int c = 1; c < n; ++c) {
+                            u1 = std::max(u1, poly[c].u);
+                            v1 = std::max(v1, poly[c].v);
+                        }
+                        if (!bind(piece, u1, v1)) continue;
                         const int base = int(verts.size());
                         for (int c = 0; c < n; ++c) emit(poly[c], piece, false);
                         for (int c = 1; c + 1 < n; ++c) {

@@ -11,7 +11,8 @@
 // A texture with a side above TILED_ABOVE is kept in tiles on a grid of
 // TILE_STEP, each reaching TILE_OVERLAP into the next, whose SDL textures
 // are made only where pixels were written and a picture is drawn from (and
-// let go when those pixels are cleared). A picture is drawn whole from the
+// let go when those pixels are cleared), each holding its square only as far
+// right and down as the written blocks and the pictures drawn reach. A picture is drawn whole from the
 // tile of its top-left texel when it fits there, as nearly every picture of
 // an atlas does; a larger one is cut at the grid's lines into pieces of the
 // same shape (SDL's software renderer then starts its stepping over in each
@@ -88,8 +89,9 @@ private:
     // The texture's backend copy, its SDL textures brought up to date; null
     // for a texture without pixels.
     SdlTextureData* dataFor(Texture2D* tex);
-    // A tile's colour or grey SDL texture, made and filled when missing.
-    SDL_Texture* tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey);
+    // A tile's colour or grey SDL texture, made and filled when missing or
+    // when it holds less than needW x needH texels of the tile.
+    SDL_Texture* tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey, int needW, int needH);
     // Copies texels (x, y, w, h) of the texture into the SDL texture of the
     // tile whose top-left texel is (tileX, tileY).
     void upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w, int h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
@@ -16,13 +17,40 @@ Texture2D::~Texture2D() {
     freePixels();
 }
 
-void Texture2D::freePixels() {
-    std::free(pixels_);
+namespace {
+constexpr int kBlock = Texture2D::WRITTEN_BLOCK;
+constexpr size_t kBlockBytes = size_t(kBlock) * kBlock * 4;
+} // namespace
+
+void Texture2D::dropPixels() const {
+    if (decoded_) decoded_.reset();
+    else std::free(pixels_);
     pixels_ = nullptr;
+}
+
+void Texture2D::freePixels() {
+    dropPixels();
+    freeBlocks();
+    blocked_ = false;
     encoded_.reset();
     width_ = height_ = 0;
     written_.clear();
     blocksWide_ = 0;
+}
+
+void Texture2D::freeBlocks() {
+    blocks_.clear();
+    joined_.reset();
+}
+
+uint8_t* Texture2D::blockAt(int x, int y, bool make) {
+    auto& b = blocks_[size_t(y / kBlock) * size_t(blocksWide_) + size_t(x / kBlock)];
+    if (!b && make) b.reset(new (std::nothrow) uint8_t[kBlockBytes]()); // zeros
+    return b.get();
+}
+
+const uint8_t* Texture2D::blockAt(int x, int y) const {
+    return blocks_[size_t(y / kBlock) * size_t(blocksWide_) + size_t(x / kBlock)].get();
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -57,8 +85,7 @@ bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
 
 void Texture2D::releasePixels() {
     if (!canReleasePixels()) return;
-    std::free(pixels_);
-    pixels_ = nullptr;
+    dropPixels();
 }
 
 bool Texture2D::ensurePixels() const {
@@ -66,7 +93,8 @@ bool Texture2D::ensurePixels() const {
     auto image = Image::create();
     if (image->initWithImageData(encoded_->data(), encoded_->size()) && image->getWidth() == width_ &&
         image->getHeight() == height_) {
-        pixels_ = image->releaseData();
+        decoded_ = image;
+        pixels_ = image->getData();
     } else {
         pixels_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * height_ * 4, 1));
     }
@@ -79,6 +107,16 @@ bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
         return false;
     }
     freePixels();
+    if (!data && (w > BLOCKED_ABOVE || h > BLOCKED_ABOVE)) {
+        blocked_ = true;
+        width_ = w;
+        height_ = h;
+        backend_.reset();
+        resetWritten();
+        blocks_.resize(written_.size());
+        bump(0, 0, w, h);
+        return true;
+    }
     size_t bytes = size_t(w) * size_t(h) * 4;
     // calloc: fresh zero pages cost nothing until written.
     pixels_ = static_cast<uint8_t*>(std::calloc(bytes, 1));
@@ -97,12 +135,32 @@ bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
 }
 
 bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int pitch) {
-    if (!rgba || w <= 0 || h <= 0 || !ensurePixels()) return false;
+    if (!rgba || w <= 0 || h <= 0 || !(blocked_ || ensurePixels())) return false;
     if (pitch <= 0) pitch = w * 4;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
     if (x0 >= x1 || y0 >= y1) return false;
     const uint8_t* src = static_cast<const uint8_t*>(rgba);
+    if (blocked_) {
+        joined_.reset();
+        markWritten(x0, y0, x1 - x0, y1 - y0);
+        bump(x0, y0, x1 - x0, y1 - y0);
+        for (int row = y0; row < y1; ++row) {
+            const uint8_t* s = src + size_t(row - y) * pitch;
+            for (int col = x0; col < x1;) {
+                const int end = std::min(x1, (col / kBlock + 1) * kBlock);
+                uint8_t* b = blockAt(col, row, true);
+                if (!b) {
+                    log("texture: out of memory writing %dx%d", width_, height_);
+                    return false;
+                }
+                std::memcpy(b + (size_t(row % kBlock) * kBlock + size_t(col % kBlock)) * 4, s + size_t(col - x) * 4,
+                            size_t(end - col) * 4);
+                col = end;
+            }
+        }
+        return true;
+    }
     for (int row = y0; row < y1; ++row) {
         const uint8_t* s = src + size_t(row - y) * pitch + size_t(x0 - x) * 4;
         std::memcpy(pixels_ + (size_t(row) * width_ + x0) * 4, s, size_t(x1 - x0) * 4);
@@ -116,10 +174,17 @@ bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int 
 void Texture2D::clear() {
     if (!isValid()) return;
     encoded_.reset();
+    if (blocked_) {
+        for (auto& b : blocks_) b.reset();
+        joined_.reset();
+        resetWritten();
+        bump(0, 0, width_, height_);
+        return;
+    }
     // A fresh zeroed block is cheaper than a memset of a mostly untouched one.
     int w = width_, h = height_;
     bool pm = premultiplied_;
-    std::free(pixels_);
+    dropPixels();
     pixels_ = static_cast<uint8_t*>(std::calloc(size_t(w) * h * 4, 1));
     if (!pixels_) {
         width_ = height_ = 0;
@@ -132,9 +197,53 @@ void Texture2D::clear() {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_ || !ensurePixels()) return {0, 0, 0, 0};
-    const uint8_t* p = pixels_ + (size_t(y) * width_ + x) * 4;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    uint8_t p[4] = {0, 0, 0, 0};
+    readPixels(x, y, 1, 1, p, 4);
     return {p[0], p[1], p[2], p[3]};
+}
+
+const uint8_t* Texture2D::getPixels() const {
+    if (!blocked_) return ensurePixels() ? pixels_ : nullptr;
+    if (!joined_) {
+        joined_.reset(static_cast<uint8_t*>(std::calloc(size_t(width_) * size_t(height_), 4)));
+        if (!joined_ || !readPixels(0, 0, width_, height_, joined_.get(), width_ * 4)) {
+            joined_.reset();
+            log("texture: out of memory joining %dx%d", width_, height_);
+        }
+    }
+    return joined_.get();
+}
+
+bool Texture2D::readPixels(int x, int y, int w, int h, uint8_t* out, int outPitch) const {
+    if (!out || w <= 0 || h <= 0 || x < 0 || y < 0 || x > width_ - w || y > height_ - h) return false;
+    if (!blocked_) {
+        if (!ensurePixels()) return false;
+        for (int row = 0; row < h; ++row)
+            std::memcpy(out + size_t(row) * size_t(outPitch), pixels_ + (size_t(y + row) * width_ + x) * 4,
+                        size_t(w) * 4);
+        return true;
+    }
+    for (int row = y; row < y + h; ++row) {
+        uint8_t* o = out + size_t(row - y) * size_t(outPitch);
+        for (int col = x; col < x + w;) {
+            const int end = std::min(x + w, (col / kBlock + 1) * kBlock);
+            const size_t n = size_t(end - col) * 4;
+            if (const uint8_t* b = blockAt(col, row))
+                std::memcpy(o + size_t(col - x) * 4, b + (size_t(row % kBlock) * kBlock + size_t(col % kBlock)) * 4, n);
+            else
+                std::memset(o + size_t(col - x) * 4, 0, n);
+            col = end;
+        }
+    }
+    return true;
+}
+
+size_t Texture2D::getPixelBytes() const {
+    if (!blocked_) return pixels_ ? size_t(width_) * size_t(height_) * 4 : 0;
+    size_t n = joined_ ? size_t(width_) * size_t(height_) * 4 : 0;
+    for (const auto& b : blocks_) n += b ? kBlockBytes : 0;
+    return n;
 }
 
 void Texture2D::bump(int x, int y, int w, int h) {
@@ -163,7 +272,7 @@ void Texture2D::markWritten(int x, int y, int w, int h) {
 }
 
 size_t Texture2D::getWrittenBytes() const {
-    if (!pixels_) return 0;
+    if (!pixels_ && !blocked_) return 0;
     size_t blocks = 0;
     for (uint8_t w : written_) blocks += w;
     return std::min(blocks * WRITTEN_BLOCK * WRITTEN_BLOCK * 4, getPixelBytes());
@@ -177,6 +286,19 @@ bool Texture2D::mayHoldPixels(int x, int y, int w, int h) const {
         for (int bx = x0 / WRITTEN_BLOCK; bx <= (x1 - 1) / WRITTEN_BLOCK; ++bx)
             if (written_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) return true;
     return false;
+}
+
+void Texture2D::getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const {
+    reachW = reachH = 0;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1 || written_.empty()) return;
+    for (int by = y0 / WRITTEN_BLOCK; by <= (y1 - 1) / WRITTEN_BLOCK; ++by)
+        for (int bx = x0 / WRITTEN_BLOCK; bx <= (x1 - 1) / WRITTEN_BLOCK; ++bx)
+            if (written_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) {
+                reachW = std::max(reachW, std::min((bx + 1) * WRITTEN_BLOCK, x1) - x);
+                reachH = std::max(reachH, std::min((by + 1) * WRITTEN_BLOCK, y1) - y);
+            }
 }
 
 bool Texture2D::getDirtyRect(int& x, int& y, int& w, int& h) const {

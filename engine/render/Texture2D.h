@@ -2,9 +2,13 @@
 // A texture: RGBA pixels (4 bytes, rows top-down) kept in memory, a
 // premultiplied-alpha flag, and whatever copy a renderer backend makes of
 // it (uploaded on demand; sub-rectangle updates upload only what changed).
-// Large textures made "filled with zeros" take memory only where pixels are
-// written. Textures are made and changed on the main thread.
+// Large textures made "filled with zeros" (a side above BLOCKED_ABOVE: the
+// atlases) keep their pixels in square blocks made where pixels are written,
+// so that a column of small pictures costs the blocks it covers rather than
+// every memory page of every row it crosses. Textures are made and changed
+// on the main thread.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,14 +79,24 @@ public:
     PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     void setPremultipliedAlpha(bool v) { premultiplied_ = v; bump(0, 0, width_, height_); }
-    bool isValid() const { return pixels_ != nullptr || encoded_ != nullptr; }
+    bool isValid() const { return pixels_ != nullptr || encoded_ != nullptr || blocked_; }
     void setSampling(Sampling s) { sampling_ = s; }
     Sampling getSampling() const { return sampling_; }
 
-    const uint8_t* getPixels() const { return ensurePixels() ? pixels_ : nullptr; }
+    // All pixels in one run of rows. A texture kept in blocks puts them
+    // together for the call (as large as the whole texture, kept until the
+    // pixels next change): read those with readPixels instead.
+    const uint8_t* getPixels() const;
+    // Copies the rectangle (x, y, w, h), which must lie inside the texture,
+    // to `out` (rows `outPitch` bytes apart), from either way of keeping the
+    // pixels. False outside the texture or without pixels.
+    bool readPixels(int x, int y, int w, int h, uint8_t* out, int outPitch) const;
+    // Whether the pixels are kept in blocks (see above).
+    bool isBlocked() const { return blocked_; }
+    static constexpr int BLOCKED_ABOVE = 2048;
     // Bytes held now: the decoded pixels (allocated; a texture made with
     // zeros takes memory only where written) and the picture file's bytes.
-    size_t getPixelBytes() const { return pixels_ ? size_t(width_) * size_t(height_) * 4 : 0; }
+    size_t getPixelBytes() const;
     size_t getEncodedBytes() const { return encoded_ ? encoded_->size() : 0; }
     // Of the pixels, the bytes of the blocks written since the texture was
     // made or cleared (what a texture made with zeros holds at most).
@@ -103,7 +117,11 @@ public:
     // (kept in blocks of WRITTEN_BLOCK pixels), so that a backend need keep
     // no copy of parts that hold nothing.
     bool mayHoldPixels(int x, int y, int w, int h) const;
-    static constexpr int WRITTEN_BLOCK = 128;
+    // How far from (x, y), within w x h, the blocks written to reach
+    // (0 x 0 when none is), so that a backend copy of the rectangle can
+    // leave out its unwritten right and bottom parts.
+    void getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const;
+    static constexpr int WRITTEN_BLOCK = 128; // also the side of the blocks pixels are kept in
     void markSynced();
     TextureBackendData* getBackendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> d) { backend_ = std::move(d); }
@@ -117,7 +135,23 @@ private:
     void markWritten(int x, int y, int w, int h);
     void resetWritten();
 
+    // The block holding texel (x, y), made (zeros) when `make`; null for a
+    // block never written.
+    uint8_t* blockAt(int x, int y, bool make);
+    const uint8_t* blockAt(int x, int y) const;
+    void freeBlocks();
+
+    // Lets the pixels go, whoever holds them.
+    void dropPixels() const;
+
     mutable uint8_t* pixels_ = nullptr;
+    // The picture decoded from the file, whose pixels pixels_ then are.
+    mutable RefPtr<Image> decoded_;
+    // Kept in blocks: one per WRITTEN_BLOCK square, rows of blocks, null
+    // where nothing was written; and the texture put together for getPixels.
+    bool blocked_ = false;
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    mutable std::unique_ptr<uint8_t, void (*)(void*)> joined_{nullptr, std::free};
     // The picture file the pixels come from, while they are unchanged.
     std::unique_ptr<const std::vector<uint8_t>> encoded_;
     int width_ = 0, height_ = 0;

@@ -239,6 +239,38 @@ TEST(ImageDecode, WorkerThreadsDecodeAtTheSameTime) {
     EXPECT_EQ(refused.load(), 80);
 }
 
+// A decoded RGBA picture keeps the decoder's pixels; whatever an image held,
+// making it anew or handing its pixels over frees that once.
+TEST(ImageDecode, DecodedPixelsAreHandedOverAndReplacedCleanly) {
+    auto colour = [](int x, int y) { return Color4B(uint8_t(x * 50), uint8_t(y * 80), 7, uint8_t(100 + x)); };
+    auto png = testsupport::makePng(5, 3, colour);
+    auto img = Image::create();
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    auto check = [&](const uint8_t* px) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint8_t* p = px + (size_t(y) * 5 + x) * 4;
+                ASSERT_EQ(Color4B(p[0], p[1], p[2], p[3]), colour(x, y)) << x << "," << y;
+            }
+    };
+    check(img->getData());
+    uint8_t* handed = img->releaseData();
+    ASSERT_NE(handed, nullptr);
+    EXPECT_TRUE(img->isEmpty());
+    check(handed);
+    std::free(handed);
+    // Decoded, then made from raw pixels, then decoded into again.
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    const uint8_t raw[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(img->initWithRawData(raw, 1, 1));
+    EXPECT_EQ(img->getData()[3], 4);
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    EXPECT_FALSE(img->initWithImageData(png.data(), 10));
+    EXPECT_TRUE(img->isEmpty());
+    ASSERT_TRUE(img->initWithImageData(png.data(), png.size()));
+    check(img->getData());
+}
+
 TEST(ImageDecode, PremultiplyScalesColourByAlphaOnce) {
     uint8_t px[4] = {200, 100, 50, 128};
     auto img = Image::create();
@@ -280,6 +312,62 @@ TEST(Texture, ZeroFilledAtlasTakesSubRectUpdatesClipped) {
     tex->clear();
     EXPECT_EQ(tex->getPixel(102, 201), Color4B(0, 0, 0, 0));
     EXPECT_EQ(tex->getPixelsWide(), 4096);
+}
+
+// A large texture made with zeros keeps only the blocks written to, and
+// reads back what was written wherever it is read from: by pixel, by
+// rectangle, or joined into rows.
+TEST(Texture, ZeroFilledAtlasKeepsWrittenBlocksAndReadsThemBack) {
+    constexpr int kSide = 4096, kBlock = Texture2D::WRITTEN_BLOCK;
+    constexpr size_t kBlockBytes = size_t(kBlock) * kBlock * 4;
+    auto tex = Texture2D::create();
+    ASSERT_TRUE(tex->initWithData(nullptr, kSide, kSide));
+    EXPECT_TRUE(tex->isBlocked());
+    EXPECT_TRUE(tex->isValid());
+    EXPECT_EQ(tex->getPixelBytes(), 0u);
+    // A picture over the corner of four blocks, and one in a column far down.
+    const int w = 10, h = 6, x = kBlock - 4, y = 3 * kBlock - 2;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i * 7 + 1);
+    ASSERT_TRUE(tex->updateSubRect(x, y, w, h, px.data()));
+    ASSERT_TRUE(tex->updateSubRect(3000, 4000, w, h, px.data()));
+    EXPECT_EQ(tex->getPixelBytes(), 5 * kBlockBytes);
+    EXPECT_EQ(tex->getWrittenBytes(), 5 * kBlockBytes);
+
+    // The rectangle with a texel of zeros around it, read whole.
+    std::vector<uint8_t> out(size_t(w + 2) * (h + 2) * 4, 0xEE);
+    ASSERT_TRUE(tex->readPixels(x - 1, y - 1, w + 2, h + 2, out.data(), (w + 2) * 4));
+    const uint8_t* joined = tex->getPixels();
+    ASSERT_NE(joined, nullptr);
+    for (int row = -1; row <= h; ++row)
+        for (int col = -1; col <= w; ++col) {
+            const bool inside = row >= 0 && row < h && col >= 0 && col < w;
+            const uint8_t* want = inside ? px.data() + (size_t(row) * w + col) * 4 : nullptr;
+            const uint8_t* got = out.data() + (size_t(row + 1) * (w + 2) + col + 1) * 4;
+            const uint8_t* flat = joined + (size_t(y + row) * kSide + x + col) * 4;
+            const Color4B one = tex->getPixel(x + col, y + row);
+            for (int k = 0; k < 4; ++k) {
+                const int v = want ? want[k] : 0;
+                ASSERT_EQ(got[k], v) << col << "," << row;
+                ASSERT_EQ(flat[k], v) << col << "," << row;
+            }
+            ASSERT_EQ(one, want ? Color4B(want[0], want[1], want[2], want[3]) : Color4B(0, 0, 0, 0));
+        }
+    EXPECT_EQ(tex->getPixel(3000 + w - 1, 4000 + h - 1).a, px[px.size() - 1]);
+    EXPECT_FALSE(tex->readPixels(kSide - 2, 0, 4, 1, out.data(), 16)) << "past the edge";
+
+    // The joined rows follow a change, and clearing lets every block go.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(tex->updateSubRect(x, y, 1, 1, white));
+    EXPECT_EQ(tex->getPixels()[(size_t(y) * kSide + x) * 4], 255);
+    tex->clear();
+    EXPECT_EQ(tex->getPixel(x, y), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(tex->getPixelBytes(), 0u);
+    EXPECT_TRUE(tex->isValid());
+    // At a side up to the limit a texture made with zeros keeps its rows.
+    auto small = Texture2D::create();
+    ASSERT_TRUE(small->initWithData(nullptr, Texture2D::BLOCKED_ABOVE, 16));
+    EXPECT_FALSE(small->isBlocked());
 }
 
 TEST(Texture, RefusesBadSizesAndKeepsPremultipliedFlag) {

@@ -187,7 +187,9 @@ TEST_F(TiledTextureTest, AtlasKeepsTilesOnlyWherePicturesLie) {
     scene()->addChild(empty.get());
     frame();
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
-    EXPECT_EQ(renderer_->getBackendMemory().bytes, size_t(kTileBytes));
+    // Its tile, whose corner is (2048, 2560), holds its square only as far
+    // as the block written to reaches: to (2176, 3072).
+    EXPECT_EQ(renderer_->getBackendMemory().bytes, size_t(128 * 512 * 4));
     EXPECT_EQ(renderer_->getPixel(120, kOut - 120), Color4B(20, 40, 60, 255));
 
     // A picture shown grey adds the grey copy of its tile only.
@@ -218,6 +220,46 @@ TEST_F(TiledTextureTest, AtlasKeepsTilesOnlyWherePicturesLie) {
     frame();
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
     EXPECT_EQ(renderer_->getPixel(40, kOut - 40), Color4B(0, 0, 255, 255));
+}
+
+// A tile made for a picture near its corner is made again, larger, for a
+// picture that reaches further into its square: the far picture is drawn
+// right, and a part of the square nothing was written to shows its zeros.
+TEST_F(TiledTextureTest, ATileGrowsForPicturesReachingPastWhatItHolds) {
+    auto atlas = Texture2D::create();
+    ASSERT_TRUE(atlas->initWithData(nullptr, kAtlas, kAtlas));
+    const auto near = pattern(32, 32, false), far = pattern(40, 40, false);
+    ASSERT_TRUE(atlas->updateSubRect(2100, 3000, 32, 32, near.data()));
+    auto first = Sprite::createWithTexture(atlas.get(), {2100, 3000, 32, 32});
+    first->setPosition(40, 40);
+    scene()->addChild(first.get());
+    frame();
+    ASSERT_EQ(renderer_->getBackendMemory().bytes, size_t(128 * 512 * 4));
+
+    // Replacing what is under it: the unwritten part beyond the tile's strip.
+    auto empty = Sprite::createWithTexture(atlas.get(), {2300, 2700, 40, 40});
+    empty->setBlendFunc({BlendFactor::One, BlendFactor::Zero});
+    empty->setPosition(200, 200);
+    scene()->addChild(empty.get());
+    frame();
+    EXPECT_EQ(renderer_->getPixel(200, kOut - 200), Color4B(0, 0, 0, 0));
+    EXPECT_NE(renderer_->getPixel(40 + 5, kOut - (40 + 3)), Color4B(20, 40, 60, 255)) << "the first still shows";
+    empty->removeFromParent();
+
+    // Written after the tile was made, in its square but past its strip.
+    ASSERT_TRUE(atlas->updateSubRect(2450, 2600, 40, 40, far.data()));
+    auto small = Texture2D::create();
+    ASSERT_TRUE(small->initWithData(nullptr, 512, 512));
+    ASSERT_TRUE(small->updateSubRect(16, 8, 40, 40, far.data()));
+    auto place = [](RefPtr<Sprite> s) {
+        s->setPosition(kOut / 2.0f, kOut / 2.0f);
+        s->setScale(1.5f);
+        return s;
+    };
+    auto want = shot(place(Sprite::createWithTexture(small.get(), {16, 8, 40, 40})).get());
+    auto got = shot(place(Sprite::createWithTexture(atlas.get(), {2450, 2600, 40, 40})).get());
+    EXPECT_EQ(differing(got, want), 0);
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 2u) << "the atlas's tile and the small texture";
 }
 
 // A blend that replaces what is under it shows the zeros of a part nothing
@@ -269,4 +311,14 @@ TEST_F(TiledTextureTest, PicturesFromFilesLetTheirCopiesGoWhileNotDrawn) {
     auto again = shot(maker.get());
     EXPECT_EQ(differing(again, first), 0);
     EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
+
+    // A new renderer has neither copy: the picture is decoded from its file
+    // again (its pixels went once the first renderer had them), the one made
+    // in memory goes up from its own pixels.
+    EXPECT_FALSE(picture->canReleasePixels()) << "no pixels held beside the renderer's copy";
+    director().setRenderer(nullptr);
+    renderer_ = SoftwareRenderer::create(kOut, kOut);
+    director().setRenderer(renderer_.get());
+    auto renewed = shot(maker.get());
+    EXPECT_EQ(differing(renewed, first), 0);
 }
