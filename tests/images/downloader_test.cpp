@@ -261,12 +261,15 @@ TEST_F(Downloader, EachStartOverOfAFailedLibraryBacksOffAfresh) {
     TKXBaseImages* lib = Lib(name);
     // The wait after each failed reply, over three rounds of three.
     std::vector<int64_t> delays;
+    // Requests are counted from the start: each goes out at the lookup
+    // before its wait, and may reach the server before the wait begins.
+    size_t asked = 0;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         lib->GetCachedImage(0, nullptr, nullptr); // the round starts (again) at a lookup
         for (int reply = 0; reply < 3; ++reply) {
-            const size_t before = server_.requestCount();
-            ASSERT_TRUE(Until([&] { return server_.requestCount() > before; }));
+            ++asked;
+            ASSERT_TRUE(Until([&] { return server_.requestCount() >= asked; }));
             ASSERT_TRUE(Settle());
             const LibState* state = D()->Find(name);
             delays.push_back(state->HeaderRetry.Delay);
@@ -278,6 +281,9 @@ TEST_F(Downloader, EachStartOverOfAFailedLibraryBacksOffAfresh) {
     }
     const int64_t f = PskFrameDownloader::kRetryFirstMs;
     EXPECT_EQ(delays, (std::vector<int64_t>{f, 2 * f, 4 * f, f, 2 * f, 4 * f, f, 2 * f, 4 * f}));
+    // One request for each reply, and the last lookup's start of a fourth round.
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(server_.requestCount(), asked + 1);
 }
 
 // Replies handed in directly, without running frames, so that the real
