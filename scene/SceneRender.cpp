@@ -52,7 +52,8 @@ bool InRange(int x, int y, const TActor& own, int extraRows = 0) {
 
 // The casting frame of a player's spell at its screen point: the effect's
 // first frame plus the spell frame, one frame set per job for the combo
-// spells and one per direction for the directed ones.
+// spells and one per direction for the directed ones (ten frames a
+// direction, twenty for effect 138).
 void DrawCastingFrame(const TActor& a, int sx, int sy, engine::Node* layer) {
     const int e = a.SpellEffect;
     if (!a.Spelling || e < 1 || a.SpellFrame < 0 || a.SpellFrame >= a.SpellFireFrame) return;
@@ -65,8 +66,10 @@ void DrawCastingFrame(const TActor& a, int sx, int sy, engine::Node* layer) {
     int64_t image = int64_t(first) + a.SpellFrame;
     if (e == 104 || e == 105 || (e >= 107 && e <= 111))
         image += (int64_t(a.SpellFireFrame) + a.SpellFireFrame2) * a.Job;
-    else if (e == 132 || e == 135 || e == 138 || e == 140)
+    else if (e == 132 || e == 135 || e == 140)
         image += 10 * int64_t(a.Dir);
+    else if (e == 138)
+        image += 20 * int64_t(a.Dir);
     if (image > INT32_MAX) return;
     int ox = 0, oy = 0;
     TDXTextureSurface* s = from->GetCachedImage(int(image), &ox, &oy);

@@ -243,9 +243,7 @@ TEST_F(AutoPlayRoad, AutoBattleFightsPicksUpAndDrinksThenTheLogoutLeavesNothing)
     EXPECT_EQ(play->m_StringList.LabelCount(), 0u);
     for (const auto& window : UIManagerEx::GetInstance()->GetWindows())
         EXPECT_FALSE(window->isVisible()) << "window " << window->getTag();
-    size_t requests = 0;
-    for (const auto& f : game_.frames()) requests += !f.keepAlive;
-    EXPECT_EQ(requests, 4u + 7u) << "the road's requests, then exactly the round's";
+    EXPECT_EQ(RequestsTo(game_), 4u + 7u) << "the road's requests, then exactly the round's";
 }
 
 } // namespace

@@ -55,9 +55,9 @@ TEST_F(MainRoad, FromLoadingToThePlayLayerByTouchesAlone) {
 
     if (!Walk(TheRoadToPlay())) return;
     // The requests of the whole road, in order, and nothing else.
-    EXPECT_EQ(login_.frames().size(), 2u);
-    EXPECT_EQ(chr_.frames().size(), 2u);
-    EXPECT_EQ(game_.frames().size(), 4u);
+    EXPECT_EQ(RequestsTo(login_), 2u);
+    EXPECT_EQ(RequestsTo(chr_), 2u);
+    EXPECT_EQ(RequestsTo(game_), 4u);
 }
 
 TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
@@ -93,8 +93,8 @@ TEST_F(MainRoad, ADropInPlayIsMendedByTheSilentLoginRoad) {
     EXPECT_TRUE(client_->isConnected());
     EXPECT_EQ(client_->getServerPort(), game_.port());
     EXPECT_FALSE(testsupport::TouchDriver::isShown(chrSelNode("Notice_BG")));
-    EXPECT_EQ(login_.frames().size(), 4u);
-    EXPECT_EQ(chr_.frames().size(), 4u);
+    EXPECT_EQ(RequestsTo(login_), 4u);
+    EXPECT_EQ(RequestsTo(chr_), 4u);
     screenshot("07_reconnected");
 }
 
@@ -337,7 +337,7 @@ TEST_F(MainRoadPlay, TapsWalkAreConfirmedRefusedAndFarTapsWalkAPath) {
     EXPECT_EQ(g_MySelf->Dir, 2);
     EXPECT_EQ(WhereIsTheOwnActorNotFacing(2), "") << "the own actor faces the way it walked";
     expectNoFailures(game_, "game server");
-    EXPECT_EQ(game_.frames().size(), 4u + 4u);
+    EXPECT_EQ(RequestsTo(game_), 4u + 4u);
 }
 
 } // namespace

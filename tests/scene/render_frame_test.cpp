@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "core/ServerList.h"
@@ -34,6 +37,32 @@ TMapCell WithObject(TMapCell c, int frame) {
     c.ObjectTile = uint16_t(frame + 1);
     return c;
 }
+
+// The server's spell message (17) for `who`, aimed at cell (x, y), handled
+// at once: the cast starts at its first spell frame.
+void Cast(TActor* who, int effect, int x, int y) {
+    who->MsgQueue.clear();
+    who->CurAction = 0; // the last cast is over
+    MsgProcessManager::GetInstance()->DecodeMessagePacket(
+        ODClient::EncodeMessage(ODClient::MakeDefaultMsg(17, who->ObjectId, x, y, effect, 0)) + "41");
+    who->ProcMsg();
+    ASSERT_TRUE(who->Spelling);
+    ASSERT_EQ(who->SpellFrame, 0);
+}
+
+// Takes the casting players out of the play layer again.
+struct CastersGone {
+    GameScene* game;
+    std::vector<int> ids;
+    ~CastersGone() {
+        g_AutoPut1 = true;
+        g_MySelf = nullptr;
+        for (int id : ids)
+            if (TActor* a = game->FindActor(id)) game->DelActor(a);
+        for (TActor* a : g_FreeActorList) delete a;
+        g_FreeActorList.clear();
+    }
+};
 
 TDropItem* GroundItem(int id, int x, int y, int looks) {
     auto* item = new TDropItem;
@@ -682,26 +711,8 @@ TEST_F(RenderFrameTest, ACastingPlayerShowsTheFrameOfItsSpell) {
     TActor* other = game_->NewActor(2, 32, 21, 4, 0, 0, 0);
     ASSERT_TRUE(me && other && me->IsHuman() && other->IsHuman());
     g_MySelf = me;
-    struct Restore {
-        GameScene* game;
-        ~Restore() {
-            g_AutoPut1 = true;
-            g_MySelf = nullptr;
-            for (int id : {1, 2})
-                if (TActor* a = game->FindActor(id)) game->DelActor(a);
-            for (TActor* a : g_FreeActorList) delete a;
-            g_FreeActorList.clear();
-        }
-    } restore{game_};
-    auto cast = [&](TActor* who) {
-        who->MsgQueue.clear();
-        who->CurAction = 0; // the last cast is over
-        MsgProcessManager::GetInstance()->DecodeMessagePacket(
-            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(17, who->ObjectId, 31, 20, 1, 0)) + "41");
-        who->ProcMsg();
-        ASSERT_TRUE(who->Spelling);
-        ASSERT_EQ(who->SpellFrame, 0);
-    };
+    const CastersGone restore{game_, {1, 2}};
+    auto cast = [](TActor* who) { Cast(who, 1, 31, 20); };
     auto castingFrames = [&] {
         for (int i = 0; i < 3; ++i) {
             RenderFrame();
@@ -729,6 +740,50 @@ TEST_F(RenderFrameTest, ACastingPlayerShowsTheFrameOfItsSpell) {
     cast(me);
     me->SpellFrame = me->SpellFireFrame;
     EXPECT_EQ(castingFrames(), 0);
+}
+
+// A directed spell's casting frame is the one of the caster's direction,
+// which the spell message's target cell gives: ten frames a direction for
+// effects 132, 135 and 140, twenty for 138.
+TEST_F(RenderFrameTest, ADirectedSpellShowsTheCastingFrameOfTheCastersDirection) {
+    const struct {
+        int effect, x, y, dir;
+        int first, perDirection;
+    } cases[] = {
+        {132, 31, 20, 2, 200, 10}, {135, 30, 21, 4, 1430, 10}, {140, 29, 20, 6, 1110, 10},
+        {138, 31, 20, 2, 1580, 20}, {138, 29, 19, 7, 1580, 20},
+    };
+    // The frame of each case's direction is 38 x 20, the one the other
+    // stride would give 20 x 38, every other frame 10 x 10.
+    std::vector<std::pair<int, int>> sizes(1800, {10, 10});
+    for (const auto& c : cases) {
+        sizes[size_t(c.first + c.perDirection * c.dir)] = {38, 20};
+        sizes[size_t(c.first + (30 - c.perDirection) * c.dir)] = {20, 38};
+    }
+    testsupport::PskBuilder magic;
+    for (const auto& [w, h] : sizes) magic.Picture(w, h);
+    ASSERT_TRUE(magic.WriteTo(dataDir_ + "data/magic_ck.psk"));
+    LoadKXImagesLib();
+    MakeMap(GroundCell, 30, 20);
+    game_->ActorList.clear();
+    TActor* me = game_->NewActor(1, 30, 20, 4, 0, 0, 0);
+    ASSERT_TRUE(me && me->IsHuman());
+    g_MySelf = me;
+    const CastersGone restore{game_, {1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("effect " + std::to_string(c.effect) + " toward " + std::to_string(c.dir));
+        Cast(me, c.effect, c.x, c.y);
+        ASSERT_EQ(me->Dir, c.dir);
+        for (int i = 0; i < 3; ++i) {
+            RenderFrame();
+            ASSERT_TRUE(AsyncLoader::GetInstance()->WaitIdle(testsupport::kRealTimeBoundMs));
+        }
+        RenderFrame();
+        const auto t = Trace();
+        EXPECT_EQ(Count(t, "38x20"), 1) << "the frame of the direction";
+        EXPECT_EQ(Count(t, "20x38"), 0) << "the frame of the other stride";
+        me->Spelling = 0;
+    }
 }
 
 TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {

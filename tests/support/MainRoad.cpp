@@ -549,6 +549,11 @@ void MainRoad::expectNoFailures(ScriptedServer& server, const char* which) {
     for (const std::string& f : server.failures()) ADD_FAILURE() << which << ": " << f;
 }
 
+size_t MainRoad::RequestsTo(ScriptedServer& server) {
+    const std::vector<CapturedFrame> frames = server.frames();
+    return size_t(std::count_if(frames.begin(), frames.end(), [](const CapturedFrame& f) { return !f.keepAlive; }));
+}
+
 void MainRoad::ReachTheLoginLayer() {
     LoadingScene* loading = sm_->getLoadingLayer();
     ASSERT_EQ(sm_->getSceneType(), SCENE_LOADING);

@@ -153,6 +153,9 @@ protected:
     // Pixels of a screen box (from the top) within `tolerance` of colour `c`.
     int colouredPixels(int left, int top, int width, int height, worldart::Colour c, int tolerance = 16) const;
     static void expectNoFailures(ScriptedServer& server, const char* which);
+    // The requests `server` received, keep-alives left out: the play layer
+    // sends those on its own tick, which runs on across the roads of a process.
+    static size_t RequestsTo(ScriptedServer& server);
 
     // ---- the road's steps, each bounded, in order
     void ReachTheLoginLayer();
