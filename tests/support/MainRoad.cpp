@@ -7,6 +7,7 @@
 #include "actors/HumActor.h"
 #include "core/AppDelegate.h"
 #include "core/CharsetConvert.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/SdlRenderer.h"
@@ -307,7 +308,10 @@ void MainRoad::StartTheClient() {
 
 void MainRoad::StartOnTheRoadToPlay() {
     ServeTheStart();
-    testsupport::WriteMapFile(map_, Map());
+    // The map is on the device before the client starts: a file that is not
+    // there would only show later as a download the web server answers 404.
+    const std::string mapFile = testsupport::WriteMapFile(map_, Map());
+    EXPECT_TRUE(engine::FileUtils::exists(mapFile)) << "the road's map " << mapFile << " was not written";
     ScriptTheLoginRoad();
     login_.run();
     chr_.run();
