@@ -180,7 +180,8 @@ void Node::renewArrival() {
 Affine Node::getNodeToParentTransform() const {
     if (!dirty_) return cachedTransform_;
     float rad = -rotation_ * float(M_PI) / 180.0f; // clockwise degrees
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Unturned (most nodes): the sine of a zero angle is that zero.
+    const float cs = rad == 0 ? 1.0f : std::cos(rad), sn = rad == 0 ? rad : std::sin(rad);
     Affine t;
     t.a = cs * scaleX_;
     t.b = sn * scaleX_;

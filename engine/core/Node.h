@@ -187,15 +187,15 @@ private:
     int localZ_ = 0;
     float globalZ_ = 0;
     BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    unsigned orderOfArrival_ = 0;
+    float rotation_ = 0;
     mutable std::vector<RefPtr<Node>> children_;
     mutable Affine cachedTransform_;
     Vec2 position_;
     Vec2 anchor_;
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
 
+    unsigned orderOfArrival_ = 0;
     Node* parent_ = nullptr;
     bool running_ = false;
     int tag_ = INVALID_TAG;
