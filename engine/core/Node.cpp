@@ -179,8 +179,9 @@ void Node::renewArrival() {
 // ---- geometry
 Affine Node::getNodeToParentTransform() const {
     if (!dirty_) return cachedTransform_;
-    float rad = -rotation_ * float(M_PI) / 180.0f; // clockwise degrees
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Clockwise degrees. Unturned (most nodes): the sine of a zero angle is that zero.
+    const float rad = rotation_ == 0 ? -rotation_ : -rotation_ * float(M_PI) / 180.0f;
+    const float cs = rad == 0 ? 1.0f : std::cos(rad), sn = rad == 0 ? rad : std::sin(rad);
     Affine t;
     t.a = cs * scaleX_;
     t.b = sn * scaleX_;

@@ -172,35 +172,36 @@ protected:
     void sortChildren() const;
 
 private:
-    Node* parent_ = nullptr;
-    mutable std::vector<RefPtr<Node>> children_;
+    // What a visit and a draw read come first, in the node's first cache
+    // lines (after the reference count), then what the transform is made
+    // of; a frame walks many nodes and reads little else of each.
+    bool visible_ = true;
+    mutable bool dirty_ = true;
     mutable bool childrenDirty_ = false;
-    unsigned orderOfArrival_ = 0;
+    bool flipX_ = false, flipY_ = false;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
+    bool cascadeOpacity_ = false;
+    Color3B color_, displayedColor_;
+    bool cascadeColor_ = false;
+    bool ignoreAnchor_ = false;
+    int localZ_ = 0;
+    float globalZ_ = 0;
+    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
+    float rotation_ = 0;
+    mutable std::vector<RefPtr<Node>> children_;
+    mutable Affine cachedTransform_;
+    Vec2 position_;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
 
+    unsigned orderOfArrival_ = 0;
+    Node* parent_ = nullptr;
+    bool running_ = false;
     int tag_ = INVALID_TAG;
     std::string name_;
     void* userData_ = nullptr;
     RefPtr<Ref> userObject_;
-
-    int localZ_ = 0;
-    float globalZ_ = 0;
-    bool visible_ = true;
-    bool running_ = false;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
-    bool ignoreAnchor_ = false;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    mutable bool dirty_ = true;
-    mutable Affine cachedTransform_;
-
-    uint8_t opacity_ = 255, displayedOpacity_ = 255;
-    Color3B color_, displayedColor_;
-    bool cascadeOpacity_ = false, cascadeColor_ = false;
-    BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
-    bool flipX_ = false, flipY_ = false;
 };
 
 } // namespace engine

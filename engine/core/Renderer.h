@@ -81,6 +81,10 @@ struct QuadCommand {
     // The store the quads lie in, when they may be borrowed (see above);
     // null: copied.
     const QuadStore* quadStore = nullptr;
+    // The first quad's colour, when the submitter has it at hand: a backend
+    // that only records the command then need not read borrowed quads.
+    bool firstColorKnown = false;
+    Color4B firstColor;
 };
 
 enum class PrimitiveKind { Points, Lines, Triangles };

@@ -18,9 +18,11 @@ Rect measure(const Vertex* v, size_t n) {
 }
 } // namespace
 
-DrawRecord& FrameCommands::push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
-                                const Node* node, size_t first, size_t count) {
-    DrawRecord& r = records_.emplace_back();
+DrawRecord FrameCommands::record(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& c, float globalZ,
+                                  const Node* node, size_t first, size_t count) {
+    // Filled here and copied into the list whole, which costs less than
+    // clearing a record in place and then filling it.
+    DrawRecord r;
     r.kind = kind;
     r.blend = blend;
     r.color = {c.r, c.g, c.b};
@@ -91,8 +93,8 @@ Quad* FrameCommands::appendQuads(size_t n) {
 void FrameCommands::addQuads(const QuadCommand& cmd) {
     static_assert(std::is_trivially_copyable_v<Quad>);
     if (!cmd.quads || cmd.quadCount == 0) return;
-    DrawRecord& r = push(DrawRecord::Kind::Quads, cmd.blend, cmd.quads[0].bl.color, cmd.globalZ, cmd.node,
-                         quadCount_, cmd.quadCount);
+    DrawRecord r = record(DrawRecord::Kind::Quads, cmd.blend, cmd.firstColorKnown ? cmd.firstColor : cmd.quads[0].bl.color,
+                          cmd.globalZ, cmd.node, quadCount_, cmd.quadCount);
     r.texture = cmd.texture;
     if (cmd.texture && (textures_.empty() || textures_.back().get() != cmd.texture)) textures_.emplace_back(cmd.texture);
     r.sourceRect = cmd.sourceRect;
@@ -106,8 +108,10 @@ void FrameCommands::addQuads(const QuadCommand& cmd) {
             cmd.quadStore->lend();
             stores_.push_back(cmd.quadStore);
         }
+        records_.push_back(r);
         return;
     }
+    records_.push_back(r);
     Quad* out = appendQuads(cmd.quadCount);
     if (cmd.offset.x == 0 && cmd.offset.y == 0) {
         std::memcpy(static_cast<void*>(out), cmd.quads, cmd.quadCount * sizeof(Quad));
@@ -126,9 +130,10 @@ void FrameCommands::addPrimitives(const PrimitiveCommand& cmd) {
     DrawRecord::Kind kind = cmd.kind == PrimitiveKind::Points  ? DrawRecord::Kind::Points
                             : cmd.kind == PrimitiveKind::Lines ? DrawRecord::Kind::Lines
                                                                : DrawRecord::Kind::Triangles;
-    DrawRecord& r = push(kind, cmd.blend, cmd.vertices[0].color, cmd.globalZ, cmd.node, vertices_.size(),
-                         cmd.vertexCount);
+    DrawRecord r = record(kind, cmd.blend, cmd.vertices[0].color, cmd.globalZ, cmd.node, vertices_.size(),
+                          cmd.vertexCount);
     r.size = cmd.size;
+    records_.push_back(r);
     vertices_.insert(vertices_.end(), cmd.vertices, cmd.vertices + cmd.vertexCount);
 }
 
@@ -161,10 +166,11 @@ void FrameCommands::sort() {
     // Submission numbers are unique, so an unstable sort on (z, number) is stable in effect.
     bool sorted = std::is_sorted(records_.begin(), records_.end(),
                                  [](const DrawRecord& a, const DrawRecord& b) { return a.globalZ < b.globalZ; });
-    if (!sorted)
-        std::sort(records_.begin(), records_.end(), [](const DrawRecord& a, const DrawRecord& b) {
-            return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.order < b.order;
-        });
+    // Records in submission order are numbered as they stand (push numbers them).
+    if (sorted) return;
+    std::sort(records_.begin(), records_.end(), [](const DrawRecord& a, const DrawRecord& b) {
+        return a.globalZ != b.globalZ ? a.globalZ < b.globalZ : a.order < b.order;
+    });
     for (size_t i = 0; i < records_.size(); ++i) records_[i].order = int(i);
 }
 

@@ -103,8 +103,9 @@ public:
     const std::vector<ClipRecord>& clips() const { return clips_; }
 
 private:
-    DrawRecord& push(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& color, float globalZ,
-                     const Node* node, size_t first, size_t count);
+    // A record of the next command (not yet in the list).
+    DrawRecord record(DrawRecord::Kind kind, const BlendFunc& blend, const Color4B& color, float globalZ,
+                      const Node* node, size_t first, size_t count);
     std::vector<DrawRecord> records_;
     std::vector<RefPtr<Texture2D>> textures_; // every texture of the frame's records, held for the frame
     std::vector<const QuadStore*> stores_;    // borrowed for the frame, given back at clear

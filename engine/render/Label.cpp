@@ -1031,7 +1031,7 @@ void Label::cacheRuns(const std::vector<Letter>& letters, const Affine& linear, 
     while (i < letters.size()) {
         size_t j = i;
         while (j < letters.size() && letters[j].texture == letters[i].texture) ++j;
-        const CachedRun run{cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source};
+        const CachedRun run{cacheLocal_->quads.size(), j - i, letters[i].texture, letters[i].source, nullptr, color};
         if (runCount_ < 2) firstRuns_[runCount_] = run;
         else moreRuns_.push_back(run);
         ++runCount_;
@@ -1077,7 +1077,6 @@ const std::vector<Label::Letter>& Label::shownLetters(const Affine& world) {
 
 void Label::draw(Renderer& renderer, const Affine& world) {
     if (glyphsLost_) layout(); // its glyphs are asked for again
-    if (letters_.empty() && outlineLetters_.empty()) return;
     if (!glyphPages_.empty()) {
         // Drawn: its pages are not idle.
         const int64_t now = stampMs() = nowMs();
@@ -1095,6 +1094,8 @@ void Label::draw(Renderer& renderer, const Affine& world) {
     auto same = [](Color4B x, Color4B y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     if (!cacheValid_ || world.a != cacheLinear_.a || world.b != cacheLinear_.b || world.c != cacheLinear_.c ||
         world.d != cacheLinear_.d || !same(outline, cacheOutline_) || !same(fill, cacheFill_)) {
+        // (A layout empties the cache, so a valid one has letters.)
+        if (letters_.empty() && outlineLetters_.empty()) return;
         Affine linear = world;
         linear.tx = linear.ty = 0;
         if (!cacheLocal_ || cacheLocal_->isLent()) cacheLocal_.reset(new QuadStore());
@@ -1103,6 +1104,10 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         moreRuns_.clear();
         if (!outlineLetters_.empty()) cacheRuns(outlineLetters_, linear, outline);
         cacheRuns(shownLetters(world), linear, fill);
+        for (size_t i = 0; i < runCount_; ++i) {
+            CachedRun& run = i < 2 ? firstRuns_[i] : moreRuns_[i - 2];
+            run.quads = cacheLocal_->quads.data() + run.first;
+        }
         cacheLinear_ = linear;
         cacheOutline_ = outline;
         cacheFill_ = fill;
@@ -1112,8 +1117,10 @@ void Label::draw(Renderer& renderer, const Affine& world) {
         const CachedRun& run = i < 2 ? firstRuns_[i] : moreRuns_[i - 2];
         QuadCommand cmd;
         cmd.texture = run.texture;
-        cmd.quads = cacheLocal_->quads.data() + run.first;
+        cmd.quads = run.quads;
         cmd.quadStore = cacheLocal_.get();
+        cmd.firstColorKnown = true;
+        cmd.firstColor = run.color;
         cmd.quadCount = run.count;
         cmd.blend = getBlendFunc();
         cmd.globalZ = getGlobalZOrder();

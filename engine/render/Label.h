@@ -197,6 +197,31 @@ private:
     // drops its letters and lays out again when next drawn.
     void glyphPageTakenBack(detail::GlyphPage* page, bool inUse);
 
+    // What a draw of unchanged text reads, first (next to the node's own):
+    // the colours and the quads of the last draw, built through the world
+    // transform without its translation.
+    Color4B textColor_{255, 255, 255, 255};
+    Color4B outlineColor_{0, 0, 0, 255};
+    struct CachedRun {
+        size_t first = 0, count = 0;
+        Texture2D* texture = nullptr;
+        Rect source;
+        // Where the run's quads lie in the store and their colour, so that
+        // a draw reads neither the store nor the quads.
+        const Quad* quads = nullptr;
+        Color4B color;
+    };
+    bool cacheValid_ = false;
+    Affine cacheLinear_; // the transform they were built with
+    Color4B cacheOutline_, cacheFill_;
+    // The quads, in a store a renderer may borrow for its frame instead of
+    // copying them: while it is lent a rebuild goes into a new one.
+    std::unique_ptr<QuadStore, QuadStore::Dropper> cacheLocal_;
+    // The runs of the quads: the first two (a text and its outline) kept in
+    // the label itself, so that drawing a label reads no other memory.
+    CachedRun firstRuns_[2];
+    size_t runCount_ = 0;
+
     LabelType type_ = LabelType::TTF;
     TTFConfig ttf_;
     std::string fontPath_;     // resolved TrueType path
@@ -208,8 +233,6 @@ private:
 
     std::string text_;
     std::u32string codes_;
-    Color4B textColor_{255, 255, 255, 255};
-    Color4B outlineColor_{0, 0, 0, 255};
     bool outlineOn_ = false;
     float kerning_ = 0;
     TextHAlignment hAlign_ = TextHAlignment::LEFT;
@@ -225,23 +248,6 @@ private:
     int shownSize_ = 0;
     std::vector<detail::GlyphPage*> glyphPages_;
     bool glyphsLost_ = false; // a page it used was taken back: lay out before drawing
-    // The quads of the last draw, built through the world transform without
-    // its translation.
-    struct CachedRun {
-        size_t first = 0, count = 0;
-        Texture2D* texture = nullptr;
-        Rect source;
-    };
-    bool cacheValid_ = false;
-    Affine cacheLinear_; // the transform they were built with
-    Color4B cacheOutline_, cacheFill_;
-    // The quads, in a store a renderer may borrow for its frame instead of
-    // copying them: while it is lent a rebuild goes into a new one.
-    std::unique_ptr<QuadStore, QuadStore::Dropper> cacheLocal_;
-    // The runs of the quads: the first two (a text and its outline) kept in
-    // the label itself, so that drawing a label reads no other memory.
-    CachedRun firstRuns_[2];
-    size_t runCount_ = 0;
     std::vector<CachedRun> moreRuns_;
 };
 

@@ -186,7 +186,8 @@ TEST(LabelMetrics, SizesAndOutlinesShareOneCopyOfTheFontFile) {
 
 // A label drawn frame after frame while it moves, takes another colour,
 // opacity, scale or text and gains an outline draws what a label made in
-// that state draws.
+// that state draws, and its records carry the colour of their first quad
+// (the label gives it without the frame reading the quads).
 TEST(LabelDrawing, AKeptLabelDrawsWhatAFreshOneDrawsAfterEveryChange) {
     struct Step {
         const char* what;
@@ -213,8 +214,12 @@ TEST(LabelDrawing, AKeptLabelDrawsWhatAFreshOneDrawsAfterEveryChange) {
         l.visit(r, world);
         r.endFrame();
         std::vector<std::pair<Quad, size_t>> out;
-        for (const DrawRecord& rec : r.records())
+        for (const DrawRecord& rec : r.records()) {
+            const Color4B first = r.quadsOf(rec)[0].bl.color;
+            EXPECT_EQ(rec.color, Color3B(first.r, first.g, first.b));
+            EXPECT_EQ(rec.opacity, first.a);
             for (size_t i = 0; i < rec.count; ++i) out.push_back({r.quadsOf(rec)[i], size_t(rec.order)});
+        }
         return out;
     };
     for (const Step& s : steps) {
