@@ -21,8 +21,11 @@ struct TSuitItemDef {
     int32_t Bonus[35] = {};
 };
 
-// The item sets, in the order the server sent them.
+// The item sets, in the order the server sent them. Every list the server
+// sends is added to them until logout: past this many (the sets of a game
+// are a few hundred), the oldest go.
 extern std::vector<TSuitItemDef> g_SuitItemList;
+constexpr size_t kSuitItemLimit = 4096;
 
 // The blocks of one description, all empty at the start of a build.
 struct TooltipBlocks {
