@@ -22,8 +22,7 @@ struct TSuitItemDef {
 };
 
 // The item sets, in the order the server sent them. Every list the server
-// sends is added to them until logout: past this many (the sets of a game
-// are a few hundred), the oldest go.
+// sends is added to them until logout; past this many the oldest go.
 extern std::vector<TSuitItemDef> g_SuitItemList;
 constexpr size_t kSuitItemLimit = 4096;
 
