@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/TextSplit.h"
+#include "engine/core/Log.h"
 #include "hud/MainUIExpProgress.h"
 #include "hud/MainUILayer.h"
 #include "messages/MsgProcessManager.h"
@@ -28,6 +29,12 @@ bool IsComboMagic(int id) { return id >= 100 && id <= 111; }
 
 // Files one record; true when it went to the castable list.
 bool FileMagic(TClientMagic* magic) {
+    std::vector<TClientMagic*>& list = IsComboMagic(magic->MagicId) ? g_SerieMagicList : g_MagicList;
+    if (list.size() >= kMagicListLimit) {
+        engine::log("magic %d refused: the list holds %zu already", int(magic->MagicId), list.size());
+        delete magic;
+        return false;
+    }
     if (IsComboMagic(magic->MagicId)) {
         g_SerieMagicList.push_back(magic);
         return false;

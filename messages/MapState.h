@@ -2,6 +2,7 @@
 // What the server tells of the current map and the world around it, kept
 // for the HUD: the map's title, its minimap picture, the attack mode and
 // the queue of announcements.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,6 @@ extern int g_nMiniMapIndex;
 extern std::string g_sAttackMode;
 // Server announcements waiting to scroll across the HUD (GBK), oldest first.
 extern std::vector<std::string> g_GunPingList;
+// Announcements waiting at most (minutes of scrolling, one a few seconds);
+// a server sending them faster than they pass drops the oldest waiting.
+constexpr size_t kAnnouncementBacklogLimit = 64;

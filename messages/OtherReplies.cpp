@@ -131,6 +131,11 @@ void ClientGetSuitItemList(const std::string& body, int) {
         for (size_t i = 3; i < kPieces; ++i) set.Bonus[i - 3] = LeadingInt(pieces[i]);
         g_SuitItemList.push_back(set);
     }
+    if (g_SuitItemList.size() > kSuitItemLimit) {
+        const size_t over = g_SuitItemList.size() - kSuitItemLimit;
+        engine::log("item sets past %zu: the %zu oldest dropped", kSuitItemLimit, over);
+        g_SuitItemList.erase(g_SuitItemList.begin(), g_SuitItemList.begin() + std::ptrdiff_t(over));
+    }
 }
 
 void MsgProcessManager::ClientGetMapDescription(const TDefaultMessage& msg, const std::string& body) {

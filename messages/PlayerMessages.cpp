@@ -218,6 +218,14 @@ void ClientGetSysText(const TDefaultMessage& msg, const std::string& body) {
         return;
     }
     if (code == 99 && msg.P3 == 1) {
+        static bool flooded = false; // logged once for each flood
+        if (g_GunPingList.size() >= kAnnouncementBacklogLimit) {
+            if (!flooded) engine::log("announcements come faster than they scroll: the oldest waiting are dropped");
+            flooded = true;
+            g_GunPingList.erase(g_GunPingList.begin());
+        } else {
+            flooded = false;
+        }
         g_GunPingList.push_back(text);
         return;
     }

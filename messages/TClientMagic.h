@@ -48,3 +48,6 @@ static_assert(sizeof(TClientMagic) == 84, "TClientMagic is 84 bytes on the wire"
 extern std::vector<TClientMagic*> g_MagicList;
 // The combo magics (numbers 100 to 111), kept apart and shown nowhere.
 extern std::vector<TClientMagic*> g_SerieMagicList;
+// Records either list holds at most (a character knows some tens of skills):
+// a server adding skills past it gets the added ones refused.
+constexpr size_t kMagicListLimit = 1024;

@@ -31,14 +31,23 @@ size_t BatchLable::QuadCount() const {
 }
 
 engine::QuadBatch* BatchLable::BatchFor(engine::Texture2D* texture) {
-    for (auto& b : batches_)
-        if (b->getTexture() == texture) return b.get();
+    // The letters of a text mostly share a page.
+    if (last_ && last_->getTexture() == texture) return last_;
+    auto it = byPage_.find(texture);
+    if (it != byPage_.end()) return last_ = it->second;
     batches_.push_back(engine::QuadBatch::create(texture, kBatchCapacity));
-    return batches_.back().get();
+    last_ = batches_.back().get();
+    byPage_.emplace(texture, last_);
+    return last_;
 }
 
 void BatchLable::ClearAllSubLable() {
+    // Nothing used these pages since the last clear: let them go.
+    for (auto& b : batches_)
+        if (b->getTotalQuads() == 0) byPage_.erase(b->getTexture());
+    std::erase_if(batches_, [](const engine::RefPtr<engine::QuadBatch>& b) { return b->getTotalQuads() == 0; });
     for (auto& b : batches_) b->removeAllQuads();
+    last_ = nullptr;
 }
 
 void BatchLable::DrawSubLable(int x, int y, int colour, int, const std::string& text, int, int) {

@@ -21,8 +21,10 @@ struct TSuitItemDef {
     int32_t Bonus[35] = {};
 };
 
-// The item sets, in the order the server sent them.
+// The item sets, in the order the server sent them. Every list the server
+// sends is added to them until logout; past this many the oldest go.
 extern std::vector<TSuitItemDef> g_SuitItemList;
+constexpr size_t kSuitItemLimit = 4096;
 
 // The blocks of one description, all empty at the start of a build.
 struct TooltipBlocks {

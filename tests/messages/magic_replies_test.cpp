@@ -127,6 +127,23 @@ TEST_F(MagicRepliesTest, AddAppendsDuplicatesAndRemovalTakesTheFirstOnly) {
     EXPECT_EQ(g_SerieMagicList.size(), 1u);
 }
 
+// A server adding the same skills over and over fills either list only to
+// its bound; what it holds stays as it was.
+TEST_F(MagicRepliesTest, AddingPastTheBoundIsRefused) {
+    for (size_t n = 0; n < kMagicListLimit + 10; ++n) {
+        Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(int(n % 50) + 1))));
+        Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(100 + int(n % 12)))));
+    }
+    ASSERT_EQ(g_MagicList.size(), kMagicListLimit);
+    ASSERT_EQ(g_SerieMagicList.size(), kMagicListLimit);
+    EXPECT_EQ(g_MagicList.back()->MagicId, int((kMagicListLimit - 1) % 50) + 1);
+    EXPECT_EQ(g_SerieMagicList.back()->MagicId, 100 + int((kMagicListLimit - 1) % 12));
+    Deliver(Message(212, 1));
+    Deliver(Message(210, 0, 0, 0, 0, 0, Record(Magic(7))));
+    EXPECT_EQ(g_MagicList.size(), kMagicListLimit) << "room made is taken again";
+    EXPECT_EQ(g_MagicList.back()->MagicId, 7);
+}
+
 TEST_F(MagicRepliesTest, LevelAndTrainingGoToTheLastCastableAndTheFirstCombo) {
     Deliver(Message(211, 0, 0, 0, 0, 0,
                     Record(Magic(7, "first")) + "/" + Record(Magic(7, "second")) + "/" + Record(Magic(102)) + "/" +

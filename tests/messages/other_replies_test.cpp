@@ -315,6 +315,15 @@ TEST_F(OtherRepliesTest, PetsAreReplacedAndItemSetsOfThirtyEightPiecesAdded) {
     EXPECT_EQ(g_SuitItemList[0].Bonus[34], 70);
     Deliver(Message(62222, 0, 0, 0, 0, 0, line));
     EXPECT_EQ(g_SuitItemList.size(), 2u); // the list only grows until logout
+    // ... up to its bound: a server sending lists over and over keeps the newest.
+    std::string many;
+    for (int set = 0; set < 100; ++set) many += std::to_string(set) + line.substr(1) + "/";
+    const size_t lists = kSuitItemLimit / 100 + 1;
+    for (size_t n = 0; n < lists; ++n) Deliver(Message(62222, 0, 0, 0, 0, 0, many));
+    ASSERT_EQ(g_SuitItemList.size(), kSuitItemLimit);
+    EXPECT_EQ(g_SuitItemList.back().PieceCount, 99);
+    const size_t dropped = 2 + 100 * lists - kSuitItemLimit; // the first two, then the oldest of the lists
+    EXPECT_EQ(g_SuitItemList.front().PieceCount, int((dropped - 2) % 100));
     g_SuitItemList.clear();
     g_baobaoList.clear();
 }

@@ -151,6 +151,18 @@ TEST_F(PlayerMessages, AFloodOfPromptLinesKeepsTheNewestWithinTheBacklog) {
     hud->ClearPromptLines();
 }
 
+// The same for scrolling announcements, which pass one every few seconds.
+TEST_F(PlayerMessages, AFloodOfAnnouncementsKeepsTheNewestWithinTheBacklog) {
+    LogOn(31, 100, 100);
+    g_GunPingList.clear();
+    const int flood = int(kAnnouncementBacklogLimit) * 20;
+    for (int n = 0; n < flood; ++n) Deliver(Message(99, 0, 0, 0, 1, 0, Text("notice " + std::to_string(n))));
+    ASSERT_EQ(g_GunPingList.size(), kAnnouncementBacklogLimit);
+    EXPECT_EQ(g_GunPingList.back(), "notice " + std::to_string(flood - 1));
+    EXPECT_EQ(g_GunPingList.front(), "notice " + std::to_string(flood - int(kAnnouncementBacklogLimit)));
+    g_GunPingList.clear();
+}
+
 TEST_F(PlayerMessages, LevelAndCurrencies) {
     LogOn(31, 100, 100);
     Deliver(Message(45, 0, 3, 1, 0, 0));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "core/Globals.h"
 #include "engine/render/NullRenderer.h"
@@ -12,6 +13,7 @@
 #include "scene/StringList.h"
 #include "support/EngineFixture.h"
 #include "support/ResourcePaths.h"
+#include "support/TextRuns.h"
 
 namespace {
 
@@ -182,6 +184,69 @@ TEST_F(BatchedLabel, WhatIsNotAddedAndTheDrawingRoutinesThatAdd) {
     // Top-down y 20 stands at engine y 700.
     const engine::Quad& q = shared->Batches().front()->getQuads().front();
     EXPECT_NEAR(q.bl.pos.y, 700, 13);
+}
+
+// Texts that keep bringing characters no earlier frame had (names, say
+// lines) pass through the batched label frame after frame: it keeps a batch
+// only for a page that this frame's or the last frame's texts use, draws
+// this frame's quads in its batches' order, and a page no batched text uses
+// any more is held by nothing but its atlas, so the glyph budget frees it.
+TEST_F(BatchedLabel, PagesTheTextsNoLongerUseAreLetGo) {
+    using engine::Label;
+    using engine::Texture2D;
+    Label::setRealFontMetrics(true);
+    struct Restore {
+        ~Restore() { Label::setRealFontMetrics(false); }
+    } restore;
+    using Pages = std::map<const Texture2D*, engine::RefPtr<Texture2D>>;
+    auto bytesOf = [](const Pages& pages) {
+        size_t n = 0;
+        for (const auto& [page, ref] : pages) n += size_t(page->getPixelsWide()) * size_t(page->getPixelsHigh()) * 8;
+        return n;
+    };
+    Pages first, last; // the pages of the first and of the last frame's texts
+    size_t most = 0, stale = 0, over = 0;
+    int wrongDrawing = 0;
+    for (int f = 0; f < 30; ++f) {
+        label_->ClearAllSubLable();
+        for (int n = 0; n < 12; ++n)
+            label_->DrawSubLable(100, 100 + 20 * n, 255, 0,
+                                 testsupport::CharacterRun(char32_t(0x4E00 + 240 * f + 20 * n), 20), 0, 0);
+        frame();
+        Pages now;
+        std::vector<const Texture2D*> order, drawn;
+        for (const auto& b : label_->Batches()) {
+            ASSERT_NE(b->getTexture(), nullptr);
+            if (b->getTotalQuads() > 0) {
+                now[b->getTexture()] = b->getTexture();
+                order.push_back(b->getTexture());
+            } else if (!last.count(b->getTexture())) {
+                ++stale;
+            }
+        }
+        size_t quads = 0;
+        for (const auto* r : Records()) {
+            drawn.push_back(r->texture.get());
+            quads += r->count;
+        }
+        wrongDrawing += drawn != order || quads != label_->QuadCount();
+        Pages held = first; // the pages this test holds, or texts show
+        held.insert(last.begin(), last.end());
+        held.insert(now.begin(), now.end());
+        over = std::max(over, Label::glyphAtlasBytes() - std::min(Label::glyphAtlasBytes(), bytesOf(held)));
+        most = std::max(most, label_->BatchCount());
+        if (f == 0) first = now;
+        last = std::move(now);
+    }
+    EXPECT_EQ(wrongDrawing, 0) << "frames not drawing their quads in the batches' order";
+    EXPECT_EQ(stale, 0u) << "batches kept for pages two frames unused";
+    EXPECT_LE(over, Label::GLYPH_PAGE_BUDGET) << "pages no text shows kept past the budget";
+    EXPECT_LE(most, 12u) << "two frames of texts' pages at most, a few each";
+    ASSERT_FALSE(first.empty());
+    for (const auto& [page, ref] : first) {
+        for (const auto& b : label_->Batches()) EXPECT_NE(b->getTexture(), page);
+        EXPECT_LE(ref->referenceCount(), 2) << "held by more than this test and its atlas";
+    }
 }
 
 TEST_F(StringListTest, TheScenesNumberedKeysAndTheirTextsNameTheSameLabels) {
