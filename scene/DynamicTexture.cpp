@@ -166,6 +166,7 @@ void DynamicTexture::Begin() {
     tagged_.clear();
     ended_ = false;
     ownPool_.next = 0;
+    if (frame_ % kOwnIdleCheckFrames == 0) TrimOwnTextures(true);
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
         a.pool.next = 0;
@@ -209,6 +210,9 @@ void DynamicTexture::End() {
     collect(ownPool_);
     for (auto& a : atlases_) collect(a.pool);
     ended_ = true;
+    // Own-pool sprites this frame did not hand out hold no texture, so that
+    // one let go is freed; each is given its texture again when handed out.
+    for (size_t i = ownPool_.next; i < ownPool_.sprites.size(); ++i) ownPool_.sprites[i]->setTexture(nullptr);
     if (unplaced_.empty()) return;
     std::sort(unplaced_.begin(), unplaced_.end());
     std::vector<engine::Node*> parents;
@@ -260,17 +264,11 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
     if (!IsDrawable(surface) || atlas < kOwnTextureAtlas || atlas >= kAtlasCount) return nullptr;
 
     if (atlas == kOwnTextureAtlas) {
-        auto it = ownSprites_.find(key);
-        if (it == ownSprites_.end()) {
-            auto tex = Texture2D::create();
-            if (!tex->initWithImage(surface->Image.get())) return nullptr;
-            const engine::Image* img = surface->Image.get();
-            Rect r(0, 0, float(img->getWidth() & ~1), float(img->getHeight() & ~1));
-            it = ownSprites_.emplace(key, Sprite::createWithTexture(tex.get(), r)).first;
-        }
+        const OwnTexture* own = OwnTextureOf(surface, key);
+        if (!own) return nullptr;
         PoolSprite* s = getAtlasSprite(atlas);
-        s->setTexture(it->second->getTexture());
-        s->setTextureRect(it->second->getTextureRect());
+        s->setTexture(own->texture.get());
+        s->setTextureRect(own->rect);
         return s;
     }
 
@@ -309,6 +307,37 @@ DynamicTexture::PoolSprite* DynamicTexture::FindOrCreateAtlas(TDXTextureSurface*
     s->setTexture(a.texture.get());
     s->setTextureRect(r);
     return s;
+}
+
+const DynamicTexture::OwnTexture* DynamicTexture::OwnTextureOf(const TDXTextureSurface* surface, unsigned key) {
+    if (auto found = ownIndex_.find(key); found != ownIndex_.end()) {
+        ownTextures_.splice(ownTextures_.begin(), ownTextures_, found->second);
+        found->second->drawn = frame_;
+        return &*found->second;
+    }
+    auto tex = Texture2D::create();
+    if (!tex->initWithImage(surface->Image.get())) return nullptr;
+    const engine::Image* img = surface->Image.get();
+    const size_t bytes = size_t(img->getWidth()) * size_t(img->getHeight()) * 4;
+    Rect r(0, 0, float(img->getWidth() & ~1), float(img->getHeight() & ~1));
+    ownTextures_.push_front(OwnTexture{key, tex, r, bytes, frame_});
+    ownIndex_.emplace(key, ownTextures_.begin());
+    ownBytes_ += bytes;
+    TrimOwnTextures(false);
+    return &ownTextures_.front();
+}
+
+void DynamicTexture::TrimOwnTextures(bool idleToo) {
+    // The list runs from the most recently drawn, so only its end is looked at.
+    while (!ownTextures_.empty()) {
+        const OwnTexture& last = ownTextures_.back();
+        const bool over = ownBytes_ > kOwnTextureBudget && last.drawn != frame_;
+        const bool idle = idleToo && frame_ - last.drawn > kOwnIdleFrames;
+        if (!over && !idle) break;
+        ownBytes_ -= last.bytes;
+        ownIndex_.erase(last.key);
+        ownTextures_.pop_back();
+    }
 }
 
 uint32_t DynamicTexture::NewStamp() {

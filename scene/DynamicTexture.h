@@ -4,7 +4,11 @@
 // rectangles of them, so that a frame is drawn with few textures.
 //
 //   atlases 0..4   shared 4096 x 4096 textures packed in columns
-//   atlas -1       a texture of its own per image, keyed by the texture key
+//   atlas -1       a texture of its own per image, keyed by the texture key;
+//                  those not drawn for kOwnIdleFrames frames are let go, and
+//                  past kOwnTextureBudget bytes the least recently drawn go
+//                  (never one drawn in the current frame); a picture let go
+//                  is copied again when next drawn
 //   tile textures  0 ground tiles, 1 small tiles and 48 x 32 objects, keyed
 //                  by the tile key, placed from the tile pool
 //   look texture   ground-item looks, keyed by the look key
@@ -15,7 +19,9 @@
 // its largest picture.
 //
 // Main thread only, inside the frame.
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +43,11 @@ public:
     static constexpr int kTileTextureCount = 2; // 0 ground tiles, 1 small tiles and objects
     static constexpr int kTilePoolStart = 300;
     static constexpr int kGap = 2;
+    // Own textures: the pixels kept at most (a few dozen of the largest
+    // pictures), and the frames an undrawn one is kept (looked at every
+    // kOwnIdleCheckFrames), as the renderer does for pictures from files.
+    static constexpr size_t kOwnTextureBudget = size_t(64) << 20;
+    static constexpr unsigned kOwnIdleFrames = 300, kOwnIdleCheckFrames = 60;
 
     // The tile layer goes into `contentLayer` (the play layer's map content
     // layer) when one is given; the string layer is left to the play layer.
@@ -134,6 +145,9 @@ public:
         return texture >= 0 && texture < kTileTextureCount && tiles_[texture].full;
     }
     size_t PoolSize(int atlas) const;
+    // The own textures held now and their pixel bytes.
+    size_t OwnTextureCount() const { return ownIndex_.size(); }
+    size_t OwnTextureBytes() const { return ownBytes_; }
     size_t TilePoolSize() const { return tilePool_.size(); }
 
     // The layer of the cached tiles (in the content layer when one was given).
@@ -202,8 +216,25 @@ private:
     Pool& PoolOf(int atlas) { return atlas < 0 ? ownPool_ : atlases_[atlas].pool; }
     engine::RefPtr<engine::Sprite> MakeTileSprite();
 
+    struct OwnTexture {
+        unsigned key;
+        engine::RefPtr<engine::Texture2D> texture;
+        engine::Rect rect;
+        size_t bytes;
+        unsigned drawn; // the frame it was last drawn in
+    };
+    using OwnList = std::list<OwnTexture>;
+    // The own texture of the key, made when missing (null when it cannot be),
+    // marked drawn in this frame.
+    const OwnTexture* OwnTextureOf(const TDXTextureSurface* surface, unsigned key);
+    // Lets the least recently drawn own textures go: past the budget, and
+    // (with `idleToo`) those not drawn for kOwnIdleFrames.
+    void TrimOwnTextures(bool idleToo);
+
     Atlas atlases_[kAtlasCount];
-    std::unordered_map<unsigned, engine::RefPtr<engine::Sprite>> ownSprites_;
+    OwnList ownTextures_; // most recently drawn first
+    std::unordered_map<unsigned, OwnList::iterator> ownIndex_;
+    size_t ownBytes_ = 0;
     Pool ownPool_;
 
     TileTexture tiles_[kTileTextureCount];
