@@ -18,7 +18,7 @@ constexpr int kFreedNodeTag = 2;
 // Runs every effect once and drops those that finished. An effect that is
 // not alive never finishes by itself, so it goes at once: left in the list
 // it would block later spells of its magic number.
-void RunList(std::vector<std::unique_ptr<TMagicEff>>& list) {
+void RunList(MagicEffectList& list) {
     for (size_t i = 0; i < list.size();) {
         TMagicEff* e = list[i].get();
         if (!e || !e->Alive || !e->Run())

@@ -148,8 +148,8 @@ public:
     bool GetCellTiles(int x, int y, int& ground, int& middle, int& object, int& objectLib);
 
     // ---- magic and projectile effects (owned; each deleted when its Run answers false)
-    std::vector<std::unique_ptr<TMagicEff>> MagicEffList;
-    std::vector<std::unique_ptr<TMagicEff>> FlyObjectList;
+    MagicEffectList MagicEffList{"magic effects"};
+    MagicEffectList FlyObjectList{"projectiles"};
     // Builds at most one magic effect from cell (x, y) to cell (targetX, targetY);
     // `flying` as the caller chooses its sound by it.
     void NewMagic(TActor* caster, int magicId, int effectNumber, int x, int y, int targetX, int targetY,

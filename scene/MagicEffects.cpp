@@ -8,11 +8,23 @@
 #include "core/SceneManager.h"
 #include "core/SoundManager.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
 #include "scene/CellGeometry.h"
 #include "scene/GameScene.h"
 #include "scene/SceneGlobals.h"
+
+void MagicEffectList::push_back(Ptr effect) {
+    if (!effect) return;
+    if (list_.size() <= kMaxEffects / 2) floodTold_ = false;
+    if (list_.size() >= kMaxEffects) {
+        if (!floodTold_) engine::log("%s: more than %zu at once; the oldest make way for new ones", what_, kMaxEffects);
+        floodTold_ = true;
+        list_.erase(list_.begin());
+    }
+    list_.push_back(std::move(effect));
+}
 
 namespace {
 

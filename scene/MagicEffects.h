@@ -5,7 +5,10 @@
 // them in its two lists (GameScene::MagicEffList and FlyObjectList), runs
 // them once per play step and deletes each when its Run answers false.
 // Effects name actors by object id, never by pointer. Main thread only.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -90,6 +93,41 @@ protected:
     static void OwnShift(int& x, int& y);
     // Within `within` px of the origin on both axes.
     bool Hidden(int within) const;
+};
+
+// One of the play scene's effect lists, oldest first. It holds at most
+// kMaxEffects: a full list lets its oldest effect go for a new one (logged
+// once while it stays full), so that what the server showed last is seen and
+// a flood of effect messages costs no more than the cap.
+class MagicEffectList {
+public:
+    using Ptr = std::unique_ptr<TMagicEff>;
+    using List = std::vector<Ptr>;
+    // Far more than a crowded fight shows at once; each is run and drawn every step.
+    static constexpr size_t kMaxEffects = 512;
+
+    // `what` names the list in the log line.
+    explicit MagicEffectList(const char* what) : what_(what) {}
+
+    void push_back(Ptr effect);
+    void emplace_back(TMagicEff* effect) { push_back(Ptr(effect)); }
+    List::iterator erase(List::const_iterator at) { return list_.erase(at); }
+    void clear() { list_.clear(); }
+
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    const Ptr& operator[](size_t i) const { return list_[i]; }
+    const Ptr& front() const { return list_.front(); }
+    const Ptr& back() const { return list_.back(); }
+    List::iterator begin() { return list_.begin(); }
+    List::iterator end() { return list_.end(); }
+    List::const_iterator begin() const { return list_.begin(); }
+    List::const_iterator end() const { return list_.end(); }
+
+private:
+    List list_;
+    const char* what_;
+    bool floodTold_ = false;
 };
 
 // A frame run fixed to a map cell (magic id 111, type 2), 30 ms per frame,
