@@ -8,6 +8,7 @@
 #include "core/Saturate.h"
 #include "core/SceneManager.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "images/DrawRoutines.h"
 #include "images/ImageLibs.h"
 #include "scene/GameScene.h"
@@ -121,16 +122,45 @@ void TClEvent::RunEff() {
 
 TClEventManager::~TClEventManager() = default;
 
+namespace {
+
+uint64_t Pair(int32_t a, int32_t b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); }
+
+} // namespace
+
+void TClEventManager::Unindex(const TClEvent* e) {
+    if (auto it = byIdType_.find(Pair(e->Id, e->Type)); it != byIdType_.end() && it->second == e) byIdType_.erase(it);
+    if (e->Type != 4) return;
+    if (auto it = fireByCell_.find(Pair(e->X, e->Y)); it != fireByCell_.end() && it->second == e) fireByCell_.erase(it);
+}
+
+template <class Pred>
+void TClEventManager::EraseIf(Pred pred) {
+    std::erase_if(events_, [&](const std::unique_ptr<TClEvent>& e) {
+        if (!pred(*e)) return false;
+        Unindex(e.get());
+        return true;
+    });
+}
+
 TClEvent* TClEventManager::AddEvent(TClEvent* event) {
     if (!event) return nullptr;
-    for (const auto& e : EventList) {
-        if ((e->Id == event->Id && e->Type == event->Type) ||
-            (e->Type == 4 && event->Type == 4 && e->X == event->X && e->Y == event->Y)) {
-            delete event;
-            return nullptr;
-        }
+    if (byIdType_.count(Pair(event->Id, event->Type)) ||
+        (event->Type == 4 && fireByCell_.count(Pair(event->X, event->Y)))) {
+        delete event;
+        return nullptr;
     }
-    EventList.emplace_back(event);
+    if (events_.size() <= kMaxEvents / 2) floodTold_ = false;
+    if (events_.size() >= kMaxEvents) {
+        if (!floodTold_)
+            engine::log("ground events: more than %zu in view; the oldest make way for new ones", kMaxEvents);
+        floodTold_ = true;
+        Unindex(events_.front().get());
+        events_.erase(events_.begin());
+    }
+    events_.emplace_back(event);
+    byIdType_.emplace(Pair(event->Id, event->Type), event);
+    if (event->Type == 4) fireByCell_.emplace(Pair(event->X, event->Y), event);
     return event;
 }
 
@@ -140,37 +170,45 @@ TClEvent* TClEventManager::AddEnEvent(TClEvent* event) {
 }
 
 void TClEventManager::DelEvent(TClEvent* event) {
-    std::erase_if(EventList, [event](const auto& e) { return e.get() == event; });
+    EraseIf([event](const TClEvent& e) { return &e == event; });
 }
 
 void TClEventManager::DelEventById(int id) {
-    auto it = std::find_if(EventList.begin(), EventList.end(), [id](const auto& e) {
+    auto it = std::find_if(events_.begin(), events_.end(), [id](const auto& e) {
         return e->Id == id && ((e->Type >= 1 && e->Type <= 18) || e->Type == 24 || e->Type == 25);
     });
-    if (it != EventList.end()) EventList.erase(it);
+    if (it == events_.end()) return;
+    Unindex(it->get());
+    events_.erase(it);
 }
 
 void TClEventManager::DelEventById2(int x, int y) {
-    auto it = std::find_if(EventList.begin(), EventList.end(),
+    auto it = std::find_if(events_.begin(), events_.end(),
                            [x, y](const auto& e) { return e->X == x && e->Y == y && e->Type >= 19; });
-    if (it != EventList.end()) EventList.erase(it);
+    if (it == events_.end()) return;
+    Unindex(it->get());
+    events_.erase(it);
 }
 
 TClEvent* TClEventManager::GetEvent(int x, int y, int type) const {
-    for (const auto& e : EventList)
+    for (const auto& e : events_)
         if (e->X == x && e->Y == y && e->Type == type) return e.get();
     return nullptr;
 }
 
-void TClEventManager::ClearEvents() { EventList.clear(); }
+void TClEventManager::ClearEvents() {
+    events_.clear();
+    byIdType_.clear();
+    fireByCell_.clear();
+}
 
 void TClEventManager::Execute() {
-    for (auto& e : EventList) e->Run();
+    for (auto& e : events_) e->Run();
     for (auto& e : EffectList) e->RunEff();
     for (size_t i = EffectList.size(); i-- > 0;)
         if (EffectList[i]->Id == 0) EffectList.erase(EffectList.begin() + long(i));
 }
 
 void TClEventManager::DelFarEvents(int x, int y, int range) {
-    std::erase_if(EventList, [=](const auto& e) { return std::abs(e->X - x) > range || std::abs(e->Y - y) > range; });
+    EraseIf([=](const TClEvent& e) { return std::abs(e.X - x) > range || std::abs(e.Y - y) > range; });
 }

@@ -4,8 +4,10 @@
 // play step and drawn in the map pass; effect events (a hit marker, type 1,
 // and a floating hit-point change, type 2) are drawn once as self-animating
 // nodes on the play layer's effect layer. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -40,13 +42,19 @@ public:
 
 class TClEventManager {
 public:
+    // Map events kept at once: one on every cell of the 31 x 31 kept around
+    // the own actor fits. Past it the oldest goes, so that what the server
+    // placed last is seen.
+    static constexpr size_t kMaxEvents = 1024;
+
     TClEventManager() = default;
     virtual ~TClEventManager();
     TClEventManager(const TClEventManager&) = delete;
     TClEventManager& operator=(const TClEventManager&) = delete;
 
     // Takes the event; null (and the event deleted) when one with the same id
-    // and type, or a type-4 event on the same cell, is already there.
+    // and type, or a type-4 event on the same cell, is already there. A full
+    // list lets its oldest event go first (logged once while it stays full).
     TClEvent* AddEvent(TClEvent* event);
     TClEvent* AddEnEvent(TClEvent* event);
     void DelEvent(TClEvent* event);
@@ -58,8 +66,23 @@ public:
     // Deletes every map event more than `range` columns or rows from the cell.
     void DelFarEvents(int x, int y, int range);
 
-    std::vector<std::unique_ptr<TClEvent>> EventList;   // map events, oldest first
+    // The map events, oldest first.
+    const std::vector<std::unique_ptr<TClEvent>>& Events() const { return events_; }
+
     std::vector<std::unique_ptr<TClEvent>> EffectList;  // effect events
+
+private:
+    // Drops the events that answer true, with their index entries.
+    template <class Pred>
+    void EraseIf(Pred pred);
+    void Unindex(const TClEvent* event);
+
+    std::vector<std::unique_ptr<TClEvent>> events_;
+    // The held events by id and type, and the type-4 events by cell, so that
+    // an add finds its duplicate without going through the list.
+    std::unordered_map<uint64_t, const TClEvent*> byIdType_;
+    std::unordered_map<uint64_t, const TClEvent*> fireByCell_;
+    bool floodTold_ = false;
 };
 
 extern TClEventManager EventMan;

@@ -1,5 +1,4 @@
 // The upkeep of the play layer's two effect lists and of the ground events.
-#include <cstdlib>
 
 #include "actors/Actor.h"
 #include "actors/ClEvent.h"
@@ -43,7 +42,7 @@ void GameScene::CleanMagci() {
     m_StringList.FreeAllBut(StringList::kFreeName);
     engine::Layer* layer = GetEffectLayer();
     if (!layer) return;
-    for (const auto& e : EventMan.EventList) {
+    for (const auto& e : EventMan.Events()) {
         if (!e || e->Id < kNodeEventIdBase) continue;
         if (engine::Node* node = layer->getChildByTag(e->Id)) {
             node->setVisible(false);
@@ -54,7 +53,5 @@ void GameScene::CleanMagci() {
 
 void GameScene::clearEvent() {
     if (!g_MySelf) return;
-    const int x = g_MySelf->CellX, y = g_MySelf->CellY;
-    std::erase_if(EventMan.EventList,
-                  [=](const auto& e) { return !e || std::abs(e->X - x) > 15 || std::abs(e->Y - y) >= 16; });
+    EventMan.DelFarEvents(g_MySelf->CellX, g_MySelf->CellY, 15);
 }

@@ -200,7 +200,7 @@ void GameScene::renderTileMap() {
     int sx, sy;
 
     // 5: ground events of types 1 to 4.
-    for (auto& e : EventMan.EventList)
+    for (auto& e : EventMan.Events())
         if (e->Type >= 1 && e->Type <= 4 && InRange(e->X, e->Y, *own)) {
             v.ScreenPoint(e->X, e->Y, sx, sy);
             e->DrawEvent(layer, sx, sy);
@@ -286,7 +286,7 @@ void GameScene::renderTileMap() {
         for (auto& f : FlyObjectList)
             if (f->Images && InRange(f->MapX, f->MapY, *own)) f->DrawEff(layer);
     }
-    for (auto& e : EventMan.EventList)
+    for (auto& e : EventMan.Events())
         if (e->Type >= 5 && InRange(e->X, e->Y, *own)) {
             v.ScreenPoint(e->X, e->Y, sx, sy);
             e->DrawEvent(layer, sx, sy);

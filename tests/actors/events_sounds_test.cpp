@@ -26,24 +26,24 @@ TEST_F(Events, AddRejectsDuplicatesAndDeletesByIdAndCell) {
     EXPECT_NE(EventMan.AddEvent(new TClEvent(6, 3, 3, 4, 0)), nullptr);
     EXPECT_EQ(EventMan.AddEvent(new TClEvent(7, 3, 3, 4, 0)), nullptr); // a second type 4 on the cell
     EXPECT_NE(EventMan.AddEvent(new TClEvent(8, 4, 4, 20, 0)), nullptr);
-    EXPECT_EQ(EventMan.EventList.size(), 4u);
+    EXPECT_EQ(EventMan.Events().size(), 4u);
 
     EventMan.DelEventById(8); // type 20 is never matched by id
-    EXPECT_EQ(EventMan.EventList.size(), 4u);
+    EXPECT_EQ(EventMan.Events().size(), 4u);
     EventMan.DelEventById2(1, 1); // only type 19 and above by cell
-    EXPECT_EQ(EventMan.EventList.size(), 4u);
+    EXPECT_EQ(EventMan.Events().size(), 4u);
     EventMan.DelEventById2(4, 4);
     EXPECT_EQ(EventMan.GetEvent(4, 4, 20), nullptr);
     EventMan.DelEventById(5);
     EXPECT_EQ(EventMan.GetEvent(1, 1, 7), nullptr);
     EXPECT_NE(EventMan.GetEvent(2, 2, 8), nullptr);
     EventMan.DelEventById(12345);
-    EXPECT_EQ(EventMan.EventList.size(), 2u);
+    EXPECT_EQ(EventMan.Events().size(), 2u);
 
     // Clearing the map events leaves the effect events alone.
     EventMan.AddEnEvent(new TClEvent(10000000, 5, 5, 1, 0));
     EventMan.ClearEvents();
-    EXPECT_TRUE(EventMan.EventList.empty());
+    EXPECT_TRUE(EventMan.Events().empty());
     EXPECT_EQ(EventMan.EffectList.size(), 1u);
 }
 
@@ -116,9 +116,9 @@ TEST_F(Events, FarEventsAreDeleted) {
     EventMan.AddEvent(new TClEvent(3, 10, 25, 7, 0));
     EventMan.AddEvent(new TClEvent(4, 10, 26, 7, 0));
     EventMan.DelFarEvents(10, 10, 15);
-    ASSERT_EQ(EventMan.EventList.size(), 2u);
-    EXPECT_EQ(EventMan.EventList[0]->Id, 1);
-    EXPECT_EQ(EventMan.EventList[1]->Id, 3);
+    ASSERT_EQ(EventMan.Events().size(), 2u);
+    EXPECT_EQ(EventMan.Events()[0]->Id, 1);
+    EXPECT_EQ(EventMan.Events()[1]->Id, 3);
 }
 
 class ActorSounds : public ActorsFixture {};

@@ -158,10 +158,10 @@ TEST_F(SkeletonLine, DigOutHoleAndWarriorElfEffect) {
     zombie->CurAction = 20;
     zombie->RunFrameAction(6);
     zombie->RunFrameAction(6); // the duplicate is dropped by the ground events
-    ASSERT_EQ(EventMan.EventList.size(), 1u);
-    EXPECT_EQ(EventMan.EventList[0]->Id, 777);
-    EXPECT_EQ(EventMan.EventList[0]->Type, 1);
-    EXPECT_EQ(EventMan.EventList[0]->FrameBase, 3);
+    ASSERT_EQ(EventMan.Events().size(), 1u);
+    EXPECT_EQ(EventMan.Events()[0]->Id, 777);
+    EXPECT_EQ(EventMan.Events()[0]->Type, 1);
+    EXPECT_EQ(EventMan.Events()[0]->FrameBase, 3);
 
     auto elf = Make(55);
     elf->CurAction = 14;

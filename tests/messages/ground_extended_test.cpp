@@ -74,22 +74,22 @@ TEST_F(GroundExtendedTest, GroundEventsTakeTheirTypeAndValueAndSoundWhetherTaken
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " type " + std::to_string(c.type));
         Deliver(Message(c.code, c.id, c.type, 40, 50, 0, c.body));
-        ASSERT_EQ(EventMan.EventList.size(), c.eventsAfter);
-        const TClEvent& last = *EventMan.EventList.back();
+        ASSERT_EQ(EventMan.Events().size(), c.eventsAfter);
+        const TClEvent& last = *EventMan.Events().back();
         EXPECT_EQ(last.Param, c.param);
         EXPECT_EQ(Played(), c.played);
     }
-    const TClEvent& first = *EventMan.EventList.front();
+    const TClEvent& first = *EventMan.Events().front();
     EXPECT_EQ(first.Id, 1);
     EXPECT_EQ(first.X, 40);
     EXPECT_EQ(first.Y, 50);
     EXPECT_EQ(first.Type, 15);
 
     Deliver(Message(805, 2));
-    EXPECT_EQ(EventMan.EventList.size(), 8u);
+    EXPECT_EQ(EventMan.Events().size(), 8u);
     Deliver(Message(804, 9, 20, 60, 61, 0, Value(0)));
     Deliver(Message(9703, 0, 0, 60, 61));
-    EXPECT_EQ(EventMan.EventList.size(), 8u);
+    EXPECT_EQ(EventMan.Events().size(), 8u);
 }
 
 TEST_F(GroundExtendedTest, RushNameTextSetsNameLinesGuildAndColourOnlyWithThreePieces) {

@@ -91,7 +91,7 @@ TEST_F(FrameLoop, GroundEventsMoreThanFifteenCellsAwayArePruned) {
     EventMan.AddEvent(new TClEvent(4, 85, 85, 3, 0));
     game_->PlayScene_optimize(0.016f);
     std::vector<int> kept;
-    for (const auto& e : EventMan.EventList) kept.push_back(e->Id);
+    for (const auto& e : EventMan.Events()) kept.push_back(e->Id);
     EXPECT_EQ(kept, (std::vector<int>{1, 4}));
 }
 

@@ -256,9 +256,9 @@ TEST_F(MagicFactory, CleaningDropsEveryEffectAndFarEventsGo) {
     EventMan.AddEvent(new TClEvent(3, 85, 100, 3, 0));
     EventMan.AddEvent(new TClEvent(4, 84, 100, 3, 0));
     game_->clearEvent();
-    ASSERT_EQ(EventMan.EventList.size(), 2u);
-    EXPECT_EQ(EventMan.EventList[0]->Id, 1);
-    EXPECT_EQ(EventMan.EventList[1]->Id, 3);
+    ASSERT_EQ(EventMan.Events().size(), 2u);
+    EXPECT_EQ(EventMan.Events()[0]->Id, 1);
+    EXPECT_EQ(EventMan.Events()[1]->Id, 3);
 }
 
 } // namespace

@@ -470,7 +470,8 @@ private:
 };
 
 std::unique_ptr<TClEvent> Event(int type, int x, int y, testsupport::DecodedFrame& picture) {
-    auto e = std::make_unique<TClEvent>(type * 100, x, y, type, 0);
+    static int id = 0;
+    auto e = std::make_unique<TClEvent>(++id, x, y, type, 0);
     e->CurImage = &picture.slot;
     return e;
 }
@@ -480,9 +481,9 @@ std::unique_ptr<TClEvent> Event(int type, int x, int y, testsupport::DecodedFram
 TEST_F(RenderFrameTest, GroundEventsAndEffectsComeInTheirPassesAndHiddenEffectsStayHidden) {
     MakeMap(GroundCell, 30, 20);
     testsupport::DecodedFrame early(26, 26, 980001), late(28, 28, 980002);
-    EventMan.EventList.push_back(Event(3, 31, 21, early));
-    EventMan.EventList.push_back(Event(6, 29, 19, late));
-    EventMan.EventList.push_back(Event(6, 30 + 13, 20, late)); // out of view
+    EventMan.AddEvent(Event(3, 31, 21, early).release());
+    EventMan.AddEvent(Event(6, 29, 19, late).release());
+    EventMan.AddEvent(Event(6, 30 + 13, 20, late).release()); // out of view
     game_->MagicEffList.push_back(std::make_unique<MarkEffect>(40, 1160, 0)); // (a)
     game_->MagicEffList.push_back(std::make_unique<MarkEffect>(42, 1160, 7)); // follows an actor: (e)
     game_->MagicEffList.push_back(std::make_unique<MarkEffect>(44, 5, 0));    // (e)
@@ -521,7 +522,7 @@ TEST_F(RenderFrameTest, GroundEventsAndEffectsComeInTheirPassesAndHiddenEffectsS
     for (const char* hidden : {"40x12", "42x12", "44x12", "46x12", "33x12"}) EXPECT_EQ(Count(t, hidden), 0) << hidden;
     game_->MagicEffList.clear();
     game_->FlyObjectList.clear();
-    EventMan.EventList.clear();
+    EventMan.ClearEvents();
 }
 
 TEST(HPBarFrameTest, TheBarFrameFollowsTheFilledThirtiethsAndTheRace) {
