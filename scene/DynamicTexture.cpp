@@ -166,7 +166,8 @@ void DynamicTexture::Begin() {
     tagged_.clear();
     ended_ = false;
     ownPool_.next = 0;
-    if (frame_ % kOwnIdleCheckFrames == 0) TrimOwnTextures(true);
+    // What the last frame drew past the budget goes now (the end of the list only).
+    TrimOwnTextures(frame_ % kOwnIdleCheckFrames == 0);
     for (int i = 0; i < kAtlasCount; ++i) {
         Atlas& a = atlases_[i];
         a.pool.next = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "actors/ActorOptions.h"
 #include "actors/ClEvent.h"
 #include "messages/BodyRecords.h"
 #include "messages/MapState.h"
@@ -90,6 +91,72 @@ TEST_F(GroundExtendedTest, GroundEventsTakeTheirTypeAndValueAndSoundWhetherTaken
     Deliver(Message(804, 9, 20, 60, 61, 0, Value(0)));
     Deliver(Message(9703, 0, 0, 60, 61));
     EXPECT_EQ(EventMan.Events().size(), 8u);
+}
+
+TEST_F(GroundExtendedTest, AFloodOfGroundEventsKeepsTheNewestUpToTheCap) {
+    // Every event a new id on a cell around (40, 50), all within what is kept by distance.
+    const int sent = int(TClEventManager::kMaxEvents) + 700;
+    auto cell = [](int i, int& x, int& y) {
+        x = 25 + i % 31;
+        y = 35 + (i / 31) % 31;
+    };
+    for (int i = 1; i <= sent; ++i) {
+        int x, y;
+        cell(i, x, y);
+        Deliver(Message(804, i, 7, x, y, 0, Value(uint32_t(i))));
+    }
+    const auto& events = EventMan.Events();
+    ASSERT_EQ(events.size(), TClEventManager::kMaxEvents);
+    EXPECT_EQ(events.front()->Id, sent - int(TClEventManager::kMaxEvents) + 1);
+    EXPECT_EQ(events.back()->Id, sent);
+    EXPECT_EQ(events.back()->Param, sent & 0xFFFF);
+    EXPECT_EQ(Logged("ground events: more than"), 1u);
+
+    // A dropped event is no duplicate any more; a kept one still is.
+    Deliver(Message(804, 1, 7, 40, 50, 0, Value(1)));
+    EXPECT_EQ(events.back()->Id, 1);
+    Deliver(Message(804, sent, 7, 40, 50, 0, Value(1)));
+    EXPECT_EQ(events.back()->Id, 1);
+    ASSERT_EQ(events.size(), TClEventManager::kMaxEvents);
+    // Removing by id leaves the index right: the same id and type is taken again.
+    Deliver(Message(805, sent));
+    Deliver(Message(804, sent, 7, 41, 51, 0, Value(2)));
+    EXPECT_EQ(events.back()->Id, sent);
+    EXPECT_EQ(events.back()->X, 41);
+
+    // Once the list has emptied, a new flood is told again.
+    EventMan.DelFarEvents(1000, 1000, 15);
+    EXPECT_TRUE(events.empty());
+    for (int i = 1; i <= sent; ++i) Deliver(Message(804, i, 4, 40, 50 + i % 20, 0, Value(0)));
+    EXPECT_EQ(events.size(), 20u); // one fire (type 4) per cell
+    for (int i = 1; i <= sent; ++i) Deliver(Message(804, i, 8, 40, 50, 0, Value(0)));
+    EXPECT_EQ(events.size(), TClEventManager::kMaxEvents);
+    EXPECT_EQ(events.back()->Id, sent);
+    EXPECT_EQ(Logged("ground events: more than"), 2u);
+    // The fires made way too: their cells take a fire again.
+    Deliver(Message(804, 1, 4, 40, 51, 0, Value(0)));
+    EXPECT_NE(EventMan.GetEvent(40, 51, 4), nullptr);
+}
+
+TEST_F(GroundExtendedTest, AFloodOfCellEffectsKeepsTheNewestUpToTheCap) {
+    LogOn(9, 40, 50);
+    const bool hidden = g_AutoPut1;
+    g_AutoPut1 = false; // the effects of others are shown
+    // Drawn effects (2) and cell magics (5: two thunder bolts, never a repeated spell), each on its own cell.
+    const int sent = int(MagicEffectList::kMaxEffects) + 300;
+    for (int i = 0; i < sent; ++i) Deliver(Message(716, 0, 30 + i % 20, 40 + i / 20, i % 2 ? 5 : 2));
+    auto& effects = game()->MagicEffList;
+    ASSERT_EQ(effects.size(), MagicEffectList::kMaxEffects);
+    const int last = sent - 1;
+    EXPECT_EQ(effects.back()->MagicId, 111); // the last message's second bolt
+    EXPECT_EQ(effects.back()->MapX, 30 + last % 20);
+    EXPECT_EQ(effects.back()->MapY, 40 + last / 20);
+    EXPECT_EQ(Logged("magic effects: more than"), 1u);
+    // A play step runs what is kept; what is left stays under the cap.
+    game()->updateMagicEffect();
+    EXPECT_LE(effects.size(), MagicEffectList::kMaxEffects);
+    effects.clear();
+    g_AutoPut1 = hidden;
 }
 
 TEST_F(GroundExtendedTest, RushNameTextSetsNameLinesGuildAndColourOnlyWithThreePieces) {

@@ -133,6 +133,38 @@ TEST_F(Atlases, OwnTexturesAreKeyedAndRoundedDownToEvenSizes) {
     EXPECT_EQ(dt.PoolSize(-1), 2u);
 }
 
+TEST_F(Atlases, OwnTexturesNotDrawnForAWhileAreLetGoAndMadeAgainWhenDrawn) {
+    DynamicTexture dt;
+    Frame once(301, 99, 4242), often(400, 300, 4343);
+    dt.Begin();
+    engine::Sprite* a = dt.FindOrCreateAtlas(&once.slot, -1, 4242);
+    engine::Sprite* b = dt.FindOrCreateAtlas(&often.slot, -1, 4343);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    dt.End();
+    EXPECT_EQ(dt.OwnTextureCount(), 2u);
+    EXPECT_EQ(dt.OwnTextureBytes(), size_t(301 * 99 + 400 * 300) * 4);
+    // Frames that draw only the other picture: the pool sprite not handed out
+    // lets its texture go at once, the texture itself goes once it has idled.
+    for (unsigned f = 0; f <= DynamicTexture::kOwnIdleFrames + DynamicTexture::kOwnIdleCheckFrames; ++f) {
+        dt.Begin();
+        ASSERT_EQ(dt.FindOrCreateAtlas(&often.slot, -1, 4343), a);
+        dt.End();
+        EXPECT_EQ(b->getTexture(), nullptr);
+    }
+    EXPECT_EQ(dt.OwnTextureCount(), 1u);
+    EXPECT_EQ(dt.OwnTextureBytes(), size_t(400 * 300) * 4);
+    // Drawn again, it is copied again.
+    dt.Begin();
+    dt.FindOrCreateAtlas(&often.slot, -1, 4343);
+    engine::Sprite* again = dt.FindOrCreateAtlas(&once.slot, -1, 4242);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->getTexture(), nullptr);
+    EXPECT_EQ(again->getTextureRect(), engine::Rect(0, 0, 300, 98));
+    EXPECT_EQ(again->getTexture()->getPixel(5, 5), engine::Color4B(200, 0, 0, 255));
+    EXPECT_EQ(dt.OwnTextureCount(), 2u);
+}
+
 TEST_F(Atlases, WhatCannotBePlaced) {
     DynamicTexture dt;
     Frame f(8, 8);

@@ -469,6 +469,16 @@ private:
     testsupport::DecodedFrame mark_;
 };
 
+// An effect that draws a picture it does not own, as a library frame is drawn.
+class PictureEffect : public TMagicEff {
+public:
+    explicit PictureEffect(TDXTextureSurface& picture) : TMagicEff(0, 0, 0, 0, 0, 0, 0, false, 0), picture_(picture) {}
+    void DrawEff(engine::Node* node) override { DrawBlend(node, 100, 100, &picture_, 1, nullptr, 0); }
+
+private:
+    TDXTextureSurface& picture_;
+};
+
 std::unique_ptr<TClEvent> Event(int type, int x, int y, testsupport::DecodedFrame& picture) {
     static int id = 0;
     auto e = std::make_unique<TClEvent>(++id, x, y, type, 0);
@@ -523,6 +533,59 @@ TEST_F(RenderFrameTest, GroundEventsAndEffectsComeInTheirPassesAndHiddenEffectsS
     game_->MagicEffList.clear();
     game_->FlyObjectList.clear();
     EventMan.ClearEvents();
+}
+
+TEST_F(RenderFrameTest, EffectAfterEffectOfLargePicturesKeepsTheirOwnTexturesWithinTheBudget) {
+    MakeMap(GroundCell, 30, 20);
+    g_AutoPut1 = false;
+    const DynamicTexture* dt = game_->m_pDynamicTexture;
+    // Blended pictures this large get a texture of their own each.
+    constexpr int kSide = 1000;
+    const size_t each = size_t(kSide) * kSide * 4;
+    const int count = int(DynamicTexture::kOwnTextureBudget / each) + 4;
+    const std::string drawn = std::to_string(kSide) + "x" + std::to_string(kSide);
+    std::vector<std::unique_ptr<testsupport::DecodedFrame>> pictures;
+    for (int i = 0; i < count; ++i) pictures.push_back(std::make_unique<testsupport::DecodedFrame>(kSide, kSide, 990000 + i));
+    // What the frame drew, through the renderer's records.
+    auto shownTexture = [&]() -> const engine::Texture2D* {
+        for (const auto& r : renderer_.records())
+            if (r.node && r.node->getParent() == game_->GetEffectLayer() && r.sourceRect.size.width == kSide)
+                return r.texture.get();
+        return nullptr;
+    };
+    auto show = [&](std::initializer_list<int> which) {
+        game_->MagicEffList.clear();
+        for (int i : which) game_->MagicEffList.push_back(std::make_unique<PictureEffect>(pictures[size_t(i)]->slot));
+        RenderFrame();
+    };
+
+    // Effect after effect, each a new picture: the textures stay within the budget.
+    show({0});
+    const engine::Texture2D* first = shownTexture();
+    ASSERT_NE(first, nullptr);
+    const engine::Color4B firstPixel = first->getPixel(10, 10);
+    for (int i = 1; i < count; ++i) {
+        show({i});
+        ASSERT_EQ(Count(Trace(), drawn), 1) << i;
+        EXPECT_LE(dt->OwnTextureBytes(), DynamicTexture::kOwnTextureBudget) << i;
+    }
+    EXPECT_LT(dt->OwnTextureCount(), size_t(count));
+    // The first picture was let go; shown again it is copied again, the same pixels.
+    show({0});
+    ASSERT_EQ(Count(Trace(), drawn), 1);
+    ASSERT_NE(shownTexture(), nullptr);
+    EXPECT_EQ(shownTexture()->getPixel(10, 10), firstPixel);
+    EXPECT_LE(dt->OwnTextureBytes(), DynamicTexture::kOwnTextureBudget);
+
+    // One frame that shows more than the budget draws every picture; the next frame is within it again.
+    game_->MagicEffList.clear();
+    for (int i = 0; i < count; ++i) game_->MagicEffList.push_back(std::make_unique<PictureEffect>(pictures[size_t(i)]->slot));
+    RenderFrame();
+    EXPECT_EQ(Count(Trace(), drawn), count);
+    show({1});
+    EXPECT_EQ(Count(Trace(), drawn), 1);
+    EXPECT_LE(dt->OwnTextureBytes(), DynamicTexture::kOwnTextureBudget);
+    game_->MagicEffList.clear();
 }
 
 TEST(HPBarFrameTest, TheBarFrameFollowsTheFilledThirtiethsAndTheRace) {
