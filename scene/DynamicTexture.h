@@ -43,9 +43,10 @@ public:
     static constexpr int kTileTextureCount = 2; // 0 ground tiles, 1 small tiles and objects
     static constexpr int kTilePoolStart = 300;
     static constexpr int kGap = 2;
-    // Own textures: the pixels kept at most (a few dozen of the largest
-    // pictures), and the frames an undrawn one is kept (looked at every
-    // kOwnIdleCheckFrames), as the renderer does for pictures from files.
+    // Own textures: the pixels kept at most (sixteen pictures of 1000 x 1000;
+    // the renderer's copies follow them), and the frames an undrawn one is
+    // kept (looked at every kOwnIdleCheckFrames), as the renderer does for
+    // pictures from files.
     static constexpr size_t kOwnTextureBudget = size_t(64) << 20;
     static constexpr unsigned kOwnIdleFrames = 300, kOwnIdleCheckFrames = 60;
 
