@@ -81,7 +81,9 @@ TEST_F(LoginRepliesTest, EveryRefusalShowsItsTextInItsPanel) {
         EXPECT_EQ(shown, c.text) << c.code << " / " << c.object;
         EXPECT_EQ(c.chrSel ? loginPrompt() : chrSelPrompt(), "") << c.code << " / " << c.object;
         // After 527 confirming goes back to the login layer.
-        if (c.chrSel) EXPECT_EQ(chrSel_->GetPromptKind(), c.code == 527 ? 2 : 0) << c.code;
+        if (c.chrSel) {
+            EXPECT_EQ(chrSel_->GetPromptKind(), c.code == 527 ? 2 : 0) << c.code;
+        }
     }
     ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);

@@ -146,7 +146,9 @@ TEST_F(ItemRepliesTest, RemovalsAndUpdatesMatchByNameAndId) {
         DeliverItem(c.code, c.record);
         EXPECT_EQ(g_ItemArr[8] != nullptr, c.bagKept);
         EXPECT_EQ(g_UseItems[9].s.Name[0] != 0, c.wornKept);
-        if (c.bagKept) EXPECT_EQ(g_ItemArr[8]->Durability, c.durability);
+        if (c.bagKept) {
+            EXPECT_EQ(g_ItemArr[8]->Durability, c.durability);
+        }
     }
     // 9100 never adds an item the bag does not hold.
     ResetItemState();

@@ -129,8 +129,9 @@ TEST_F(PlayerMessages, ExperienceGainsPromptUnlessSmallOrFiltered) {
         EXPECT_EQ(g_MySelf->Ability.Experience, 5000 + c.gain);
         const size_t after = hud->GetLeftPrompts().size();
         EXPECT_EQ(after, before + (c.prompt ? 1 : 0)) << c.gain;
-        if (c.prompt && after > before)
+        if (c.prompt && after > before) {
             EXPECT_EQ(hud->GetLeftPrompts().back(), Gbk("<经验值增加:/F250>") + std::to_string(c.gain));
+        }
     }
 }
 
