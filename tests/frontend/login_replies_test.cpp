@@ -122,7 +122,7 @@ TEST_F(LoginRepliesTest, WhileReconnectingTheRoadIsReplayedSilently) {
 
 TEST_F(LoginRepliesTest, TheAcceptedLoginTakesAtMostSixServersAndChoosesTheFirst) {
     std::string pairs;
-    for (int i = 0; i < 10; ++i) pairs += "S" + std::to_string(i) + "/t" + std::to_string(i) + "/";
+    for (int i = 0; i < 10; ++i) pairs += std::string("S").append(std::to_string(i)) + "/t" + std::to_string(i) + "/";
     ScriptedServer server;
     server.accept().expect("server choice").expect("server choice");
     server.run();
