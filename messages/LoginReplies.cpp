@@ -229,7 +229,8 @@ void MsgProcessManager::ClientGetReceiveChrs(const std::string& body) {
 void MsgProcessManager::ClientGetStartPlay(const std::string& body) {
     std::string address;
     int port = 0;
-    if (!serverAddress(bodyPieces(body), 525, address, port)) {
+    const std::vector<std::string> pieces = bodyPieces(body);
+    if (!serverAddress(pieces, 525, address, port)) {
         // The character server is still connected: the player may enter
         // again (a running reconnection asks again by itself).
         if (!reconnecting()) chrSelPrompt(frontend::kConnectFailedText);

@@ -154,7 +154,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline bool decodeBlock64
         2,  1,  0,  6,  5,  4,  10, 9,  8,  14, 13, 12, 18, 17, 16, 22, 21, 20, 26, 25, 24, 30,
         29, 28, 34, 33, 32, 38, 37, 36, 42, 41, 40, 46, 45, 44, 50, 49, 48, 54, 53, 52, 58, 57,
         56, 62, 61, 60, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
-    const __m512i packed = _mm512_permutexvar_epi8(_mm512_load_si512(kOrder), quads);
+    // The zero-masked form with every lane kept is the same permute; the plain
+    // one starts from an undefined vector that GCC 12 reports as uninitialised.
+    const __m512i packed = _mm512_maskz_permutexvar_epi8(~__mmask64(0), _mm512_load_si512(kOrder), quads);
     _mm512_mask_storeu_epi8(to, (__mmask64(1) << 48) - 1, packed);
     return true;
 }

@@ -237,7 +237,7 @@ void GameScene::GameInitialize() {
     InitSceneDrawing();
     const engine::Size win = engine::Director::getInstance().getWinSize();
     if (m_pMainUILayer)
-        m_pMainUILayer->SetPromptUp(249, 1, "<" + std::to_string(int(win.width)) + "-" +
+        m_pMainUILayer->SetPromptUp(249, 1, std::string("<").append(std::to_string(int(win.width))) + "-" +
                                                 std::to_string(int(win.height)) + "/F251>");
 }
 

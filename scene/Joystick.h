@@ -44,7 +44,11 @@ public:
     bool Init1();
     bool Init2();
 
-    // `kind`: 0 single, 1 run, 2 walk.
+    // `kind`: 0 single, 1 run, 2 walk. The layer's own one-touch hooks stay
+    // as they are.
+    using engine::Layer::onTouchBegan;
+    using engine::Layer::onTouchMoved;
+    using engine::Layer::onTouchEnded;
     bool onTouchBegan(engine::Touch* touch, int kind);
     void onTouchMoved(engine::Touch* touch, int kind);
     bool onTouchEnded(engine::Touch* touch, int kind);

@@ -72,7 +72,8 @@ void TDrawScreen::HPText(const TActor& a, bool own, std::string& text) {
     if (!(hp < maxHp || own || level >= 50)) return;
     char buf[64];
     char* end = buf + sizeof buf;
-    char* p = std::to_chars(buf, end, hp).ptr;
+    // The bound keeps room for the '/' after the first number.
+    char* p = std::to_chars(buf, end - 1, hp).ptr;
     *p++ = '/';
     p = std::to_chars(p, end, maxHp).ptr;
     if (g_boFilterAutoItemShow && a.Race == kRaceHuman) {

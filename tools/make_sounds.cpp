@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     int failed = 0;
     size_t total = 0;
     std::set<std::string> files;
-    std::map<std::vector<uint8_t>, std::string> seen; // every file sounds different
+    std::map<std::string, std::string> seen; // every file sounds different
     for (const sounds::Sound& s : catalogue.sounds) {
         if (!files.insert(s.file).second) {
             std::fprintf(stderr, "make_sounds: %s is made twice\n", s.file.c_str());
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        if (auto [it, fresh] = seen.emplace(mp3, s.file); !fresh) {
+        if (auto [it, fresh] = seen.emplace(std::string(mp3.begin(), mp3.end()), s.file); !fresh) {
             std::fprintf(stderr, "make_sounds: %s is the same as %s\n", s.file.c_str(), it->second.c_str());
             ++failed;
         }

@@ -37,7 +37,7 @@ void ActorsFixture::SetUp() {
     sm->SoundMap.clear();
     sm->SoundPath = "";
     sm->SoundCount = 20000;
-    for (int i = 0; i < 20000; ++i) sm->SoundMap[i] = "s" + std::to_string(i) + ".wav";
+    for (int i = 0; i < 20000; ++i) sm->SoundMap[i] = std::string("s").append(std::to_string(i)) + ".wav";
     engine::FileUtils::createDirectory(dataDir_ + "wav");
     director().setRenderer(&renderer_);
 }

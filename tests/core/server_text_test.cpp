@@ -57,7 +57,9 @@ TEST(ServerText, ACutLeavesNoMarkupTagOpen) {
         EXPECT_LE(kept.size(), c.limit);
         for (const MarkupLine& line : ParseMarkup(kept))
             for (const MarkupRun& run : line)
-                if (c.text.find('>') != std::string::npos) EXPECT_NE(run.kind, MarkupRun::Unclosed);
+                if (c.text.find('>') != std::string::npos) {
+                    EXPECT_NE(run.kind, MarkupRun::Unclosed);
+                }
     }
 }
 

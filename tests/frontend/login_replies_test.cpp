@@ -81,7 +81,9 @@ TEST_F(LoginRepliesTest, EveryRefusalShowsItsTextInItsPanel) {
         EXPECT_EQ(shown, c.text) << c.code << " / " << c.object;
         EXPECT_EQ(c.chrSel ? loginPrompt() : chrSelPrompt(), "") << c.code << " / " << c.object;
         // After 527 confirming goes back to the login layer.
-        if (c.chrSel) EXPECT_EQ(chrSel_->GetPromptKind(), c.code == 527 ? 2 : 0) << c.code;
+        if (c.chrSel) {
+            EXPECT_EQ(chrSel_->GetPromptKind(), c.code == 527 ? 2 : 0) << c.code;
+        }
     }
     ASSERT_TRUE(server.waitDone(testsupport::kRealTimeBoundMs));
     expectNoFailures(server);
@@ -120,7 +122,7 @@ TEST_F(LoginRepliesTest, WhileReconnectingTheRoadIsReplayedSilently) {
 
 TEST_F(LoginRepliesTest, TheAcceptedLoginTakesAtMostSixServersAndChoosesTheFirst) {
     std::string pairs;
-    for (int i = 0; i < 10; ++i) pairs += "S" + std::to_string(i) + "/t" + std::to_string(i) + "/";
+    for (int i = 0; i < 10; ++i) pairs += std::string("S").append(std::to_string(i)) + "/t" + std::to_string(i) + "/";
     ScriptedServer server;
     server.accept().expect("server choice").expect("server choice");
     server.run();

@@ -16,7 +16,7 @@ std::string gbk(const char* utf8) { return CharsetConvert::u2a(utf8); }
 
 // A death notice as the server words it: "#" + killer, cost, seconds.
 std::string notice(int cost, int seconds) {
-    return "#" + gbk("强盗") + "," + std::to_string(cost) + "," + std::to_string(seconds);
+    return std::string("#").append(gbk("强盗")) + "," + std::to_string(cost) + "," + std::to_string(seconds);
 }
 
 class DeathPanel : public hudtest::HudFixture {
@@ -56,7 +56,7 @@ TEST_F(DeathPanel, NoticeFillsTheLinesAndTheCountdownShowsEachSecond) {
 TEST_F(DeathPanel, SecondNoticeRestartsTheSecondsOfTheOneCountdown) {
     panel_->Resurrection(0, notice(50, 10));
     tick(3);
-    panel_->Resurrection(0, "#" + gbk("刺客") + ",80,20");
+    panel_->Resurrection(0, std::string("#").append(gbk("刺客")) + ",80,20");
     EXPECT_EQ(line("Assassin"), "你被[刺客]杀死了！");
     EXPECT_EQ(line("Timing"), "20秒");
     tick();
@@ -72,8 +72,8 @@ TEST_F(DeathPanel, NoticesItCannotReadChangeNothing) {
         {"another kind", 1, notice(50, 10)},
         {"empty", 0, ""},
         {"first character only", 0, "#"},
-        {"two pieces", 0, "#" + gbk("强盗") + ",50"},
-        {"empty pieces do not count", 0, "#" + gbk("强盗") + ",,50,"},
+        {"two pieces", 0, std::string("#").append(gbk("强盗")) + ",50"},
+        {"empty pieces do not count", 0, std::string("#").append(gbk("强盗")) + ",,50,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +87,7 @@ TEST_F(DeathPanel, NoticesItCannotReadChangeNothing) {
 }
 
 TEST_F(DeathPanel, NonNumericCostAndSecondsCountAsZero) {
-    panel_->Resurrection(0, "#" + gbk("强盗") + ",many,soon");
+    panel_->Resurrection(0, std::string("#").append(gbk("强盗")) + ",many,soon");
     EXPECT_TRUE(panel()->isVisible());
     EXPECT_EQ(tag("Useitem"), 0);
     EXPECT_EQ(tag("Timing"), 0);

@@ -212,7 +212,9 @@ TEST_F(TeamList, TappingAMemberTogglesItsPopUpAndADragOpensNone) {
         s.act();
         EXPECT_EQ(popup->isVisible(), s.shown);
         EXPECT_EQ(text(popup, "name"), s.shownName);
-        if (s.shown) EXPECT_EQ(popup->getPosition(), engine::Vec2(265, 18));
+        if (s.shown) {
+            EXPECT_EQ(popup->getPosition(), engine::Vec2(265, 18));
+        }
     }
 }
 

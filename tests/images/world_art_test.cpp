@@ -81,7 +81,7 @@ TEST_F(WorldArt, TheHumanHasEveryRunOfItsActionsInEveryDirectionInAllThreeLayers
     // Stand, walk, run, battle stance, hit, spell, struck and die.
     for (int record : {0, 1, 2, 5, 6, 12, 14, 15}) {
         const TActionFrames& run = HA[record];
-        std::set<std::vector<uint8_t>> seen;
+        std::set<std::string> seen;
         for (int d = 0; d < 8; ++d)
             for (int i = 0; i < run.FrameCount; ++i) {
                 const int f = run.DirStart(d) + i;
@@ -96,7 +96,7 @@ TEST_F(WorldArt, TheHumanHasEveryRunOfItsActionsInEveryDirectionInAllThreeLayers
                     EXPECT_EQ(layer.header.Width, b->second.header.Width);
                 }
                 EXPECT_EQ(2 * b->second.header.OffsetX + b->second.header.Width, 48) << "centred on the cell";
-                EXPECT_TRUE(seen.insert(b->second.picture).second) << "a body frame like another of the action";
+                EXPECT_TRUE(seen.insert(std::string(b->second.picture.begin(), b->second.picture.end())).second) << "a body frame like another of the action";
             }
     }
 }

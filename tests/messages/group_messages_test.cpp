@@ -281,7 +281,9 @@ TEST_F(GroupMessagesTest, StorageAnswersTakeTheOldestQueuedItemAndTakeBacksTheWa
         for (TClientItem* item : g_SaveItemList) stored += item && ItemName(*item) == "box";
         EXPECT_EQ(stored, c.inStorage);
         EXPECT_EQ(g_TakeBackItemWait, nullptr);
-        if (c.queued && !takeBack) EXPECT_EQ(g_StorageSendQueue.size(), 1u);
+        if (c.queued && !takeBack) {
+            EXPECT_EQ(g_StorageSendQueue.size(), 1u);
+        }
         EXPECT_EQ(Calls(UI_DEPOT), (Strings{"refresh"}));
     }
     Deliver(Message(704, 3, 0, 2, 0, 5));

@@ -107,7 +107,7 @@ TEST_F(ItemRoundTripTest, DropAcceptedEndsTheRecordAndRefusedPutsItBack) {
 
     // Refused with a full bag: the record is freed, not lost to nobody.
     for (int s = 0; s < kBagSlots; ++s)
-        if (!g_ItemArr[s]) g_ItemArr[s] = NewItem("x" + std::to_string(s), 100 + s, 5);
+        if (!g_ItemArr[s]) g_ItemArr[s] = NewItem(std::string("x").append(std::to_string(s)), 100 + s, 5);
     g_EatingItem = NewItem("heavy", 6, 5);
     Deliver(Message(601));
     EXPECT_EQ(g_EatingItem, nullptr);

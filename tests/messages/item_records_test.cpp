@@ -80,7 +80,7 @@ TEST_F(ItemRepliesTest, AddedItemsJoinTheBagRegisterTheirFilterAndEndAMerchantWa
 
     // A full bag refuses: the record is freed (the sanitizer sees any leak).
     for (int s = 0; s < kBagSlots; ++s)
-        if (!g_ItemArr[s]) g_ItemArr[s] = NewItem("x" + std::to_string(s), 100 + s, 5);
+        if (!g_ItemArr[s]) g_ItemArr[s] = NewItem(std::string("x").append(std::to_string(s)), 100 + s, 5);
     DeliverItem(200, MakeItem("axe", 10, 5));
     EXPECT_EQ(GetDesignationNumber("axe"), 0);
     DeliverItem(200, MakeItem("", 11, 5)); // nameless
@@ -106,7 +106,7 @@ TEST_F(ItemRepliesTest, TheWholeBagFillsRememberedQuickSlotsThenTheOrdinarySlots
     body += Bag(MakeItem("potion", 1, 0)) + "/";
     body += Bag(MakeItem("potion", 2, 0)) + "/";
     body += Bag(MakeItem("", 3, 0)) + "/"; // nameless: dropped
-    for (int i = 0; i < 45; ++i) body += Bag(MakeItem("s" + std::to_string(i), 10 + i, 5)) + "/";
+    for (int i = 0; i < 45; ++i) body += Bag(MakeItem(std::string("s").append(std::to_string(i)), 10 + i, 5)) + "/";
     Deliver(Message(201, 0, 0, 0, 0, 0, body));
     EXPECT_EQ(g_ItemArr[2] ? g_ItemArr[2]->ItemId : 0, 1);
     EXPECT_EQ(g_ItemArr[6] ? g_ItemArr[6]->ItemId : 0, 2); // the second potion does not fall back to a quick slot
@@ -146,7 +146,9 @@ TEST_F(ItemRepliesTest, RemovalsAndUpdatesMatchByNameAndId) {
         DeliverItem(c.code, c.record);
         EXPECT_EQ(g_ItemArr[8] != nullptr, c.bagKept);
         EXPECT_EQ(g_UseItems[9].s.Name[0] != 0, c.wornKept);
-        if (c.bagKept) EXPECT_EQ(g_ItemArr[8]->Durability, c.durability);
+        if (c.bagKept) {
+            EXPECT_EQ(g_ItemArr[8]->Durability, c.durability);
+        }
     }
     // 9100 never adds an item the bag does not hold.
     ResetItemState();
@@ -210,7 +212,7 @@ TEST_F(ItemRepliesTest, AnInspectedItemLeavesTheBagAlone) {
 }
 
 TEST_F(ItemRepliesTest, AnExchangedItemThatFindsNoRoomIsFreed) {
-    for (int s = 0; s < kBagSlots; ++s) g_ItemArr[s] = NewItem("x" + std::to_string(s), 100 + s, 0);
+    for (int s = 0; s < kBagSlots; ++s) g_ItemArr[s] = NewItem(std::string("x").append(std::to_string(s)), 100 + s, 0);
     DeliverItem(9714, MakeItem("traded", 1));
     EXPECT_EQ(GetDesignationNumber("traded"), 0);
     ResetItemState();

@@ -69,7 +69,7 @@ TEST_F(Loopback, ActorsAppearActLeaveAndAreFreedAMinuteLater) {
         .send(RecordFrame(50, 1, 100, 100, 4, ActorRecord{}))
         .send(RecordFrame(11, 7, 102, 100, 6, monster))   // appears walking
         .send(RecordFrame(13, 8, 103, 101, 6, monster))   // another, running
-        .sendSplit({"#" + ODClient::EncodeMessage(ODClient::MakeDefaultMsg(4, 7, 102, 100, 2, 0)).substr(0, 9),
+        .sendSplit({std::string("#").append(ODClient::EncodeMessage(ODClient::MakeDefaultMsg(4, 7, 102, 100, 2, 0)).substr(0, 9)),
                     ODClient::EncodeMessage(ODClient::MakeDefaultMsg(4, 7, 102, 100, 2, 0)).substr(9) + "!"})
         .silent(300);
     server.run();

@@ -74,7 +74,7 @@ TEST_F(MerchantRepliesTest, DetailListMovesThePriceAndShowsDurabilityRoundedByKi
     const Detail details[] = {{25, 250, 900, 3}, {5, 1500, 40, 2}, {5, 1499, 1, 1}, {25, 0, 0, 0}};
     std::string records;
     for (size_t i = 0; i < 4; ++i) {
-        TClientItem item = MakeItem("d" + std::to_string(i), int32_t(100 + i), details[i].kind);
+        TClientItem item = MakeItem(std::string("d").append(std::to_string(i)), int32_t(100 + i), details[i].kind);
         item.s.IconIndex = uint16_t(10 + i);
         item.Durability = details[i].durability;
         item.MaxDurability = details[i].price;
@@ -88,7 +88,7 @@ TEST_F(MerchantRepliesTest, DetailListMovesThePriceAndShowsDurabilityRoundedByKi
         SCOPED_TRACE(i);
         const TGoodsRow& row = *MenuList[i];
         const TClientItem& item = *g_MenuItemList[i];
-        EXPECT_EQ(row.GoodsName, "d" + std::to_string(i));
+        EXPECT_EQ(row.GoodsName, std::string("d").append(std::to_string(i)));
         EXPECT_EQ(row.GoodsIcon, int(10 + i));
         EXPECT_EQ(row.SubMenuCount, 0);
         EXPECT_EQ(row.GoodsPrice, details[i].price);
@@ -137,7 +137,7 @@ TEST_F(MerchantRepliesTest, StorageListKeepsItsRecordsAndFreesTheOnesItRefuses) 
 
     // A list of more records than the storage holds keeps the first 48.
     std::string full;
-    for (int i = 0; i < kSaveItemSlots + 3; ++i) full += ItemBody(MakeItem("s" + std::to_string(i), 200 + i)) + "/";
+    for (int i = 0; i < kSaveItemSlots + 3; ++i) full += ItemBody(MakeItem(std::string("s").append(std::to_string(i)), 200 + i)) + "/";
     Deliver(Message(704, 12, 0, 0, 0, 0, full));
     for (int i = 0; i < kSaveItemSlots; ++i) {
         ASSERT_NE(g_SaveItemList[i], nullptr);

@@ -303,7 +303,7 @@ TEST_F(OtherRepliesTest, PetsAreReplacedAndItemSetsOfThirtyEightPiecesAdded) {
     EXPECT_TRUE(g_baobaoList.empty());
 
     std::string line = "3 text a|b|c";
-    for (int i = 1; i <= 35; ++i) line += " " + std::to_string(i * 2);
+    for (int i = 1; i <= 35; ++i) line += std::string(" ").append(std::to_string(i * 2));
     const std::string shortLine = line.substr(0, line.rfind(' '));
     g_SuitItemList.clear();
     Deliver(Message(62222, 0, 0, 0, 0, 0, line + "/" + shortLine));

@@ -129,8 +129,9 @@ TEST_F(PlayerMessages, ExperienceGainsPromptUnlessSmallOrFiltered) {
         EXPECT_EQ(g_MySelf->Ability.Experience, 5000 + c.gain);
         const size_t after = hud->GetLeftPrompts().size();
         EXPECT_EQ(after, before + (c.prompt ? 1 : 0)) << c.gain;
-        if (c.prompt && after > before)
+        if (c.prompt && after > before) {
             EXPECT_EQ(hud->GetLeftPrompts().back(), Gbk("<经验值增加:/F250>") + std::to_string(c.gain));
+        }
     }
 }
 
@@ -204,11 +205,11 @@ TEST_F(PlayerMessages, EachServerTextIsHeldToWhatItsPlaceCanShow) {
     EXPECT_LE(hud->GetLeftPrompts().back().size(), kPromptLineBytes);
     EXPECT_GE(hud->GetLeftPrompts().back().size(), kPromptLineBytes - 1);
     // A coloured line keeps its colour tag whole; its text shortens.
-    hud->SetPromptUp(249, 0, "<" + huge.substr(0, 297) + "/F249>");
+    hud->SetPromptUp(249, 0, std::string("<").append(huge.substr(0, 297)) + "/F249>");
     const std::string coloured = hud->GetLeftPrompts().back();
     EXPECT_LE(coloured.size(), kPromptLineBytes);
     EXPECT_EQ(coloured.substr(coloured.size() - 6), "/F249>");
-    EXPECT_EQ(coloured.substr(0, 10), "<" + Gbk("市场公告") + "a");
+    EXPECT_EQ(coloured.substr(0, 10), std::string("<").append(Gbk("市场公告")) + "a");
 
     Deliver(Message(40, 40, 0, 0, 0, 0, Text(huge)));
     EXPECT_LT(other->SayText.size(), 2 * kSpeechBytes);

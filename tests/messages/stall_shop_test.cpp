@@ -139,7 +139,7 @@ TEST_F(StallShopTest, ClosedOwnStallReturnsItsItemsAndAsksToLeaveAlsoWhenEmpty) 
 }
 
 TEST_F(StallShopTest, TradePartnersItemsTakeTheFirstFreePlaceAndLeaveByTheirId) {
-    for (int i = 0; i < kDealSlots + 1; ++i) Deliver(Message(682, 0, 0, 0, 0, 0, ItemBody(MakeItem("t" + std::to_string(i), 70 + i))));
+    for (int i = 0; i < kDealSlots + 1; ++i) Deliver(Message(682, 0, 0, 0, 0, 0, ItemBody(MakeItem(std::string("t").append(std::to_string(i)), 70 + i))));
     for (int i = 0; i < kDealSlots; ++i) {
         ASSERT_NE(g_DealRemoteItems[i], nullptr);
         EXPECT_EQ(g_DealRemoteItems[i]->ItemId, 70 + i);

@@ -79,7 +79,9 @@ inline void expectRequests(const std::vector<RequestCase>& cases, int extra) {
             EXPECT_EQ(h.P3, e.p3);
             EXPECT_EQ(h.Extra, extra);
             EXPECT_EQ(got[i][k].text(22), e.body);
-            if (e.body.empty()) EXPECT_EQ(got[i][k].payload.size(), 22u) << "a header alone";
+            if (e.body.empty()) {
+                EXPECT_EQ(got[i][k].payload.size(), 22u) << "a header alone";
+            }
         }
     }
 }

@@ -319,7 +319,9 @@ TEST_F(Reconnection, TheDefaultPaceIsOneAttemptInMoreThanThreeSecondsAndAHundred
         clock_.advance(1);
         ASSERT_TRUE(waitFor([&] { return client_->getLastReconnectTime() == last + 3001; })) << done;
         ASSERT_TRUE(waitFor([&] { return login.stepsDone() >= 2 * (done + 1); })) << done;
-        if (done < 100) EXPECT_TRUE(g_ReconnectNetwork.load()) << done;
+        if (done < 100) {
+            EXPECT_TRUE(g_ReconnectNetwork.load()) << done;
+        }
     }
     ASSERT_TRUE(login.waitDone(testsupport::kRealTimeBoundMs));
     expectClean(login, "login");

@@ -151,7 +151,7 @@ TEST_F(ItemListsTest, FreeingARecordClearsEveryPendingSlotThatPointsAtIt) {
 TEST_F(ItemListsTest, StallsCloseTheirHolesFromTheTop) {
     for (int i : {1, 4, 9}) {
         g_hamshopItem[i] = new SmyshopItem;
-        g_hamshopItem[i]->Item = MakeItem("s" + std::to_string(i), i);
+        g_hamshopItem[i]->Item = MakeItem(std::string("s").append(std::to_string(i)), i);
     }
     ArrangeHAmshopItem();
     const std::string expect[] = {"s9", "s1", "s4"};
@@ -174,7 +174,7 @@ TEST_F(ItemListsTest, OwnStallCopiesAndGoesBackToTheBag) {
     EXPECT_EQ(g_MyshopItem[3]->Currency, 1);
 
     // The bag takes what it can; the goods it cannot take stay on the stall.
-    for (int s = kQuickSlotCount; s < kBagSlots - 4; ++s) g_ItemArr[s] = NewItem("x" + std::to_string(s), s, 5);
+    for (int s = kQuickSlotCount; s < kBagSlots - 4; ++s) g_ItemArr[s] = NewItem(std::string("x").append(std::to_string(s)), s, 5);
     AddshopItemBag();
     EXPECT_EQ(BagCount(), 40);
     EXPECT_EQ(BagSlotName(45), "goods3");
@@ -198,7 +198,7 @@ TEST_F(ItemListsTest, OwnStallCopiesAndGoesBackToTheBag) {
 
 TEST_F(ItemListsTest, TradeAndStorageRefusalsFreeOrReturnTheirRecords) {
     // Trade: the bag has room for two of three; the third record is freed.
-    for (int s = kQuickSlotCount; s < kBagSlots - 2; ++s) g_ItemArr[s] = NewItem("x" + std::to_string(s), s, 5);
+    for (int s = kQuickSlotCount; s < kBagSlots - 2; ++s) g_ItemArr[s] = NewItem(std::string("x").append(std::to_string(s)), s, 5);
     for (int i = 0; i < 3; ++i) ASSERT_NE(AddDealItem(NewItem("deal" + std::to_string(i), 50 + i, 5)), nullptr);
     for (int i = 3; i < kDealSlots; ++i) ASSERT_NE(AddDealItem(NewItem("more", 60 + i, 5)), nullptr);
     TClientItem* extra = NewItem("extra", 99, 5);

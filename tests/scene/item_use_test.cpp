@@ -121,7 +121,9 @@ TEST_F(ItemUseTest, TheLastPotionOfAKindOpensItsBundle) {
         ASSERT_TRUE(EatItem(0));
         const auto uses = Uses(before + c.uses);
         EXPECT_EQ(uses.size() - before, c.uses);
-        if (c.uses == 2) EXPECT_EQ(uses.back(), std::make_pair(3, kHealingBundle));
+        if (c.uses == 2) {
+            EXPECT_EQ(uses.back(), std::make_pair(3, kHealingBundle));
+        }
         EXPECT_EQ(g_ItemArr[6] == nullptr, c.bundleGone || !c.bundle);
     }
     // A small potion's bundle is a row of its own.

@@ -84,7 +84,9 @@ TEST_F(SpellCastTest, RefusalsComeInTheirOrder) {
         c.arrange();
         EXPECT_FALSE(Cast(spell)) << c.what;
         EXPECT_EQ(g_boDoFastFadeOut, c.fadeAfter) << c.what;
-        if (std::string(c.what) != "busy") EXPECT_TRUE(me_->MsgQueue.empty()) << c.what;
+        if (std::string(c.what) != "busy") {
+            EXPECT_TRUE(me_->MsgQueue.empty()) << c.what;
+        }
     }
     EXPECT_TRUE(RequestsSoFar().empty());
 }

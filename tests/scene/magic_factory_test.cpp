@@ -318,7 +318,9 @@ TEST_F(MagicFactory, EffectsDrawTheirPhaseFramesUntilTheyEnd) {
         }
         EXPECT_TRUE(list.empty()) << c.what << " ends";
         EXPECT_GT(flights + bursts, 0) << c.what;
-        if (c.burst) EXPECT_GT(bursts, 0) << c.what;
+        if (c.burst) {
+            EXPECT_GT(bursts, 0) << c.what;
+        }
     }
 }
 

@@ -327,7 +327,9 @@ TEST_F(PathFinding, RandomMapsGiveTheWavesPathCellForCell) {
             EXPECT_EQ(merged.back(), traced.back()) << where;
         }
         EXPECT_GT(found, 0) << c.what;
-        if (c.wallPercent >= 28) EXPECT_GT(missing, 0) << c.what;
+        if (c.wallPercent >= 28) {
+            EXPECT_GT(missing, 0) << c.what;
+        }
     }
 }
 

@@ -304,7 +304,9 @@ TEST_F(StringListTest, KeysComingAndGoingInAnyOrderKeepFindingTheirOwnLabels) {
             list_.Set("t", 1 + int(r % 50), 1, 255, key, 0, 0);
             engine::Label* l = list_.Find(key);
             ASSERT_NE(l, nullptr) << step;
-            if (shown.count(key.Packed())) EXPECT_EQ(shown[key.Packed()], l) << step;
+            if (shown.count(key.Packed())) {
+                EXPECT_EQ(shown[key.Packed()], l) << step;
+            }
             shown[key.Packed()] = l;
         }
         if (step % 500 != 499) continue;

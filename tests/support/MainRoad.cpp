@@ -213,7 +213,7 @@ void MainRoad::ScriptTheCharacterServer() {
     chr_.accept()
         .expect("character-list query",
                 Exactly(Header(100, 0, 0, 0, 0, 0) + Text(std::string(kAccount) + "/" + std::to_string(kCertification))))
-        .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, "*" + Gbk(kCharacter) + "/0/0/15/0"))
+        .send(ScriptedServer::Message(520, 0, 0, 0, 0, 0, std::string("*").append(Gbk(kCharacter)) + "/0/0/15/0"))
         .expect("character choice",
                 Exactly(Header(103, 0, 0, 0, 0, kCertification) + Text(std::string(kAccount) + "/" + Gbk(kCharacter))))
         .send(ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/" + std::to_string(game_.port())))

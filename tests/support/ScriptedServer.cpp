@@ -56,57 +56,57 @@ std::string ScriptedServer::Message(int msgCode, int object, int p1, int p2, int
 }
 
 ScriptedServer& ScriptedServer::accept() {
-    steps_.push_back({Step::Accept, "accept", {}, {}, 0, {}});
+    steps_.push_back({Step::Accept, "accept", {}, {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::expect(const std::string& what, Check check) {
-    steps_.push_back({Step::Expect, what, std::move(check), {}, 0, {}});
+    steps_.push_back({Step::Expect, what, std::move(check), {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::expectKeepAlive() {
-    steps_.push_back({Step::ExpectKeepAlive, "keep-alive", {}, {}, 0, {}});
+    steps_.push_back({Step::ExpectKeepAlive, "keep-alive", {}, {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::send(const std::string& bytes) {
-    steps_.push_back({Step::Send, "send", {}, {bytes}, 0, {}});
+    steps_.push_back({Step::Send, "send", {}, {bytes}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::sendSplit(const std::vector<std::string>& pieces) {
-    steps_.push_back({Step::Send, "send split", {}, pieces, 0, {}});
+    steps_.push_back({Step::Send, "send split", {}, pieces, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::sendMade(std::function<std::vector<std::string>()> make) {
-    Step step{Step::Send, "send made", {}, {}, 0, {}};
+    Step step{Step::Send, "send made", {}, {}, 0, {}, {}};
     step.make = std::move(make);
     steps_.push_back(std::move(step));
     return *this;
 }
 ScriptedServer& ScriptedServer::close() {
-    steps_.push_back({Step::Close, "close", {}, {}, 0, {}});
+    steps_.push_back({Step::Close, "close", {}, {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::reset() {
-    steps_.push_back({Step::Reset, "reset", {}, {}, 0, {}});
+    steps_.push_back({Step::Reset, "reset", {}, {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::silent(int ms) {
-    steps_.push_back({Step::Silent, "silent", {}, {}, ms, {}});
+    steps_.push_back({Step::Silent, "silent", {}, {}, ms, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::record(int ms) {
-    steps_.push_back({Step::Record, "record", {}, {}, ms, {}});
+    steps_.push_back({Step::Record, "record", {}, {}, ms, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::awaitRequest(const std::string& what, Check check, int ms) {
-    steps_.push_back({Step::Await, what, std::move(check), {}, ms, {}});
+    steps_.push_back({Step::Await, what, std::move(check), {}, ms, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::expectPeerClose() {
-    steps_.push_back({Step::PeerClose, "peer close", {}, {}, 0, {}});
+    steps_.push_back({Step::PeerClose, "peer close", {}, {}, 0, {}, {}});
     return *this;
 }
 ScriptedServer& ScriptedServer::call(std::function<void()> fn) {
-    steps_.push_back({Step::Call, "call", {}, {}, 0, std::move(fn)});
+    steps_.push_back({Step::Call, "call", {}, {}, 0, std::move(fn), {}});
     return *this;
 }
 

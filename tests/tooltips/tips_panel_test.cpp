@@ -109,7 +109,7 @@ TEST_F(TipsPanel, SizesAndScrolling) {
 
     // A long description scrolls: the list stops at the screen, the hint shows.
     std::string text;
-    for (int i = 0; i < 60; ++i) text += (i ? "\\" : "") + A("很长的说明");
+    for (int i = 0; i < 60; ++i) text += std::string(i ? "\\" : "").append(A("很长的说明"));
     xmlManager::GetInstance()->GoodsMap[board.s.GetName()].special = text;
     describe(board);
     xmlManager::GetInstance()->GoodsMap.erase(board.s.GetName());

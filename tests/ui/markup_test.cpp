@@ -193,7 +193,7 @@ TEST_F(MarkupLayout, GeneralHeadingsAreCentredInTheirColumnAndRulesSitUnderThem)
     EXPECT_EQ(heading->getColor(), ColorToColor3B(251));
     text_->SetText("x<" + std::string(21, 'w') + "/KCOLOR=1>"); // 210 wide
     EXPECT_FLOAT_EQ(text_->getChildren()[1]->getPositionX(), 3);
-    text_->SetText("<" + std::string(22, 'w') + "/KCOLOR=1>"); // 220 wide
+    text_->SetText(std::string("<").append(22, 'w') + "/KCOLOR=1>"); // 220 wide
     EXPECT_FLOAT_EQ(text_->getChildren()[0]->getPositionX(), -2);
 
     text_->SetText("ab<rule/L>");

@@ -64,7 +64,9 @@ TEST_F(Screens, PromptBoxesAreFramedAndTheirTextsLegible) {
         // Every shown button carries its caption.
         for (int tag : {PROMPT_BTN_CANCEL, PROMPT_BTN_CONFIRM, PROMPT_BTN_OK}) {
             engine::ui::Button* b = p->GetButton(tag);
-            if (b->isVisible()) EXPECT_GT(brightPixels(b->getWorldBoundingBox(), 180), 30) << tag;
+            if (b->isVisible()) {
+                EXPECT_GT(brightPixels(b->getWorldBoundingBox(), 180), 30) << tag;
+            }
         }
     }
 }

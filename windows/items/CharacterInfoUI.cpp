@@ -93,7 +93,7 @@ std::string Pair(int64_t a, const char* sep, int64_t b) {
     return std::to_string(int32_t(a)) + sep + std::to_string(int32_t(b));
 }
 
-std::string Percent(int32_t value) { return "+" + std::to_string(int32_t(int64_t(value) * 10)) + "%"; }
+std::string Percent(int32_t value) { return std::string("+").append(std::to_string(int32_t(int64_t(value) * 10))) + "%"; }
 
 std::string JobName(int job) {
     static const char* const kJobs[] = {"战士", "法师", "道士", "刺客"};
@@ -114,7 +114,7 @@ bool CharacterInfoUI::init() {
         engine::log("Character.csb: backGround missing");
         return false;
     }
-    auto child = [this](engine::Node* parent, const char* name) -> engine::Node* {
+    auto child = [](engine::Node* parent, const char* name) -> engine::Node* {
         engine::Node* n = parent ? parent->getChildByName(name) : nullptr;
         if (!n) engine::log("Character.csb: %s missing", name);
         return n;

@@ -34,7 +34,7 @@ engine::RefPtr<engine::SpriteFrame> BagIconFrame(const TClientItem& item) {
 
 bool IsStack(const TClientItem& item) { return item.s.Kind == kStackKind; }
 
-std::string StackCountText(const TClientItem& item) { return "x" + std::to_string(item.Durability); }
+std::string StackCountText(const TClientItem& item) { return std::string("x").append(std::to_string(item.Durability)); }
 
 void PlaceGrid(engine::Node* container, const std::string& prefix, int first, float x, float y) {
     constexpr int kColumns = 8, kMaxRow = 5;

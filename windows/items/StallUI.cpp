@@ -201,7 +201,7 @@ void StallUI::RefreshItemGrid() {
     if (!OwnStallMode) {
         if (GameScene* scene = SceneManager::GetInstance()->getGameLayer()) {
             if (TActor* seller = HamshopHamid == kNoHamshop ? nullptr : scene->FindActor(int(HamshopHamid))) {
-                const std::string title = CharsetConvert::a2u(("[" + BareCharacterName(seller->Name) + CharsetConvert::u2a("]的摊位")).c_str());
+                const std::string title = CharsetConvert::a2u((std::string("[").append(BareCharacterName(seller->Name)) + CharsetConvert::u2a("]的摊位")).c_str());
                 if (ShopTitleText->getString() != title) ShopTitleText->setString(title);
             }
         }
@@ -540,7 +540,7 @@ void StallUI::Check() {
     if (Running()) return;
     if (g_SellDlgItemSellWait) Floating("有未定价的商品，未加入摊位");
     std::string name = CharsetConvert::u2a(StallNameField->getString().c_str());
-    if (name.empty()) name = "[" + (g_MySelf ? g_MySelf->Name : std::string()) + CharsetConvert::u2a("]的摊位");
+    if (name.empty()) name = std::string("[").append(g_MySelf ? g_MySelf->Name : std::string()) + CharsetConvert::u2a("]的摊位");
     if (name.size() > kMaxNameBytes) {
         name = CutGbk(name, kMaxNameBytes);
         Floating("摊位名过长，已截断");

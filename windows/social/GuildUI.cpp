@@ -732,7 +732,7 @@ std::string GuildUI::BuildGuildRankInfoString(const std::string& name, const std
         std::string keyTitle = members.front()->RankTitle;
         if (keyTitle.empty() && key == kOrdinaryRank) keyTitle = ordinary;
         if (keyTitle.empty() && key == kLeaderRank) keyTitle = Gbk("掌门人");
-        out += "#" + std::to_string(key) + " <" + keyTitle + ">\r";
+        out += std::string("#").append(std::to_string(key)) + " <" + keyTitle + ">\r";
         for (const GuildInfoData* r : members) out += r->Name + "\r";
     }
     return out;

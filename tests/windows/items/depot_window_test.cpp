@@ -188,7 +188,9 @@ TEST_F(DepotWindow, ATakenBackItemTheBagCannotHoldShowsInTheDepotAgain) {
         EXPECT_EQ(g_TakeBackItemWait, nullptr);
         EXPECT_EQ(depot_->GetIcon(3)->isVisible(), c.inDepot);
         ASSERT_EQ(g_SaveItemList[3] != nullptr, c.inDepot);
-        if (c.inDepot) EXPECT_EQ(g_SaveItemList[3]->ItemId, 140);
+        if (c.inDepot) {
+            EXPECT_EQ(g_SaveItemList[3]->ItemId, 140);
+        }
         EXPECT_EQ(slotOf("项链") >= 0, !c.inDepot);
         EXPECT_EQ(PromptManager::GetInstance()->IsPresence(), c.inDepot) << "the player is told";
         PromptManager::GetInstance()->Close();

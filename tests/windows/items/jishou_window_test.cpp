@@ -295,7 +295,7 @@ TEST_F(JishouWindow, EachListScrollsOnAStraightDrag) {
         {"the sellers",
          [&] {
              std::string text;
-             for (int i = 0; i < 30; ++i) text += "s" + std::to_string(i) + "|1\\";
+             for (int i = 0; i < 30; ++i) text += std::string("s").append(std::to_string(i)) + "|1\\";
              window_->RefreshDataXE(1, text);
              return window_->GetSellerList();
          }},

@@ -115,9 +115,13 @@ TEST_F(MallWindow, TheGridHasTwoColumnsAndAtLeastThreeRows) {
         EXPECT_EQ(mall_->GetGrid()->getInnerContainerSize().height, h * float(c.rows));
         EXPECT_EQ(mall_->GetRows().size(), c.offers);
         EXPECT_EQ(row(0)->getPosition(), engine::Vec2(-2, h * float(c.rows - 1)));
-        if (c.offers > 1) EXPECT_EQ(row(1)->getPosition(), engine::Vec2(298 - 2, h * float(c.rows - 1)));
+        if (c.offers > 1) {
+            EXPECT_EQ(row(1)->getPosition(), engine::Vec2(298 - 2, h * float(c.rows - 1)));
+        }
         EXPECT_EQ(row(0)->getChildByNameAs<engine::ui::Text>("huobi")->getString(), "123金币");
-        if (c.offers > 1) EXPECT_EQ(row(1)->getChildByNameAs<engine::ui::Text>("huobi")->getString(), "123元宝");
+        if (c.offers > 1) {
+            EXPECT_EQ(row(1)->getChildByNameAs<engine::ui::Text>("huobi")->getString(), "123元宝");
+        }
         EXPECT_EQ(row(0)->getChildByNameAs<engine::ui::Text>("text")->getString(), "锋利");
         EXPECT_EQ(text("yuanbao"), "777");
         UIManagerEx::GetInstance()->Close(UI_MALL);
@@ -193,7 +197,9 @@ TEST_F(MallWindow, TotalsAreSixtyFourBitAndAPurchasePastTheCurrencyIsRefused) {
         EXPECT_EQ(text("zongjia_size"), std::to_string(c.total) + "金币") << "shown whole, never wrapped";
         press(MallUI::kBuyTag);
         EXPECT_EQ(PromptManager::GetInstance()->GetKind(), c.refused ? PROMPT_OK : PROMPT_CANCEL_CONFIRM);
-        if (c.refused) EXPECT_EQ(promptText(), "购买总价超出上限，请减少数量！");
+        if (c.refused) {
+            EXPECT_EQ(promptText(), "购买总价超出上限，请减少数量！");
+        }
         EXPECT_FALSE(g_ShopItemName.empty()) << "the choice stays";
         PromptManager::GetInstance()->Close();
     }

@@ -66,7 +66,9 @@ TEST_F(OtherCharacter, TheFigureFollowsTheReportedSexAndHair) {
         ASSERT_TRUE(other_->isVisible());
         EXPECT_NE(pictureOf(other_->GetBody()).find(c.body), std::string::npos) << pictureOf(other_->GetBody());
         EXPECT_EQ(other_->GetHairIcon()->isVisible(), *c.hairPicture != '\0');
-        if (*c.hairPicture) EXPECT_NE(pictureOf(other_->GetHairIcon()).find(c.hairPicture), std::string::npos);
+        if (*c.hairPicture) {
+            EXPECT_NE(pictureOf(other_->GetHairIcon()).find(c.hairPicture), std::string::npos);
+        }
         UIManagerEx::GetInstance()->Close(UI_OTHERCHARACTER);
     }
 }

@@ -119,7 +119,7 @@ TEST_F(SellWindow, DropsPricesSalesAndExchangesSendTheirRequests) {
 }
 
 TEST_F(SellWindow, AFullBagKeepsTheItemInTheWindow) {
-    SellUI* sell = open(UI_SELL);
+    open(UI_SELL);
     g_SellDlgItem = makeItem("木剑", 5, 2, 95);
     for (int i = 0; i < kBagSlots; ++i) put(i, makeItem("布衣", 10, 3, 100 + i));
     UIManagerEx::GetInstance()->Close(UI_SELL);
@@ -127,7 +127,7 @@ TEST_F(SellWindow, AFullBagKeepsTheItemInTheWindow) {
     EXPECT_EQ(g_SellDlgItem->ItemId, 95);
     delete g_ItemArr[45];
     g_ItemArr[45] = nullptr;
-    sell = open(UI_SELL);
+    open(UI_SELL);
     EXPECT_EQ(g_SellDlgItem, nullptr) << "opened again, it goes back once there is room";
     EXPECT_GE(slotOf("木剑"), 0);
 }

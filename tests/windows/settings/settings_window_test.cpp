@@ -630,9 +630,10 @@ TEST_F(SettingsChoices, EachItemListWritesItsOwnRecord) {
         EXPECT_EQ(g_nEditCommonName[c.slot], p + "b");
         EXPECT_EQ(text(widget("ProtectPanel")->getChildByName(c.shownIn)), p + "b");
         for (const Case& other : cases)
-            if (other.record != c.record && record(other.record).special != "before")
+            if (other.record != c.record && record(other.record).special != "before") {
                 EXPECT_EQ(record(other.record).special, "p" + std::to_string(other.candidates) + "b")
                     << "record " << other.record << " holds what its own list gave";
+            }
     }
 }
 

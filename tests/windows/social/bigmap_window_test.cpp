@@ -276,7 +276,9 @@ TEST_F(BigMapTest, RedrawsMoveTheDotsAlongAsThePathAndWaypointsChange) {
         ASSERT_EQ(d.size(), 1 + (c.path ? pathDots : 0) + c.waypoints.size());
         EXPECT_EQ(d[0], player) << "the player's dot stays";
         EXPECT_EQ(d[0]->getPosition(), map_->CellPosition(g_MySelf->CellX, g_MySelf->CellY));
-        if (c.path) EXPECT_TRUE(frameOf(d[1]) == pathFrame);
+        if (c.path) {
+            EXPECT_TRUE(frameOf(d[1]) == pathFrame);
+        }
         for (size_t i = 0; i < c.waypoints.size(); ++i) {
             engine::Node* dot = d[d.size() - c.waypoints.size() + i];
             EXPECT_EQ(dot->getPosition(), map_->CellPosition(c.waypoints[i].X, c.waypoints[i].Y)) << i;

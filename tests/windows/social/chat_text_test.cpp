@@ -63,7 +63,7 @@ TEST(ChatTextTest, RecordsBecomeLines) {
 
 TEST(ChatTextTest, MarkupKeepsTenRunsAndDropsTheRest) {
     std::string text;
-    for (int i = 0; i < 12; ++i) text += "<" + std::string(1, char('a' + i)) + "/FCOLOR=3>";
+    for (int i = 0; i < 12; ++i) text += std::string("<").append(1, char('a' + i)) + "/FCOLOR=3>";
     const chattext::Rendered r = Render(text, 0, 0);
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(r.lines[0], "<abcdefghij/FCOLOR=3>");

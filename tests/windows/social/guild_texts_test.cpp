@@ -146,7 +146,7 @@ TEST_F(GuildTextsTest, RankListForATitleChange) {
     // Member lists as the server groups them: "#" a rank, "*" its title ("*" alone: none).
     const std::string ranks = "#1/Ann,0,1,1/#5/*" + guard + "/Bo,0,1,1/#99/*/Cy,0,1,1/Di,0,1,1";
     std::string full;
-    for (int r = 2; r <= 98; ++r) full += "#" + std::to_string(r) + "/*t/M" + std::to_string(r) + ",0,1,1/";
+    for (int r = 2; r <= 98; ++r) full += std::string("#").append(std::to_string(r)) + "/*t/M" + std::to_string(r) + ",0,1,1/";
     full += "#99/*/Zed,0,1,1/#1/Ann,0,1,1";
     const struct {
         const char* name;

@@ -172,9 +172,13 @@ TEST_F(RankTest, TheFigureFollowsTheDetailsText) {
         EXPECT_EQ(rank_->GetClothes()->isVisible(), c.shown.clothes);
         EXPECT_EQ(rank_->GetHelmet()->isVisible(), c.shown.helmet);
         EXPECT_EQ(rank_->GetHair()->isVisible(), c.shown.hair != nullptr);
-        if (c.shown.hair) EXPECT_EQ(frameOf(rank_->GetHair()), picture(c.shown.hair));
+        if (c.shown.hair) {
+            EXPECT_EQ(frameOf(rank_->GetHair()), picture(c.shown.hair));
+        }
         EXPECT_EQ(rank_->GetGender()->isVisible(), c.shown.gender != nullptr);
-        if (c.shown.gender) EXPECT_EQ(frameOf(rank_->GetGender()), picture(c.shown.gender));
+        if (c.shown.gender) {
+            EXPECT_EQ(frameOf(rank_->GetGender()), picture(c.shown.gender));
+        }
     }
     rank_->RefData("0|1|2|3|4");
     EXPECT_EQ(rank_->GetWeapon()->getPosition(), engine::Vec2(-20 - 12, -60 - 40));
