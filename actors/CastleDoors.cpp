@@ -61,7 +61,7 @@ void TCastleDoor::CalcActorFrame() {
     // Any direction above 2 opens the gate; only the blow looks at it further.
     if (!BeginFrames(true)) return;
     const TRaceActionTable& t = *RaceTable;
-    Name = " ";
+    Name.assign(1, ' ');
     int64_t now = engine::nowMs();
     auto run = [&](const TActionFrames& rec) {
         StartFrame = rec.StartFrame;
@@ -171,7 +171,7 @@ void TWallStructure::CalcActorFrame() {
     UseEffect = 0;
     if (!BeginFrames()) return;
     const TRaceActionTable& t = *RaceTable;
-    Name = " ";
+    Name.assign(1, ' ');
     WallFrame = 0;
     int64_t now = engine::nowMs();
     switch (CurAction) {
