@@ -146,7 +146,7 @@ namespace {
 using detail::GlyphPage;
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into pages of 256, then 512 pixels square. The pages of all
+// demand into pages of 128, then 256, then 512 pixels square. The pages of all
 // atlases together stay within Label::GLYPH_PAGE_BUDGET: a new page first
 // frees the pages, least recently used first, that only their atlas holds
 // (no label shows them), then those that no label has drawn and no layout
@@ -345,7 +345,7 @@ private:
             // face used for a few glyphs costs little, here and in the
             // renderer's copy; a glyph larger than that gets a page of its
             // own size class.
-            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 1));
+            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
             while (w + 2 > side || h + 2 > side) side *= 2;
             makeRoom(pageCost(side));
             auto page = Texture2D::create();
@@ -388,8 +388,8 @@ private:
         return slot;
     }
 
-    // Pages of 256, then 512 pixels; up to 1024 for glyphs that need it.
-    static constexpr int FIRST_PAGE = 256, PAGE = 512, MAX_PAGE = 1024;
+    // Pages of 128, then 256, then 512 pixels; up to 1024 for glyphs that need it.
+    static constexpr int FIRST_PAGE = 128, PAGE = 512, MAX_PAGE = 1024;
     static constexpr size_t MAX_BARE = 4096;
     int side_ = 0; // of the current page
     std::shared_ptr<const FontFile> file_;

@@ -319,6 +319,8 @@ TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     ASSERT_FALSE(first->getLetters().empty());
     const RefPtr<Texture2D> shown = first->getLetters().front().texture;
     const Rect source = first->getLetters().front().source;
+    ASSERT_NE(shown, nullptr);
+    const int shownSide = shown->getPixelsWide();
     // 12,000 more ideographs at five sizes, 400 to a label, each label gone after it.
     size_t most = 0;
     for (int k = 0; k < 30; ++k) {
@@ -329,6 +331,5 @@ TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     EXPECT_LE(most, Label::GLYPH_PAGE_BUDGET + bytesOf(*first));
     EXPECT_EQ(first->getLetters().front().texture, shown);
     EXPECT_EQ(first->getLetters().front().source, source);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GE(shown->getPixelsWide(), 256) << "the page it shows is still whole";
+    EXPECT_EQ(shown->getPixelsWide(), shownSide) << "the page it shows is still whole";
 }
