@@ -178,6 +178,7 @@ protected:
 // kPlayActors actors that walk, speak and change their HP, with effects.
 Figures clientInPlay() {
     engine::setLogSink([](const std::string&) {});
+    engine::giveLargeBlocksPagesOfTheirOwn(); // as engine::runApplication does
     auto window = std::make_unique<WindowRenderer>(openWindow(benchplay::kViewW, benchplay::kViewH));
     // Never destroyed: the play layer lives for the (child) process.
     auto* play = new benchplay::Play(false);

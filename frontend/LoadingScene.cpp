@@ -88,6 +88,11 @@ void LoadingScene::onExit() {
     // The worker has no business once the layer is gone (it has normally
     // finished by then: its last step is the change of layer).
     StopWorker();
+    // The layer's pictures are not drawn again until it comes back, if ever
+    // (they are decoded again then).
+    if (auto* bg = dynamic_cast<engine::ui::Scale9Sprite*>(m_pBackground.get()))
+        if (bg->getTexture()) bg->getTexture()->releaseCopies();
+    if (m_pBarFrame && m_pBarFrame->getTexture()) m_pBarFrame->getTexture()->releaseCopies();
     engine::Layer::onExit();
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -280,7 +281,14 @@ std::string HostOptions::prepareFiles() const {
     return res;
 }
 
+void giveLargeBlocksPagesOfTheirOwn() {
+    // A fixed threshold also keeps the allocator from raising it after
+    // each large block it frees.
+    if (mallopt(M_MMAP_THRESHOLD, int(LARGE_BLOCK)) != 1) log("memory: large blocks stay in the heap");
+}
+
 int runApplication(Application& app, HostOptions o) {
+    giveLargeBlocksPagesOfTheirOwn();
     o.applyEnvironment();
     int rc = -1;
     if (!o.headless) {

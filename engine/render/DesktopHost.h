@@ -8,6 +8,7 @@
 // typed text, backspace and return go to the focused text field
 // (engine/core/TextInput.h); minimise and restore are the application's
 // background and foreground; the close button ends the loop.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -44,5 +45,11 @@ struct HostOptions {
 int runApplication(Application& app, HostOptions options);
 // The window loop alone; returns -1 when no window can be made.
 int runDesktop(Application& app, const HostOptions& options);
+// Blocks of LARGE_BLOCK bytes or more (decoded pictures, texture copies,
+// glyph pages, the driver's buffers) get pages of their own, handed back
+// to the system when freed, so that a picture let go lowers the resident
+// set instead of leaving a hole in the heap (runApplication does this).
+constexpr size_t LARGE_BLOCK = 256 * 1024;
+void giveLargeBlocksPagesOfTheirOwn();
 
 } // namespace engine

@@ -146,7 +146,7 @@ namespace {
 using detail::GlyphPage;
 
 // Glyphs of one TrueType face at one size and outline width, rasterised on
-// demand into pages of 256, then 512 pixels square. The pages of all
+// demand into pages of 128, then 256, then 512 pixels square. The pages of all
 // atlases together stay within Label::GLYPH_PAGE_BUDGET: a new page first
 // frees the pages, least recently used first, that only their atlas holds
 // (no label shows them), then those that no label has drawn and no layout
@@ -234,8 +234,8 @@ public:
         }
         Entry e;
         int minx, maxx, miny, maxy, adv;
-        if (TTF_GlyphIsProvided32(font_, Uint32(c)) &&
-            TTF_GlyphMetrics32(font_, Uint32(c), &minx, &maxx, &miny, &maxy, &adv) == 0) {
+        if (select() && TTF_GlyphIsProvided32(face_->font, Uint32(c)) &&
+            TTF_GlyphMetrics32(face_->font, Uint32(c), &minx, &maxx, &miny, &maxy, &adv) == 0) {
             e.found = true;
             e.advance = float(adv);
             if (!isBlank(c)) rasterise(c, e);
@@ -258,12 +258,44 @@ private:
         if (!ttfReady) return false;
         file_ = fontFile(path);
         if (!file_) return false;
-        SDL_RWops* rw = SDL_RWFromConstMem(file_->data(), int(file_->size()));
-        font_ = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        if (!font_) return false;
+        face_ = sharedFace(path, *file_, size);
+        size_ = size;
         outline_ = outline;
-        if (outline > 0) TTF_SetFontOutline(font_, outline);
-        lineHeight_ = float(TTF_FontLineSkip(font_));
+        if (!select()) return false;
+        lineHeight_ = float(TTF_FontLineSkip(face_->font));
+        return true;
+    }
+
+    // One TrueType face per font file, shared by the atlases of all its
+    // sizes and outline widths (each open face costs FreeType's tables and
+    // caches): an atlas sets its size and outline on the face before it
+    // asks for glyphs, which changes them only when another atlas asked last.
+    struct SharedFace {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+    };
+    static SharedFace* sharedFace(const std::string& path, const FontFile& file, int size) {
+        static auto* faces = new std::map<std::string, SharedFace>(); // process lifetime
+        auto it = faces->find(path);
+        if (it != faces->end()) return &it->second;
+        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), int(file.size()));
+        TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        if (!font) return nullptr;
+        SharedFace& face = (*faces)[path];
+        face = SharedFace{font, size, 0};
+        return &face;
+    }
+    // Sets this atlas's size and outline on the face; false when it cannot.
+    bool select() {
+        if (!face_) return false;
+        if (face_->size != size_) {
+            if (TTF_SetFontSize(face_->font, size_) != 0) return false;
+            face_->size = size_;
+        }
+        if (face_->outline != outline_) {
+            TTF_SetFontOutline(face_->font, outline_);
+            face_->outline = outline_;
+        }
         return true;
     }
 
@@ -319,7 +351,7 @@ private:
     }
 
     void rasterise(char32_t c, Entry& e) {
-        SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, Uint32(c), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderGlyph32_Blended(face_->font, Uint32(c), SDL_Color{255, 255, 255, 255});
         if (!s) return;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(s);
@@ -345,7 +377,7 @@ private:
             // face used for a few glyphs costs little, here and in the
             // renderer's copy; a glyph larger than that gets a page of its
             // own size class.
-            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 1));
+            int side = std::min(PAGE, FIRST_PAGE << std::min<size_t>(pages_.size(), 2));
             while (w + 2 > side || h + 2 > side) side *= 2;
             makeRoom(pageCost(side));
             auto page = Texture2D::create();
@@ -388,13 +420,13 @@ private:
         return slot;
     }
 
-    // Pages of 256, then 512 pixels; up to 1024 for glyphs that need it.
-    static constexpr int FIRST_PAGE = 256, PAGE = 512, MAX_PAGE = 1024;
+    // Pages of 128, then 256, then 512 pixels; up to 1024 for glyphs that need it.
+    static constexpr int FIRST_PAGE = 128, PAGE = 512, MAX_PAGE = 1024;
     static constexpr size_t MAX_BARE = 4096;
     int side_ = 0; // of the current page
     std::shared_ptr<const FontFile> file_;
-    TTF_Font* font_ = nullptr;
-    int outline_ = 0;
+    SharedFace* face_ = nullptr;
+    int size_ = 0, outline_ = 0;
     float lineHeight_ = 0;
     std::unordered_map<char32_t, Entry> glyphs_;
     size_t bare_ = 0; // entries without a page

@@ -88,6 +88,12 @@ void Texture2D::releasePixels() {
     dropPixels();
 }
 
+void Texture2D::releaseCopies() {
+    if (!canDecodeAgain()) return;
+    releasePixels();
+    backend_.reset();
+}
+
 bool Texture2D::ensurePixels() const {
     if (pixels_ || !encoded_) return pixels_ != nullptr;
     auto image = Image::create();

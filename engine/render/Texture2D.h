@@ -54,6 +54,10 @@ public:
     bool canDecodeAgain() const { return encoded_ != nullptr; }
     // Lets the pixels go when they can be decoded again.
     void releasePixels();
+    // Lets the pixels and any backend copy go when they can be decoded
+    // again (a picture that has left the screen and is not soon back): the
+    // next draw decodes and uploads it anew.
+    void releaseCopies();
     // `data` null: the texture is filled with zeros. Returns false for sizes
     // outside 1..MAX_SIDE or when memory is short.
     bool initWithData(const void* data, PixelFormat format, int width, int height);

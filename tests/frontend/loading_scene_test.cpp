@@ -21,7 +21,9 @@
 #include "support/ResourcePaths.h"
 #include "support/WaitFor.h"
 #include "support/ZipBuilder.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/Scale9Sprite.h"
 
 namespace {
 
@@ -102,6 +104,28 @@ TEST_F(LoadingSceneTest, ShowsItsBackgroundWithTheBarPutAway) {
     EXPECT_FALSE(layer_->GetProgressBar()->isVisible());
     EXPECT_EQ(layer_->GetProgressBar()->getPercent(), 0);
     EXPECT_EQ(layer_->GetStatusLabel()->getPosition().y, 50);
+}
+
+// Once the layer has left, its background keeps only the picture file's
+// bytes (no pixels, no renderer copy) and shows the same picture when the
+// layer comes back.
+TEST_F(LoadingSceneTest, ItsBackgroundLetsItsCopiesGoWhenTheLayerLeaves) {
+    writeServerList("ServerList=http://127.0.0.1:1/list.txt\r\n");
+    scene()->addChild(layer_.get());
+    auto* bg = dynamic_cast<engine::ui::Scale9Sprite*>(layer_->GetBackground());
+    ASSERT_NE(bg, nullptr);
+    engine::Texture2D* picture = bg->getTexture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->canDecodeAgain());
+    const engine::Color4B shown = picture->getPixel(640, 360); // decodes the pixels
+    ASSERT_TRUE(picture->canReleasePixels());
+    scene()->removeChild(layer_.get());
+    EXPECT_FALSE(picture->canReleasePixels()) << "pixels still held";
+    EXPECT_EQ(picture->getBackendData(), nullptr);
+    scene()->addChild(layer_.get());
+    const engine::Color4B again = picture->getPixel(640, 360);
+    EXPECT_EQ(std::vector<int>({again.r, again.g, again.b, again.a}),
+              std::vector<int>({shown.r, shown.g, shown.b, shown.a}));
 }
 
 TEST_F(LoadingSceneTest, TheResourceArchiveUnpacksWithItsProgressAndMarker) {

@@ -9,6 +9,8 @@
 #include <vector>
 #include <cstdlib>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
@@ -184,6 +186,53 @@ TEST(LabelMetrics, SizesAndOutlinesShareOneCopyOfTheFontFile) {
     EXPECT_LT(grown, 6 * fileSize) << "12 faces grew the process by " << grown / 1024 << " KiB";
 }
 
+// Atlases of several sizes and outline widths of one face, asked for glyphs
+// in turn, each draw what a face opened at that size alone draws (the
+// letters are the fill's, asked for after the outline's).
+TEST(LabelMetrics, SizesAskedInTurnDrawAsAFaceOfTheirOwn) {
+    const std::string path = Label::resolveFontPath("msyh.ttf");
+    if (path.empty() || !FileUtils::exists(path)) GTEST_SKIP() << "no CJK font here";
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    struct Ask {
+        int size, outline;
+        const char* text;
+    };
+    const Ask asks[] = {{23, 0, "Ab"}, {41, 2, "Cd"}, {23, 0, "Ef"}, {23, 1, "Gh"}, {41, 0, "Ij"}, {23, 0, "Kl"}};
+    Label::setRealFontMetrics(true);
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(std::string(a.text) + " at " + std::to_string(a.size) + "/" + std::to_string(a.outline));
+        auto label = Label::createWithTTF(a.text, "msyh.ttf", float(a.size));
+        if (a.outline) label->enableOutline(Color4B(0, 0, 0, 255), a.outline);
+        TTF_Font* alone = TTF_OpenFont(path.c_str(), a.size);
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(label->getLineHeight(), float(TTF_FontLineSkip(alone)));
+        size_t compared = 0;
+        for (const Label::Letter& l : label->getLetters()) {
+            ASSERT_NE(l.texture, nullptr) << "glyph " << char(l.code);
+            SDL_Surface* drawn = TTF_RenderGlyph32_Blended(alone, Uint32(l.code), SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(drawn, nullptr);
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(drawn);
+            ASSERT_NE(rgba, nullptr);
+            if (int(l.source.size.width) == rgba->w && int(l.source.size.height) == rgba->h) {
+                int differing = 0;
+                for (int y = 0; y < rgba->h; ++y)
+                    for (int x = 0; x < rgba->w; ++x) {
+                        const uint8_t* want = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                        const Color4B got = l.texture->getPixel(int(l.source.origin.x) + x, int(l.source.origin.y) + y);
+                        if (got.r != want[0] || got.g != want[1] || got.b != want[2] || got.a != want[3]) ++differing;
+                    }
+                EXPECT_EQ(differing, 0) << "glyph " << char(l.code);
+                ++compared;
+            }
+            SDL_FreeSurface(rgba);
+        }
+        TTF_CloseFont(alone);
+        EXPECT_EQ(compared, label->getLetters().size()) << "every glyph the size of the lone face's";
+    }
+    Label::setRealFontMetrics(false);
+}
+
 // A label drawn frame after frame while it moves, takes another colour,
 // opacity, scale or text and gains an outline draws what a label made in
 // that state draws, and its records carry the colour of their first quad
@@ -319,6 +368,8 @@ TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     ASSERT_FALSE(first->getLetters().empty());
     const RefPtr<Texture2D> shown = first->getLetters().front().texture;
     const Rect source = first->getLetters().front().source;
+    ASSERT_NE(shown, nullptr);
+    const int shownSide = shown->getPixelsWide();
     // 12,000 more ideographs at five sizes, 400 to a label, each label gone after it.
     size_t most = 0;
     for (int k = 0; k < 30; ++k) {
@@ -329,6 +380,5 @@ TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
     EXPECT_LE(most, Label::GLYPH_PAGE_BUDGET + bytesOf(*first));
     EXPECT_EQ(first->getLetters().front().texture, shown);
     EXPECT_EQ(first->getLetters().front().source, source);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_GE(shown->getPixelsWide(), 256) << "the page it shows is still whole";
+    EXPECT_EQ(shown->getPixelsWide(), shownSide) << "the page it shows is still whole";
 }

@@ -312,6 +312,16 @@ TEST_F(TiledTextureTest, PicturesFromFilesLetTheirCopiesGoWhileNotDrawn) {
     EXPECT_EQ(differing(again, first), 0);
     EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
 
+    // Let go at once (a layer that has left): the picture's copy goes, the
+    // one made in memory has nothing to be made again from and stays.
+    picture->releaseCopies();
+    made->releaseCopies();
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
+    EXPECT_TRUE(made->isValid());
+    auto redrawn = shot(maker.get());
+    EXPECT_EQ(differing(redrawn, first), 0);
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
+
     // A new renderer has neither copy: the picture is decoded from its file
     // again (its pixels went once the first renderer had them), the one made
     // in memory goes up from its own pixels.
