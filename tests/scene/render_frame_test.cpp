@@ -859,6 +859,7 @@ TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
     freed->setTag(1); // a free number node
     game_->GetEffectLayer()->addChild(freed.get());
     TClEvent* onCell = EventMan.AddEnEvent(new TClEvent(555, 31, 21, 2, 35));
+    onCell->Shown = marker.get(); // as drawing it left it
     TClEvent* freedOne = EventMan.AddEnEvent(new TClEvent(1, 31, 21, 1, 0));
     TClEvent* gone = EventMan.AddEnEvent(new TClEvent(777, 31, 21, 1, 0));
     Settle();
