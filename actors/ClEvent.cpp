@@ -117,7 +117,7 @@ void TClEvent::RunEff() {
     int x = sx + g_MySelf->ShiftX + 24;
     int y = HIGHTASYS - (sy + g_MySelf->ShiftY) + 16;
     TDXTextureSurface* image = g_WUCPrguseImages->GetCachedImage(Type == 1 ? 45 : 63, nullptr, nullptr);
-    DrawBlendEff(scene->GetEffectLayer(), x, y, image, Id, Type, Type == 1 ? 0 : SaturatedAbs(Param));
+    Shown = DrawBlendEff(scene->GetEffectLayer(), x, y, image, Id, Type, Type == 1 ? 0 : SaturatedAbs(Param));
 }
 
 TClEventManager::~TClEventManager() = default;
@@ -165,7 +165,17 @@ TClEvent* TClEventManager::AddEvent(TClEvent* event) {
 }
 
 TClEvent* TClEventManager::AddEnEvent(TClEvent* event) {
-    if (event) EffectList.emplace_back(event);
+    if (!event) return nullptr;
+    if (EffectList.size() <= kMaxEffectEvents / 2) effectFloodTold_ = false;
+    if (EffectList.size() >= kMaxEffectEvents) {
+        if (!effectFloodTold_)
+            engine::log("hit markers: more than %zu at once; the oldest make way for new ones", kMaxEffectEvents);
+        effectFloodTold_ = true;
+        const TClEvent& oldest = *EffectList.front();
+        FreeEffectNode(oldest.Shown, oldest.Id);
+        EffectList.erase(EffectList.begin());
+    }
+    EffectList.emplace_back(event);
     return event;
 }
 
@@ -205,8 +215,7 @@ void TClEventManager::ClearEvents() {
 void TClEventManager::Execute() {
     for (auto& e : events_) e->Run();
     for (auto& e : EffectList) e->RunEff();
-    for (size_t i = EffectList.size(); i-- > 0;)
-        if (EffectList[i]->Id == 0) EffectList.erase(EffectList.begin() + long(i));
+    std::erase_if(EffectList, [](const std::unique_ptr<TClEvent>& e) { return e->Id == 0; });
 }
 
 void TClEventManager::DelFarEvents(int x, int y, int range) {

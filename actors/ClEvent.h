@@ -33,6 +33,10 @@ public:
     int32_t Param = 0;
     int32_t Id = 0;
     TDXTextureSurface* CurImage = nullptr; // owned by its image library
+    // The node an effect event is shown with (pooled for the life of the
+    // process, so the pointer stays valid); the event's while it bears the
+    // event's id as tag.
+    engine::Node* Shown = nullptr;
     int64_t MainTick = 0;
     int64_t StepTickA = 0, StepTickB = 0, StepTickC = 0, StepTickD = 0, StepTickE = 0;
     uint32_t MainFrame = 0;
@@ -46,6 +50,9 @@ public:
     // the own actor fits. Past it the oldest goes, so that what the server
     // placed last is seen.
     static constexpr size_t kMaxEvents = 1024;
+    // Hit markers and damage numbers kept at once; past it the oldest goes
+    // and frees its node for the next.
+    static constexpr size_t kMaxEffectEvents = 256;
 
     TClEventManager() = default;
     virtual ~TClEventManager();
@@ -56,6 +63,8 @@ public:
     // and type, or a type-4 event on the same cell, is already there. A full
     // list lets its oldest event go first (logged once while it stays full).
     TClEvent* AddEvent(TClEvent* event);
+    // Takes the effect event; a full list lets its oldest go first (logged
+    // once while it stays full).
     TClEvent* AddEnEvent(TClEvent* event);
     void DelEvent(TClEvent* event);
     void DelEventById(int id);
@@ -83,6 +92,7 @@ private:
     std::unordered_map<uint64_t, const TClEvent*> byIdType_;
     std::unordered_map<uint64_t, const TClEvent*> fireByCell_;
     bool floodTold_ = false;
+    bool effectFloodTold_ = false;
 };
 
 extern TClEventManager EventMan;

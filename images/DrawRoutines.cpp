@@ -1,6 +1,8 @@
 #include "images/DrawRoutines.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CharsetConvert.h"
@@ -86,6 +88,42 @@ void KeepAlive(Node* n) {
     kept->push_back(n);
 }
 
+// The freed hit markers and damage-number nodes of each layer, so that a new
+// one is found without going through the layer. An entry is checked when it is
+// taken: its node may have been taken off the layer since. The longest free
+// goes first.
+struct FreeNodes {
+    std::deque<Node*> markers, numbers;
+};
+
+std::unordered_map<const Node*, FreeNodes>& Pools() {
+    static auto* pools = new std::unordered_map<const Node*, FreeNodes>;
+    return *pools;
+}
+
+std::deque<Node*>& FreeList(FreeNodes& pool, int freeTag) {
+    return freeTag == kFreeMarkerTag ? pool.markers : pool.numbers;
+}
+
+// Hides the node and puts it up for reuse on its layer.
+void Release(Node* n, int freeTag) {
+    n->setVisible(false);
+    n->setTag(freeTag);
+    if (const Node* layer = n->getParent()) FreeList(Pools()[layer], freeTag).push_back(n);
+}
+
+Node* TakeFree(const Node* layer, int freeTag) {
+    auto it = Pools().find(layer);
+    if (it == Pools().end()) return nullptr;
+    std::deque<Node*>& list = FreeList(it->second, freeTag);
+    while (!list.empty()) {
+        Node* n = list.front();
+        list.pop_front();
+        if (n->getParent() == layer && n->getTag() == freeTag) return n;
+    }
+    return nullptr;
+}
+
 RefPtr<engine::FiniteTimeAction> Finite(RefPtr<engine::Action> a) {
     return RefPtr<engine::FiniteTimeAction>(static_cast<engine::FiniteTimeAction*>(a.get()));
 }
@@ -93,8 +131,7 @@ RefPtr<engine::FiniteTimeAction> Finite(RefPtr<engine::Action> a) {
 // Moves the number up and to the right, then hides its node and frees it.
 RefPtr<engine::Action> RiseAndFree(Node* numberNode) {
     return engine::Sequence::create({engine::MoveBy::create(0.6f, {30, 80}), engine::CallFunc::create([numberNode] {
-                                          numberNode->setVisible(false);
-                                          numberNode->setTag(kFreeNumberTag);
+                                          Release(numberNode, kFreeNumberTag);
                                       })});
 }
 
@@ -178,19 +215,19 @@ void DrawBlendHPMP(Node* node, int x, int y, TDXTextureSurface* surface, int, in
     Attach(node, s);
 }
 
-void DrawBlendEff(Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value) {
-    if (!node) return;
+Node* DrawBlendEff(Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value) {
+    if (!node) return nullptr;
     if (type == 1) {
-        if (auto* marker = dynamic_cast<Sprite*>(node->getChildByTag(kFreeMarkerTag))) {
+        if (auto* marker = dynamic_cast<Sprite*>(TakeFree(node, kFreeMarkerTag))) {
             marker->setVisible(true);
             marker->setPosition(float(x), float(y));
             marker->setTag(tag);
             marker->setLocalZOrder(100);
             MyClass::runScaleEffect(marker);
-            return;
+            return marker;
         }
         Sprite* atlasSprite = surface ? AtlasSprite(surface, 4) : nullptr;
-        if (!atlasSprite) return;
+        if (!atlasSprite) return nullptr;
         auto marker = Sprite::createWithSpriteFrame(atlasSprite->getSpriteFrame().get());
         marker->setVisible(true);
         marker->setPosition(float(x), float(y));
@@ -200,44 +237,52 @@ void DrawBlendEff(Node* node, int x, int y, TDXTextureSurface* surface, int tag,
         KeepAlive(marker.get());
         MyClass::runScaleEffect(marker.get());
         node->addChild(marker.get());
-    } else if (type == 2) {
-        const std::string text = DamageNumberText(value);
-        Node* free = nullptr;
-        for (const auto& c : node->getChildren())
-            if (c->getTag() == kFreeNumberTag && c->getChildrenCount() > 0) {
-                free = c.get();
-                break;
-            }
-        if (free) {
-            Node* label = free->getChildren().front().get();
-            if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
-            free->setTag(tag);
-            free->setVisible(true);
-            label->setPosition(0, 0);
-            label->stopAllActions();
-            label->runAction(RiseAndFree(free).get());
-            free->setLocalZOrder(200);
-            free->setPosition(float(x), float(y));
-            return;
-        }
-        auto label = engine::Label::createWithCharMap("res/shuzixue.png", 14, 22, '.');
-        if (!label) {
-            static bool told = false;
-            if (!told) engine::log("damage numbers: res/shuzixue.png is missing");
-            told = true;
-            return;
-        }
-        auto number = Node::create();
-        number->setTag(tag);
-        label->setString(text);
-        label->setPosition(0, 0);
-        number->addChild(label.get());
-        label->runAction(RiseAndFree(number.get()).get());
-        number->setPosition(float(x), float(y));
-        number->setLocalZOrder(200);
-        KeepAlive(number.get());
-        node->addChild(number.get());
+        return marker.get();
     }
+    if (type != 2) return nullptr;
+    const std::string text = DamageNumberText(value);
+    if (Node* free = TakeFree(node, kFreeNumberTag); free && free->getChildrenCount() > 0) {
+        Node* label = free->getChildren().front().get();
+        if (auto* l = dynamic_cast<engine::Label*>(label)) l->setString(text);
+        free->setTag(tag);
+        free->setVisible(true);
+        label->setPosition(0, 0);
+        label->stopAllActions();
+        label->runAction(RiseAndFree(free).get());
+        free->setLocalZOrder(200);
+        free->setPosition(float(x), float(y));
+        return free;
+    }
+    auto label = engine::Label::createWithCharMap("res/shuzixue.png", 14, 22, '.');
+    if (!label) {
+        static bool told = false;
+        if (!told) engine::log("damage numbers: res/shuzixue.png is missing");
+        told = true;
+        return nullptr;
+    }
+    auto number = Node::create();
+    number->setTag(tag);
+    label->setString(text);
+    label->setPosition(0, 0);
+    number->addChild(label.get());
+    label->runAction(RiseAndFree(number.get()).get());
+    number->setPosition(float(x), float(y));
+    number->setLocalZOrder(200);
+    KeepAlive(number.get());
+    node->addChild(number.get());
+    return number.get();
+}
+
+void FreeEffectNode(Node* shown, int tag) {
+    if (!shown || shown->getTag() != tag) return;
+    if (dynamic_cast<Sprite*>(shown)) {
+        shown->stopAllActions();
+        shown->setScale(0.1f); // where its effect ends
+        Release(shown, kFreeMarkerTag);
+        return;
+    }
+    for (const auto& c : shown->getChildren()) c->stopAllActions();
+    Release(shown, kFreeNumberTag);
 }
 
 void MoveDrop(Node* shown, int x, int y, int xOffset, int yOffset) {
@@ -307,8 +352,7 @@ void MyClass::runScaleEffect(Sprite* sprite) {
     initStaticActions();
     sprite->stopAllActions();
     sprite->runAction(engine::Sequence::create({Finite(s_scaleEffectSequence->clone()), engine::CallFuncN::create([](Node* n) {
-                                                    n->setVisible(false);
-                                                    n->setTag(kFreeMarkerTag);
+                                                    Release(n, kFreeMarkerTag);
                                                 })})
                           .get());
 }

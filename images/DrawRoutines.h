@@ -37,8 +37,13 @@ void DrawBire(engine::Node* node, int x, int y, TDXTextureSurface* surface, int 
               TColorEffect tint);
 void DrawBlendHPMP(engine::Node* node, int x, int y, TDXTextureSurface* surface, int, int tag, RECTEX* rect);
 // Type 1: a hit marker; type 2: a rising damage number showing `value`.
-// The position is used as given.
-void DrawBlendEff(engine::Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value);
+// The position is used as given. A node of the layer that was freed is
+// reused, else one is made and kept for the life of the process. Returns the
+// node shown, tagged `tag`, or null when nothing is shown.
+engine::Node* DrawBlendEff(engine::Node* node, int x, int y, TDXTextureSurface* surface, int tag, int type, int value);
+// Ends what DrawBlendEff showed on `shown` if it still bears `tag`: the node
+// is hidden and free for reuse. Null or another tag: nothing happens.
+void FreeEffectNode(engine::Node* shown, int tag);
 // A ground item with its pulsing highlight, at (x + xOffset, HIGHTASYS - y - yOffset).
 void DrawDrop(engine::Node* node, int x, int y, TDXTextureSurface* surface, unsigned lookKey, int tag,
               int xOffset, int yOffset);

@@ -305,9 +305,10 @@ void GameScene::renderTileMap() {
     for (auto it = EventMan.EffectList.rbegin(); it != EventMan.EffectList.rend(); ++it) {
         TClEvent& e = **it;
         if ((e.Type != 1 && e.Type != 2) || e.Id == 0) continue;
-        engine::Node* node = layer->getChildByTag(e.Id);
-        if (!node || node->getTag() == 1 || node->getTag() == 2) {
-            e.Id = 0; // its node was freed for another event
+        engine::Node* node = e.Shown;
+        if (!node || node->getTag() != e.Id || node->getParent() != layer) {
+            FreeEffectNode(node, e.Id);
+            e.Id = 0; // its node was freed for another event, or is not on this layer
             continue;
         }
         node->setPosition(float(v.X0 + 48 * (e.X - v.OwnDrawX) + 24),

@@ -859,6 +859,7 @@ TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
     freed->setTag(1); // a free number node
     game_->GetEffectLayer()->addChild(freed.get());
     TClEvent* onCell = EventMan.AddEnEvent(new TClEvent(555, 31, 21, 2, 35));
+    onCell->Shown = marker.get(); // as drawing it left it
     TClEvent* freedOne = EventMan.AddEnEvent(new TClEvent(1, 31, 21, 1, 0));
     TClEvent* gone = EventMan.AddEnEvent(new TClEvent(777, 31, 21, 1, 0));
     Settle();
@@ -869,6 +870,82 @@ TEST_F(RenderFrameTest, HitMarkersAndDamageNumbersStayOnTheirCells) {
     EXPECT_EQ(freedOne->Id, 0);
     EXPECT_EQ(gone->Id, 0);
     EventMan.EffectList.clear();
+}
+
+TEST_F(RenderFrameTest, AFloodOfHitsKeepsTheNewestMarkersAndNumbersOnTheirNodesWithinTheCap) {
+    MakeMap(GroundCell, 30, 20);
+    TActor* hit = game_->NewActor(2, 32, 21, 4, 0, 0, 0);
+    ASSERT_NE(hit, nullptr);
+    const CastersGone restore{game_, {2}};
+    const bool showNumbers = g_boShowHPMPItem;
+    g_boShowHPMPItem = true;
+    g_WUCPrguseImages->GetCachedImage(45, nullptr, nullptr); // the marker picture
+    Settle();
+    engine::Node* layer = game_->GetEffectLayer();
+    // The markers (z-order 100) and numbers (200) the effect layer holds.
+    auto kept = [&] {
+        size_t n = 0;
+        for (const auto& c : layer->getChildren()) n += c->getLocalZOrder() == 100 || c->getLocalZOrder() == 200;
+        return n;
+    };
+    // Each struck message with 888 brings a marker and, as the hit points change, a number.
+    struct Struck {
+        int32_t Feature = 0, State = 0, FeatureEx = 0, Extra = 0, X = 0;
+    } struck;
+    struct Health {
+        int32_t HP = 0, MP = 0, MaxHP = 0;
+    } health;
+    health.MaxHP = 1000;
+    int hits = 0;
+    auto strike = [&] {
+        ++hits;
+        health.HP = 500 + (hits % 2 ? 1 : -1) * (hits % 400);
+        MsgProcessManager::GetInstance()->DecodeMessagePacket(
+            ODClient::EncodeMessage(ODClient::MakeDefaultMsg(31, hit->ObjectId, 0, 0, 0, 888)) +
+            ODClient::EncodeBuffer(&struck, sizeof struck) + "/" + ODClient::EncodeBuffer(&health, sizeof health));
+    };
+    const size_t cap = TClEventManager::kMaxEffectEvents;
+    // Bursts far faster than a number rises, each followed by a play step and a frame.
+    for (int burst = 0; burst < 8; ++burst) {
+        for (int i = 0; i < 150; ++i) strike();
+        ASSERT_EQ(EventMan.EffectList.size(), cap) << burst;
+        EventMan.Execute();
+        RenderFrame();
+        ASSERT_LE(kept(), cap) << burst;
+    }
+    ASSERT_EQ(EventMan.EffectList.size(), cap);
+    const int newestId = MsgProcessManager::GetInstance()->NextEventId - 1;
+    EXPECT_EQ(EventMan.EffectList.front()->Id, newestId - int(cap) + 1);
+    const SceneView v = game_->CurrentView();
+    const engine::Vec2 cell(float(v.X0 + 48 * 2 + 24), float(720 - (v.Y0 + 32) + 16));
+    // The newest marker and number are shown on the struck actor's cell.
+    for (size_t back = 1; back <= 2; ++back) {
+        const TClEvent& e = *EventMan.EffectList[cap - back];
+        SCOPED_TRACE(e.Type);
+        ASSERT_NE(e.Shown, nullptr);
+        EXPECT_EQ(e.Shown->getTag(), e.Id);
+        EXPECT_EQ(e.Shown->getParent(), layer);
+        EXPECT_TRUE(e.Shown->isVisible());
+        EXPECT_EQ(e.Shown->getPosition(), cell);
+    }
+    EXPECT_EQ(EventMan.EffectList.back()->Type, 2);
+    EXPECT_EQ(EventMan.EffectList.back()->Id, newestId);
+    // Once they have risen and scaled away, the events end and their nodes are all free.
+    advance(700);
+    RenderFrame();
+    EventMan.Execute();
+    EXPECT_TRUE(EventMan.EffectList.empty());
+    for (const auto& c : layer->getChildren())
+        if (c->getLocalZOrder() == 100 || c->getLocalZOrder() == 200) {
+            EXPECT_FALSE(c->isVisible());
+        }
+    // A new burst takes freed nodes: the layer holds no more than before.
+    const size_t before = kept();
+    for (int i = 0; i < 50; ++i) strike();
+    EventMan.Execute();
+    EXPECT_EQ(kept(), before);
+    EventMan.EffectList.clear();
+    g_boShowHPMPItem = showNumbers;
 }
 
 class SceneLayersTest : public testsupport::EngineFixture {};
