@@ -341,6 +341,25 @@ TEST_F(Reconnection, ALoginAndACharacterServerThatCloseRightAfterTheirRedirectsA
 
 // What a game server said just before it dropped the connection counts
 // while no newer connection has replaced it, and steers nothing once one has.
+// Whatever the last words of a dropped game server say (a notice 658, a
+// redirect 525), the reconnection walks the whole road to the next one.
+TEST_F(Reconnection, FramesLeftByTheDroppedConnectionDoNotSteerTheNextOne) {
+    ScriptedServer game, login, select, game2;
+    pointLoginAt(login.port());
+    // The game server's last words, a notice 658 among them, are still
+    // queued when its connection drops.
+    game.accept()
+        .send(ScriptedServer::Message(658, 0, 0, 0, 0, 0, "bye") + ScriptedServer::Message(525, 0, 0, 0, 0, 0, "127.0.0.1/1"))
+        .close();
+    scriptTheRoad(login, select, game2);
+    for (ScriptedServer* s : {&game, &login, &select, &game2}) s->run();
+    enterWorld(game);
+    ASSERT_TRUE(waitFor([] { return g_ReconnectNetwork.load(); }));
+    ASSERT_EQ(client_->getMessageCount(), 2u);
+    expectTheRoadWalked(login, select, game2);
+    expectClean(game, "game");
+}
+
 TEST_F(Reconnection, TheLastWordsOfADroppedGameServerCountUntilANewConnectionReplacesIt) {
     TClientMagic magic;
     magic.MagicId = 7;
