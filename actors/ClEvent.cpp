@@ -150,11 +150,7 @@ TClEvent* TClEventManager::AddEvent(TClEvent* event) {
         delete event;
         return nullptr;
     }
-    if (events_.size() <= kMaxEvents / 2) floodTold_ = false;
-    if (events_.size() >= kMaxEvents) {
-        if (!floodTold_)
-            engine::log("ground events: more than %zu in view; the oldest make way for new ones", kMaxEvents);
-        floodTold_ = true;
+    if (eventCap_.full(events_.size())) {
         Unindex(events_.front().get());
         events_.erase(events_.begin());
     }
@@ -166,11 +162,7 @@ TClEvent* TClEventManager::AddEvent(TClEvent* event) {
 
 TClEvent* TClEventManager::AddEnEvent(TClEvent* event) {
     if (!event) return nullptr;
-    if (EffectList.size() <= kMaxEffectEvents / 2) effectFloodTold_ = false;
-    if (EffectList.size() >= kMaxEffectEvents) {
-        if (!effectFloodTold_)
-            engine::log("hit markers: more than %zu at once; the oldest make way for new ones", kMaxEffectEvents);
-        effectFloodTold_ = true;
+    if (effectCap_.full(EffectList.size())) {
         const TClEvent& oldest = *EffectList.front();
         FreeEffectNode(oldest.Shown, oldest.Id);
         EffectList.erase(EffectList.begin());

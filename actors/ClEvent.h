@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/FloodCap.h"
+
 namespace engine {
 class Node;
 }
@@ -91,8 +93,8 @@ private:
     // an add finds its duplicate without going through the list.
     std::unordered_map<uint64_t, const TClEvent*> byIdType_;
     std::unordered_map<uint64_t, const TClEvent*> fireByCell_;
-    bool floodTold_ = false;
-    bool effectFloodTold_ = false;
+    engine::FloodCap eventCap_{kMaxEvents, "ground events", "in view"};
+    engine::FloodCap effectCap_{kMaxEffectEvents, "hit markers"};
 };
 
 extern TClEventManager EventMan;

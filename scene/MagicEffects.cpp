@@ -17,12 +17,7 @@
 
 void MagicEffectList::push_back(Ptr effect) {
     if (!effect) return;
-    if (list_.size() <= kMaxEffects / 2) floodTold_ = false;
-    if (list_.size() >= kMaxEffects) {
-        if (!floodTold_) engine::log("%s: more than %zu at once; the oldest make way for new ones", what_, kMaxEffects);
-        floodTold_ = true;
-        list_.erase(list_.begin());
-    }
+    if (cap_.full(list_.size())) list_.erase(list_.begin());
     list_.push_back(std::move(effect));
 }
 

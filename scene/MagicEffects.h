@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FloodCap.h"
+
 namespace engine {
 class Node;
 }
@@ -107,7 +109,7 @@ public:
     static constexpr size_t kMaxEffects = 512;
 
     // `what` names the list in the log line.
-    explicit MagicEffectList(const char* what) : what_(what) {}
+    explicit MagicEffectList(const char* what) : cap_(kMaxEffects, what) {}
 
     void push_back(Ptr effect);
     void emplace_back(TMagicEff* effect) { push_back(Ptr(effect)); }
@@ -126,8 +128,7 @@ public:
 
 private:
     List list_;
-    const char* what_;
-    bool floodTold_ = false;
+    engine::FloodCap cap_;
 };
 
 // A frame run fixed to a map cell (magic id 111, type 2), 30 ms per frame,
