@@ -3,6 +3,9 @@
 //   HALCYRA_RES_DIR=$PWD/res xvfb-run -a -s "-screen 0 1280x720x24" bench_window_memory
 //  - BM_BareWindow opens the window the client opens (same size, flags,
 //    hints and renderer) and presents frames with nothing of ours in them;
+//  - BM_DrawingWindow opens that window and draws one small picture a frame,
+//    so that what any program drawing pictures pays the driver (its shader
+//    compiler touched and its first shaders) is measured as well;
 //  - BM_ClientLoginScreen runs the client itself in that window to its
 //    login screen;
 //  - BM_ClientInPlay runs the client's play layer in a window of the play
@@ -10,7 +13,8 @@
 //    actors that walk, speak and change, with effects, for half a minute.
 // Each runs in a child process of its own; its peak resident set is the
 // figure (peak_MB), and the client's figure minus the bare window's is ours
-// (ours_MB, in the client's row), with what the client holds at its last
+// (ours_MB, in the client's row; ours_beside_drawing_MB beside the drawing
+// window), with what the client holds at its last
 // frames: glyph pages and their renderer copies, the renderer's copies of
 // all textures, decoded pictures and picture files in the texture cache,
 // font files, and the heap in use.
@@ -28,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/AppDelegate.h"
 #include "engine/core/Director.h"
@@ -76,7 +81,17 @@ void residentKinds(Figures& f) {
 
 // Runs `work` in a child process; the child's figures (written to a pipe as
 // "name value" lines) and its peak resident set as "peak_MB".
+// HALCYRA_BENCH_IN_PROCESS=1 runs `work` in this process instead, so that a
+// heap profiler started on the benchmark sees it (the peak is then the
+// whole program's).
 bool inChild(const std::function<Figures()>& work, Figures& out) {
+    if (const char* e = std::getenv("HALCYRA_BENCH_IN_PROCESS"); e && *e == '1') {
+        out = work();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        out["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+        return true;
+    }
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
@@ -165,6 +180,33 @@ Figures bareWindow(int width, int height) {
     return f;
 }
 
+// The window presenting frames that each draw one small picture, blended,
+// once scaled smoothly and once to the nearest texel: what any program that
+// draws a picture pays the driver (its shader compiler's code and state).
+Figures drawingWindow(int width, int height) {
+    SDL_Renderer* r = openWindow(width, height);
+    constexpr int side = 64;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!t) _exit(3);
+    std::vector<uint32_t> pixels(size_t(side) * side, 0x80ff8040u);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    Figures f;
+    for (int i = 0; i < kFrames; ++i) {
+        pollEvents();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        for (SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+            SDL_SetTextureScaleMode(t, mode);
+            const SDL_FRect to{mode == SDL_ScaleModeLinear ? 10.0f : 100.0f, 10, 80, 80};
+            SDL_RenderCopyF(r, t, nullptr, &to);
+        }
+        SDL_RenderPresent(r);
+        if (i == kFrames - 10) sampleProcess(f);
+    }
+    return f;
+}
+
 // The client's renderer for a window of the program's own.
 class WindowRenderer : public engine::SdlRenderer {
 public:
@@ -235,7 +277,7 @@ Figures clientLoginScreen() {
     return f;
 }
 
-std::map<int, Figures> g_bare; // by window width
+std::map<int, Figures> g_bare, g_drawing; // by window width
 
 void report(benchmark::State& state, const Figures& f) {
     for (const auto& [name, value] : f) state.counters[name] = value;
@@ -248,23 +290,29 @@ bool canRun(benchmark::State& state) {
     return false;
 }
 
-// Args: window width, height.
-void BM_BareWindow(benchmark::State& state) {
+// A floor program in a window of the benchmark's size (args: width, height),
+// its figures kept by width for the client's rows.
+void runFloor(benchmark::State& state, Figures (*work)(int, int), std::map<int, Figures>& byWidth) {
     if (!canRun(state)) return;
     const int w = int(state.range(0)), h = int(state.range(1));
-    Figures& f = g_bare[w];
+    Figures& f = byWidth[w];
     for (auto _ : state)
-        if (!inChild([w, h] { return bareWindow(w, h); }, f)) state.SkipWithError("the bare window did not run");
+        if (!inChild([work, w, h] { return work(w, h); }, f)) state.SkipWithError("the floor program did not run");
     report(state, f);
 }
 
-// The client's peak beside the bare window's of the same size (ours_MB).
+void BM_BareWindow(benchmark::State& state) { runFloor(state, bareWindow, g_bare); }
+void BM_DrawingWindow(benchmark::State& state) { runFloor(state, drawingWindow, g_drawing); }
+
+// The client's peak beside the bare window's of the same size (ours_MB) and
+// beside the window that draws one picture (ours_beside_drawing_MB).
 void runClient(benchmark::State& state, const std::function<Figures()>& work, int width) {
     if (!canRun(state)) return;
     Figures f;
     for (auto _ : state)
         if (!inChild(work, f)) state.SkipWithError("the client did not run");
     if (g_bare[width].count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare[width]["peak_MB"];
+    if (g_drawing[width].count("peak_MB")) f["ours_beside_drawing_MB"] = f["peak_MB"] - g_drawing[width]["peak_MB"];
     report(state, f);
 }
 
@@ -272,6 +320,7 @@ void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, clientLogi
 void BM_ClientInPlay(benchmark::State& state) { runClient(state, clientInPlay, benchplay::kViewW); }
 
 BENCHMARK(BM_BareWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientLoginScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
