@@ -497,18 +497,19 @@ void Label::purgeCachedBitmapFonts() { BMFontData::cache().clear(); }
 std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fnt) {
     auto* fonts = &cache();
     if (auto it = fonts->find(fnt); it != fonts->end()) return it->second;
+    // A font that cannot be read is asked for again (it may be there later),
+    // but said once per name: the scene asks for one with every text.
+    static auto* told = new std::unordered_set<std::string>(); // process lifetime
+    auto fail = [&fnt](const std::string& why) -> std::shared_ptr<BMFontData> {
+        if (told->size() < 4096 && told->insert(fnt).second) logLine("bitmap font " + fnt + why);
+        return nullptr;
+    };
     const FileUtils& files = FileUtils::getInstance();
     bool refused = false;
     std::string full = files.fullPathForContainedName(fnt, refused);
-    if (refused) {
-        log("bitmap font %s refused (outside the resource and data folders)", fnt.c_str());
-        return nullptr;
-    }
+    if (refused) return fail(" refused (outside the resource and data folders)");
     std::string text = full.empty() ? std::string() : files.getStringFromFile(full);
-    if (text.empty()) {
-        log("bitmap font %s not found", fnt.c_str());
-        return nullptr;
-    }
+    if (text.empty()) return fail(" not found");
     auto d = std::make_shared<BMFontData>();
     std::string dir;
     if (size_t s = fnt.find_last_of('/'); s != std::string::npos) dir = fnt.substr(0, s + 1);
@@ -529,10 +530,7 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
             std::string file = f["file"];
             if (file.empty() || !FileUtils::isSafeRelativePath(file)) continue;
             Texture2D* tex = TextureCache::getInstance().addImage(dir + file);
-            if (!tex) {
-                log("bitmap font %s: page %s missing", fnt.c_str(), file.c_str());
-                return nullptr;
-            }
+            if (!tex) return fail(": page " + file + " missing");
             tex->setSampling(Texture2D::Sampling::Linear);
             if (int(d->pages.size()) <= id) d->pages.resize(size_t(id) + 1);
             d->pages[size_t(id)] = tex;
@@ -549,10 +547,8 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
             d->chars[char32_t(id)] = c;
         }
     }
-    if (d->pages.empty() || !d->pages[0] || d->lineHeight <= 0) {
-        log("bitmap font %s: no page or line height", fnt.c_str());
-        return nullptr;
-    }
+    if (d->pages.empty() || !d->pages[0] || d->lineHeight <= 0) return fail(": no page or line height");
+    told->erase(fnt);
     (*fonts)[fnt] = d;
     return d;
 }

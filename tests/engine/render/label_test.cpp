@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
 #include "engine/render/NullRenderer.h"
@@ -113,6 +114,32 @@ TEST_F(LabelTest, BitmapFontUsesTheFileMetrics) {
     EXPECT_EQ(l->getLetters()[1].source, Rect(10, 0, 14, 20));
     EXPECT_NE(l->getLetters()[0].texture, nullptr);
     EXPECT_EQ(Label::createWithBMFont("none.fnt", "1"), nullptr);
+}
+
+// The scene asks for its bitmap font with every text it shows: a font that
+// cannot be read is said once, not once a text a frame, and is found once
+// it is there.
+TEST_F(LabelTest, ABitmapFontThatCannotBeReadIsSaidOnceAndFoundOnceThere) {
+    std::vector<std::string> lines;
+    LogSink old = setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    const std::string pageless = "common lineHeight=30\nchars count=0\n";
+    FileUtils::writeStringToFile(pageless, dataDir_ + "pageless.fnt");
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(Label::createWithBMFont("later.fnt", "1"), nullptr);
+        EXPECT_EQ(Label::createWithBMFont("pageless.fnt", "1"), nullptr);
+    }
+    setLogSink(old);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("later.fnt not found"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("pageless.fnt: no page"), std::string::npos) << lines[1];
+
+    ASSERT_TRUE(testsupport::writePng(dataDir_ + "f.png", 16, 16, Color4B(255, 255, 255, 255)));
+    FileUtils::writeStringToFile("common lineHeight=20\npage id=0 file=\"f.png\"\n"
+                                 "char id=49 x=0 y=0 width=8 height=16 xoffset=0 yoffset=0 xadvance=9 page=0\n",
+                                 dataDir_ + "later.fnt");
+    auto l = Label::createWithBMFont("later.fnt", "1");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(9, 20));
 }
 
 TEST_F(LabelTest, CharMapCutsGlyphsFromTheStartCharacter) {
