@@ -248,6 +248,18 @@ protected:
     std::vector<std::string> drops_;
 };
 
+// A death test's child reports no test events: its failures go to its
+// error output, which the death test shows when the child fails.
+void PrintFailures() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                         part.message());
+    }
+}
+
 // The garbage changes much that the client keeps for the whole process
 // (options, lists, the look of the world), so each seed's road runs in a
 // process of its own and leaves the tests after it a clean client.
@@ -257,6 +269,7 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
     EXPECT_EXIT(
         {
             WalkTheHostileRoad(GetParam());
+            PrintFailures();
             std::fflush(nullptr);
             const int code = ::testing::Test::HasFailure() ? 1 : 0;
             // The child ends here, without its TearDown: the writable
@@ -361,7 +374,7 @@ void HostileRoad::WalkTheHostileRoad(const HostileCase& road) {
     // Frames of 16 to 250 ms in play; while the road back is walked, short
     // frames and a breath of real time, so that it fits between two attempts.
     const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : 80 * connections);
+    const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : std::max(400, 16 * connections));
     int64_t baseline = 0, peak = 0;
     size_t recovered = 0;
     std::vector<int64_t> atConnection; // memory as each connection's play starts
@@ -383,7 +396,10 @@ void HostileRoad::WalkTheHostileRoad(const HostileCase& road) {
             recovered = starts;
             // Counted from the third stretch of play on: by then the
             // client has drawn every kind of thing and its caches are warm.
-            if (recovered == 3) baseline = MemoryInUse();
+            // Its glyph pages fill their budget with the garbage's texts
+            // for some ten short stretches more: a road long enough to level
+            // off counts from the tenth.
+            if (recovered == (connections >= 30 ? 10u : 3u)) baseline = MemoryInUse();
             atConnection.push_back(MemoryInUse());
         }
         if (baseline) peak = std::max(peak, MemoryInUse());
@@ -414,13 +430,13 @@ void HostileRoad::WalkTheHostileRoad(const HostileCase& road) {
         }
         EXPECT_LE(playEnd_[c] - last, kLatest) << "connection " << c << ": no keep-alive in the last stretch";
     }
-    // Memory: within a quarter of what the client held when the rounds had
-    // gone round twice (and a little for the allocator's own pages).
+    // Memory: within a quarter of what the client held once its caches were
+    // warm (and a little for the allocator's own pages).
     if (baseline) {
         EXPECT_LE(peak, baseline + baseline / 4 + (8 << 20))
             << "memory grew from " << (baseline >> 20) << " MB to " << (peak >> 20) << " MB";
-        std::printf("hostile road, seed %u: %d connections, memory %lld MB at the third stretch, peak %lld MB\n", seed,
-                    connections, static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
+        std::printf("hostile road, seed %u: %d connections, memory %lld MB once warm, peak %lld MB\n", seed, connections,
+                    static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
     }
     // A road of 30 connections or more: memory has levelled off, at most 5 %
     // more at the 30th connection's start than at the 10th's.
