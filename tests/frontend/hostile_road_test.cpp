@@ -72,8 +72,10 @@ struct HostileCase {
     int connections;
     bool longStretches;
 };
+// Also the end of the test's name in ctest, whose record of the tests'
+// times breaks at a space.
 void PrintTo(const HostileCase& c, std::ostream* os) {
-    *os << "seed " << c.seed << ", " << c.connections << " connections" << (c.longStretches ? ", long stretches" : "");
+    *os << "seed" << c.seed << "_" << c.connections << "connections" << (c.longStretches ? "_long" : "");
 }
 
 std::vector<HostileCase> HostileCases() {
