@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the address sanitizer's runtime.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// From the address or thread sanitizer's runtime.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define HALCYRA_HEAP_IN_USE 1
 #endif
@@ -88,8 +88,9 @@ std::vector<HostileCase> HostileCases() {
     return cases;
 }
 
-// Memory the client holds: the heap in use under the address sanitizer
-// (whose quarantine keeps freed blocks resident), else the resident set.
+// Memory the client holds: the heap in use under the address or thread
+// sanitizer (whose runtimes keep freed blocks and their own shadow of the
+// heap resident), else the resident set.
 int64_t MemoryInUse() {
 #ifdef HALCYRA_HEAP_IN_USE
     return int64_t(__sanitizer_get_current_allocated_bytes());
