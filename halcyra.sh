@@ -43,11 +43,14 @@ configure_tsan() {
   [ ${#targets[@]} -gt 0 ] || return 0
   local res_dir="$PWD/res"
   cmake --build build/tsan -j "$JOBS" --target "${targets[@]}"
+  # The hostile road's level-off (30 connections, for the memory) is left to
+  # the sanitizer build: here it would walk the reconnections of the three
+  # seeds' roads six times over, one after another.
   for t in "${targets[@]}"; do
     echo "ThreadSanitizer: $t"
     (cd build/tsan/tests && HALCYRA_RES_DIR="$res_dir" HALCYRA_HEADLESS=1 SDL_AUDIODRIVER=dummy \
       SDL_VIDEODRIVER=dummy TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-      timeout 600 "./$t" --gtest_brief=1) || { echo "ThreadSanitizer run of $t failed"; exit 1; }
+      timeout 600 "./$t" --gtest_brief=1 --gtest_filter='-LevelOff/*') || { echo "ThreadSanitizer run of $t failed"; exit 1; }
   done
 }
 

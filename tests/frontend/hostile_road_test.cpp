@@ -7,7 +7,9 @@
 // its clock and keep its memory bounded.
 //
 // HALCYRA_HOSTILE_SEEDS="7,1234" runs other seeds; HALCYRA_HOSTILE_SECONDS
-// makes each seed's road about that long. A failure names its seed.
+// makes each seed's road about that long, HALCYRA_HOSTILE_CONNECTIONS makes
+// it that many game connections. A failure names its seed. Apart from these,
+// one seed walks 30 connections to check that memory levels off.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-// From the address sanitizer's runtime.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// From the address or thread sanitizer's runtime.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #define HALCYRA_HEAP_IN_USE 1
 #endif
@@ -62,15 +64,33 @@ std::vector<uint32_t> HostileSeeds() {
     return seeds;
 }
 
-// Game connections of one road: each is a stretch of hostile rounds ended
-// by a drop (the last one by a probe instead).
-int HostileConnections() {
-    if (const char* e = std::getenv("HALCYRA_HOSTILE_SECONDS"); e && *e) return std::max(4, std::atoi(e) / 5);
-    return 5;
+// One road: its seed and its game connections, each a stretch of hostile
+// rounds ended by a drop (the last one by a probe instead). A long road's
+// stretches are longer.
+struct HostileCase {
+    uint32_t seed;
+    int connections;
+    bool longStretches;
+};
+// Also the end of the test's name in ctest, whose record of the tests'
+// times breaks at a space.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << "seed" << c.seed << "_" << c.connections << "connections" << (c.longStretches ? "_long" : "");
 }
 
-// Memory the client holds: the heap in use under the address sanitizer
-// (whose quarantine keeps freed blocks resident), else the resident set.
+std::vector<HostileCase> HostileCases() {
+    const char* seconds = std::getenv("HALCYRA_HOSTILE_SECONDS");
+    const bool longStretches = seconds && *seconds;
+    int connections = longStretches ? std::max(4, std::atoi(seconds) / 5) : 5;
+    if (const char* e = std::getenv("HALCYRA_HOSTILE_CONNECTIONS"); e && *e) connections = std::max(1, std::atoi(e));
+    std::vector<HostileCase> cases;
+    for (uint32_t seed : HostileSeeds()) cases.push_back({seed, connections, longStretches});
+    return cases;
+}
+
+// Memory the client holds: the heap in use under the address or thread
+// sanitizer (whose runtimes keep freed blocks and their own shadow of the
+// heap resident), else the resident set.
 int64_t MemoryInUse() {
 #ifdef HALCYRA_HEAP_IN_USE
     return int64_t(__sanitizer_get_current_allocated_bytes());
@@ -194,7 +214,7 @@ const char* Name(Drop d) {
     return "";
 }
 
-class HostileRoad : public MainRoad, public ::testing::WithParamInterface<uint32_t> {
+class HostileRoad : public MainRoad, public ::testing::WithParamInterface<HostileCase> {
 protected:
     void TearDown() override {
         MainRoad::TearDown();
@@ -217,7 +237,7 @@ protected:
         game.send("!" + Logon()).awaitRequest("answer to the logon probe", Exactly(Header(81, 0, 0, 0, 0, kCertification)),
                                               kProbeAnswerMs);
     }
-    void WalkTheHostileRoad(uint32_t seed);
+    void WalkTheHostileRoad(const HostileCase& road);
     // The client's clock, read on the server threads.
     int64_t ClientNow() const { return clock_.nowMs(); }
     void Mark(std::vector<int64_t>& at) {
@@ -231,15 +251,28 @@ protected:
     std::vector<std::string> drops_;
 };
 
+// A death test's child reports no test events: its failures go to its
+// error output, which the death test shows when the child fails.
+void PrintFailures() {
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int i = 0; i < result->total_part_count(); ++i) {
+        const ::testing::TestPartResult& part = result->GetTestPartResult(i);
+        if (part.failed())
+            std::fprintf(stderr, "%s:%d: Failure\n%s\n", part.file_name() ? part.file_name() : "?", part.line_number(),
+                         part.message());
+    }
+}
+
 // The garbage changes much that the client keeps for the whole process
 // (options, lists, the look of the world), so each seed's road runs in a
 // process of its own and leaves the tests after it a clean client.
 TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
-    SCOPED_TRACE("seed " + std::to_string(GetParam()));
+    SCOPED_TRACE("seed " + std::to_string(GetParam().seed));
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             WalkTheHostileRoad(GetParam());
+            PrintFailures();
             std::fflush(nullptr);
             const int code = ::testing::Test::HasFailure() ? 1 : 0;
             // The child ends here, without its TearDown: the writable
@@ -250,13 +283,16 @@ TEST_P(HostileRoad, TheClientOutlivesGarbageAndDropsAndAlwaysComesBack) {
         ::testing::ExitedWithCode(0), "");
 }
 
-void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (HALCYRA_HOSTILE_SEEDS=" + std::to_string(seed) + " repeats it)");
+void HostileRoad::WalkTheHostileRoad(const HostileCase& road) {
+    const uint32_t seed = road.seed;
+    const int connections = road.connections;
+    const bool longRun = road.longStretches;
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(connections) + " connections (HALCYRA_HOSTILE_SEEDS=" +
+                 std::to_string(seed) + " HALCYRA_HOSTILE_CONNECTIONS=" + std::to_string(connections) +
+                 (longRun ? " with the same HALCYRA_HOSTILE_SECONDS" : "") + " repeats it)");
     Garbage g(seed);
     // The bursts' own generator, used on the game server's thread only.
     auto bursts = std::make_shared<Garbage>(seed * 7919u + 1u);
-    const int connections = HostileConnections();
-    const bool longRun = std::getenv("HALCYRA_HOSTILE_SECONDS") != nullptr;
 
     // The parameter's "/" in the test's name is no part of a map name.
     map_ = "hostile" + std::to_string(seed) + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
@@ -341,7 +377,7 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
     // Frames of 16 to 250 ms in play; while the road back is walked, short
     // frames and a breath of real time, so that it fits between two attempts.
     const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : 400);
+    const auto budget = std::chrono::seconds(longRun ? 24 * 3600 : std::max(400, 16 * connections));
     int64_t baseline = 0, peak = 0;
     size_t recovered = 0;
     std::vector<int64_t> atConnection; // memory as each connection's play starts
@@ -363,7 +399,10 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
             recovered = starts;
             // Counted from the third stretch of play on: by then the
             // client has drawn every kind of thing and its caches are warm.
-            if (recovered == 3) baseline = MemoryInUse();
+            // Its glyph pages fill their budget with the garbage's texts
+            // for some ten short stretches more: a road long enough to level
+            // off counts from the tenth.
+            if (recovered == (connections >= 30 ? 10u : 3u)) baseline = MemoryInUse();
             atConnection.push_back(MemoryInUse());
         }
         if (baseline) peak = std::max(peak, MemoryInUse());
@@ -394,25 +433,30 @@ void HostileRoad::WalkTheHostileRoad(uint32_t seed) {
         }
         EXPECT_LE(playEnd_[c] - last, kLatest) << "connection " << c << ": no keep-alive in the last stretch";
     }
-    // Memory: within a quarter of what the client held when the rounds had
-    // gone round twice (and a little for the allocator's own pages).
+    // Memory: within a quarter of what the client held once its caches were
+    // warm (and a little for the allocator's own pages).
     if (baseline) {
         EXPECT_LE(peak, baseline + baseline / 4 + (8 << 20))
             << "memory grew from " << (baseline >> 20) << " MB to " << (peak >> 20) << " MB";
-        std::printf("hostile road, seed %u: %d connections, memory %lld MB at the third stretch, peak %lld MB\n", seed,
-                    connections, static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
+        std::printf("hostile road, seed %u: %d connections, memory %lld MB once warm, peak %lld MB\n", seed, connections,
+                    static_cast<long long>(baseline >> 20), static_cast<long long>(peak >> 20));
     }
     // A road of 30 connections or more: memory has levelled off, at most 5 %
     // more at the 30th connection's start than at the 10th's.
     if (atConnection.size() >= 30) {
-        std::printf("hostile road, seed %u: memory %lld MB at the 10th connection, %lld MB at the 30th\n", seed,
-                    static_cast<long long>(atConnection[9] >> 20), static_cast<long long>(atConnection[29] >> 20));
+        std::string series;
+        for (int64_t m : atConnection) series += " " + std::to_string(m >> 10);
+        std::printf("hostile road, seed %u: memory %.1f MB at the 10th connection, %.1f MB at the 30th "
+                    "(KiB at each connection's start:%s)\n",
+                    seed, double(atConnection[9]) / (1 << 20), double(atConnection[29]) / (1 << 20), series.c_str());
         EXPECT_LE(atConnection[29], atConnection[9] + atConnection[9] / 20)
             << "memory grew from " << (atConnection[9] >> 20) << " MB at the 10th connection to "
             << (atConnection[29] >> 20) << " MB at the 30th";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HostileRoad, ::testing::ValuesIn(HostileSeeds()));
+INSTANTIATE_TEST_SUITE_P(Seeds, HostileRoad, ::testing::ValuesIn(HostileCases()));
+// 30 connections of short stretches: enough for the level-off check.
+INSTANTIATE_TEST_SUITE_P(LevelOff, HostileRoad, ::testing::Values(HostileCase{4, 30, false}));
 
 } // namespace
