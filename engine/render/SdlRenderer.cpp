@@ -308,12 +308,15 @@ bool sameClip(const DrawRecord& a, const DrawRecord& b) {
 int32_t SdlRenderer::batchToJoin(SDL_Texture* t, int mode, const DrawRecord& r, const PixelBox& box) const {
     const auto& batches = scratch_->batches;
     const auto& pieces = scratch_->pieces;
-    // Painter's order only binds draws that share a pixel: a piece may be
-    // drawn before earlier ones it shares none with, whatever their blends,
-    // and so join an earlier call of its own state. The boxes hold every
-    // pixel a draw can touch (see the pieces' boxes), so disjoint boxes are
-    // disjoint pixels. Looking back is bounded in batches and in pieces
-    // tested, so that a frame costs no more than its draw work in the end.
+    // Painter's order only binds draws that share a pixel: each pixel still
+    // sees its own draws in order, whatever their blends, when a piece is
+    // drawn before earlier ones it shares none with. Joining a call draws the
+    // piece at that call's place: after the call's own pieces and everything
+    // before it, which all came earlier, but before every later batch, none of
+    // which may share a pixel with it. A box holds every pixel its piece can
+    // touch (see placePiece), so disjoint boxes mean disjoint pixels. The
+    // look back is bounded in batches and in piece boxes tested, so that a
+    // frame's cost grows with its draws, not with their square.
     const size_t end = batches.size();
     const size_t lowest = reorder_ ? (end > REORDER_BATCHES ? end - REORDER_BATCHES : 0) : (end ? end - 1 : 0);
     size_t tests = 0;
