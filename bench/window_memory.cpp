@@ -8,9 +8,11 @@
 //  - BM_ClientInPlay runs the client's play layer in a window of the play
 //    view's size (beside a bare window of that size) against a world of 60
 //    actors that walk, speak and change, with effects, for half a minute,
-//    with the frame's main-thread CPU time (median, 99th percentile), its
-//    wall time (mean, presents included: SDL_RENDER_VSYNC=0 lets them go
-//    as fast as the driver draws) and the SDL draw calls of a frame (mean).
+//    with the frame's main-thread CPU time (median, 99th percentile), the
+//    CPU time of all the process's threads (the display driver's drawing
+//    threads too) and its wall time (means, presents included:
+//    SDL_RENDER_VSYNC=0 lets them go as fast as the driver draws), and the
+//    SDL draw calls of a frame (mean).
 // Each runs in a child process of its own; its peak resident set is the
 // figure (peak_MB), and the client's figure minus the bare window's is ours
 // (ours_MB, in the client's row), with what the client holds at its last
@@ -113,6 +115,14 @@ bool inChild(const std::function<Figures()>& work, Figures& out) {
     return true;
 }
 
+// CPU time of every thread of the process (the driver's too), user and system.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 // The window and renderer of engine::runDesktop.
@@ -194,6 +204,7 @@ Figures clientInPlay() {
     std::vector<double> cpu;
     double draws = 0;
     const Uint64 start = SDL_GetPerformanceCounter();
+    const double cpuStart = processCpuMs();
     for (int i = 0; i < kPlayFrames; ++i) {
         pollEvents();
         cpu.push_back(play->Frame());
@@ -218,6 +229,7 @@ Figures clientInPlay() {
     }
     f["frame_wall_mean_ms"] =
         double(SDL_GetPerformanceCounter() - start) * 1e3 / double(SDL_GetPerformanceFrequency()) / kPlayFrames;
+    f["frame_process_cpu_ms"] = (processCpuMs() - cpuStart) / kPlayFrames;
     f["frame_cpu_median_ms"] = benchplay::Percentile(cpu, 0.5);
     f["frame_cpu_p99_ms"] = benchplay::Percentile(cpu, 0.99);
     f["draw_calls"] = draws / kPlayFrames;
