@@ -10,7 +10,12 @@
 //    login screen;
 //  - BM_ClientInPlay runs the client's play layer in a window of the play
 //    view's size (beside a bare window of that size) against a world of 60
-//    actors that walk, speak and change, with effects, for half a minute.
+//    actors that walk, speak and change, with effects, for half a minute,
+//    with the frame's main-thread CPU time (median, 99th percentile), the
+//    CPU time of all the process's threads (the display driver's drawing
+//    threads too) and its wall time (means, presents included:
+//    SDL_RENDER_VSYNC=0 lets them go as fast as the driver draws), and the
+//    SDL draw calls of a frame (mean).
 // Each runs in a child process of its own; its peak resident set is the
 // figure (peak_MB), and the client's figure minus the bare window's is ours
 // (ours_MB, in the client's row; ours_beside_drawing_MB beside the drawing
@@ -124,6 +129,14 @@ bool inChild(const std::function<Figures()>& work, Figures& out) {
     return true;
 }
 
+// CPU time of every thread of the process (the driver's too), user and system.
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 // The window and renderer of engine::runDesktop.
@@ -229,9 +242,14 @@ Figures clientInPlay() {
     play->UseRenderer(window.get());
     play->Settle();
     Figures f;
+    std::vector<double> cpu;
+    double draws = 0;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double cpuStart = processCpuMs();
     for (int i = 0; i < kPlayFrames; ++i) {
         pollEvents();
-        play->Frame();
+        cpu.push_back(play->Frame());
+        draws += double(window->getLastDrawCount());
         if (i == kPlayFrames / 2) f["resident_half_MB"] = residentMB();
         if (i == kPlayFrames - 10) {
             sampleClient(f);
@@ -250,6 +268,12 @@ Figures clientInPlay() {
             f["atlas_pixels_MB"] = double(written) / kMB;
         }
     }
+    f["frame_wall_mean_ms"] =
+        double(SDL_GetPerformanceCounter() - start) * 1e3 / double(SDL_GetPerformanceFrequency()) / kPlayFrames;
+    f["frame_process_cpu_ms"] = (processCpuMs() - cpuStart) / kPlayFrames;
+    f["frame_cpu_median_ms"] = benchplay::Percentile(cpu, 0.5);
+    f["frame_cpu_p99_ms"] = benchplay::Percentile(cpu, 0.99);
+    f["draw_calls"] = draws / kPlayFrames;
     window.release(); // goes with the process, after the play layer that draws with it
     return f;
 }

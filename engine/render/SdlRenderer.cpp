@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -15,9 +16,48 @@
 
 namespace engine {
 
+// Whole output pixels [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool meets(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    void add(const PixelBox& o) {
+        x0 = std::min(x0, o.x0); y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1); y1 = std::max(y1, o.y1);
+    }
+    void cut(const PixelBox& o) {
+        x0 = std::max(x0, o.x0); y0 = std::max(y0, o.y0);
+        x1 = std::min(x1, o.x1); y1 = std::min(y1, o.y1);
+    }
+};
+
 struct SdlRenderer::Scratch {
-    std::vector<SDL_Vertex> verts;
+    std::vector<SDL_Vertex> verts; // of one call
     std::vector<int> indices;
+    // The frame's draw work not yet handed to SDL. A piece is what one call
+    // could draw of a run of records: its quads drawn from one SDL texture
+    // (triangles in the arenas, indices from its first vertex), or one
+    // rectangle copy. Batches are the calls, in the order they will be made;
+    // each holds its pieces in order, linked, and the box of all of them.
+    struct Piece {
+        uint32_t v0 = 0, vn = 0, i0 = 0, in = 0;
+        PixelBox box;
+        int32_t next = -1;
+    };
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        const DrawRecord* record = nullptr; // whose clip it is drawn under
+        PixelBox box;
+        int32_t head = -1, tail = -1;
+        bool copy = false; // a rectangle copy, alone in its call
+        SDL_Rect from{};
+        SDL_FRect to{};
+        Color4B colour;
+    };
+    std::vector<SDL_Vertex> pieceVerts;
+    std::vector<int> pieceIndices;
+    std::vector<Piece> pieces;
+    std::vector<Batch> batches;
 };
 
 // The backend copy of a texture. A large texture is kept in square tiles
@@ -202,18 +242,23 @@ void SdlRenderer::endFrame() {
     clipOn_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     const auto& recs = frame_.records();
+    PixelBox shown;
     for (size_t i = 0; i < recs.size();) {
-        if (!applyClip(recs[i])) { // clipped to nothing
+        if (!clipBox(recs[i], shown)) { // clipped to nothing
             ++i;
             continue;
         }
         if (recs[i].kind == DrawRecord::Kind::Quads) {
-            i = drawQuadRun(i);
+            i = drawQuadRun(i, shown);
         } else {
+            // Lines and points are not measured: what waits goes first.
+            drawPending();
+            applyClip(recs[i]);
             drawPrimitives(recs[i]);
             ++i;
         }
     }
+    drawPending();
     if (clipOn_) SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     lastDraws_ = drawCalls_;
@@ -226,24 +271,164 @@ void SdlRenderer::endFrame() {
     present();
 }
 
-bool SdlRenderer::applyClip(const DrawRecord& r) {
-    if (r.clipped && r.clip.isEmpty()) return false;
-    if (r.clipped == clipOn_ && (!r.clipped || r.clip == clipNow_)) return clipPixels_;
-    clipOn_ = r.clipped;
-    clipNow_ = r.clip;
-    clipPixels_ = true;
+bool SdlRenderer::clipBox(const DrawRecord& r, PixelBox& box) const {
     if (!r.clipped) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        box = {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
         return true;
     }
+    if (r.clip.isEmpty()) return false;
     // A pixel belongs to the clip when its centre does.
     Vec2 a = toPixels({r.clip.getMinX(), r.clip.getMaxY()}), b = toPixels({r.clip.getMaxX(), r.clip.getMinY()});
-    int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));
-    int y0 = int(std::lround(std::min(a.y, b.y))), y1 = int(std::lround(std::max(a.y, b.y)));
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    clipPixels_ = rect.w > 0 && rect.h > 0; // less than a pixel: nothing shows
-    if (clipPixels_) SDL_RenderSetClipRect(renderer_, &rect);
-    return clipPixels_;
+    box.x0 = int(std::lround(std::min(a.x, b.x)));
+    box.x1 = int(std::lround(std::max(a.x, b.x)));
+    box.y0 = int(std::lround(std::min(a.y, b.y)));
+    box.y1 = int(std::lround(std::max(a.y, b.y)));
+    return box.x1 > box.x0 && box.y1 > box.y0; // less than a pixel: nothing shows
+}
+
+void SdlRenderer::applyClip(const DrawRecord& r) {
+    if (r.clipped == clipOn_ && (!r.clipped || r.clip == clipNow_)) return;
+    clipOn_ = r.clipped;
+    clipNow_ = r.clip;
+    PixelBox box;
+    if (!r.clipped || !clipBox(r, box)) { // never asked for one that shows nothing
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+namespace {
+bool sameClip(const DrawRecord& a, const DrawRecord& b) {
+    return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip);
+}
+} // namespace
+
+int32_t SdlRenderer::batchToJoin(SDL_Texture* t, int mode, const DrawRecord& r, const PixelBox& box) const {
+    const auto& batches = scratch_->batches;
+    const auto& pieces = scratch_->pieces;
+    // Painter's order only binds draws that share a pixel: each pixel still
+    // sees its own draws in order, whatever their blends, when a piece is
+    // drawn before earlier ones it shares none with. Joining a call draws the
+    // piece at that call's place: after the call's own pieces and everything
+    // before it, which all came earlier, but before every later batch, none of
+    // which may share a pixel with it. A box holds every pixel its piece can
+    // touch (see placePiece), so disjoint boxes mean disjoint pixels. The
+    // look back is bounded in batches and in piece boxes tested, so that a
+    // frame's cost grows with its draws, not with their square.
+    const size_t end = batches.size();
+    const size_t lowest = reorder_ ? (end > REORDER_BATCHES ? end - REORDER_BATCHES : 0) : (end ? end - 1 : 0);
+    size_t tests = 0;
+    for (size_t j = end; j-- > lowest;) {
+        const Scratch::Batch& b = batches[j];
+        if (!b.copy && b.texture == t && b.mode == SDL_BlendMode(mode) && sameClip(*b.record, r)) return int32_t(j);
+        if (!b.box.meets(box)) continue;
+        for (int32_t p = b.head; p >= 0; p = pieces[size_t(p)].next)
+            if (++tests > REORDER_TESTS || pieces[size_t(p)].box.meets(box)) return -1;
+    }
+    return -1;
+}
+
+void SdlRenderer::placePiece(SDL_Texture* t, int mode, const DrawRecord& r, size_t v0, size_t i0,
+                             const PixelBox& shown) {
+    auto& s = *scratch_;
+    if (i0 >= s.pieceIndices.size()) return;
+    Scratch::Piece piece;
+    piece.v0 = uint32_t(v0);
+    piece.vn = uint32_t(s.pieceVerts.size() - v0);
+    piece.i0 = uint32_t(i0);
+    piece.in = uint32_t(s.pieceIndices.size() - i0);
+    for (size_t i = i0; i < s.pieceIndices.size(); ++i) s.pieceIndices[i] -= int(v0);
+    // Every pixel whose centre a triangle covers lies in the box of its
+    // corners cut down to whole pixels outward; the rasterisers' snapping of
+    // corners (SDL's software renderer cuts them to whole pixels) stays
+    // within it. What the clip leaves out is not touched either.
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (size_t i = v0; i < s.pieceVerts.size(); ++i) {
+        const SDL_FPoint& p = s.pieceVerts[i].position;
+        x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
+    }
+    piece.box = {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
+    piece.box.x1 = std::max(piece.box.x1, piece.box.x0 + 1);
+    piece.box.y1 = std::max(piece.box.y1, piece.box.y0 + 1);
+    piece.box.cut(shown);
+    const int32_t at = int32_t(s.pieces.size());
+    if (const int32_t j = batchToJoin(t, mode, r, piece.box); j >= 0) {
+        Scratch::Batch& b = s.batches[size_t(j)];
+        b.box.add(piece.box);
+        s.pieces[size_t(b.tail)].next = at;
+        b.tail = at;
+    } else {
+        Scratch::Batch b;
+        b.texture = t;
+        b.mode = SDL_BlendMode(mode);
+        b.record = &r;
+        b.box = piece.box;
+        b.head = b.tail = at;
+        s.batches.push_back(b);
+    }
+    s.pieces.push_back(piece);
+}
+
+void SdlRenderer::placeCopy(SDL_Texture* t, int mode, const DrawRecord& r, const SDL_Rect& from, const SDL_FRect& to,
+                            Color4B colour, const PixelBox& shown) {
+    auto& s = *scratch_;
+    // SDL's copies take the rectangle's pixels, their corners cut to whole pixels.
+    Scratch::Piece piece;
+    piece.box = {int(std::floor(to.x)), int(std::floor(to.y)), int(std::ceil(to.x + to.w)),
+                 int(std::ceil(to.y + to.h))};
+    piece.box.cut(shown);
+    Scratch::Batch b;
+    b.texture = t;
+    b.mode = SDL_BlendMode(mode);
+    b.record = &r;
+    b.box = piece.box;
+    b.copy = true;
+    b.from = from;
+    b.to = to;
+    b.colour = colour;
+    b.head = b.tail = int32_t(s.pieces.size());
+    s.pieces.push_back(piece);
+    s.batches.push_back(b);
+}
+
+void SdlRenderer::drawPending() {
+    auto& s = *scratch_;
+    for (const Scratch::Batch& b : s.batches) {
+        applyClip(*b.record);
+        SDL_SetTextureBlendMode(b.texture, b.mode);
+        ++drawCalls_;
+        if (b.copy) {
+            SDL_SetTextureColorMod(b.texture, b.colour.r, b.colour.g, b.colour.b);
+            SDL_SetTextureAlphaMod(b.texture, b.colour.a);
+            SDL_RenderCopyF(renderer_, b.texture, &b.from, &b.to);
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255); // geometry is tinted by its vertices only
+            SDL_SetTextureAlphaMod(b.texture, 255);
+            continue;
+        }
+        const Scratch::Piece& one = s.pieces[size_t(b.head)];
+        if (one.next < 0) { // drawn where it lies
+            SDL_RenderGeometry(renderer_, b.texture, s.pieceVerts.data() + one.v0, int(one.vn),
+                               s.pieceIndices.data() + one.i0, int(one.in));
+            continue;
+        }
+        s.verts.clear();
+        s.indices.clear();
+        for (int32_t p = b.head; p >= 0; p = s.pieces[size_t(p)].next) {
+            const Scratch::Piece& q = s.pieces[size_t(p)];
+            const int base = int(s.verts.size());
+            s.verts.insert(s.verts.end(), s.pieceVerts.begin() + q.v0, s.pieceVerts.begin() + q.v0 + q.vn);
+            for (uint32_t i = q.i0; i < q.i0 + q.in; ++i) s.indices.push_back(s.pieceIndices[i] + base);
+        }
+        SDL_RenderGeometry(renderer_, b.texture, s.verts.data(), int(s.verts.size()), s.indices.data(),
+                           int(s.indices.size()));
+    }
+    s.batches.clear();
+    s.pieces.clear();
+    s.pieceVerts.clear();
+    s.pieceIndices.clear();
 }
 
 void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w,
@@ -490,10 +675,10 @@ void SdlRenderer::pushVertex(const Vertex& v, bool premultiplyColour) {
     scratch_->verts.push_back(sdlVertex(toPixels(v.pos), v.color, v.uv, premultiplyColour));
 }
 
-size_t SdlRenderer::drawQuadRun(size_t first) {
+size_t SdlRenderer::drawQuadRun(size_t first, const PixelBox& shown) {
     const auto& recs = frame_.records();
     const DrawRecord& r = recs[first];
-    // Consecutive commands with one texture, blend and program go in one call.
+    // Consecutive commands with one texture, blend, program and clip are gathered together.
     size_t last = first + 1;
     while (last < recs.size() && recs[last].kind == DrawRecord::Kind::Quads && recs[last].texture == r.texture &&
            recs[last].blend == r.blend && isGrey(recs[last]) == isGrey(r) && recs[last].clipped == r.clipped &&
@@ -504,10 +689,9 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
     if (!d) return last; // glyphs without a picture, missing textures
     d->lastDrawn = frameNo_;
     const bool grey = isGrey(r);
-    auto& verts = scratch_->verts;
-    auto& idx = scratch_->indices;
-    verts.clear();
-    idx.clear();
+    // Gathered into the frame's arenas, a piece placed when its tile or record changes.
+    auto& verts = scratch_->pieceVerts;
+    auto& idx = scratch_->pieceIndices;
     const bool pm = exactBlend_ && tex->hasPremultipliedAlpha();
     const bool smooth = tex->getSampling() == Texture2D::Sampling::Linear;
     const SDL_ScaleMode want = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
@@ -521,16 +705,15 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
 
     int bound = -1; // the tile drawn from
     SDL_Texture* t = nullptr;
+    size_t pieceV = verts.size(), pieceI = idx.size(); // where the open piece starts
     auto flush = [&] {
-        if (idx.empty()) return;
-        SDL_RenderGeometry(renderer_, t, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
-        ++drawCalls_;
-        verts.clear();
-        idx.clear();
+        placePiece(t, mode, r, pieceV, pieceI, shown);
+        pieceV = verts.size();
+        pieceI = idx.size();
     };
-    // Draws from a tile from now on (what was gathered from another goes
-    // first), texels up to (u1, v1) of the texture; null when its part of the
-    // picture shows nothing.
+    // Draws from a tile from now on (what was gathered from another is
+    // placed first), texels up to (u1, v1) of the texture; null when its part
+    // of the picture shows nothing.
     auto bind = [&](int tile, float u1, float v1) -> SDL_Texture* {
         const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
         // One texel more, for what linear sampling takes from beside the edge.
@@ -539,13 +722,16 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
         const bool grows = d->tiled && (info.colour || info.grey) && (needW > info.madeW || needH > info.madeH);
         if (tile == bound && !grows) return t;
         flush();
+        // The tile's SDL textures go for larger ones: what was gathered from them is drawn first.
+        if (grows) drawPending();
+        pieceV = verts.size();
+        pieceI = idx.size();
         bound = tile;
         if (!(grey ? info.grey : info.colour) && !info.live && zerosShowNothing) return t = nullptr;
         t = tileTexture(*d, *tex, tile, grey, needW, needH);
         if (!t) return nullptr;
         SDL_ScaleMode now = SDL_ScaleModeNearest;
         if (SDL_GetTextureScaleMode(t, &now) != 0 || now != want) SDL_SetTextureScaleMode(t, want);
-        SDL_SetTextureBlendMode(t, mode);
         return t;
     };
     // Texture coordinates of texel (x, y) in a tile.
@@ -563,16 +749,13 @@ size_t SdlRenderer::drawQuadRun(size_t first) {
         const int tile = d->tileAt(float(src.x), float(src.y));
         if (!bind(tile, float(src.x + src.w), float(src.y + src.h))) return;
         const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
-        SDL_Rect from{src.x - info.x, src.y - info.y, src.w, src.h};
-        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(t, c.a);
-        SDL_RenderCopyF(renderer_, t, &from, &dst);
-        SDL_SetTextureColorMod(t, 255, 255, 255); // geometry is tinted by its vertices only
-        SDL_SetTextureAlphaMod(t, 255);
-        ++drawCalls_;
+        placeCopy(t, mode, r, SDL_Rect{src.x - info.x, src.y - info.y, src.w, src.h}, dst, c, shown);
     };
 
     for (size_t k = first; k < last; ++k) {
+        // A piece per record and tile: records lie apart more often than
+        // their union does.
+        flush();
         // Borrowed quads are read where they lie and moved here, one at a time.
         Vec2 offset;
         const Quad* q = frame_.heldQuads(recs[k], offset);

@@ -3,7 +3,10 @@
 // in-memory surface, PNG output) and the desktop window.
 //
 // Commands are kept for the frame and drawn at endFrame in order (global
-// z-order, then submission). Quads become SDL geometry (any transform,
+// z-order, then submission), except that a draw may join an earlier call
+// of its own SDL texture, blend and clip when no draw between them shares a
+// pixel with it (see batchToJoin): the picture is the same, the calls
+// fewer. Quads become SDL geometry (any transform,
 // flips, per-vertex tint and opacity); textures are uploaded on first use
 // and then only their changed rectangles; the grey program draws from a
 // grey copy of the texture made on demand. A command's clip becomes SDL's
@@ -42,10 +45,13 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
 class SdlTextureData;
+struct PixelBox;
 
 class SdlRenderer : public Renderer {
 public:
@@ -65,10 +71,17 @@ public:
     // Output size in pixels.
     int getOutputWidth() const;
     int getOutputHeight() const;
-    // SDL draw calls of the last frame (runs of commands sharing texture, blend and program are one call).
+    // SDL draw calls of the last frame.
     size_t getLastDrawCount() const { return lastDraws_; }
+    // Whether draws may be gathered into earlier calls of their state where
+    // that changes no pixel (the default); off, a call takes only what
+    // follows it directly, as a frame drawn in order does.
+    void setReorderDraws(bool on) { reorder_ = on; }
 
     static constexpr int TILED_ABOVE = 2048, TILE_STEP = 512, TILE_OVERLAP = 64;
+    // How far back a draw looks for a call to join: batches, and the pieces
+    // whose boxes it tests against its own.
+    static constexpr size_t REORDER_BATCHES = 48, REORDER_TESTS = 256;
     // A picture from a file not drawn for IDLE_FRAMES frames lets its copy
     // go (looked for every IDLE_CHECK_FRAMES frames).
     static constexpr uint64_t IDLE_FRAMES = 300, IDLE_CHECK_FRAMES = 60;
@@ -95,14 +108,29 @@ private:
     // Copies texels (x, y, w, h) of the texture into the SDL texture of the
     // tile whose top-left texel is (tileX, tileY).
     void upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w, int h);
-    // Draws records[first] and the following ones it can share a call with; returns the next index.
-    size_t drawQuadRun(size_t first);
+    // Gathers records[first] and the following ones of the same texture,
+    // blend, program and clip into pieces placed in the frame's batches;
+    // `shown` is their clip in pixels. Returns the next index.
+    size_t drawQuadRun(size_t first, const PixelBox& shown);
+    // Places the piece gathered in the arenas from vertex v0 and index i0
+    // (indices of the arena) in the batch it can join, or a new one.
+    void placePiece(SDL_Texture* t, int mode, const DrawRecord& r, size_t v0, size_t i0, const PixelBox& shown);
+    // Places a rectangle copy, alone in its call.
+    void placeCopy(SDL_Texture* t, int mode, const DrawRecord& r, const SDL_Rect& from, const SDL_FRect& to,
+                   Color4B colour, const PixelBox& shown);
+    // The earlier batch of this state that a piece touching `box` can join
+    // without changing a pixel; -1 when none is found within the bounds.
+    int32_t batchToJoin(SDL_Texture* t, int mode, const DrawRecord& r, const PixelBox& box) const;
+    // Makes the batches' calls and empties them.
+    void drawPending();
     void drawPrimitives(const DrawRecord& r);
     void pushVertex(const Vertex& v, bool premultiplyColour);
     Vec2 toPixels(Vec2 p) const;
-    // Sets SDL's clip for the record when it differs from the one in force;
-    // false when the record is clipped to nothing.
-    bool applyClip(const DrawRecord& r);
+    // The record's clip in output pixels (anywhere for an unclipped record);
+    // false when it is clipped to nothing.
+    bool clipBox(const DrawRecord& r, PixelBox& box) const;
+    // Sets SDL's clip for the record when it differs from the one in force.
+    void applyClip(const DrawRecord& r);
 
     SDL_Renderer* renderer_ = nullptr;
     bool exactBlend_ = false;
@@ -121,8 +149,9 @@ private:
     float sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, outH_ = 0;
     size_t lastDraws_ = 0, drawCalls_ = 0;
     uint64_t frameNo_ = 0;
-    bool clipOn_ = false, clipPixels_ = true;
+    bool clipOn_ = false;
     Rect clipNow_;
+    bool reorder_ = true;
 };
 
 // The software backend: draws into an RGBA surface in memory.
