@@ -78,7 +78,11 @@ public:
     // follows it directly, as a frame drawn in order does.
     void setReorderDraws(bool on) { reorder_ = on; }
 
-    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 512, TILE_OVERLAP = 64;
+    // Tiles of 1024: pictures of one atlas drawn in turn come from fewer SDL
+    // textures, so a frame makes fewer calls (the driver keeps state for each
+    // call of the busiest frame), while a tile still holds only as far as
+    // its pictures reach.
+    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 1024, TILE_OVERLAP = 64;
     // How far back a draw looks for a call to join: batches, and the pieces
     // whose boxes it tests against its own.
     static constexpr size_t REORDER_BATCHES = 48, REORDER_TESTS = 256;

@@ -24,6 +24,11 @@ namespace {
 constexpr int kOut = 640;
 constexpr int kAtlas = 4096;
 constexpr int kTileSide = SdlRenderer::TILE_STEP + SdlRenderer::TILE_OVERLAP;
+// What the renderer holds of the tile of texel (2100, 3000) when only the
+// block of that texel was written: from the tile's corner, at multiples of
+// the tile step, as far as the block reaches, (2176, 3072).
+constexpr int kStripW = 2176 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP;
+constexpr int kStripH = 3072 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP;
 constexpr int kTileBytes = kTileSide * kTileSide * 4;
 
 // A picture whose every texel differs from its neighbours, with some
@@ -187,9 +192,8 @@ TEST_F(TiledTextureTest, AtlasKeepsTilesOnlyWherePicturesLie) {
     scene()->addChild(empty.get());
     frame();
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
-    // Its tile, whose corner is (2048, 2560), holds its square only as far
-    // as the block written to reaches: to (2176, 3072).
-    EXPECT_EQ(renderer_->getBackendMemory().bytes, size_t(128 * 512 * 4));
+    // Its tile holds its square only as far as the block written to reaches.
+    EXPECT_EQ(renderer_->getBackendMemory().bytes, size_t(kStripW) * kStripH * 4);
     EXPECT_EQ(renderer_->getPixel(120, kOut - 120), Color4B(20, 40, 60, 255));
 
     // A picture shown grey adds the grey copy of its tile only.
@@ -234,7 +238,7 @@ TEST_F(TiledTextureTest, ATileGrowsForPicturesReachingPastWhatItHolds) {
     first->setPosition(40, 40);
     scene()->addChild(first.get());
     frame();
-    ASSERT_EQ(renderer_->getBackendMemory().bytes, size_t(128 * 512 * 4));
+    ASSERT_EQ(renderer_->getBackendMemory().bytes, size_t(kStripW) * kStripH * 4);
 
     // Replacing what is under it: the unwritten part beyond the tile's strip.
     auto empty = Sprite::createWithTexture(atlas.get(), {2300, 2700, 40, 40});
