@@ -170,7 +170,7 @@ void sampleProcess(Figures& f) {
 // What the client's stores hold (sampled while the renderer draws).
 void sampleClient(Figures& f) {
     sampleProcess(f);
-    f["glyph_pages_MB"] = double(engine::Label::glyphAtlasBytes()) / 2 / kMB;
+    f["glyph_pages_MB"] = double(engine::Label::glyphPagePixelBytes()) / kMB;
     f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
     const auto cache = engine::TextureCache::getInstance().getMemory();
     f["cache_pixels_MB"] = double(cache.pixelBytes) / kMB;

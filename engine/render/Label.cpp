@@ -11,11 +11,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -55,8 +57,8 @@ size_t& liveAtlasBytes() {
     static size_t bytes = 0;
     return bytes;
 }
-// A page's pixels and the renderer's copy of them.
-size_t pageCost(int side) { return size_t(side) * size_t(side) * 4 * 2; }
+// A page's coverage (a byte a pixel) and the renderer's RGBA copy of it.
+size_t pageCost(int side) { return size_t(side) * size_t(side) * (1 + 4); }
 
 // A font file's bytes for the faces read from it. A file outside the
 // writable directory (the client's own and the system's fonts, which
@@ -219,11 +221,11 @@ public:
             glyphs_.erase(it);
             Entry moved = old;
             const int x = int(old.source.origin.x), y = int(old.source.origin.y);
-            const int pitch = from->getPixelsWide() * 4;
-            const uint8_t* pixels = from->getPixels();
+            const int pitch = from->getPixelsWide();
+            const uint8_t* coverage = from->getCoverage();
             moving() = old.page; // stays the atlas's while the glyph is copied
-            const bool placed = pixels && place(pixels + size_t(y) * size_t(pitch) + size_t(x) * 4, pitch,
-                                                int(old.source.size.width), int(old.source.size.height), moved);
+            const bool placed = coverage && place(coverage + size_t(y) * size_t(pitch) + size_t(x), pitch,
+                                                  int(old.source.size.width), int(old.source.size.height), moved);
             moving() = nullptr;
             if (!placed) {
                 moved = old; // kept where it was
@@ -350,22 +352,35 @@ private:
         pages_.erase(pages_.begin() + std::ptrdiff_t(index));
     }
 
+    // The glyph drawn in white: its alpha is all a page keeps of it.
     void rasterise(char32_t c, Entry& e) {
         SDL_Surface* s = TTF_RenderGlyph32_Blended(face_->font, Uint32(c), SDL_Color{255, 255, 255, 255});
+        if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(s);
+            s = argb;
+        }
         if (!s) return;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        const int w = s->w, h = s->h;
+        e.rect = {float(-outline_), float(-outline_), float(w), float(h)};
+        std::vector<uint8_t> coverage(size_t(w) * size_t(h));
+        SDL_LockSurface(s);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+            for (int x = 0; x < w; ++x) {
+                Uint32 px;
+                std::memcpy(&px, row + size_t(x) * 4, 4);
+                coverage[size_t(y) * size_t(w) + size_t(x)] = uint8_t(px >> 24);
+            }
+        }
+        SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
-        if (!rgba) return;
-        e.rect = {float(-outline_), float(-outline_), float(rgba->w), float(rgba->h)};
-        SDL_LockSurface(rgba);
-        place(static_cast<const uint8_t*>(rgba->pixels), rgba->pitch, rgba->w, rgba->h, e);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+        place(coverage.data(), w, w, h, e);
     }
 
-    // Copies a glyph's w x h pixels into the current page (a new one when it
-    // is full) and points the entry's source there.
-    bool place(const uint8_t* rgba, int pitch, int w, int h, Entry& e) {
+    // Copies a glyph's w x h coverage into the current page (a new one when
+    // it is full) and points the entry's source there.
+    bool place(const uint8_t* coverage, int pitch, int w, int h, Entry& e) {
         if (w <= 0 || h <= 0 || w + 2 > MAX_PAGE || h + 2 > MAX_PAGE) return false;
         if (!current_ || penX_ + w + 1 > side_) {
             penX_ = 1;
@@ -381,7 +396,7 @@ private:
             while (w + 2 > side || h + 2 > side) side *= 2;
             makeRoom(pageCost(side));
             auto page = Texture2D::create();
-            if (!page->initWithData(nullptr, side, side)) return false;
+            if (!page->initCoverage(side, side)) return false;
             page->setSampling(Texture2D::Sampling::Linear); // shown scaled, e.g. names over actors
             pages_.push_back(std::make_unique<GlyphPage>());
             current_ = pages_.back().get();
@@ -393,7 +408,7 @@ private:
             rowH_ = 0;
         }
         Texture2D* page = current_->texture.get();
-        page->updateSubRect(penX_, penY_, w, h, rgba, pitch);
+        page->updateCoverage(penX_, penY_, w, h, coverage, pitch);
         e.source = {float(penX_), float(penY_), float(w), float(h)};
         e.texture = page;
         e.page = current_;
@@ -405,6 +420,15 @@ private:
     }
 
 public:
+    // The pages' own pixels as held now, all atlases together.
+    static size_t pagePixelBytes() {
+        size_t n = 0;
+        for (const auto& [key, atlas] : cache())
+            if (atlas)
+                for (const auto& p : atlas->pages_) n += p->texture->getPixelBytes();
+        return n;
+    }
+
     using FontFiles = std::map<std::string, std::shared_ptr<const FontFile>>;
     static FontFiles& fontFiles() {
         static auto* files = new FontFiles(); // process lifetime
@@ -559,6 +583,7 @@ void Label::setRealFontMetrics(bool on) { g_realMetrics = on; }
 
 size_t Label::glyphAtlasPages() { return liveAtlasPages(); }
 size_t Label::glyphAtlasBytes() { return liveAtlasBytes(); }
+size_t Label::glyphPagePixelBytes() { return FontAtlas::pagePixelBytes(); }
 size_t Label::fontFileBytes() {
     size_t n = 0;
     for (const auto& [path, file] : FontAtlas::fontFiles()) n += file ? file->heapBytes() : 0;

@@ -141,9 +141,12 @@ public:
 
     static void setRealFontMetrics(bool on);
     // Glyph pages the TrueType atlases hold now, all faces and sizes
-    // together, and their bytes counted with the renderer's copies.
+    // together, and their bytes counted with the renderer's copies (a page
+    // keeps a byte of coverage a pixel, the renderer's copy four).
     static size_t glyphAtlasPages();
     static size_t glyphAtlasBytes();
+    // Of those, the bytes the pages themselves hold now.
+    static size_t glyphPagePixelBytes();
     // Heap bytes of the TrueType font files read (one copy of each; files
     // mapped from the disk take none).
     static size_t fontFileBytes();
@@ -153,8 +156,9 @@ public:
     // label's): the labels holding such a page let go of their letters
     // (getLetters() is empty until then) and lay themselves out again when
     // they are next drawn. Pages drawn lately are kept, so the budget is
-    // passed only by what is on show.
-    static constexpr size_t GLYPH_PAGE_BUDGET = size_t(32) << 20;
+    // passed only by what is on show. (Sixteen pages of 512 pixels with
+    // their renderer copies.)
+    static constexpr size_t GLYPH_PAGE_BUDGET = size_t(20) << 20;
     static constexpr int64_t GLYPH_PAGE_IDLE_MS = 5000;
     static bool isRealFontMetrics();
     static void setFontAlias(const std::string& name, const std::string& path);

@@ -433,8 +433,9 @@ void SdlRenderer::drawPending() {
 
 void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w,
                          int h) {
-    // A texture kept in blocks is read out a band at a time, not joined.
-    const bool blocked = tex.isBlocked();
+    // A texture kept in blocks or as coverage is read out a band at a time,
+    // not joined.
+    const bool blocked = !tex.keepsRgbaRows();
     const uint8_t* src = blocked ? nullptr : tex.getPixels();
     if (!t || (!blocked && !src) || w <= 0 || h <= 0) return;
     const int pitch = tex.getPixelsWide() * 4;

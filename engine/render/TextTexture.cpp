@@ -11,21 +11,21 @@ namespace engine {
 
 namespace {
 
-// Source-over of `glyph` coverage (white glyph pictures, straight alpha) in `colour`.
+// Source-over of `glyph` coverage (a glyph page's) in `colour`, straight alpha.
 void composite(std::vector<uint8_t>& canvas, int cw, int ch, const Label::Letter& l, Color4B colour) {
     const Texture2D* page = l.texture;
-    if (!page || !page->getPixels()) return;
+    if (!page || !page->getCoverage()) return;
     int x0 = int(std::floor(l.rect.getMinX())), y0 = ch - int(std::ceil(l.rect.getMaxY()));
     int sw = int(l.source.size.width), sh = int(l.source.size.height);
     int sx = int(l.source.origin.x), sy = int(l.source.origin.y), pw = page->getPixelsWide();
-    const uint8_t* src = page->getPixels();
+    const uint8_t* src = page->getCoverage();
     for (int y = 0; y < sh; ++y) {
         int ty = y0 + y;
         if (ty < 0 || ty >= ch) continue;
         for (int x = 0; x < sw; ++x) {
             int tx = x0 + x;
             if (tx < 0 || tx >= cw) continue;
-            unsigned a = src[(size_t(sy + y) * pw + size_t(sx + x)) * 4 + 3] * colour.a / 255;
+            unsigned a = src[size_t(sy + y) * pw + size_t(sx + x)] * colour.a / 255;
             if (a == 0) continue;
             uint8_t* d = canvas.data() + (size_t(ty) * cw + tx) * 4;
             unsigned da = d[3], outA = a + da * (255 - a) / 255;

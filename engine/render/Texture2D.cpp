@@ -31,6 +31,9 @@ void Texture2D::dropPixels() const {
 void Texture2D::freePixels() {
     dropPixels();
     freeBlocks();
+    std::free(coverage_);
+    coverage_ = nullptr;
+    coverageRects_.clear();
     blocked_ = false;
     encoded_.reset();
     width_ = height_ = 0;
@@ -41,6 +44,17 @@ void Texture2D::freePixels() {
 void Texture2D::freeBlocks() {
     blocks_.clear();
     joined_.reset();
+}
+
+void Texture2D::addCoverageRect(int x, int y, int w, int h) {
+    const CoverageRect r{uint16_t(x), uint16_t(y), uint16_t(w), uint16_t(h)};
+    auto inside = [](const CoverageRect& a, const CoverageRect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (const CoverageRect& o : coverageRects_)
+        if (inside(r, o)) return; // written again
+    std::erase_if(coverageRects_, [&](const CoverageRect& o) { return inside(o, r); });
+    coverageRects_.push_back(r);
 }
 
 uint8_t* Texture2D::blockAt(int x, int y, bool make) {
@@ -140,6 +154,43 @@ bool Texture2D::initWithData(const void* data, PixelFormat, int w, int h) {
     return true;
 }
 
+bool Texture2D::initCoverage(int w, int h) {
+    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
+        log("texture: refused size %dx%d", w, h);
+        return false;
+    }
+    freePixels();
+    // calloc: fresh zero pages cost nothing until written.
+    coverage_ = static_cast<uint8_t*>(std::calloc(size_t(w) * size_t(h), 1));
+    if (!coverage_) {
+        log("texture: out of memory for %dx%d", w, h);
+        return false;
+    }
+    width_ = w;
+    height_ = h;
+    premultiplied_ = false;
+    backend_.reset();
+    resetWritten();
+    bump(0, 0, w, h);
+    return true;
+}
+
+bool Texture2D::updateCoverage(int x, int y, int w, int h, const uint8_t* coverage, int pitch) {
+    if (!coverage || !coverage_ || w <= 0 || h <= 0) return false;
+    if (pitch <= 0) pitch = w;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = int(std::min<int64_t>(int64_t(x) + w, width_)), y1 = int(std::min<int64_t>(int64_t(y) + h, height_));
+    if (x0 >= x1 || y0 >= y1) return false;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(coverage_ + size_t(row) * width_ + x0, coverage + size_t(row - y) * pitch + size_t(x0 - x),
+                    size_t(x1 - x0));
+    joined_.reset();
+    addCoverageRect(x0, y0, x1 - x0, y1 - y0);
+    markWritten(x0, y0, x1 - x0, y1 - y0);
+    bump(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
 bool Texture2D::updateSubRect(int x, int y, int w, int h, const void* rgba, int pitch) {
     if (!rgba || w <= 0 || h <= 0 || !(blocked_ || ensurePixels())) return false;
     if (pitch <= 0) pitch = w * 4;
@@ -187,6 +238,20 @@ void Texture2D::clear() {
         bump(0, 0, width_, height_);
         return;
     }
+    if (coverage_) {
+        std::free(coverage_);
+        coverage_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * size_t(height_), 1));
+        coverageRects_.clear();
+        joined_.reset();
+        if (!coverage_) {
+            log("texture: out of memory clearing %dx%d", width_, height_);
+            width_ = height_ = 0;
+            return;
+        }
+        resetWritten();
+        bump(0, 0, width_, height_);
+        return;
+    }
     // A fresh zeroed block is cheaper than a memset of a mostly untouched one.
     int w = width_, h = height_;
     bool pm = premultiplied_;
@@ -210,7 +275,7 @@ Color4B Texture2D::getPixel(int x, int y) const {
 }
 
 const uint8_t* Texture2D::getPixels() const {
-    if (!blocked_) return ensurePixels() ? pixels_ : nullptr;
+    if (keepsRgbaRows()) return ensurePixels() ? pixels_ : nullptr;
     if (!joined_) {
         joined_.reset(static_cast<uint8_t*>(std::calloc(size_t(width_) * size_t(height_), 4)));
         if (!joined_ || !readPixels(0, 0, width_, height_, joined_.get(), width_ * 4)) {
@@ -223,6 +288,24 @@ const uint8_t* Texture2D::getPixels() const {
 
 bool Texture2D::readPixels(int x, int y, int w, int h, uint8_t* out, int outPitch) const {
     if (!out || w <= 0 || h <= 0 || x < 0 || y < 0 || x > width_ - w || y > height_ - h) return false;
+    if (coverage_) {
+        // Transparent black, then white of the coverage inside every
+        // rectangle written.
+        for (int row = 0; row < h; ++row) std::memset(out + size_t(row) * size_t(outPitch), 0, size_t(w) * 4);
+        for (const CoverageRect& r : coverageRects_) {
+            const int x0 = std::max<int>(x, r.x), y0 = std::max<int>(y, r.y);
+            const int x1 = std::min<int>(x + w, r.x + r.w), y1 = std::min<int>(y + h, r.y + r.h);
+            for (int row = y0; row < y1; ++row) {
+                const uint8_t* c = coverage_ + size_t(row) * width_;
+                uint8_t* o = out + size_t(row - y) * size_t(outPitch) + size_t(x0 - x) * 4;
+                for (int col = x0; col < x1; ++col, o += 4) {
+                    o[0] = o[1] = o[2] = 255;
+                    o[3] = c[col];
+                }
+            }
+        }
+        return true;
+    }
     if (!blocked_) {
         if (!ensurePixels()) return false;
         for (int row = 0; row < h; ++row)
@@ -246,8 +329,10 @@ bool Texture2D::readPixels(int x, int y, int w, int h, uint8_t* out, int outPitc
 }
 
 size_t Texture2D::getPixelBytes() const {
-    if (!blocked_) return pixels_ ? size_t(width_) * size_t(height_) * 4 : 0;
-    size_t n = joined_ ? size_t(width_) * size_t(height_) * 4 : 0;
+    const size_t area = size_t(width_) * size_t(height_);
+    if (keepsRgbaRows()) return pixels_ ? area * 4 : 0;
+    size_t n = joined_ ? area * 4 : 0;
+    if (coverage_) return n + area;
     for (const auto& b : blocks_) n += b ? kBlockBytes : 0;
     return n;
 }
@@ -278,10 +363,11 @@ void Texture2D::markWritten(int x, int y, int w, int h) {
 }
 
 size_t Texture2D::getWrittenBytes() const {
-    if (!pixels_ && !blocked_) return 0;
+    if (!pixels_ && !blocked_ && !coverage_) return 0;
     size_t blocks = 0;
     for (uint8_t w : written_) blocks += w;
-    return std::min(blocks * WRITTEN_BLOCK * WRITTEN_BLOCK * 4, getPixelBytes());
+    const size_t perPixel = coverage_ ? 1 : 4;
+    return std::min(blocks * WRITTEN_BLOCK * WRITTEN_BLOCK * perPixel, getPixelBytes());
 }
 
 bool Texture2D::mayHoldPixels(int x, int y, int w, int h) const {

@@ -5,8 +5,9 @@
 // Large textures made "filled with zeros" (a side above BLOCKED_ABOVE: the
 // atlases) keep their pixels in square blocks made where pixels are written,
 // so that a column of small pictures costs the blocks it covers rather than
-// every memory page of every row it crosses. Textures are made and changed
-// on the main thread.
+// every memory page of every row it crosses. A coverage texture (glyph
+// pages) keeps one byte a pixel, how much of it is white, and reads as RGBA
+// only where RGBA is read. Textures are made and changed on the main thread.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -67,7 +68,22 @@ public:
     // Overwrites the rectangle (x, y, w, h), top-left origin, with `rgba`
     // (w * h * 4 bytes, rows top-down). Parts outside the texture are clipped.
     // `sourcePitch` 0 means w * 4.
+    // RGBA textures only (false for a coverage texture).
     bool updateSubRect(int x, int y, int w, int h, const void* rgba, int sourcePitch = 0);
+    // A texture of white kept as coverage, a byte a pixel, made with zeros
+    // (sizes as initWithData). A pixel written with updateCoverage reads
+    // (255, 255, 255, coverage), also where the coverage is 0, and one never
+    // written reads (0, 0, 0, 0), as white glyphs drawn into a texture made
+    // with zeros do: scaled text samples both kinds of transparent texel.
+    // The rectangles written are kept (8 bytes each) to tell them apart.
+    bool initCoverage(int width, int height);
+    // Overwrites the rectangle (x, y, w, h) of a coverage texture with
+    // `coverage` (w * h bytes, rows `sourcePitch` bytes apart, 0 meaning w),
+    // clipped as updateSubRect.
+    bool updateCoverage(int x, int y, int w, int h, const uint8_t* coverage, int sourcePitch = 0);
+    bool isCoverage() const { return coverage_ != nullptr; }
+    // A coverage texture's bytes, rows getPixelsWide() apart (null for others).
+    const uint8_t* getCoverage() const { return coverage_; }
     // Every pixel back to zero.
     void clear();
     // Renders a UTF-8 text with a font description into a new picture (straight
@@ -83,23 +99,29 @@ public:
     PixelFormat getPixelFormat() const { return PixelFormat::RGBA8888; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     void setPremultipliedAlpha(bool v) { premultiplied_ = v; bump(0, 0, width_, height_); }
-    bool isValid() const { return pixels_ != nullptr || encoded_ != nullptr || blocked_; }
+    bool isValid() const { return pixels_ != nullptr || encoded_ != nullptr || blocked_ || coverage_; }
     void setSampling(Sampling s) { sampling_ = s; }
     Sampling getSampling() const { return sampling_; }
 
-    // All pixels in one run of rows. A texture kept in blocks puts them
-    // together for the call (as large as the whole texture, kept until the
-    // pixels next change): read those with readPixels instead.
+    // All pixels in one run of RGBA rows. A texture kept in blocks or as
+    // coverage puts them together for the call (as large as the whole
+    // texture in RGBA, kept until the pixels next change): read those with
+    // readPixels instead.
     const uint8_t* getPixels() const;
     // Copies the rectangle (x, y, w, h), which must lie inside the texture,
-    // to `out` (rows `outPitch` bytes apart), from either way of keeping the
-    // pixels. False outside the texture or without pixels.
+    // to `out` (RGBA, rows `outPitch` bytes apart), from any way of keeping
+    // the pixels. False outside the texture or without pixels.
     bool readPixels(int x, int y, int w, int h, uint8_t* out, int outPitch) const;
     // Whether the pixels are kept in blocks (see above).
     bool isBlocked() const { return blocked_; }
+    // Whether getPixels hands out the pixels as they are kept, rather than
+    // an RGBA copy put together for the call (blocks, coverage).
+    bool keepsRgbaRows() const { return !blocked_ && !coverage_; }
     static constexpr int BLOCKED_ABOVE = 2048;
     // Bytes held now: the decoded pixels (allocated; a texture made with
-    // zeros takes memory only where written) and the picture file's bytes.
+    // zeros takes memory only where written; a coverage texture a byte a
+    // pixel, with the RGBA copy while getPixels keeps one) and the picture
+    // file's bytes.
     size_t getPixelBytes() const;
     size_t getEncodedBytes() const { return encoded_ ? encoded_->size() : 0; }
     // Of the pixels, the bytes of the blocks written since the texture was
@@ -144,6 +166,8 @@ private:
     uint8_t* blockAt(int x, int y, bool make);
     const uint8_t* blockAt(int x, int y) const;
     void freeBlocks();
+    // Keeps (x, y, w, h) among the rectangles written to a coverage texture.
+    void addCoverageRect(int x, int y, int w, int h);
 
     // Lets the pixels go, whoever holds them.
     void dropPixels() const;
@@ -156,6 +180,13 @@ private:
     bool blocked_ = false;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
     mutable std::unique_ptr<uint8_t, void (*)(void*)> joined_{nullptr, std::free};
+    // Kept as coverage: a byte a pixel, and the rectangles written since the
+    // texture was made or cleared (none inside another).
+    uint8_t* coverage_ = nullptr;
+    struct CoverageRect {
+        uint16_t x, y, w, h;
+    };
+    std::vector<CoverageRect> coverageRects_;
     // The picture file the pixels come from, while they are unchanged.
     std::unique_ptr<const std::vector<uint8_t>> encoded_;
     int width_ = 0, height_ = 0;

@@ -201,7 +201,8 @@ TEST_F(BatchedLabel, PagesTheTextsNoLongerUseAreLetGo) {
     using Pages = std::map<const Texture2D*, engine::RefPtr<Texture2D>>;
     auto bytesOf = [](const Pages& pages) {
         size_t n = 0;
-        for (const auto& [page, ref] : pages) n += size_t(page->getPixelsWide()) * size_t(page->getPixelsHigh()) * 8;
+        // A page: a byte of coverage a texel, and four in the renderer's copy.
+        for (const auto& [page, ref] : pages) n += size_t(page->getPixelsWide()) * size_t(page->getPixelsHigh()) * 5;
         return n;
     };
     Pages first, last; // the pages of the first and of the last frame's texts

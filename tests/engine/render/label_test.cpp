@@ -386,7 +386,8 @@ TEST(LabelMetrics, AtlasPagesOfAllSizesStayWithinTheBudget) {
         std::set<const Texture2D*> pages;
         for (const auto& letter : l.getLetters()) pages.insert(letter.texture.get());
         size_t n = 0;
-        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 8 : 0;
+        // A page: a byte of coverage a texel, and four in the renderer's copy.
+        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 5 : 0;
         return n;
     };
     // An unusual size, so that this face's atlas starts empty.

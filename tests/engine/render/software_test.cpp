@@ -168,7 +168,7 @@ TEST_F(SoftwareTest, GlyphPagesStayWithinTheBudgetAndWhatIsShownStillDraws) {
         scene()->addChild(l.get());
         frame();
         l->removeFromParent();
-        EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET + (8u << 20) * 3) << "label " << k;
+        EXPECT_LE(Label::glyphAtlasBytes(), Label::GLYPH_PAGE_BUDGET + (5u << 20) * 3) << "label " << k;
         EXPECT_LE(renderer_->getBackendMemory().bytes, Label::GLYPH_PAGE_BUDGET) << "label " << k;
     }
     frame();
@@ -203,7 +203,8 @@ TEST_F(SoftwareTest, HiddenLabelsLetTheirGlyphPagesGoAndDrawTheSameWhenShownAgai
         for (const auto* letters : {&l.getLetters(), &l.getOutlineLetters()})
             for (const auto& letter : *letters) pages.insert(letter.texture.get());
         size_t n = 0;
-        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 8 : 0;
+        // A page: a byte of coverage a texel, and four in the renderer's copy.
+        for (const Texture2D* p : pages) n += p ? size_t(p->getPixelsWide()) * size_t(p->getPixelsHigh()) * 5 : 0;
         return n;
     };
     struct Case {
