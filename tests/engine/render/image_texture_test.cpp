@@ -370,6 +370,116 @@ TEST(Texture, ZeroFilledAtlasKeepsWrittenBlocksAndReadsThemBack) {
     EXPECT_FALSE(small->isBlocked());
 }
 
+// A coverage texture (a glyph page) reads back, pixel by pixel, by
+// rectangle across its blocks and joined into rows, the RGBA that a texture
+// made with zeros reads after the same glyphs were written into it in white:
+// white of the coverage inside every rectangle written (also where the
+// coverage is 0), transparent black in the gaps; in a quarter of the bytes.
+TEST(Texture, CoverageTextureReadsAsWhiteGlyphsWrittenIntoRgba) {
+    constexpr int kW = 300, kH = 200; // blocks of WRITTEN_BLOCK both ways
+    constexpr size_t kArea = size_t(kW) * kH;
+    auto cov = Texture2D::create();
+    auto rgba = Texture2D::create();
+    ASSERT_TRUE(cov->initCoverage(kW, kH));
+    ASSERT_TRUE(rgba->initWithData(nullptr, kW, kH));
+    EXPECT_TRUE(cov->isCoverage());
+    EXPECT_FALSE(cov->keepsRgbaRows());
+    EXPECT_EQ(cov->getPixelBytes(), kArea);
+    EXPECT_EQ(cov->getPixelBytes() * 4, rgba->getPixelBytes());
+    cov->markSynced();
+    const uint64_t v0 = cov->getVersion();
+    struct Glyph {
+        int x, y, w, h, pitch;
+    };
+    // Two glyphs a texel apart; one over the corner of four blocks and one
+    // written over it; one from rows wider than it; one hanging over the
+    // bottom right edge. Every third texel has coverage 0.
+    const Glyph glyphs[] = {{1, 1, 5, 7, 5},       {7, 1, 4, 7, 4},     {124, 120, 10, 12, 10},
+                            {126, 122, 3, 3, 3},  {40, 60, 6, 5, 9},   {295, 196, 8, 8, 8}};
+    auto coverageAt = [](const Glyph& g, int col, int row) {
+        const int i = row * g.w + col;
+        return uint8_t(i % 3 == 0 ? 0 : i * 37 + g.x);
+    };
+    for (const Glyph& g : glyphs) {
+        std::vector<uint8_t> c(size_t(g.pitch) * g.h, 0xAB), p(size_t(g.w) * g.h * 4);
+        for (int row = 0; row < g.h; ++row)
+            for (int col = 0; col < g.w; ++col) {
+                const uint8_t a = coverageAt(g, col, row);
+                c[size_t(row) * g.pitch + col] = a;
+                uint8_t* o = p.data() + (size_t(row) * g.w + col) * 4;
+                o[0] = o[1] = o[2] = 255;
+                o[3] = a;
+            }
+        ASSERT_TRUE(cov->updateCoverage(g.x, g.y, g.w, g.h, c.data(), g.pitch));
+        ASSERT_TRUE(rgba->updateSubRect(g.x, g.y, g.w, g.h, p.data()));
+    }
+    EXPECT_GT(cov->getVersion(), v0);
+    int x, y, w, h;
+    ASSERT_TRUE(cov->getDirtyRect(x, y, w, h));
+    EXPECT_EQ(x, 1); EXPECT_EQ(y, 1); EXPECT_EQ(w, kW - 1); EXPECT_EQ(h, kH - 1);
+    EXPECT_FALSE(cov->mayHoldPixels(260, 0, 40, 100));
+    EXPECT_TRUE(cov->mayHoldPixels(0, 0, 8, 8));
+
+    struct Texel {
+        const char* what;
+        int x, y;
+        Color4B want;
+    };
+    const Texel texels[] = {
+        {"border before the first glyph", 0, 0, {0, 0, 0, 0}},
+        {"a glyph's texel of coverage 0", 1, 1, {255, 255, 255, 0}},
+        {"a glyph's inked texel", 2, 1, {255, 255, 255, coverageAt(glyphs[0], 1, 0)}},
+        {"its last texel", 5, 7, {255, 255, 255, coverageAt(glyphs[0], 4, 6)}},
+        {"the gap between two glyphs", 6, 3, {0, 0, 0, 0}},
+        {"the next glyph's first texel", 7, 1, {255, 255, 255, 0}},
+        {"below a glyph", 3, 8, {0, 0, 0, 0}},
+        {"a glyph written over another", 127, 123, {255, 255, 255, coverageAt(glyphs[3], 1, 1)}},
+        {"where only the glyph below was written", 133, 131, {255, 255, 255, coverageAt(glyphs[2], 9, 11)}},
+        {"the corner of a glyph hanging over the edge", kW - 1, kH - 1, {255, 255, 255, coverageAt(glyphs[5], 4, 3)}},
+        {"a block nothing was written to", 200, 30, {0, 0, 0, 0}},
+    };
+    for (const Texel& t : texels) {
+        EXPECT_EQ(cov->getPixel(t.x, t.y), t.want) << t.what;
+        EXPECT_EQ(rgba->getPixel(t.x, t.y), t.want) << t.what << " (RGBA)";
+    }
+
+    // Whole, and in rectangles across block edges into rows wider than them.
+    std::vector<uint8_t> want(kArea * 4), got(kArea * 4);
+    ASSERT_TRUE(rgba->readPixels(0, 0, kW, kH, want.data(), kW * 4));
+    ASSERT_TRUE(cov->readPixels(0, 0, kW, kH, got.data(), kW * 4));
+    EXPECT_TRUE(got == want);
+    const Glyph rects[] = {{120, 118, 20, 20, 0}, {0, 0, 12, 9, 0}, {127, 0, 2, kH, 0}, {250, 190, 50, 10, 0}};
+    for (const Glyph& r : rects) {
+        const int pitch = r.w * 4 + 12;
+        std::vector<uint8_t> a(size_t(pitch) * r.h, 0xEE), b(a.size(), 0xEE);
+        ASSERT_TRUE(rgba->readPixels(r.x, r.y, r.w, r.h, a.data(), pitch));
+        ASSERT_TRUE(cov->readPixels(r.x, r.y, r.w, r.h, b.data(), pitch));
+        EXPECT_TRUE(a == b) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+    EXPECT_FALSE(cov->readPixels(kW - 2, 0, 4, 1, got.data(), 16)) << "past the edge";
+
+    // Joined into rows, kept until the pixels next change.
+    const uint8_t* joined = cov->getPixels();
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(std::memcmp(joined, want.data(), want.size()), 0);
+    EXPECT_EQ(cov->getPixelBytes(), kArea * 5);
+    const uint8_t full = 255;
+    ASSERT_TRUE(cov->updateCoverage(200, 30, 1, 1, &full));
+    EXPECT_EQ(cov->getPixelBytes(), kArea);
+    EXPECT_EQ(cov->getPixel(200, 30), Color4B(255, 255, 255, 255));
+
+    // RGBA writes are refused; clearing leaves nothing written.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    EXPECT_FALSE(cov->updateSubRect(0, 0, 1, 1, white));
+    EXPECT_FALSE(rgba->updateCoverage(0, 0, 1, 1, &full));
+    cov->clear();
+    EXPECT_TRUE(cov->isValid());
+    EXPECT_EQ(cov->getPixel(1, 1), Color4B(0, 0, 0, 0));
+    EXPECT_EQ(cov->getPixel(2, 1), Color4B(0, 0, 0, 0));
+    EXPECT_FALSE(cov->mayHoldPixels(0, 0, kW, kH));
+    EXPECT_EQ(cov->getPixelBytes(), kArea);
+}
+
 TEST(Texture, RefusesBadSizesAndKeepsPremultipliedFlag) {
     auto tex = Texture2D::create();
     EXPECT_FALSE(tex->initWithData(nullptr, 0, 16));

@@ -303,6 +303,54 @@ TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
         << "heap " << (heap[9] >> 20) << " MB at the 10th round, " << (heap[29] >> 20) << " MB at the 30th";
 }
 
+// A glyph page, which keeps a byte of coverage a texel, draws shown smaller
+// and larger exactly as an RGBA texture of what it reads back as draws,
+// also where the edges of a picture sample the gaps between glyphs; drawing
+// it keeps no RGBA copy of the page, and the pages are counted as held.
+TEST_F(SoftwareTest, GlyphPagesDrawAsTheRgbaTheyReadAsAndKeepOnlyCoverage) {
+    if (Label::resolveFontPath("msyh.ttf").empty()) GTEST_SKIP() << "no CJK font";
+    auto label = Label::createWithTTF("Wg汉字", "msyh.ttf", 29);
+    ASSERT_TRUE(label->usesRealMetrics());
+    ASSERT_FALSE(label->getLetters().empty());
+    const RefPtr<Texture2D> page = label->getLetters().front().texture;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isCoverage());
+    const int side = page->getPixelsWide();
+    std::vector<uint8_t> px(size_t(side) * side * 4);
+    ASSERT_TRUE(page->readPixels(0, 0, side, side, px.data(), side * 4));
+    auto copy = Texture2D::create();
+    ASSERT_TRUE(copy->initWithData(px.data(), side, side));
+    copy->setSampling(page->getSampling());
+
+    int compared = 0;
+    for (const Label::Letter& l : label->getLetters()) {
+        ASSERT_EQ(l.texture, page);
+        // The glyph with the texels around it.
+        const Rect around{l.source.origin.x - 1, l.source.origin.y - 1, l.source.size.width + 2,
+                          l.source.size.height + 2};
+        for (float scale : {0.6f, 1.0f, 2.5f}) {
+            std::vector<Color4B> shown[2];
+            for (int k = 0; k < 2; ++k) {
+                auto s = Sprite::createWithTexture(k == 0 ? page.get() : copy.get(), around);
+                s->setPosition(100, 50);
+                s->setScale(scale);
+                scene()->addChild(s.get());
+                frame();
+                shown[k] = screen();
+                s->removeFromParent();
+            }
+            int ink = 0;
+            for (const Color4B& c : shown[0]) ink += c.r > 0;
+            EXPECT_GT(ink, 0) << "letter " << uint32_t(l.code) << " at " << scale;
+            EXPECT_TRUE(shown[0] == shown[1]) << "letter " << uint32_t(l.code) << " at " << scale;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+    EXPECT_EQ(page->getPixelBytes(), size_t(side) * side) << "a byte a texel, no RGBA copy kept";
+    EXPECT_EQ(Label::glyphPagePixelBytes() * 5, Label::glyphAtlasBytes()) << "every page counted as held";
+}
+
 TEST_F(SoftwareTest, AtlasUpdatesReachTheNextFrame) {
     auto atlas = Texture2D::create();
     ASSERT_TRUE(atlas->initWithData(nullptr, 1024, 1024));
