@@ -143,8 +143,10 @@ private:
     Color4B clear_{0, 0, 0, 255};
     struct Scratch;
     std::unique_ptr<Scratch> scratch_;
-    // Rows converted for an upload (grey or unpremultiplied), a band at a time.
-    static constexpr size_t kConvertBytes = size_t(1) << 20;
+    // Rows converted for an upload (grey, unpremultiplied, or read out of
+    // blocks or coverage), a band at a time; the buffer is kept for the run,
+    // so it is kept small.
+    static constexpr size_t kConvertBytes = size_t(256) << 10;
     // Tile edges a picture can cross on one axis, and its two ends.
     static constexpr int MAX_CUTS = Texture2D::MAX_SIDE / TILE_STEP + 2;
     std::vector<uint8_t> convert_;
