@@ -21,6 +21,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/SaidOnce.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -523,9 +524,9 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
     if (auto it = fonts->find(fnt); it != fonts->end()) return it->second;
     // A font that cannot be read is asked for again (it may be there later),
     // but said once per name: the scene asks for one with every text.
-    static auto* told = new std::unordered_set<std::string>(); // process lifetime
+    static auto* told = new SaidOnce(); // process lifetime
     auto fail = [&fnt](const std::string& why) -> std::shared_ptr<BMFontData> {
-        if (told->size() < 4096 && told->insert(fnt).second) logLine("bitmap font " + fnt + why);
+        if (told->first(fnt)) logLine("bitmap font " + fnt + why);
         return nullptr;
     };
     const FileUtils& files = FileUtils::getInstance();
@@ -572,7 +573,7 @@ std::shared_ptr<Label::BMFontData> Label::BMFontData::load(const std::string& fn
         }
     }
     if (d->pages.empty() || !d->pages[0] || d->lineHeight <= 0) return fail(": no page or line height");
-    told->erase(fnt);
+    told->forget(fnt);
     (*fonts)[fnt] = d;
     return d;
 }

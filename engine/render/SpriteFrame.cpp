@@ -98,10 +98,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
         }
         return nullptr; // refused or undecodable: the texture cache has said so
     }
-    if (!reportedMissing_[name]) {
-        reportedMissing_[name] = true;
-        log("sprite frame %s not found", name.c_str());
-    }
+    if (reportedMissing_.first(name)) log("sprite frame %s not found", name.c_str());
     return nullptr;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SaidOnce.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ public:
 private:
     SpriteFrameCache() = default;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, bool> reportedMissing_;
+    SaidOnce reportedMissing_;
 };
 
 } // namespace engine

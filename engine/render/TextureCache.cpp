@@ -19,10 +19,8 @@ std::string TextureCache::keyFor(const std::string& file) const {
 }
 
 bool TextureCache::refuse(const std::string& file) {
-    if (!reportedMissing_[file]) {
-        reportedMissing_[file] = true;
+    if (reportedMissing_.first(file))
         log("texture cache: refused picture name %s (outside the resource and data folders)", file.c_str());
-    }
     return false;
 }
 
@@ -42,10 +40,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
     std::string full = files.fullPathForFilename(file);
     if (full.empty()) {
         if (auto it = textures_.find(file); it != textures_.end()) return it->second.get();
-        if (!reportedMissing_[file]) {
-            reportedMissing_[file] = true;
-            log("texture cache: %s not found", file.c_str());
-        }
+        if (reportedMissing_.first(file)) log("texture cache: %s not found", file.c_str());
         return nullptr;
     }
     if (auto it = textures_.find(full); it != textures_.end()) return it->second.get();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Ref.h"
+#include "engine/core/SaidOnce.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ private:
     // Logs a refused name once; false.
     bool refuse(const std::string& file);
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
-    std::unordered_map<std::string, bool> reportedMissing_;
+    SaidOnce reportedMissing_;
     // Full paths that did not decode, with the size and time of the file then.
     struct Failed {
         uintmax_t size;

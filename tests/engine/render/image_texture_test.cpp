@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/SaidOnce.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontDefinition.h"
 #include "engine/render/Image.h"
@@ -541,6 +542,32 @@ TEST_F(PictureTest, TextureCacheSharesOneTexturePerFileAndRefusesMissing) {
     setLogSink(old);
     ASSERT_NE(fixed, nullptr);
     EXPECT_EQ(fixed->getPixelsWide(), 3);
+}
+
+// Missing pictures are named once each however often they are asked for;
+// names a server makes up (an icon per skill number, say) are remembered
+// only up to a bound, after which they are forgotten and may be named again.
+TEST_F(PictureTest, MissingPicturesAreNamedOnceEachWithinABound) {
+    std::vector<std::string> lines;
+    LogSink old = setLogSink([&lines](const std::string& l) { lines.push_back(l); });
+    auto& textures = TextureCache::getInstance();
+    auto& frames = SpriteFrameCache::getInstance();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(textures.addImage("icon/none/1.png"), nullptr);
+        EXPECT_EQ(frames.getSpriteFrameByName("icon/none/2.png"), nullptr);
+    }
+    EXPECT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < SaidOnce::kCap + 10; ++i) {
+        const std::string name = "icon/made/" + std::to_string(i) + ".png";
+        EXPECT_EQ(textures.addImage(name), nullptr);
+        EXPECT_EQ(frames.getSpriteFrameByName(name), nullptr);
+    }
+    EXPECT_EQ(lines.size(), 2u + 2 * (SaidOnce::kCap + 10));
+    lines.clear();
+    // Forgotten when the bound was reached, so named again, once.
+    for (int round = 0; round < 3; ++round) EXPECT_EQ(textures.addImage("icon/none/1.png"), nullptr);
+    setLogSink(old);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(PictureTest, SpriteFramesByNameFromSheetsAndPlainFiles) {
