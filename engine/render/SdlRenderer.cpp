@@ -28,6 +28,20 @@ struct PixelBox {
         x0 = std::max(x0, o.x0); y0 = std::max(y0, o.y0);
         x1 = std::min(x1, o.x1); y1 = std::min(y1, o.y1);
     }
+    // The whole pixels a span of output pixels touches, at least one each
+    // way; places far off the output (or not numbers) are held where the
+    // conversion to whole numbers stays defined.
+    static PixelBox around(float left, float top, float right, float bottom) {
+        auto whole = [](float v, bool up) {
+            constexpr float kFar = float(1 << 29);
+            v = v >= -kFar ? (v <= kFar ? v : kFar) : -kFar;
+            return int(up ? std::ceil(v) : std::floor(v));
+        };
+        PixelBox b{whole(left, false), whole(top, false), whole(right, true), whole(bottom, true)};
+        b.x1 = std::max(b.x1, b.x0 + 1);
+        b.y1 = std::max(b.y1, b.y0 + 1);
+        return b;
+    }
 };
 
 struct SdlRenderer::Scratch {
@@ -350,9 +364,7 @@ void SdlRenderer::placePiece(SDL_Texture* t, int mode, const DrawRecord& r, size
         x0 = std::min(x0, p.x); y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x); y1 = std::max(y1, p.y);
     }
-    piece.box = {int(std::floor(x0)), int(std::floor(y0)), int(std::ceil(x1)), int(std::ceil(y1))};
-    piece.box.x1 = std::max(piece.box.x1, piece.box.x0 + 1);
-    piece.box.y1 = std::max(piece.box.y1, piece.box.y0 + 1);
+    piece.box = PixelBox::around(x0, y0, x1, y1);
     piece.box.cut(shown);
     const int32_t at = int32_t(s.pieces.size());
     if (const int32_t j = batchToJoin(t, mode, r, piece.box); j >= 0) {
@@ -377,8 +389,7 @@ void SdlRenderer::placeCopy(SDL_Texture* t, int mode, const DrawRecord& r, const
     auto& s = *scratch_;
     // SDL's copies take the rectangle's pixels, their corners cut to whole pixels.
     Scratch::Piece piece;
-    piece.box = {int(std::floor(to.x)), int(std::floor(to.y)), int(std::ceil(to.x + to.w)),
-                 int(std::ceil(to.y + to.h))};
+    piece.box = PixelBox::around(to.x, to.y, to.x + to.w, to.y + to.h);
     piece.box.cut(shown);
     Scratch::Batch b;
     b.texture = t;
