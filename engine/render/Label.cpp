@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -63,8 +63,12 @@ size_t pageCost(int side) { return size_t(side) * size_t(side) * (1 + 4); }
 
 // A font file's bytes for the faces read from it. A file outside the
 // writable directory (the client's own and the system's fonts, which
-// nothing rewrites while the client runs) is mapped: the pages its faces
-// touch come from the page cache, not the heap. Others are read whole.
+// nothing rewrites while the client runs) stays on disk: its faces read
+// what they need through the descriptor, into FreeType's own tables and
+// caches, so the file costs the process neither a copy nor the pages of a
+// mapping (a mapping read at scattered places brings in the pages around
+// each place too: about 3.4 MB of a 5 MB CJK font for the login screen's
+// letters). Others are read whole, since they may be rewritten.
 class FontFile {
 public:
     static std::shared_ptr<const FontFile> open(const std::string& path) {
@@ -74,18 +78,14 @@ public:
         if (int fd = ours ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1; fd >= 0) {
             struct stat st {};
             if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= INT32_MAX) {
-                void* m = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-                if (m != MAP_FAILED) {
-                    f->map_ = m;
-                    f->data_ = static_cast<const uint8_t*>(m);
-                    f->size_ = size_t(st.st_size);
-                }
+                f->fd_ = fd;
+                f->size_ = size_t(st.st_size);
+            } else {
+                ::close(fd);
             }
-            ::close(fd);
         }
-        if (!f->data_) {
+        if (f->fd_ < 0) {
             f->copy_ = FileUtils::getInstance().getDataFromFile(path);
-            f->data_ = f->copy_.data();
             f->size_ = f->copy_.size();
         }
         return f->size_ && f->size_ <= size_t(INT32_MAX) ? f : nullptr;
@@ -93,18 +93,58 @@ public:
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
     ~FontFile() {
-        if (map_) munmap(map_, size_);
+        if (fd_ >= 0) ::close(fd_);
     }
-    const uint8_t* data() const { return data_; }
-    size_t size() const { return size_; }
-    // What the file takes of the heap (nothing when mapped).
+    // A stream over the file's bytes for as long as the file lives; null
+    // when SDL cannot make one. Each stream keeps its own position.
+    SDL_RWops* stream() const {
+        if (fd_ < 0) return SDL_RWFromConstMem(copy_.data(), int(copy_.size()));
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = const_cast<FontFile*>(this);
+        rw->hidden.unknown.data2 = new int64_t(0);
+        rw->size = [](SDL_RWops* r) -> Sint64 { return Sint64(self(r).size_); };
+        rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+            const int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos(r) : int64_t(self(r).size_);
+            if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+            const int64_t to = base + offset;
+            if (to < 0) return SDL_SetError("seek before the start of a font file");
+            return pos(r) = to;
+        };
+        rw->read = [](SDL_RWops* r, void* out, size_t size, size_t count) -> size_t {
+            if (size == 0 || count == 0) return 0;
+            const FontFile& f = self(r);
+            const int64_t at = pos(r);
+            if (at >= int64_t(f.size_)) return 0;
+            const size_t want = std::min(size * count, f.size_ - size_t(at)) / size * size;
+            size_t got = 0;
+            while (got < want) {
+                const ssize_t n = ::pread(f.fd_, static_cast<char*>(out) + got, want - got, off_t(at) + off_t(got));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                got += size_t(n);
+            }
+            pos(r) = at + int64_t(got);
+            return got / size;
+        };
+        rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+        rw->close = [](SDL_RWops* r) -> int {
+            delete static_cast<int64_t*>(r->hidden.unknown.data2);
+            SDL_FreeRW(r);
+            return 0;
+        };
+        return rw;
+    }
+    // What the file takes of the heap (nothing when read through its descriptor).
     size_t heapBytes() const { return copy_.size(); }
 
 private:
     FontFile() = default;
-    void* map_ = nullptr;
+    static const FontFile& self(SDL_RWops* r) { return *static_cast<const FontFile*>(r->hidden.unknown.data1); }
+    static int64_t& pos(SDL_RWops* r) { return *static_cast<int64_t*>(r->hidden.unknown.data2); }
+    int fd_ = -1;
     std::vector<uint8_t> copy_;
-    const uint8_t* data_ = nullptr;
     size_t size_ = 0;
 };
 
@@ -281,7 +321,7 @@ private:
         static auto* faces = new std::map<std::string, SharedFace>(); // process lifetime
         auto it = faces->find(path);
         if (it != faces->end()) return &it->second;
-        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), int(file.size()));
+        SDL_RWops* rw = file.stream();
         TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
         if (!font) return nullptr;
         SharedFace& face = (*faces)[path];

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <vector>
+#include <unistd.h>
 #include <cstdlib>
 
 #include <SDL_ttf.h>
@@ -211,6 +212,71 @@ TEST(LabelMetrics, SizesAndOutlinesShareOneCopyOfTheFontFile) {
     long grown = residentBytes() - before;
     Label::setRealFontMetrics(false);
     EXPECT_LT(grown, 6 * fileSize) << "12 faces grew the process by " << grown / 1024 << " KiB";
+}
+
+// Whether the process maps any page of the file at `path`.
+bool mapsFile(const std::string& path) {
+    std::FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps) return false;
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps)) {
+        std::string l(line);
+        if (!l.empty() && l.back() == '\n') l.pop_back();
+        found = l.size() >= path.size() && l.compare(l.size() - path.size(), path.size(), path) == 0;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// A font outside the writable folder is read through its descriptor: its
+// faces draw their letters with neither a copy of the file in the heap nor
+// a mapping of it (a mapping read at scattered places brings in the pages
+// around each). A font in the writable folder, which may be rewritten, is
+// read whole; both draw the same letters.
+TEST(LabelMetrics, AFontOutsideTheWritableFolderIsNeitherCopiedNorMapped) {
+    const std::string system = Label::resolveFontPath("msyh.ttf");
+    if (system.empty() || !FileUtils::exists(system)) GTEST_SKIP() << "no CJK font here";
+    auto& files = FileUtils::getInstance();
+    const std::string oldWritable = files.getWritablePath();
+    const std::string dir = std::filesystem::temp_directory_path() / ("font_read_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    files.setWritablePath(dir + "/");
+    const std::string copied = dir + "/copied.ttc";
+    std::filesystem::copy_file(system, copied, std::filesystem::copy_options::overwrite_existing);
+    const size_t fileSize = size_t(std::filesystem::file_size(system));
+    // Letters from far apart in the file, at a size no other test asks for.
+    const char* text = "Ag\xe4\xb8\x80\xe9\xbe\x99\xe5\xa5\xbd\xe9\xbb\x91\xe5\xae\xb6\xe7\x99\xbb\xe5\xbd\x95";
+    Label::setRealFontMetrics(true);
+    Label::setFontAlias("read_whole.ttf", copied);
+    struct Read {
+        const char* name;
+        const std::string& path;
+        size_t heapBytes;
+    };
+    const size_t heldBefore = Label::fontFileBytes();
+    std::vector<std::vector<Color4B>> inks;
+    for (const Read& r : {Read{"msyh.ttf", system, 0}, Read{"read_whole.ttf", copied, fileSize}}) {
+        SCOPED_TRACE(r.path);
+        auto label = Label::createWithTTF(text, r.name, 37);
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->getLetters().size(), 9u);
+        std::vector<Color4B> ink;
+        for (const Label::Letter& l : label->getLetters()) {
+            ASSERT_NE(l.texture, nullptr);
+            for (int y = 0; y < int(l.source.size.height); ++y)
+                for (int x = 0; x < int(l.source.size.width); ++x)
+                    ink.push_back(l.texture->getPixel(int(l.source.origin.x) + x, int(l.source.origin.y) + y));
+        }
+        inks.push_back(std::move(ink));
+        EXPECT_FALSE(mapsFile(r.path));
+        EXPECT_EQ(Label::fontFileBytes() - heldBefore, r.heapBytes);
+    }
+    Label::setRealFontMetrics(false);
+    files.setWritablePath(oldWritable);
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(inks[0].empty());
+    EXPECT_TRUE(inks[0] == inks[1]) << "the two reads draw different letters";
 }
 
 // Atlases of several sizes and outline widths of one face, asked for glyphs
