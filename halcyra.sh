@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmp3lame-dev fonts-wqy-microhei
+  libsdl2-dev libsdl2-image-dev libpng-dev libsdl2-ttf-dev libsdl2-mixer-dev libmp3lame-dev fonts-wqy-microhei
   libcurl4-openssl-dev libtinyxml2-dev zlib1g-dev libminizip-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 

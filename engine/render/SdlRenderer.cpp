@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Label.h"
+#include "engine/render/PngRows.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -444,16 +445,23 @@ void SdlRenderer::drawPending() {
 
 void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, bool grey, int x, int y, int w,
                          int h) {
+    if (!t || w <= 0 || h <= 0) return;
+    const int texW = tex.getPixelsWide();
+    // A picture not decoded yet whose file reads a row at a time goes up a
+    // band at a time straight from the file, when it goes up whole (one
+    // tile): its pixels are never held beside the renderer's copy.
+    std::unique_ptr<PngRows> file;
+    if (x == 0 && y == 0 && w == texW && h == tex.getPixelsHigh()) file = tex.openRows();
     // A texture kept in blocks or as coverage is read out a band at a time,
     // not joined.
     const bool blocked = !tex.keepsRgbaRows();
-    const uint8_t* src = blocked ? nullptr : tex.getPixels();
-    if (!t || (!blocked && !src) || w <= 0 || h <= 0) return;
-    const int pitch = tex.getPixelsWide() * 4;
+    const uint8_t* src = blocked || file ? nullptr : tex.getPixels();
+    if (!blocked && !file && !src) return;
+    const int pitch = texW * 4;
     const bool unpremultiply = !exactBlend_ && tex.hasPremultipliedAlpha();
-    if (!grey && !unpremultiply && !blocked) {
+    if (!grey && !unpremultiply && src) {
         SDL_Rect rect{x - tileX, y - tileY, w, h};
-        SDL_UpdateTexture(t, &rect, src + (size_t(y) * tex.getPixelsWide() + x) * 4, pitch);
+        SDL_UpdateTexture(t, &rect, src + (size_t(y) * texW + x) * 4, pitch);
         return;
     }
     // Converted copies go up in bands of rows, so that the scratch buffer
@@ -462,10 +470,21 @@ void SdlRenderer::upload(SDL_Texture* t, int tileX, int tileY, Texture2D& tex, b
     for (int top = y; top < y + h; top += band) {
         const int rows = std::min(band, y + h - top);
         convert_.resize(size_t(w) * rows * 4);
+        if (file && !file->read(convert_.data(), rows, size_t(w) * 4)) {
+            // A file that stops reading part way shows nothing from there
+            // on, as a picture that cannot be decoded again does.
+            log("renderer: %s cannot be read past row %d", tex.getPath().c_str(), top);
+            std::fill(convert_.begin(), convert_.end(), uint8_t(0));
+            for (; top < y + h; top += band) {
+                SDL_Rect rest{x - tileX, top - tileY, w, std::min(band, y + h - top)};
+                SDL_UpdateTexture(t, &rest, convert_.data(), w * 4);
+            }
+            return;
+        }
         if (blocked && !tex.readPixels(x, top, w, rows, convert_.data(), w * 4)) return;
         for (int row = 0; row < rows && (grey || unpremultiply); ++row) {
             uint8_t* o = convert_.data() + size_t(row) * w * 4;
-            const uint8_t* s = blocked ? o : src + (size_t(top + row) * tex.getPixelsWide() + x) * 4;
+            const uint8_t* s = src ? src + (size_t(top + row) * texW + x) * 4 : o;
             for (int i = 0; i < w; ++i, s += 4, o += 4) {
                 unsigned r = s[0], g = s[1], b = s[2], a = s[3];
                 if (unpremultiply && a > 0 && a < 255) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngRows.h"
 
 namespace engine {
 
@@ -75,9 +76,19 @@ bool Texture2D::initWithImage(Image* image) {
 }
 
 bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
-    auto image = Image::create();
-    if (!image->initWithImageData(bytes.data(), bytes.size())) return false;
-    const int w = image->getWidth(), h = image->getHeight();
+    int w = 0, h = 0;
+    if (auto rows = PngRows::open(bytes.data(), bytes.size())) {
+        // Checked a row at a time: the file is read through as the decoder
+        // reads it without its pixels being held.
+        if (!rows->readToEnd()) return false;
+        w = rows->width();
+        h = rows->height();
+    } else {
+        auto image = Image::create();
+        if (!image->initWithImageData(bytes.data(), bytes.size())) return false;
+        w = image->getWidth();
+        h = image->getHeight();
+    }
     if (w > MAX_SIDE || h > MAX_SIDE) {
         log("texture: refused size %dx%d", w, h);
         return false;
@@ -95,6 +106,12 @@ bool Texture2D::initWithEncoded(std::vector<uint8_t> bytes) {
     markWritten(0, 0, w, h);
     bump(0, 0, w, h);
     return true;
+}
+
+std::unique_ptr<PngRows> Texture2D::openRows() const {
+    if (pixels_ || !encoded_) return nullptr;
+    auto rows = PngRows::open(encoded_->data(), encoded_->size());
+    return rows && rows->width() == width_ && rows->height() == height_ ? std::move(rows) : nullptr;
 }
 
 void Texture2D::releasePixels() {

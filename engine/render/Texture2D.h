@@ -20,6 +20,7 @@
 namespace engine {
 
 class Image;
+class PngRows;
 struct FontDefinition;
 
 // A backend's own copy of a texture (e.g. an SDL texture).
@@ -53,6 +54,10 @@ public:
     // Whether the pixels are still the picture file's, so that they can be
     // decoded again from it whenever asked for.
     bool canDecodeAgain() const { return encoded_ != nullptr; }
+    // A reader of the picture file's rows, top-down, when the pixels are not
+    // decoded and the file reads a row at a time (see PngRows); null
+    // otherwise. It reads the texture's bytes: use it before the texture changes.
+    std::unique_ptr<PngRows> openRows() const;
     // Lets the pixels go when they can be decoded again.
     void releasePixels();
     // Lets the pixels and any backend copy go when they can be decoded

@@ -4,7 +4,9 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -21,6 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "support/TextRuns.h"
 #include "support/HeapInUse.h"
+#include "support/Pictures.h"
 #include "support/SoftwareFixture.h"
 
 using namespace engine;
@@ -301,6 +304,65 @@ TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
     }
     EXPECT_LE(heap[29], heap[9] + heap[9] / 20)
         << "heap " << (heap[9] >> 20) << " MB at the 10th round, " << (heap[29] >> 20) << " MB at the 30th";
+}
+
+// The peak resident set from now on (the kernel's count started again).
+long restartPeakKiB() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return 0;
+}
+long peakKiB() {
+    long kib = 0;
+    if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+        std::fclose(f);
+    }
+    return kib;
+}
+
+// A picture file not decoded yet goes up to the renderer a band of rows at
+// a time, in colour and in grey, and draws what its decoded pixels draw:
+// the process never holds its pixels beside the renderer's copy.
+TEST_F(SoftwareTest, APictureGoesUpFromItsFileWithoutItsPixelsHeldWhole) {
+    constexpr int w = 1600, h = 1200; // 7.3 MB of pixels
+    auto pixel = [](int x, int y) { return Color4B(uint8_t(x), uint8_t(y), uint8_t(x ^ y), uint8_t(64 + (x + y) % 192)); };
+    const std::vector<uint8_t> file = testsupport::makePng(w, h, pixel);
+    ASSERT_FALSE(file.empty());
+    auto fromFile = Texture2D::create();
+    ASSERT_TRUE(fromFile->initWithEncoded(file));
+    auto decoded = Image::create();
+    ASSERT_TRUE(decoded->initWithImageData(file.data(), file.size()));
+    auto fromPixels = Texture2D::create();
+    ASSERT_TRUE(fromPixels->initWithData(decoded->getData(), w, h));
+    decoded = nullptr;
+    auto greyState = GLProgramState::create(GLProgramCache::getInstance().getGLProgram(GLProgram::SHADER_GRAYSCALE));
+    std::vector<std::vector<Color4B>> screens;
+    for (Texture2D* t : {fromFile.get(), fromPixels.get()}) {
+        scene()->removeAllChildren();
+        // A corner of the picture as it is, and the whole of it shrunk, in grey.
+        auto corner = Sprite::createWithTexture(t, Rect(1400, 1100, 100, 100));
+        corner->setPosition(50, 50);
+        scene()->addChild(corner.get());
+        auto grey = put(t, 150, 50);
+        grey->setScale(0.08f);
+        grey->setGLProgramState(greyState.get());
+        const size_t pixelBytes = size_t(w) * h * 4;
+        restartPeakKiB();
+        const long before = peakKiB();
+        frame();
+        if (t == fromFile.get()) {
+            // The renderer's two copies, and nothing near the picture's size beside them.
+            EXPECT_LT(size_t(peakKiB() - before) * 1024, 2 * pixelBytes + pixelBytes / 2);
+            EXPECT_EQ(fromFile->getPixelBytes(), 0u) << "never decoded";
+        }
+        screens.push_back(screen());
+    }
+    EXPECT_TRUE(screens[0] == screens[1]) << "the picture drawn from its file differs from its pixels";
 }
 
 // A glyph page, which keeps a byte of coverage a texel, draws shown smaller
