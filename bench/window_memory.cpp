@@ -1,9 +1,10 @@
 // Memory of the client's window beside the floor of the display driver,
 // measured in the same run under the same display, e.g.
 //   HALCYRA_RES_DIR=$PWD/res xvfb-run -a -s "-screen 0 1280x720x24" bench_window_memory
-//  - BM_BareWindow opens the window the client opens (same size, flags,
-//    hints and renderer) and presents frames with nothing of ours in them;
-//  - BM_DrawingWindow opens that window and draws one small picture a frame,
+//  - BM_BareWindow runs a program of SDL2 alone (bench/floor) that opens
+//    the window the client opens (same size, flags, hints and renderer)
+//    and presents frames with nothing of ours in them;
+//  - BM_DrawingWindow runs that program drawing one small picture a frame,
 //    so that what any program drawing pictures pays the driver (its shader
 //    compiler touched and its first shaders) is measured as well;
 //  - BM_ClientLoginScreen runs the client itself in that window to its
@@ -16,7 +17,9 @@
 //    threads too) and its wall time (means, presents included:
 //    SDL_RENDER_VSYNC=0 lets them go as fast as the driver draws), and the
 //    SDL draw calls of a frame (mean).
-// Each runs in a child process of its own; its peak resident set is the
+// Each runs in a process of its own, started afresh from its program (the
+// client's cases from this one), so that what loading the program and its
+// libraries costs counts as it does for a player; its peak resident set is the
 // figure (peak_MB), and the client's figure minus the bare window's is ours
 // (ours_MB, in the client's row; ours_beside_drawing_MB beside the drawing
 // window), with what the client holds at its last
@@ -34,7 +37,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,67 +49,39 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "bench/PlayWorld.h"
+#include "bench/WindowFigures.h"
 #include "scene/DynamicTexture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr int kFrames = 300; // the client reaches its login screen well within them
-constexpr double kMB = 1024.0 * 1024.0;
 constexpr int kPlayActors = 60, kPlayFrames = 1800; // half a minute at 60 frames a second
 
-using Figures = std::map<std::string, double>;
+using windowfigures::Figures;
+using windowfigures::kMB;
+using windowfigures::openWindow;
+using windowfigures::pollEvents;
+using windowfigures::residentMB;
+using windowfigures::sampleProcess;
 
-double residentMB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / kMB;
-}
-
-// The resident set split into anonymous memory (heaps, stacks, the driver's
-// and its compiler's mappings) and pages of files (libraries, mapped fonts).
-void residentKinds(Figures& f) {
-    double rss = 0, anon = 0;
-    if (FILE* in = std::fopen("/proc/self/smaps_rollup", "r")) {
-        char line[256];
-        double kb;
-        while (std::fgets(line, sizeof line, in)) {
-            if (std::sscanf(line, "Rss: %lf kB", &kb) == 1) rss = kb;
-            else if (std::sscanf(line, "Anonymous: %lf kB", &kb) == 1) anon = kb;
-        }
-        std::fclose(in);
-    }
-    f["anonymous_MB"] = anon / 1024;
-    f["file_pages_MB"] = (rss - anon) / 1024;
-}
-
-// Runs `work` in a child process; the child's figures (written to a pipe as
-// "name value" lines) and its peak resident set as "peak_MB".
-// HALCYRA_BENCH_IN_PROCESS=1 runs `work` in this process instead, so that a
-// heap profiler started on the benchmark sees it (the peak is then the
-// whole program's).
-bool inChild(const std::function<Figures()>& work, Figures& out) {
-    if (const char* e = std::getenv("HALCYRA_BENCH_IN_PROCESS"); e && *e == '1') {
-        out = work();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        out["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-        return true;
-    }
+// Runs `argv` (a program and its arguments, where "@FD" stands for the
+// descriptor the child writes its figures to) in a new process; its
+// figures and its peak resident set as "peak_MB".
+bool inChild(std::vector<std::string> argv, Figures& out) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    for (std::string& a : argv)
+        if (a == "@FD") a = std::to_string(fds[1]);
     const pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         close(fds[0]);
-        const Figures figures = work();
-        std::string text;
-        for (const auto& [name, value] : figures) text += name + " " + std::to_string(value) + "\n";
-        if (write(fds[1], text.data(), text.size()) < 0) _exit(2);
-        _exit(0);
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
     }
     close(fds[1]);
     std::string text;
@@ -129,6 +103,18 @@ bool inChild(const std::function<Figures()>& work, Figures& out) {
     return true;
 }
 
+// This program, and the floor program beside it.
+std::string selfPath() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+std::string floorPath() {
+    const std::string self = selfPath();
+    const size_t slash = self.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/bench_window_floor";
+}
+
 // CPU time of every thread of the process (the driver's too), user and system.
 double processCpuMs() {
     rusage u{};
@@ -139,37 +125,10 @@ double processCpuMs() {
 
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
-// The window and renderer of engine::runDesktop.
-SDL_Renderer* openWindow(int width, int height) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) _exit(3);
-    SDL_Window* win =
-        SDL_CreateWindow("Halcyra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
-    if (!win) _exit(3);
-    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) _exit(3);
-    return r;
-}
-
-void pollEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-}
-
-// The heap in use and the resident set, whole and by kind.
-void sampleProcess(Figures& f) {
-    f["resident_MB"] = residentMB();
-    residentKinds(f);
-    const struct mallinfo2 heap = mallinfo2();
-    f["heap_MB"] = double(heap.uordblks + heap.hblkhd) / kMB;
-}
-
 // What the client's stores hold (sampled while the renderer draws).
 void sampleClient(Figures& f) {
     sampleProcess(f);
+    f["program_pages_MB"] = windowfigures::programPagesMB();
     f["glyph_pages_MB"] = double(engine::Label::glyphPagePixelBytes()) / kMB;
     f["font_files_MB"] = double(engine::Label::fontFileBytes()) / kMB;
     const auto cache = engine::TextureCache::getInstance().getMemory();
@@ -177,47 +136,6 @@ void sampleClient(Figures& f) {
     f["cache_files_MB"] = double(cache.encodedBytes) / kMB;
     if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
         f["renderer_copies_MB"] = double(r->getBackendMemory().bytes) / kMB;
-}
-
-// The window presenting cleared frames, nothing of ours in them.
-Figures bareWindow(int width, int height) {
-    SDL_Renderer* r = openWindow(width, height);
-    Figures f;
-    for (int i = 0; i < kFrames; ++i) {
-        pollEvents();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-        if (i == kFrames - 10) sampleProcess(f);
-    }
-    return f;
-}
-
-// The window presenting frames that each draw one small picture, blended,
-// once scaled smoothly and once to the nearest texel: what any program that
-// draws a picture pays the driver (its shader compiler's code and state).
-Figures drawingWindow(int width, int height) {
-    SDL_Renderer* r = openWindow(width, height);
-    constexpr int side = 64;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!t) _exit(3);
-    std::vector<uint32_t> pixels(size_t(side) * side, 0x80ff8040u);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    Figures f;
-    for (int i = 0; i < kFrames; ++i) {
-        pollEvents();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        for (SDL_ScaleMode mode : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
-            SDL_SetTextureScaleMode(t, mode);
-            const SDL_FRect to{mode == SDL_ScaleModeLinear ? 10.0f : 100.0f, 10, 80, 80};
-            SDL_RenderCopyF(r, t, nullptr, &to);
-        }
-        SDL_RenderPresent(r);
-        if (i == kFrames - 10) sampleProcess(f);
-    }
-    return f;
 }
 
 // The client's renderer for a window of the program's own.
@@ -316,32 +234,52 @@ bool canRun(benchmark::State& state) {
 
 // A floor program in a window of the benchmark's size (args: width, height),
 // its figures kept by width for the client's rows.
-void runFloor(benchmark::State& state, Figures (*work)(int, int), std::map<int, Figures>& byWidth) {
+void runFloor(benchmark::State& state, const char* kind, std::map<int, Figures>& byWidth) {
     if (!canRun(state)) return;
     const int w = int(state.range(0)), h = int(state.range(1));
     Figures& f = byWidth[w];
     for (auto _ : state)
-        if (!inChild([work, w, h] { return work(w, h); }, f)) state.SkipWithError("the floor program did not run");
+        if (!inChild({floorPath(), kind, std::to_string(w), std::to_string(h), "@FD"}, f))
+            state.SkipWithError("the floor program did not run");
     report(state, f);
 }
 
-void BM_BareWindow(benchmark::State& state) { runFloor(state, bareWindow, g_bare); }
-void BM_DrawingWindow(benchmark::State& state) { runFloor(state, drawingWindow, g_drawing); }
+void BM_BareWindow(benchmark::State& state) { runFloor(state, "bare", g_bare); }
+void BM_DrawingWindow(benchmark::State& state) { runFloor(state, "drawing", g_drawing); }
 
 // The client's peak beside the bare window's of the same size (ours_MB) and
 // beside the window that draws one picture (ours_beside_drawing_MB).
-void runClient(benchmark::State& state, const std::function<Figures()>& work, int width) {
+// HALCYRA_BENCH_IN_PROCESS=1 runs the client in this process instead, so
+// that a heap profiler started on the benchmark sees it (the peak is then
+// the whole program's).
+void runClient(benchmark::State& state, const char* name, Figures (*work)(), int width) {
     if (!canRun(state)) return;
     Figures f;
-    for (auto _ : state)
-        if (!inChild(work, f)) state.SkipWithError("the client did not run");
+    const char* inProcess = std::getenv("HALCYRA_BENCH_IN_PROCESS");
+    for (auto _ : state) {
+        if (inProcess && *inProcess == '1') {
+            f = work();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            f["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+        } else if (!inChild({selfPath(), std::string("--case=") + name, "@FD"}, f)) {
+            state.SkipWithError("the client did not run");
+        }
+    }
     if (g_bare[width].count("peak_MB")) f["ours_MB"] = f["peak_MB"] - g_bare[width]["peak_MB"];
-    if (g_drawing[width].count("peak_MB")) f["ours_beside_drawing_MB"] = f["peak_MB"] - g_drawing[width]["peak_MB"];
+    if (g_drawing[width].count("peak_MB")) {
+        f["ours_beside_drawing_MB"] = f["peak_MB"] - g_drawing[width]["peak_MB"];
+        // Pages of files beyond the drawing window's that are not the
+        // program's own: those of the libraries the client loads and starts.
+        f["library_pages_MB"] = f["file_pages_MB"] - g_drawing[width]["file_pages_MB"] - f["program_pages_MB"];
+    }
     report(state, f);
 }
 
-void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, clientLoginScreen, 1280); }
-void BM_ClientInPlay(benchmark::State& state) { runClient(state, clientInPlay, benchplay::kViewW); }
+const std::map<std::string, Figures (*)()> kCases = {{"login", clientLoginScreen}, {"play", clientInPlay}};
+
+void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, "login", clientLoginScreen, 1280); }
+void BM_ClientInPlay(benchmark::State& state) { runClient(state, "play", clientInPlay, benchplay::kViewW); }
 
 BENCHMARK(BM_BareWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -350,4 +288,17 @@ BENCHMARK(BM_ClientInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// "--case=NAME FD" runs one of the client's cases and writes its figures
+// to FD; anything else runs the benchmarks.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strncmp(argv[1], "--case=", 7) == 0) {
+        const auto it = kCases.find(argv[1] + 7);
+        if (it == kCases.end()) return 2;
+        return windowfigures::writeFigures(std::atoi(argv[2]), it->second()) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
