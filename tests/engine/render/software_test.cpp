@@ -4,10 +4,12 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -307,12 +309,11 @@ TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
 }
 
 // The peak resident set from now on (the kernel's count started again).
-long restartPeakKiB() {
+void restartPeak() {
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
         std::fclose(f);
     }
-    return 0;
 }
 long peakKiB() {
     long kib = 0;
@@ -323,6 +324,18 @@ long peakKiB() {
         std::fclose(f);
     }
     return kib;
+}
+
+// What the peak resident set grows by for `bytes` of heap written: the
+// bytes, and the sanitizers' shadow of them.
+size_t residentCostOf(size_t bytes) {
+    restartPeak();
+    const long before = peakKiB();
+    std::unique_ptr<uint8_t[]> block(new uint8_t[bytes]);
+    std::memset(block.get(), 1, bytes);
+    volatile uint8_t last = block[bytes - 1];
+    (void)last;
+    return size_t(std::max(peakKiB() - before, 1L)) * 1024;
 }
 
 // A picture file not decoded yet goes up to the renderer a band of rows at
@@ -352,12 +365,13 @@ TEST_F(SoftwareTest, APictureGoesUpFromItsFileWithoutItsPixelsHeldWhole) {
         grey->setScale(0.08f);
         grey->setGLProgramState(greyState.get());
         const size_t pixelBytes = size_t(w) * h * 4;
-        restartPeakKiB();
+        const size_t unit = residentCostOf(pixelBytes);
+        restartPeak();
         const long before = peakKiB();
         frame();
         if (t == fromFile.get()) {
             // The renderer's two copies, and nothing near the picture's size beside them.
-            EXPECT_LT(size_t(peakKiB() - before) * 1024, 2 * pixelBytes + pixelBytes / 2);
+            EXPECT_LT(size_t(peakKiB() - before) * 1024, 2 * unit + unit / 2);
             EXPECT_EQ(fromFile->getPixelBytes(), 0u) << "never decoded";
         }
         screens.push_back(screen());
