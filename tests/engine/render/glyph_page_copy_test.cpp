@@ -66,16 +66,18 @@ protected:
         ASSERT_TRUE(other_->initWithData(px.data(), 16, 16));
     }
 
-    // One frame drawing, from `tex`, the letters `order` names (each with
-    // the texel around it, which samples the gaps and the rows below), in
-    // that order, with a picture of another texture among them; the whole
-    // output after it.
-    std::vector<Color4B> shot(Texture2D* tex, const std::vector<Rect>& letters, const std::vector<size_t>& order) {
+    // One frame drawing, from `tex`, the letters `order` names in that
+    // order (as labels do, or each with the texel around it, which samples
+    // the gaps and the rows below), with a picture of another texture among
+    // them; the whole output after it.
+    std::vector<Color4B> shot(Texture2D* tex, const std::vector<Rect>& letters, const std::vector<size_t>& order,
+                              bool around) {
         std::vector<RefPtr<Sprite>> shown;
         for (size_t k = 0; k < order.size(); ++k) {
             const Rect& l = letters[order[k]];
-            const Rect around{l.origin.x - 1, l.origin.y - 1, l.size.width + 2, l.size.height + 2};
-            auto s = Sprite::createWithTexture(tex, around);
+            const float b = around ? 1 : 0;
+            auto s = Sprite::createWithTexture(
+                tex, {l.origin.x - b, l.origin.y - b, l.size.width + 2 * b, l.size.height + 2 * b});
             const Pose& p = kPoses[order[k] % std::size(kPoses)];
             // Where the letter lies in the page, so that the same letter
             // drawn twice in a frame lands on itself.
@@ -104,14 +106,14 @@ protected:
     // reads as (which draws as the page, see the software renderer's tests)
     // is always held whole.
     std::vector<Color4B> wholeShot(Texture2D* page, const std::vector<Rect>& letters,
-                                   const std::vector<size_t>& order) {
+                                   const std::vector<size_t>& order, bool around) {
         const int side = page->getPixelsWide();
         std::vector<uint8_t> px(size_t(side) * size_t(side) * 4);
         EXPECT_TRUE(page->readPixels(0, 0, side, side, px.data(), side * 4));
         auto whole = Texture2D::create();
         EXPECT_TRUE(whole->initWithData(px.data(), side, side));
         whole->setSampling(page->getSampling());
-        return shot(whole.get(), letters, order);
+        return shot(whole.get(), letters, order, around);
     }
     // The renderer's bytes for the page's copy (the other texture is held whole).
     size_t pageCopyBytes() const { return renderer_->getBackendMemory().bytes - 16 * 16 * 4; }
@@ -133,7 +135,8 @@ protected:
 // it), or between earlier letters (it grows between two draws of the frame,
 // after what was gathered from the smaller copy is drawn). The copy is held
 // in steps of an eighth of the page, as far as the letters and the texel
-// beside them that smooth sampling takes reach.
+// beside them that smooth sampling takes reach (SDL's software renderer
+// reads no texel past a picture; a GPU does).
 TEST_F(GlyphPageCopyTest, HeldAsFarAsItsLettersReachAndDrawnAsTheWholePage) {
     struct Size2 {
         int w, h;
@@ -142,18 +145,23 @@ TEST_F(GlyphPageCopyTest, HeldAsFarAsItsLettersReachAndDrawnAsTheWholePage) {
         const char* name;
         int side, letterW, letterH;
         int first, added;
+        bool around;       // each letter drawn with the texel around it
         bool addedBetween; // drawn between earlier letters in their frame
         Size2 made, grown;
     } cases[] = {
         // Rows of 13 reaching x 247; two rows reach y 42, four 84.
-        {"two rows on a page of 256, two more below", 256, 18, 20, 26, 26, false, {256, 64}, {256, 96}},
+        {"two rows on a page of 256, two more below", 256, 18, 20, 26, 26, true, false, {256, 64}, {256, 96}},
         // Four letters reach (44, 13); then the first row fills up to x
         // 121 and a second starts, reaching y 26.
-        {"a short row on a page of 128, filled and a row begun", 128, 10, 12, 4, 14, true, {48, 16}, {128, 32}},
-        // Two rows reach y 46: the letters' bottom texels, with the gap below
-        // them and the texel past it, end at the copy's edge; a third row
-        // reaches 69.
-        {"rows ending at the copy's edge, one more below", 128, 12, 22, 18, 9, true, {128, 48}, {128, 80}},
+        {"a short row on a page of 128, filled and a row begun", 128, 10, 12, 4, 14, true, true, {48, 16},
+         {128, 32}},
+        // Rows of 9 reaching x 117. Three rows reach y 63: the gap below
+        // them is the copy's last row; a fourth reaches 84.
+        {"the gap below the letters is the copy's last row", 128, 12, 20, 27, 9, false, false, {128, 64},
+         {128, 96}},
+        // Four rows reach y 64, a step: the row below them is held in the
+        // next step; a fifth reaches 80.
+        {"letters ending at a step", 128, 12, 15, 36, 9, false, true, {128, 80}, {128, 96}},
     };
     for (const Case& c : cases) {
         for (Texture2D::Sampling sampling : {Texture2D::Sampling::Linear, Texture2D::Sampling::Nearest}) {
@@ -166,12 +174,12 @@ TEST_F(GlyphPageCopyTest, HeldAsFarAsItsLettersReachAndDrawnAsTheWholePage) {
             std::vector<size_t> order;
             for (size_t i = 0; i < letters.placed.size(); ++i) order.push_back(i);
 
-            auto got = shot(page.get(), letters.placed, order);
+            auto got = shot(page.get(), letters.placed, order, c.around);
             EXPECT_EQ(renderer_->getBackendMemory().textures, 2u);
             EXPECT_EQ(pageCopyBytes(), size_t(c.made.w) * size_t(c.made.h) * 4);
-            auto want = wholeShot(page.get(), letters.placed, order);
+            auto want = wholeShot(page.get(), letters.placed, order, c.around);
             EXPECT_EQ(differing(got, want), 0);
-            const auto backdrop = shot(page.get(), letters.placed, {});
+            const auto backdrop = shot(page.get(), letters.placed, {}, c.around);
             EXPECT_GT(differing(got, backdrop), c.first * c.letterW * c.letterH / 8) << "the letters show";
 
             letters.add(c.added);
@@ -184,12 +192,12 @@ TEST_F(GlyphPageCopyTest, HeldAsFarAsItsLettersReachAndDrawnAsTheWholePage) {
             } else {
                 for (size_t i = all; i-- > 0;) order.push_back(i);
             }
-            got = shot(page.get(), letters.placed, order);
+            got = shot(page.get(), letters.placed, order, c.around);
             EXPECT_EQ(pageCopyBytes(), size_t(c.grown.w) * size_t(c.grown.h) * 4);
-            want = wholeShot(page.get(), letters.placed, order);
+            want = wholeShot(page.get(), letters.placed, order, c.around);
             EXPECT_EQ(differing(got, want), 0);
             // Drawn again: the grown copy serves.
-            EXPECT_EQ(differing(shot(page.get(), letters.placed, order), want), 0);
+            EXPECT_EQ(differing(shot(page.get(), letters.placed, order, c.around), want), 0);
             EXPECT_EQ(pageCopyBytes(), size_t(c.grown.w) * size_t(c.grown.h) * 4);
         }
     }
