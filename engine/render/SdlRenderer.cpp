@@ -81,7 +81,9 @@ struct SdlRenderer::Scratch {
 // small texture is one tile. A tile's SDL textures hold its square only as
 // far right and down as the blocks written to it or the pictures drawn from
 // it reach (a column of narrow pictures costs a narrow strip), and are made
-// again, larger, when a picture reaches further.
+// again, larger, when a picture reaches further. A glyph page (a coverage
+// texture), filled row by row from the top, is one tile held in the same
+// way, in finer steps (see COVERAGE_STEPS).
 class SdlTextureData : public TextureBackendData {
 public:
     struct Tile {
@@ -96,6 +98,7 @@ public:
         owner_->textures_.insert(this);
         const int w = tex.getPixelsWide(), h = tex.getPixelsHigh();
         tiled = w > SdlRenderer::TILED_ABOVE || h > SdlRenderer::TILED_ABOVE;
+        partial = tiled || tex.isCoverage();
         const int step = SdlRenderer::TILE_STEP, side = step + SdlRenderer::TILE_OVERLAP;
         cols = tiled ? (w + step - 1) / step : 1;
         rows = tiled ? (h + step - 1) / step : 1;
@@ -153,6 +156,7 @@ public:
     std::vector<Tile> tiles;
     int cols = 1, rows = 1;
     bool tiled = false;
+    bool partial = false; // tiles made only as far as their pixels and pictures reach
     bool premultipliedUpload = false; // the flag when last uploaded
 
 private:
@@ -539,15 +543,22 @@ SdlTextureData* SdlRenderer::dataFor(Texture2D* tex) {
 SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int index, bool grey, int needW,
                                       int needH) {
     SdlTextureData::Tile& t = d.tiles[size_t(index)];
-    if (d.tiled && (needW > t.madeW || needH > t.madeH)) SdlTextureData::dropTile(t); // made again, larger
+    if (d.partial && (needW > t.madeW || needH > t.madeH)) SdlTextureData::dropTile(t); // made again, larger
     SDL_Texture*& slot = grey ? t.grey : t.colour;
     if (slot) return slot;
-    if (d.tiled && !t.colour && !t.grey) {
-        // As far as the written blocks and the picture reach, in whole blocks.
+    if (d.partial && !t.colour && !t.grey) {
+        // As far as what was written and the picture reach, in whole blocks;
+        // a glyph page in steps of its side, with the texel beside the last
+        // one written that a glyph there drawn smoothly takes (so that
+        // drawing it does not make the copy again at once).
         int reachW = 0, reachH = 0;
         tex.getWrittenExtent(t.x, t.y, t.w, t.h, reachW, reachH);
-        auto whole = [](int n, int side) {
-            const int b = Texture2D::WRITTEN_BLOCK;
+        if (!d.tiled && reachW > 0) {
+            ++reachW;
+            ++reachH;
+        }
+        auto whole = [&](int n, int side) {
+            const int b = d.tiled ? Texture2D::WRITTEN_BLOCK : (side + COVERAGE_STEPS - 1) / COVERAGE_STEPS;
             return std::clamp((n + b - 1) / b * b, 1, side);
         };
         t.madeW = whole(std::max(reachW, needW), t.w);
@@ -750,7 +761,7 @@ size_t SdlRenderer::drawQuadRun(size_t first, const PixelBox& shown) {
         // One texel more, for what linear sampling takes from beside the edge.
         const int needW = std::clamp(int(std::ceil(u1)) + 1 - info.x, 1, info.w);
         const int needH = std::clamp(int(std::ceil(v1)) + 1 - info.y, 1, info.h);
-        const bool grows = d->tiled && (info.colour || info.grey) && (needW > info.madeW || needH > info.madeH);
+        const bool grows = d->partial && (info.colour || info.grey) && (needW > info.madeW || needH > info.madeH);
         if (tile == bound && !grows) return t;
         flush();
         // The tile's SDL textures go for larger ones: what was gathered from them is drawn first.
@@ -767,7 +778,7 @@ size_t SdlRenderer::drawQuadRun(size_t first, const PixelBox& shown) {
     };
     // Texture coordinates of texel (x, y) in a tile.
     auto local = [&](int tile, float x, float y) -> Vec2 {
-        if (!d->tiled) return {x / tw, y / th};
+        if (!d->partial) return {x / tw, y / th};
         const SdlTextureData::Tile& info = d->tiles[size_t(tile)];
         return {toTile(x - float(info.x), info.madeW), toTile(y - float(info.y), info.madeH)};
     };
@@ -843,7 +854,7 @@ size_t SdlRenderer::drawQuadRun(size_t first, const PixelBox& shown) {
                 const int base = int(verts.size());
                 for (int c = 0; c < 4; ++c)
                     verts.push_back(sdlVertex(toPixels(corner[c]->pos), corner[c]->color,
-                                              d->tiled ? local(tile, us[c], vs[c]) : corner[c]->uv, pm));
+                                              d->partial ? local(tile, us[c], vs[c]) : corner[c]->uv, pm));
                 addQuadIndices(base);
                 continue;
             }

@@ -15,11 +15,13 @@
 // TILE_STEP, each reaching TILE_OVERLAP into the next, whose SDL textures
 // are made only where pixels were written and a picture is drawn from (and
 // let go when those pixels are cleared), each holding its square only as far
-// right and down as the written blocks and the pictures drawn reach. A picture is drawn whole from the
-// tile of its top-left texel when it fits there, as nearly every picture of
-// an atlas does; a larger one is cut at the grid's lines into pieces of the
-// same shape (SDL's software renderer then starts its stepping over in each
-// piece: scaled, such a picture can differ by a pixel along the cut).
+// right and down as the written blocks and the pictures drawn reach; a glyph
+// page (a coverage texture) is one such tile, held as far as its glyphs
+// reach. A picture is drawn whole from the tile of its top-left texel when
+// it fits there, as nearly every picture of an atlas does; a larger one is
+// cut at the grid's lines into pieces of the same shape (SDL's software
+// renderer then starts its stepping over in each piece: scaled, such a
+// picture can differ by a pixel along the cut).
 // Textures are sampled as they ask (nearest or linear). SDL's software
 // renderer samples geometry nearest whatever the mode, so there the
 // upright, unflipped, single-colour quads of linearly sampled textures are
@@ -83,6 +85,12 @@ public:
     // call of the busiest frame), while a tile still holds only as far as
     // its pictures reach.
     static constexpr int TILED_ABOVE = 2048, TILE_STEP = 1024, TILE_OVERLAP = 64;
+    // A glyph page's copy (a small texture kept as coverage) is held as far
+    // as its glyphs reach, in steps of an eighth of its side: it is made
+    // again at most that many times over as its rows fill down (a little
+    // over four uploads of the whole page all told, each no more than the
+    // whole page's), and holds at most an eighth more than it shows.
+    static constexpr int COVERAGE_STEPS = 8;
     // How far back a draw looks for a call to join: batches, and the pieces
     // whose boxes it tests against its own.
     static constexpr size_t REORDER_BATCHES = 48, REORDER_TESTS = 256;

@@ -35,6 +35,7 @@ void Texture2D::freePixels() {
     std::free(coverage_);
     coverage_ = nullptr;
     coverageRects_.clear();
+    coverageRight_ = coverageBottom_ = 0;
     blocked_ = false;
     encoded_.reset();
     width_ = height_ = 0;
@@ -52,6 +53,8 @@ void Texture2D::addCoverageRect(int x, int y, int w, int h) {
     auto inside = [](const CoverageRect& a, const CoverageRect& b) {
         return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
     };
+    coverageRight_ = std::max(coverageRight_, x + w);
+    coverageBottom_ = std::max(coverageBottom_, y + h);
     for (const CoverageRect& o : coverageRects_)
         if (inside(r, o)) return; // written again
     std::erase_if(coverageRects_, [&](const CoverageRect& o) { return inside(o, r); });
@@ -259,6 +262,7 @@ void Texture2D::clear() {
         std::free(coverage_);
         coverage_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * size_t(height_), 1));
         coverageRects_.clear();
+        coverageRight_ = coverageBottom_ = 0;
         joined_.reset();
         if (!coverage_) {
             log("texture: out of memory clearing %dx%d", width_, height_);
@@ -408,6 +412,11 @@ void Texture2D::getWrittenExtent(int x, int y, int w, int h, int& reachW, int& r
                 reachW = std::max(reachW, std::min((bx + 1) * WRITTEN_BLOCK, x1) - x);
                 reachH = std::max(reachH, std::min((by + 1) * WRITTEN_BLOCK, y1) - y);
             }
+    if (coverage_ && reachW > 0) {
+        // Some rectangle lies in the blocks found; none reaches past the edges of all of them.
+        reachW = std::clamp(coverageRight_ - x, 1, reachW);
+        reachH = std::clamp(coverageBottom_ - y, 1, reachH);
+    }
 }
 
 bool Texture2D::getDirtyRect(int& x, int& y, int& w, int& h) const {

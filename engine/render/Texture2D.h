@@ -150,7 +150,10 @@ public:
     bool mayHoldPixels(int x, int y, int w, int h) const;
     // How far from (x, y), within w x h, the blocks written to reach
     // (0 x 0 when none is), so that a backend copy of the rectangle can
-    // leave out its unwritten right and bottom parts.
+    // leave out its unwritten right and bottom parts. For a coverage
+    // texture no further than the rectangles written reach (to the texel
+    // for the whole texture), so that a glyph page filled down to a few
+    // rows of letters is held no lower than they are.
     void getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const;
     static constexpr int WRITTEN_BLOCK = 128; // also the side of the blocks pixels are kept in
     void markSynced();
@@ -192,6 +195,7 @@ private:
         uint16_t x, y, w, h;
     };
     std::vector<CoverageRect> coverageRects_;
+    int coverageRight_ = 0, coverageBottom_ = 0; // where they reach together
     // The picture file the pixels come from, while they are unchanged.
     std::unique_ptr<const std::vector<uint8_t>> encoded_;
     int width_ = 0, height_ = 0;

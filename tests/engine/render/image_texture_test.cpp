@@ -479,6 +479,23 @@ TEST(Texture, CoverageTextureReadsAsWhiteGlyphsWrittenIntoRgba) {
     EXPECT_EQ(cov->getPixel(2, 1), Color4B(0, 0, 0, 0));
     EXPECT_FALSE(cov->mayHoldPixels(0, 0, kW, kH));
     EXPECT_EQ(cov->getPixelBytes(), kArea);
+
+    // What was written reaches to the texel (blocks reach their edges), as
+    // counted from the clearing on.
+    int reachW = -1, reachH = -1;
+    cov->getWrittenExtent(0, 0, kW, kH, reachW, reachH);
+    EXPECT_EQ(reachW, 0);
+    EXPECT_EQ(reachH, 0);
+    const uint8_t ink[5 * 7] = {255};
+    ASSERT_TRUE(cov->updateCoverage(1, 1, 5, 7, ink));
+    cov->getWrittenExtent(0, 0, kW, kH, reachW, reachH);
+    EXPECT_EQ(reachW, 6);
+    EXPECT_EQ(reachH, 8);
+    cov->getWrittenExtent(2, 0, 3, kH, reachW, reachH);
+    EXPECT_EQ(reachW, 3) << "within the rectangle asked about";
+    EXPECT_EQ(reachH, 8);
+    cov->getWrittenExtent(Texture2D::WRITTEN_BLOCK, 0, kW - Texture2D::WRITTEN_BLOCK, kH, reachW, reachH);
+    EXPECT_EQ(reachW, 0) << "a block nothing was written to";
 }
 
 TEST(Texture, RefusesBadSizesAndKeepsPremultipliedFlag) {
