@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -16,6 +17,9 @@ namespace windowfigures {
 
 using Figures = std::map<std::string, double>;
 constexpr double kMB = 1024.0 * 1024.0;
+// Frames the login screen and the floors run (the client reaches its login
+// screen well within them); each samples itself 10 frames before the end.
+constexpr int kFrames = 300;
 
 inline double residentMB() {
     long pages = 0, resident = 0;
@@ -108,6 +112,18 @@ inline bool writeFigures(int fd, const Figures& figures) {
         done += size_t(n);
     }
     return true;
+}
+
+// Adds the figures of writeFigures' text to `out`.
+inline void readFigures(const std::string& text, Figures& out) {
+    char name[64];
+    double value;
+    for (const char* p = text.c_str(); std::sscanf(p, "%63s %lf", name, &value) == 2;) {
+        out[name] = value;
+        p = std::strchr(p, '\n');
+        if (!p) break;
+        ++p;
+    }
 }
 
 } // namespace windowfigures

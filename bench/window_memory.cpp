@@ -55,10 +55,10 @@
 
 namespace {
 
-constexpr int kFrames = 300; // the client reaches its login screen well within them
 constexpr int kPlayActors = 60, kPlayFrames = 1800; // half a minute at 60 frames a second
 
 using windowfigures::Figures;
+using windowfigures::kFrames;
 using windowfigures::kMB;
 using windowfigures::openWindow;
 using windowfigures::pollEvents;
@@ -91,14 +91,7 @@ bool inChild(std::vector<std::string> argv, Figures& out) {
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    char name[64];
-    double value;
-    for (const char* p = text.c_str(); std::sscanf(p, "%63s %lf", name, &value) == 2;) {
-        out[name] = value;
-        p = std::strchr(p, '\n');
-        if (!p) break;
-        ++p;
-    }
+    windowfigures::readFigures(text, out);
     out["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
     return true;
 }
@@ -219,6 +212,9 @@ Figures clientLoginScreen() {
     return f;
 }
 
+// The client's cases, by the name a child process is started with.
+const std::map<std::string, Figures (*)()> kCases = {{"login", clientLoginScreen}, {"play", clientInPlay}};
+
 std::map<int, Figures> g_bare, g_drawing; // by window width
 
 void report(benchmark::State& state, const Figures& f) {
@@ -252,8 +248,9 @@ void BM_DrawingWindow(benchmark::State& state) { runFloor(state, "drawing", g_dr
 // HALCYRA_BENCH_IN_PROCESS=1 runs the client in this process instead, so
 // that a heap profiler started on the benchmark sees it (the peak is then
 // the whole program's).
-void runClient(benchmark::State& state, const char* name, Figures (*work)(), int width) {
+void runClient(benchmark::State& state, const char* name, int width) {
     if (!canRun(state)) return;
+    Figures (*work)() = kCases.at(name);
     Figures f;
     const char* inProcess = std::getenv("HALCYRA_BENCH_IN_PROCESS");
     for (auto _ : state) {
@@ -276,10 +273,8 @@ void runClient(benchmark::State& state, const char* name, Figures (*work)(), int
     report(state, f);
 }
 
-const std::map<std::string, Figures (*)()> kCases = {{"login", clientLoginScreen}, {"play", clientInPlay}};
-
-void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, "login", clientLoginScreen, 1280); }
-void BM_ClientInPlay(benchmark::State& state) { runClient(state, "play", clientInPlay, benchplay::kViewW); }
+void BM_ClientLoginScreen(benchmark::State& state) { runClient(state, "login", 1280); }
+void BM_ClientInPlay(benchmark::State& state) { runClient(state, "play", benchplay::kViewW); }
 
 BENCHMARK(BM_BareWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawingWindow)->Args({1280, 720})->Args({benchplay::kViewW, benchplay::kViewH})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kFrames = 300; // as many as the client's login screen runs
-
 windowfigures::Figures present(int width, int height, bool draw) {
     SDL_Renderer* r = windowfigures::openWindow(width, height);
     SDL_Texture* t = nullptr;
@@ -26,7 +24,7 @@ windowfigures::Figures present(int width, int height, bool draw) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
     windowfigures::Figures f;
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < windowfigures::kFrames; ++i) {
         windowfigures::pollEvents();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -37,7 +35,7 @@ windowfigures::Figures present(int width, int height, bool draw) {
                 SDL_RenderCopyF(r, t, nullptr, &to);
             }
         SDL_RenderPresent(r);
-        if (i == kFrames - 10) windowfigures::sampleProcess(f);
+        if (i == windowfigures::kFrames - 10) windowfigures::sampleProcess(f);
     }
     return f;
 }

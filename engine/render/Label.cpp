@@ -106,8 +106,8 @@ public:
         rw->hidden.unknown.data2 = new int64_t(0);
         rw->size = [](SDL_RWops* r) -> Sint64 { return Sint64(self(r).size_); };
         rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
-            const int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos(r) : int64_t(self(r).size_);
             if (whence != RW_SEEK_SET && whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
+            const int64_t base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? pos(r) : int64_t(self(r).size_);
             const int64_t to = base + offset;
             if (to < 0) return SDL_SetError("seek before the start of a font file");
             return pos(r) = to;

@@ -148,7 +148,7 @@ public:
     // Of those, the bytes the pages themselves hold now.
     static size_t glyphPagePixelBytes();
     // Heap bytes of the TrueType font files read (one copy of each; files
-    // mapped from the disk take none).
+    // read through their descriptor take none).
     static size_t fontFileBytes();
     // What the pages may take before a new one frees those no label holds
     // (least recently used first), then those that no label has drawn and

@@ -73,6 +73,17 @@ struct SdlRenderer::Scratch {
     std::vector<int> pieceIndices;
     std::vector<Piece> pieces;
     std::vector<Batch> batches;
+
+    // A new call at the end, holding the piece `at` alone.
+    Batch& openBatch(SDL_Texture* t, int mode, const DrawRecord& r, const PixelBox& box, int32_t at) {
+        Batch& b = batches.emplace_back();
+        b.texture = t;
+        b.mode = SDL_BlendMode(mode);
+        b.record = &r;
+        b.box = box;
+        b.head = b.tail = at;
+        return b;
+    }
 };
 
 // The backend copy of a texture. A large texture is kept in square tiles
@@ -378,13 +389,7 @@ void SdlRenderer::placePiece(SDL_Texture* t, int mode, const DrawRecord& r, size
         s.pieces[size_t(b.tail)].next = at;
         b.tail = at;
     } else {
-        Scratch::Batch b;
-        b.texture = t;
-        b.mode = SDL_BlendMode(mode);
-        b.record = &r;
-        b.box = piece.box;
-        b.head = b.tail = at;
-        s.batches.push_back(b);
+        s.openBatch(t, mode, r, piece.box, at);
     }
     s.pieces.push_back(piece);
 }
@@ -396,18 +401,12 @@ void SdlRenderer::placeCopy(SDL_Texture* t, int mode, const DrawRecord& r, const
     Scratch::Piece piece;
     piece.box = PixelBox::around(to.x, to.y, to.x + to.w, to.y + to.h);
     piece.box.cut(shown);
-    Scratch::Batch b;
-    b.texture = t;
-    b.mode = SDL_BlendMode(mode);
-    b.record = &r;
-    b.box = piece.box;
+    Scratch::Batch& b = s.openBatch(t, mode, r, piece.box, int32_t(s.pieces.size()));
     b.copy = true;
     b.from = from;
     b.to = to;
     b.colour = colour;
-    b.head = b.tail = int32_t(s.pieces.size());
     s.pieces.push_back(piece);
-    s.batches.push_back(b);
 }
 
 void SdlRenderer::drawPending() {

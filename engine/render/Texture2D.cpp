@@ -32,10 +32,7 @@ void Texture2D::dropPixels() const {
 void Texture2D::freePixels() {
     dropPixels();
     freeBlocks();
-    std::free(coverage_);
-    coverage_ = nullptr;
-    coverageRects_.clear();
-    coverageRight_ = coverageBottom_ = 0;
+    freeCoverage();
     blocked_ = false;
     encoded_.reset();
     width_ = height_ = 0;
@@ -46,6 +43,13 @@ void Texture2D::freePixels() {
 void Texture2D::freeBlocks() {
     blocks_.clear();
     joined_.reset();
+}
+
+void Texture2D::freeCoverage() {
+    std::free(coverage_);
+    coverage_ = nullptr;
+    coverageRects_.clear();
+    coverageRight_ = coverageBottom_ = 0;
 }
 
 void Texture2D::addCoverageRect(int x, int y, int w, int h) {
@@ -259,10 +263,8 @@ void Texture2D::clear() {
         return;
     }
     if (coverage_) {
-        std::free(coverage_);
+        freeCoverage();
         coverage_ = static_cast<uint8_t*>(std::calloc(size_t(width_) * size_t(height_), 1));
-        coverageRects_.clear();
-        coverageRight_ = coverageBottom_ = 0;
         joined_.reset();
         if (!coverage_) {
             log("texture: out of memory clearing %dx%d", width_, height_);

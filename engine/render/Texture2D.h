@@ -174,6 +174,8 @@ private:
     uint8_t* blockAt(int x, int y, bool make);
     const uint8_t* blockAt(int x, int y) const;
     void freeBlocks();
+    // Lets a coverage texture's bytes and its rectangles go.
+    void freeCoverage();
     // Keeps (x, y, w, h) among the rectangles written to a coverage texture.
     void addCoverageRect(int x, int y, int w, int h);
 
