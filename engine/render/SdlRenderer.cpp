@@ -546,22 +546,35 @@ SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int ind
     SDL_Texture*& slot = grey ? t.grey : t.colour;
     if (slot) return slot;
     if (d.partial && !t.colour && !t.grey) {
-        // As far as what was written and the picture reach, in whole blocks;
-        // a glyph page in steps of its side, with the texel beside the last
-        // one written that a glyph there drawn smoothly takes (so that
-        // drawing it does not make the copy again at once).
+        // As far as what was written and the picture reach; a glyph page in
+        // steps of its side, with the texel beside the last one written that
+        // a glyph there drawn smoothly takes (so that drawing it does not
+        // make the copy again at once).
         int reachW = 0, reachH = 0;
         tex.getWrittenExtent(t.x, t.y, t.w, t.h, reachW, reachH);
         if (!d.tiled && reachW > 0) {
             ++reachW;
             ++reachH;
         }
-        auto whole = [&](int n, int side) {
-            const int b = d.tiled ? Texture2D::WRITTEN_BLOCK : (side + COVERAGE_STEPS - 1) / COVERAGE_STEPS;
-            return std::clamp((n + b - 1) / b * b, 1, side);
-        };
-        t.madeW = whole(std::max(reachW, needW), t.w);
-        t.madeH = whole(std::max(reachH, needH), t.h);
+        const int wantW = std::max(reachW, needW), wantH = std::max(reachH, needH);
+        auto whole = [](int n, int step, int side) { return std::clamp((n + step - 1) / step * step, 1, side); };
+        if (d.tiled) {
+            // A tile in steps that hold at most TILE_SLACK texels beyond
+            // what it needs on each side: fine across a tall copy (an atlas
+            // fills column by column, each as tall as the atlas), coarse
+            // down a narrow one, and never finer than TILE_STEP_MIN, so
+            // that it is made again no more often than its pictures grow it
+            // by that much.
+            auto step = [](int across) {
+                return std::clamp(TILE_SLACK / std::max(across, 1), TILE_STEP_MIN, Texture2D::WRITTEN_BLOCK);
+            };
+            t.madeW = whole(wantW, step(wantH), t.w);
+            t.madeH = whole(wantH, step(t.madeW), t.h);
+        } else {
+            const int step = (t.w + COVERAGE_STEPS - 1) / COVERAGE_STEPS;
+            t.madeW = whole(wantW, step, t.w);
+            t.madeH = whole(wantH, step, t.h);
+        }
     }
     slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.madeW, t.madeH);
     if (!slot) {

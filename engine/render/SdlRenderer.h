@@ -80,11 +80,17 @@ public:
     // follows it directly, as a frame drawn in order does.
     void setReorderDraws(bool on) { reorder_ = on; }
 
-    // Tiles of 1024: pictures of one atlas drawn in turn come from fewer SDL
-    // textures, so a frame makes fewer calls (the driver keeps state for each
-    // call of the busiest frame), while a tile still holds only as far as
-    // its pictures reach.
-    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 1024, TILE_OVERLAP = 64;
+    // Tiles of at most 4096 with the overlap, a size desktop drivers make:
+    // a 4096 atlas is drawn from one SDL texture, bar pictures in
+    // its last 64 columns or rows, so pictures of one atlas drawn in turn
+    // share calls (the driver keeps state, some 32 KB, for each call of the
+    // busiest frame), while a tile still holds only as far as its pictures
+    // reach.
+    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 4032, TILE_OVERLAP = 64;
+    // A tile's copy is made as far as its pictures reach, rounded up to
+    // steps of at least TILE_STEP_MIN texels and at most a written block,
+    // as fine as holds no more than TILE_SLACK texels beyond them per side.
+    static constexpr int TILE_STEP_MIN = 16, TILE_SLACK = 16384;
     // A glyph page's copy (a small texture kept as coverage) is held as far
     // as its glyphs reach, in steps of an eighth of its side: it is made
     // again at most that many times over as its rows fill down (a little

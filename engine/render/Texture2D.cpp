@@ -380,15 +380,20 @@ void Texture2D::resetWritten() {
 
 void Texture2D::markWritten(int x, int y, int w, int h) {
     if (w <= 0 || h <= 0) return;
-    for (int by = y / WRITTEN_BLOCK; by <= (y + h - 1) / WRITTEN_BLOCK; ++by)
-        for (int bx = x / WRITTEN_BLOCK; bx <= (x + w - 1) / WRITTEN_BLOCK; ++bx)
-            written_[size_t(by) * size_t(blocksWide_) + size_t(bx)] = 1;
+    for (int by = y / WRITTEN_BLOCK; by <= (y + h - 1) / WRITTEN_BLOCK; ++by) {
+        const int reachY = std::min(y + h, (by + 1) * WRITTEN_BLOCK) - by * WRITTEN_BLOCK;
+        for (int bx = x / WRITTEN_BLOCK; bx <= (x + w - 1) / WRITTEN_BLOCK; ++bx) {
+            const int reachX = std::min(x + w, (bx + 1) * WRITTEN_BLOCK) - bx * WRITTEN_BLOCK;
+            uint16_t& b = written_[size_t(by) * size_t(blocksWide_) + size_t(bx)];
+            b = uint16_t(std::max(b >> 8, reachX) << 8 | std::max(b & 0xff, reachY));
+        }
+    }
 }
 
 size_t Texture2D::getWrittenBytes() const {
     if (!pixels_ && !blocked_ && !coverage_) return 0;
     size_t blocks = 0;
-    for (uint8_t w : written_) blocks += w;
+    for (uint16_t w : written_) blocks += w != 0;
     const size_t perPixel = coverage_ ? 1 : 4;
     return std::min(blocks * WRITTEN_BLOCK * WRITTEN_BLOCK * perPixel, getPixelBytes());
 }
@@ -410,9 +415,9 @@ void Texture2D::getWrittenExtent(int x, int y, int w, int h, int& reachW, int& r
     if (x0 >= x1 || y0 >= y1 || written_.empty()) return;
     for (int by = y0 / WRITTEN_BLOCK; by <= (y1 - 1) / WRITTEN_BLOCK; ++by)
         for (int bx = x0 / WRITTEN_BLOCK; bx <= (x1 - 1) / WRITTEN_BLOCK; ++bx)
-            if (written_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) {
-                reachW = std::max(reachW, std::min((bx + 1) * WRITTEN_BLOCK, x1) - x);
-                reachH = std::max(reachH, std::min((by + 1) * WRITTEN_BLOCK, y1) - y);
+            if (const uint16_t b = written_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) {
+                reachW = std::max(reachW, std::min(bx * WRITTEN_BLOCK + (b >> 8), x1) - x);
+                reachH = std::max(reachH, std::min(by * WRITTEN_BLOCK + (b & 0xff), y1) - y);
             }
     if (coverage_ && reachW > 0) {
         // Some rectangle lies in the blocks found; none reaches past the edges of all of them.

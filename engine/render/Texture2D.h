@@ -148,12 +148,12 @@ public:
     // (kept in blocks of WRITTEN_BLOCK pixels), so that a backend need keep
     // no copy of parts that hold nothing.
     bool mayHoldPixels(int x, int y, int w, int h) const;
-    // How far from (x, y), within w x h, the blocks written to reach
-    // (0 x 0 when none is), so that a backend copy of the rectangle can
-    // leave out its unwritten right and bottom parts. For a coverage
-    // texture no further than the rectangles written reach (to the texel
-    // for the whole texture), so that a glyph page filled down to a few
-    // rows of letters is held no lower than they are.
+    // How far from (x, y), within w x h, what was written reaches, to the
+    // texel (0 x 0 when nothing was), so that a backend copy of the
+    // rectangle can leave out its unwritten right and bottom parts. For a
+    // coverage texture no further than the rectangles written reach
+    // together, so that a glyph page filled down to a few rows of letters
+    // is held no lower than they are.
     void getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const;
     static constexpr int WRITTEN_BLOCK = 128; // also the side of the blocks pixels are kept in
     void markSynced();
@@ -206,7 +206,10 @@ private:
     uint64_t version_ = 0;
     bool dirty_ = false;
     int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;
-    std::vector<uint8_t> written_; // one per block, rows of blocks
+    // One per block, rows of blocks: 0 where nothing was written, else how
+    // far right (high byte) and down (low byte) from the block's corner,
+    // 1 to WRITTEN_BLOCK, what was written in it reaches.
+    std::vector<uint16_t> written_;
     int blocksWide_ = 0;
     std::string path_;
     std::unique_ptr<TextureBackendData> backend_;

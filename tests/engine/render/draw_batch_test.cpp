@@ -19,7 +19,7 @@ using namespace engine;
 namespace {
 
 constexpr int kOut = 256;
-constexpr int kAtlas = 4096;
+constexpr int kAtlas = Texture2D::MAX_SIDE; // room for pictures on both sides of a tile line
 constexpr int kStep = SdlRenderer::TILE_STEP;
 
 // A picture whose texels differ from their neighbours, some of them see-through.

@@ -1,6 +1,7 @@
 // The software backend: a frame drawn into memory, checked pixel by pixel
 // and written as a PNG.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <SDL_ttf.h>
 
@@ -309,7 +310,10 @@ TEST_F(SoftwareTest, MemoryLevelsOffUnderEverNewTexts) {
 }
 
 // The peak resident set from now on (the kernel's count started again).
+// Also gives the heap's free pages back, so that what is allocated next
+// costs fresh pages whichever blocks it reuses.
 void restartPeak() {
+    malloc_trim(0);
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
         std::fclose(f);

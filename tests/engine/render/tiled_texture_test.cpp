@@ -22,13 +22,15 @@ using namespace engine;
 namespace {
 
 constexpr int kOut = 640;
-constexpr int kAtlas = 4096;
+constexpr int kAtlas = Texture2D::MAX_SIDE; // room for pictures on both sides of a tile line
 constexpr int kTileSide = SdlRenderer::TILE_STEP + SdlRenderer::TILE_OVERLAP;
-// What the renderer holds of the tile of texel (2100, 3000) when only the
-// block of that texel was written: from the tile's corner, at multiples of
-// the tile step, as far as the block reaches, (2176, 3072).
-constexpr int kStripW = 2176 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP;
-constexpr int kStripH = 3072 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP;
+// What the renderer holds of the tile of texel (2100, 3000) when only a
+// 32 x 32 picture there was written: from the tile's corner, at multiples
+// of the tile step, as far as the picture reaches, (2132, 3032), in the
+// finest steps, since the copy is large both ways.
+constexpr int roundUp(int n, int step) { return (n + step - 1) / step * step; }
+constexpr int kStripW = roundUp(2132 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP, SdlRenderer::TILE_STEP_MIN);
+constexpr int kStripH = roundUp(3032 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP, SdlRenderer::TILE_STEP_MIN);
 constexpr int kTileBytes = kTileSide * kTileSide * 4;
 
 // A picture whose every texel differs from its neighbours, with some
@@ -192,7 +194,7 @@ TEST_F(TiledTextureTest, AtlasKeepsTilesOnlyWherePicturesLie) {
     scene()->addChild(empty.get());
     frame();
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
-    // Its tile holds its square only as far as the block written to reaches.
+    // Its tile holds its square only as far as the picture reaches.
     EXPECT_EQ(renderer_->getBackendMemory().bytes, size_t(kStripW) * kStripH * 4);
     EXPECT_EQ(renderer_->getPixel(120, kOut - 120), Color4B(20, 40, 60, 255));
 
@@ -264,6 +266,52 @@ TEST_F(TiledTextureTest, ATileGrowsForPicturesReachingPastWhatItHolds) {
     auto got = shot(place(Sprite::createWithTexture(atlas.get(), {2450, 2600, 40, 40})).get());
     EXPECT_EQ(differing(got, want), 0);
     EXPECT_EQ(renderer_->getBackendMemory().textures, 2u) << "the atlas's tile and the small texture";
+}
+
+// A 4096 atlas filled column by column, each picture drawn in the frame it
+// goes in, as the play layer's atlases fill: its copy is as wide as its
+// columns reach, to the finest step, is made again no more often than every
+// written block down a column, and the pictures show as written.
+TEST_F(TiledTextureTest, AnAtlasFilledByColumnsHoldsAsFarAsItsColumnsReach) {
+    constexpr int kSide = 4096, kW = 70, kH = 64, kGap = 2, kRows = kSide / (kH + kGap);
+    const auto px = pattern(kW, kH, false);
+    auto atlas = Texture2D::create();
+    ASSERT_TRUE(atlas->initWithData(nullptr, kSide, kSide));
+    auto sprite = Sprite::createWithTexture(atlas.get(), {0, 0, kW, kH});
+    sprite->setPosition(kOut / 2.0f, kOut / 2.0f);
+    scene()->addChild(sprite.get());
+    size_t makes = 0, lastBytes = 0;
+    auto put = [&](int x, int y) {
+        ASSERT_TRUE(atlas->updateSubRect(x, y, kW, kH, px.data()));
+        sprite->setTextureRect({float(x), float(y), float(kW), float(kH)});
+        frame();
+        const size_t bytes = renderer_->getBackendMemory().bytes;
+        makes += bytes != lastBytes;
+        lastBytes = bytes;
+    };
+    for (int row = 0; row < kRows; ++row) put(0, row * (kH + kGap));
+    const int columnH = (kRows - 1) * (kH + kGap) + kH;
+    EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
+    EXPECT_EQ(lastBytes, size_t(roundUp(kW, SdlRenderer::TILE_STEP_MIN)) * roundUp(columnH, Texture2D::WRITTEN_BLOCK) * 4)
+        << "a narrow copy as wide as the column, in whole blocks down it";
+    EXPECT_LE(makes, size_t(kSide / Texture2D::WRITTEN_BLOCK)) << "made again at most once a block down";
+    // A second column: the copy widens to it, not to a whole block.
+    for (int row = 0; row < 3; ++row) put(kW + kGap, row * (kH + kGap));
+    EXPECT_EQ(lastBytes, size_t(roundUp(2 * kW + kGap, SdlRenderer::TILE_STEP_MIN)) * kSide * 4);
+    sprite->removeFromParent();
+    auto small = Texture2D::create();
+    ASSERT_TRUE(small->initWithData(nullptr, 512, 512));
+    ASSERT_TRUE(small->updateSubRect(16, 8, kW, kH, px.data()));
+    auto centred = [](RefPtr<Sprite> s) {
+        s->setPosition(kOut / 2.0f, kOut / 2.0f);
+        return s;
+    };
+    const auto want = shot(centred(Sprite::createWithTexture(small.get(), {16, 8, float(kW), float(kH)})).get());
+    for (const Rect& at : {Rect(0, 0, kW, kH), Rect(0, float(30 * (kH + kGap)), kW, kH),
+                           Rect(0, float((kRows - 1) * (kH + kGap)), kW, kH), Rect(kW + kGap, float(2 * (kH + kGap)), kW, kH)}) {
+        SCOPED_TRACE(at.origin.y);
+        EXPECT_EQ(differing(shot(centred(Sprite::createWithTexture(atlas.get(), at)).get()), want), 0);
+    }
 }
 
 // A blend that replaces what is under it shows the zeros of a part nothing
