@@ -205,7 +205,11 @@ Figures clientLoginScreen() {
     static const int target = 0;
     engine::Director::getInstance().getScheduler().scheduleUpdate(
         [&](float) {
-            if (++frame == kFrames - 10) sampleClient(f);
+            if (++frame == kFrames - 10) {
+                sampleClient(f);
+                if (auto* r = dynamic_cast<engine::SdlRenderer*>(engine::Director::getInstance().getRenderer()))
+                    f["draw_calls"] = double(r->getLastDrawCount());
+            }
         },
         &target, 0, false);
     engine::runApplication(app, opt);

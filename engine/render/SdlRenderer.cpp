@@ -559,17 +559,13 @@ SDL_Texture* SdlRenderer::tileTexture(SdlTextureData& d, Texture2D& tex, int ind
         const int wantW = std::max(reachW, needW), wantH = std::max(reachH, needH);
         auto whole = [](int n, int step, int side) { return std::clamp((n + step - 1) / step * step, 1, side); };
         if (d.tiled) {
-            // A tile in steps that hold at most TILE_SLACK texels beyond
-            // what it needs on each side: fine across a tall copy (an atlas
-            // fills column by column, each as tall as the atlas), coarse
-            // down a narrow one, and never finer than TILE_STEP_MIN, so
-            // that it is made again no more often than its pictures grow it
-            // by that much.
-            auto step = [](int across) {
-                return std::clamp(TILE_SLACK / std::max(across, 1), TILE_STEP_MIN, Texture2D::WRITTEN_BLOCK);
-            };
-            t.madeW = whole(wantW, step(wantH), t.w);
-            t.madeH = whole(wantH, step(t.madeW), t.h);
+            // With room for an eighth more, to a step of TILE_STEP_MIN: a
+            // tile whose pictures grow it is made again each time at least
+            // an eighth larger, so that all its uploads together come to a
+            // few times what it finally holds.
+            auto roomy = [](int n) { return n + n / TILE_ROOM; };
+            t.madeW = whole(roomy(wantW), TILE_STEP_MIN, t.w);
+            t.madeH = whole(roomy(wantH), TILE_STEP_MIN, t.h);
         } else {
             const int step = (t.w + COVERAGE_STEPS - 1) / COVERAGE_STEPS;
             t.madeW = whole(wantW, step, t.w);

@@ -87,10 +87,9 @@ public:
     // busiest frame), while a tile still holds only as far as its pictures
     // reach.
     static constexpr int TILED_ABOVE = 2048, TILE_STEP = 4032, TILE_OVERLAP = 64;
-    // A tile's copy is made as far as its pictures reach, rounded up to
-    // steps of at least TILE_STEP_MIN texels and at most a written block,
-    // as fine as holds no more than TILE_SLACK texels beyond them per side.
-    static constexpr int TILE_STEP_MIN = 16, TILE_SLACK = 16384;
+    // A tile's copy is made as far as its pictures reach and 1/TILE_ROOM
+    // further, in steps of TILE_STEP_MIN texels.
+    static constexpr int TILE_STEP_MIN = 16, TILE_ROOM = 8;
     // A glyph page's copy (a small texture kept as coverage) is held as far
     // as its glyphs reach, in steps of an eighth of its side: it is made
     // again at most that many times over as its rows fill down (a little

@@ -3,6 +3,7 @@
 // as the same picture in a small texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -24,13 +25,15 @@ namespace {
 constexpr int kOut = 640;
 constexpr int kAtlas = Texture2D::MAX_SIDE; // room for pictures on both sides of a tile line
 constexpr int kTileSide = SdlRenderer::TILE_STEP + SdlRenderer::TILE_OVERLAP;
-// What the renderer holds of the tile of texel (2100, 3000) when only a
-// 32 x 32 picture there was written: from the tile's corner, at multiples
-// of the tile step, as far as the picture reaches, (2132, 3032), in the
-// finest steps, since the copy is large both ways.
+// What the renderer holds of a tile whose pictures reach n texels from its
+// corner one way: that and the room it leaves to grow, in whole steps.
 constexpr int roundUp(int n, int step) { return (n + step - 1) / step * step; }
-constexpr int kStripW = roundUp(2132 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP, SdlRenderer::TILE_STEP_MIN);
-constexpr int kStripH = roundUp(3032 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP, SdlRenderer::TILE_STEP_MIN);
+constexpr int held(int n) { return roundUp(n + n / SdlRenderer::TILE_ROOM, SdlRenderer::TILE_STEP_MIN); }
+// ... of the tile of texel (2100, 3000) when only a 32 x 32 picture there
+// was written: from the tile's corner, at multiples of the tile step, as far
+// as the picture reaches, (2132, 3032), and the room.
+constexpr int kStripW = held(2132 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP);
+constexpr int kStripH = held(3032 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP);
 constexpr int kTileBytes = kTileSide * kTileSide * 4;
 
 // A picture whose every texel differs from its neighbours, with some
@@ -270,8 +273,8 @@ TEST_F(TiledTextureTest, ATileGrowsForPicturesReachingPastWhatItHolds) {
 
 // A 4096 atlas filled column by column, each picture drawn in the frame it
 // goes in, as the play layer's atlases fill: its copy is as wide as its
-// columns reach, to the finest step, is made again no more often than every
-// written block down a column, and the pictures show as written.
+// columns reach and the room to grow, is made again each time larger by
+// that room, and the pictures show as written.
 TEST_F(TiledTextureTest, AnAtlasFilledByColumnsHoldsAsFarAsItsColumnsReach) {
     constexpr int kSide = 4096, kW = 70, kH = 64, kGap = 2, kRows = kSide / (kH + kGap);
     const auto px = pattern(kW, kH, false);
@@ -292,12 +295,13 @@ TEST_F(TiledTextureTest, AnAtlasFilledByColumnsHoldsAsFarAsItsColumnsReach) {
     for (int row = 0; row < kRows; ++row) put(0, row * (kH + kGap));
     const int columnH = (kRows - 1) * (kH + kGap) + kH;
     EXPECT_EQ(renderer_->getBackendMemory().textures, 1u);
-    EXPECT_EQ(lastBytes, size_t(roundUp(kW, SdlRenderer::TILE_STEP_MIN)) * roundUp(columnH, Texture2D::WRITTEN_BLOCK) * 4)
-        << "a narrow copy as wide as the column, in whole blocks down it";
-    EXPECT_LE(makes, size_t(kSide / Texture2D::WRITTEN_BLOCK)) << "made again at most once a block down";
+    EXPECT_EQ(lastBytes, size_t(held(kW)) * std::min(held(columnH), kSide) * 4) << "as wide as the column";
+    size_t growths = 1;
+    for (double h = kH; h < kSide; h *= 1 + 1.0 / SdlRenderer::TILE_ROOM) ++growths;
+    EXPECT_LE(makes, growths) << "made again only when it grows by its room";
     // A second column: the copy widens to it, not to a whole block.
     for (int row = 0; row < 3; ++row) put(kW + kGap, row * (kH + kGap));
-    EXPECT_EQ(lastBytes, size_t(roundUp(2 * kW + kGap, SdlRenderer::TILE_STEP_MIN)) * kSide * 4);
+    EXPECT_EQ(lastBytes, size_t(held(2 * kW + kGap)) * kSide * 4);
     sprite->removeFromParent();
     auto small = Texture2D::create();
     ASSERT_TRUE(small->initWithData(nullptr, 512, 512));
