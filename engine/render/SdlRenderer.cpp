@@ -110,7 +110,8 @@ public:
         const int w = tex.getPixelsWide(), h = tex.getPixelsHigh();
         tiled = w > SdlRenderer::TILED_ABOVE || h > SdlRenderer::TILED_ABOVE;
         partial = tiled || tex.isCoverage();
-        const int step = SdlRenderer::TILE_STEP, side = step + SdlRenderer::TILE_OVERLAP;
+        step = owner->tileStep_;
+        const int side = step + SdlRenderer::TILE_OVERLAP;
         cols = tiled ? (w + step - 1) / step : 1;
         rows = tiled ? (h + step - 1) / step : 1;
         tiles.resize(size_t(cols) * size_t(rows));
@@ -148,8 +149,8 @@ public:
     // texels outside belong to the nearest tile.
     int tileAt(float x, float y) const {
         if (!tiled) return 0;
-        int c = std::clamp(int(std::floor(x / float(SdlRenderer::TILE_STEP))), 0, cols - 1);
-        int r = std::clamp(int(std::floor(y / float(SdlRenderer::TILE_STEP))), 0, rows - 1);
+        int c = std::clamp(int(std::floor(x / float(step))), 0, cols - 1);
+        int r = std::clamp(int(std::floor(y / float(step))), 0, rows - 1);
         return r * cols + c;
     }
     // Whether texels [x0, x1) x [y0, y1) all lie in a tile (the outer tiles
@@ -166,6 +167,7 @@ public:
     uint64_t lastDrawn = 0;   // the renderer's frame
     std::vector<Tile> tiles;
     int cols = 1, rows = 1;
+    int step = SdlRenderer::TILE_STEP; // of the grid, when tiled
     bool tiled = false;
     bool partial = false; // tiles made only as far as their pixels and pictures reach
     bool premultipliedUpload = false; // the flag when last uploaded
@@ -218,9 +220,15 @@ bool probeCustomBlend(SDL_Renderer* r) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), scratch_(std::make_unique<Scratch>()) {
     exactBlend_ = renderer_ && probeCustomBlend(renderer_);
     SDL_RendererInfo info{};
-    softwareGeometry_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
-                        std::strcmp(info.name, "software") == 0;
+    const bool known = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0;
+    softwareGeometry_ = known && info.name && std::strcmp(info.name, "software") == 0;
+    if (known) tileStep_ = tileStepFor(std::min(info.max_texture_width, info.max_texture_height));
     Label::setRealFontMetrics(true);
+}
+
+int SdlRenderer::tileStepFor(int maxTextureSide) {
+    if (maxTextureSide <= 0) return TILE_STEP; // no limit said
+    return std::clamp(maxTextureSide - TILE_OVERLAP, MIN_TILE_STEP, TILE_STEP);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -751,7 +759,7 @@ size_t SdlRenderer::drawQuadRun(size_t first, const PixelBox& shown) {
     // mode; only its rectangle copies scale smoothly.
     const bool copies = smooth && softwareGeometry_;
     const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
-    const int step = TILE_STEP;
+    const int step = tileStep_;
 
     int bound = -1; // the tile drawn from
     SDL_Texture* t = nullptr;

@@ -86,7 +86,12 @@ public:
     // share calls (the driver keeps state, some 32 KB, for each call of the
     // busiest frame), while a tile still holds only as far as its pictures
     // reach.
-    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 4032, TILE_OVERLAP = 64;
+    // A driver that makes no texture that large gets tiles as large as it
+    // makes, but not under MIN_TILE_STEP (see tileStepFor).
+    static constexpr int TILED_ABOVE = 2048, TILE_STEP = 4032, TILE_OVERLAP = 64, MIN_TILE_STEP = 960;
+    // The grid step for a driver whose textures are at most that many
+    // texels on a side (0: no limit said).
+    static int tileStepFor(int maxTextureSide);
     // A tile's copy is made as far as its pictures reach and 1/TILE_ROOM
     // further, in steps of TILE_STEP_MIN texels.
     static constexpr int TILE_STEP_MIN = 16, TILE_ROOM = 8;
@@ -152,6 +157,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool exactBlend_ = false;
     bool softwareGeometry_ = false; // SDL's software renderer: geometry ignores the scale mode
+    int tileStep_ = TILE_STEP; // the tile grid's step for this driver
     FrameCommands frame_;
     Color4B clear_{0, 0, 0, 255};
     struct Scratch;
@@ -161,7 +167,7 @@ private:
     // so it is kept small.
     static constexpr size_t kConvertBytes = size_t(256) << 10;
     // Tile edges a picture can cross on one axis, and its two ends.
-    static constexpr int MAX_CUTS = Texture2D::MAX_SIDE / TILE_STEP + 2;
+    static constexpr int MAX_CUTS = Texture2D::MAX_SIDE / MIN_TILE_STEP + 2;
     std::vector<uint8_t> convert_;
     std::unordered_set<SdlTextureData*> textures_;
     // design -> pixels

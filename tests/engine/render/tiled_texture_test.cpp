@@ -388,3 +388,22 @@ TEST_F(TiledTextureTest, PicturesFromFilesLetTheirCopiesGoWhileNotDrawn) {
     auto renewed = shot(maker.get());
     EXPECT_EQ(differing(renewed, first), 0);
 }
+
+// Tiles are as large as the driver makes textures, overlap included, within
+// the grid's largest and smallest steps.
+TEST(TileStep, FollowsTheLargestTextureTheDriverMakes) {
+    const struct {
+        int maxSide, step;
+    } cases[] = {
+        {0, SdlRenderer::TILE_STEP},     // no limit said (SDL's software renderer)
+        {16384, SdlRenderer::TILE_STEP}, {4096, SdlRenderer::TILE_STEP},
+        {2048, 2048 - SdlRenderer::TILE_OVERLAP},
+        {1024, SdlRenderer::MIN_TILE_STEP}, {256, SdlRenderer::MIN_TILE_STEP},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SdlRenderer::tileStepFor(c.maxSide), c.step) << c.maxSide;
+        if (c.maxSide >= SdlRenderer::MIN_TILE_STEP + SdlRenderer::TILE_OVERLAP) {
+            EXPECT_LE(SdlRenderer::tileStepFor(c.maxSide) + SdlRenderer::TILE_OVERLAP, c.maxSide);
+        }
+    }
+}
