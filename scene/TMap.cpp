@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -223,9 +224,36 @@ void TMap::LoadAllMap() {
 }
 
 void TMap::CalcValidPoint() {
-    m_ValidPoints.clear();
-    for (size_t i = 0; i < m_Grid.size(); ++i)
-        if (m_Grid[i] == 0) m_ValidPoints.push_back(static_cast<uint32_t>(i));
+    const size_t runs = (m_Grid.size() + kFreeRun - 1) / kFreeRun;
+    m_FreeBefore.assign(runs + 1, 0);
+    m_FreeBefore.shrink_to_fit();
+    uint32_t counted = 0;
+    for (size_t r = 0; r < runs; ++r) {
+        m_FreeBefore[r] = counted;
+        const auto first = m_Grid.begin() + static_cast<std::ptrdiff_t>(r * kFreeRun);
+        const auto last = m_Grid.begin() + static_cast<std::ptrdiff_t>(std::min((r + 1) * kFreeRun, m_Grid.size()));
+        counted += static_cast<uint32_t>(std::count(first, last, uint8_t(0)));
+    }
+    m_FreeBefore[runs] = counted;
+}
+
+uint32_t TMap::freeBefore(size_t index) const {
+    const size_t run = index / kFreeRun;
+    const auto first = m_Grid.begin() + static_cast<std::ptrdiff_t>(run * kFreeRun);
+    return m_FreeBefore[run] +
+           static_cast<uint32_t>(std::count(first, m_Grid.begin() + static_cast<std::ptrdiff_t>(index), uint8_t(0)));
+}
+
+size_t TMap::freeCell(uint32_t k) const {
+    // The last run that starts at or before free cell k holds it.
+    const auto next = std::upper_bound(m_FreeBefore.begin(), m_FreeBefore.end(), k);
+    const size_t run = static_cast<size_t>(next - m_FreeBefore.begin()) - 1;
+    // Counts down to it over the run's cells, without a branch on the cells
+    // themselves: a random grid would mispredict every other one.
+    uint32_t left = k - m_FreeBefore[run] + 1;
+    size_t i = run * kFreeRun;
+    while ((left -= m_Grid[i] == 0) != 0) ++i;
+    return i;
 }
 
 void TMap::NewWindowGeneration() {
@@ -336,36 +364,39 @@ bool TMap::NewCanMove(int x, int y) const {
     return GetMapCellInfo(x, y) == 0;
 }
 
+int TMap::validPointRank(int x, int y) const {
+    const size_t count = ValidPointCount();
+    if (count < 2 || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return -1;
+    const size_t want = static_cast<size_t>(x) * m_nHeight + y;
+    if (want >= m_Grid.size() || m_Grid[want] != 0) return -1;
+    const uint32_t k = freeBefore(want);
+    // Every free cell but the last.
+    return k < count - 1 ? static_cast<int>(k) : -1;
+}
+
 bool TMap::IsValidPoint(int x, int y) const {
-    if (m_ValidPoints.size() < 2 || x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return false;
-    const uint32_t want = static_cast<uint32_t>(x) * m_nHeight + y;
-    // Every entry but the last.
-    return std::binary_search(m_ValidPoints.begin(), m_ValidPoints.end() - 1, want);
+    return validPointRank(x, y) >= 0;
 }
 
 void TMap::pickValidPoint(int x, int y, int range, int firstRange, int& ox, int& oy) const {
     ox = oy = 0;
-    const int count = static_cast<int>(m_ValidPoints.size());
+    const int count = static_cast<int>(ValidPointCount());
     if (count == 0) return;
     int lo = 0, hi = count - 1;
     if (m_sMapName.empty() || !std::isdigit(static_cast<unsigned char>(m_sMapName[0]))) {
         if (firstRange >= 0) hi = std::min(firstRange, count - 1);
-    } else if (x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight && count >= 2) {
-        const uint32_t want = static_cast<uint32_t>(x) * m_nHeight + y;
-        const auto end = m_ValidPoints.end() - 1;
-        const auto at = std::lower_bound(m_ValidPoints.begin(), end, want);
-        if (at != end && *at == want) {
-            const int k = static_cast<int>(at - m_ValidPoints.begin());
-            if (k + 100 >= count - 1) {
-                lo = std::max(k - range, 0);
-                hi = k;
-            } else {
-                lo = k;
-                hi = std::min(k + range, count - 1);
-            }
+    } else if (const int k = validPointRank(x, y); k >= 0) {
+        if (k + 100 >= count - 1) {
+            lo = std::max(k - range, 0);
+            hi = k;
+        } else {
+            lo = k;
+            hi = std::min(k + range, count - 1);
         }
     }
-    const uint32_t cell = m_ValidPoints[static_cast<size_t>(engine::randomInt(lo, hi))];
+    // A negative range near the end of the list draws past it: its last cell.
+    const int pick = std::min(engine::randomInt(lo, hi), count - 1);
+    const size_t cell = freeCell(static_cast<uint32_t>(pick));
     ox = static_cast<int>(cell / m_nHeight);
     oy = static_cast<int>(cell % m_nHeight);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The play scene's map: a window of 151 x 151 cells around the player read
 // from the ".map" file (for drawing and the walk, fly and door tests), one
-// byte per cell of the whole map for path finding, and the free cells.
+// byte per cell of the whole map for path finding, and a count of its free
+// cells by runs that finds the k-th of them.
 //
 // The file, little-endian: a 52-byte header (width uint16 at 0, height
 // uint16 at 2, format byte at 28: 2 for 14-byte cells, else 12), then the
@@ -47,7 +48,7 @@ public:
     // Follows the player; reads the window again when the block changes.
     void UpdateMapPos(int x, int y);
     void UpdateMapSquare(int bx, int by);
-    // Builds the whole-map grid and the free-cell list (once per map).
+    // Builds the whole-map grid and its free-cell counts (once per map).
     void LoadAllMap();
     void CalcValidPoint();
     void ClearMapData();
@@ -69,6 +70,9 @@ public:
     // free[row * width + column] = 1 or 0.
     void FillCanMove(int left, int top, int width, int height, uint8_t* free) const;
 
+    // The free cells are taken in grid order, column by column: "the list"
+    // below. A cell is valid when it is free and not the last free cell (so
+    // a map with fewer than two has none).
     bool IsValidPoint(int x, int y) const;
     // A free cell near (x, y) in the list (0, 0 for an empty list).
     void GetValidPoint(int x, int y, bool unused, int& ox, int& oy) const;
@@ -100,13 +104,19 @@ public:
     // Counts the changes of the window's cells that show (a load, a clear, a
     // door): what was drawn from them before stands as long as it is unchanged.
     uint32_t WindowGeneration() const { return m_nWindowGeneration; }
-    size_t ValidPointCount() const { return m_ValidPoints.size(); }
+    size_t ValidPointCount() const { return m_FreeBefore.empty() ? 0 : m_FreeBefore.back(); }
 
 private:
     TMapCell* cellAt(int x, int y);
     void setDoors(int x, int y, bool open);
     void NewWindowGeneration();
     void pickValidPoint(int x, int y, int range, int firstRange, int& ox, int& oy) const;
+    // The place of (x, y) in the list when it is a valid point, else -1.
+    int validPointRank(int x, int y) const;
+    // The free cells before grid index `index` (< the grid's size).
+    uint32_t freeBefore(size_t index) const;
+    // The grid index of free cell `k` (< ValidPointCount()).
+    size_t freeCell(uint32_t k) const;
 
     // The current map's file as read when the map was entered (empty when it
     // was missing); true when there is one, read now if it has come since.
@@ -121,7 +131,12 @@ private:
     std::vector<TMapCell> m_Window; // kWindow * kWindow, column by column
     uint32_t m_nWindowGeneration = 0; // 0: never loaded
     std::vector<uint8_t> m_Grid;    // width * height, column by column
-    std::vector<uint32_t> m_ValidPoints; // grid indexes of the free cells, ascending
+    // The free cells of the grid before each run of kFreeRun cells, then
+    // all of them: the list of free cells, found in the grid. Made with the
+    // grid, which nothing changes afterwards (doors and marks change the
+    // window only).
+    static constexpr size_t kFreeRun = 256;
+    std::vector<uint32_t> m_FreeBefore;
     bool m_bGridBuilt = false, m_bLoading = false, m_bLoaded = false, m_bBuilding = false;
 };
 

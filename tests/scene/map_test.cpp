@@ -2,10 +2,17 @@
 // walk, fly and door answers, and files that are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/platform/FileUtils.h"
 
 #include "scene/TMap.h"
@@ -250,6 +257,134 @@ TEST_F(MapTest, RefusedFilesAndNamesKeepThePreviousMap) {
     EXPECT_EQ(map.WindowCell(10, 10)->GroundTile, 0);
     EXPECT_TRUE(map.CanMove(10, 10));
     EXPECT_FALSE(map.GridBuilt());
+}
+
+// The free cells as a plain list of grid indexes, ascending, and the answers
+// the map gives from it: the map answers from counts over its grid instead,
+// and must give the same cell, after the same draw, for every question.
+struct FreeList {
+    std::vector<uint32_t> cells;
+    int height = 0;
+    bool digitName = false;
+
+    bool valid(int x, int y, int width) const {
+        if (cells.size() < 2 || x < 0 || y < 0 || x >= width || y >= height) return false;
+        return std::binary_search(cells.begin(), cells.end() - 1, uint32_t(x * height + y)); // not the last
+    }
+    void pick(int x, int y, int width, int range, int firstRange, int& ox, int& oy) const {
+        ox = oy = 0;
+        const int count = int(cells.size());
+        if (count == 0) return;
+        int lo = 0, hi = count - 1;
+        if (!digitName) {
+            if (firstRange >= 0) hi = std::min(firstRange, count - 1);
+        } else if (valid(x, y, width)) {
+            const int k = int(std::lower_bound(cells.begin(), cells.end(), uint32_t(x * height + y)) - cells.begin());
+            lo = k + 100 >= count - 1 ? std::max(k - range, 0) : k;
+            hi = k + 100 >= count - 1 ? k : std::min(k + range, count - 1);
+        }
+        const uint32_t cell = cells[size_t(engine::randomInt(lo, hi))];
+        ox = int(cell) / height;
+        oy = int(cell) % height;
+    }
+};
+
+TEST_F(MapTest, FreeCellAnswersAreThoseOfThePlainListOfFreeCells) {
+    std::mt19937 pattern(20261230);
+    std::vector<uint8_t> noise(120 * 90);
+    for (uint8_t& n : noise) n = uint8_t(pattern() % 100);
+    using Blocked = std::function<bool(int x, int y)>;
+    struct Shape {
+        const char* name;
+        int width, height; // 0: no map file
+        Blocked blocked;
+    } shapes[] = {
+        {"nofile", 0, 0, nullptr},
+        {"walled", 20, 13, [](int, int) { return true; }},
+        {"open256", 16, 16, [](int, int) { return false; }},   // one whole run
+        {"open255", 17, 15, [](int, int) { return false; }},   // a run short of one cell
+        {"open1600", 40, 40, [](int, int) { return false; }},  // six runs and a part
+        {"one", 9, 33, [](int x, int y) { return !(x == 5 && y == 7); }},
+        {"two", 23, 23, [](int x, int y) { return !((x == 0 && y == 0) || (x == 22 && y == 22)); }},
+        // Free cells only at the edges: the runs between hold none.
+        {"edges", 30, 100, [](int x, int) { return x != 0 && x != 29; }},
+        {"half", 64, 48, [&](int x, int y) { return noise[size_t(x * 48 + y)] < 50; }},  // twelve runs
+        {"sparse", 61, 53, [&](int x, int y) { return noise[size_t(x * 53 + y)] < 95; }},
+        {"dense", 120, 90, [&](int x, int y) { return noise[size_t(x * 90 + y)] < 20; }},
+    };
+    const int savedFanWei = GuaJiFanWei;
+    uint32_t seed = 1;
+    for (const Shape& shape : shapes) {
+        // A name that begins with a digit picks near the asking cell; any
+        // other from the start of the list.
+        for (const std::string& name : {std::string(shape.name), std::string("7") + shape.name}) {
+            SCOPED_TRACE(name);
+            if (shape.width > 0) {
+                WriteMapFile(name, {shape.width, shape.height, 12, [&](int x, int y) {
+                                        TMapCell c;
+                                        // Ground and object blocks alike.
+                                        if (shape.blocked(x, y)) ((x + y) % 2 ? c.GroundTile : c.ObjectTile) = 0x8000;
+                                        return c;
+                                    }});
+            }
+            TMap map;
+            ASSERT_TRUE(map.LoadMap(name.c_str(), 0, 0));
+            map.LoadAllMap();
+            FreeList list;
+            list.height = shape.height;
+            list.digitName = std::isdigit(static_cast<unsigned char>(name[0])) != 0;
+            for (int x = 0; x < shape.width; ++x)
+                for (int y = 0; y < shape.height; ++y)
+                    if (!shape.blocked(x, y)) list.cells.push_back(uint32_t(x * shape.height + y));
+
+            ASSERT_EQ(map.ValidPointCount(), list.cells.size());
+            for (int x = -1; x <= shape.width; ++x)
+                for (int y = -1; y <= shape.height; ++y)
+                    ASSERT_EQ(map.IsValidPoint(x, y), list.valid(x, y, shape.width)) << x << "," << y;
+
+            // Same seed, same question: the same cell, and the engine's
+            // random numbers left where the list leaves them.
+            auto same = [&](int x, int y, int range, int firstRange) {
+                int ox = -1, oy = -1, wantX = -1, wantY = -1;
+                engine::seedRandom(++seed);
+                GuaJiFanWei = firstRange;
+                if (range == 300 && firstRange == -1)
+                    map.GetValidPoint(x, y, false, ox, oy);
+                else
+                    map.GetValidPointEX(x, y, range, false, ox, oy);
+                const int next = engine::randomInt(0, 1 << 30);
+                engine::seedRandom(seed);
+                list.pick(x, y, shape.width, range, firstRange, wantX, wantY);
+                ASSERT_EQ(std::tuple(ox, oy, next), std::tuple(wantX, wantY, engine::randomInt(0, 1 << 30)))
+                    << "from " << x << "," << y << " range " << range << " first range " << firstRange;
+            };
+            if (list.digitName) {
+                // Range 0 from a free cell gives that cell: every entry but the last.
+                for (int x = -1; x <= shape.width; ++x)
+                    for (int y = -1; y <= shape.height; ++y)
+                        for (int range : {0, 1, 7, 300}) ASSERT_NO_FATAL_FAILURE(same(x, y, range, 30));
+            }
+            // Draws over the whole list reach its last entry too.
+            for (int i = 0; i < 64; ++i)
+                for (int firstRange : {30, 0, -1, 5000}) ASSERT_NO_FATAL_FAILURE(same(i % 3, i % 5, 300, firstRange));
+        }
+    }
+    GuaJiFanWei = savedFanWei;
+}
+
+// A negative range near the end of the list draws an entry past its end: the
+// answer is the list's last cell, not a read past the grid.
+TEST_F(MapTest, ANegativeRangeNearTheEndOfTheFreeCellsGivesTheLastOne) {
+    WriteMapFile("7open", {20, 20, 12, {}});
+    TMap map;
+    ASSERT_TRUE(map.LoadMap("7open", 0, 0));
+    map.LoadAllMap();
+    ASSERT_EQ(map.ValidPointCount(), 400u);
+    int x = -1, y = -1;
+    map.GetValidPointEX(19, 18, -5, false, x, y); // entry 398 draws entry 403
+    EXPECT_EQ(std::pair(x, y), std::pair(19, 19));
+    map.GetValidPointEX(0, 2, -5, false, x, y); // far from the end: entry 2 itself
+    EXPECT_EQ(std::pair(x, y), std::pair(0, 2));
 }
 
 } // namespace
