@@ -221,9 +221,18 @@ void ChatUI::RData() {
     if (list) {
         const engine::Vec2 oldPos = list->getInnerContainerPosition();
         const float oldHeight = list->getInnerContainerSize().height;
-        const size_t cap = r.markup ? kMaxMarkupRows : kMaxPlainRows;
+        // While the window shows, rows pile up for the player to read back,
+        // but only up to kMaxRowsWhileOpen, so that a flood on an open
+        // window does not grow it without end; what leaves the top is
+        // counted, so that a list scrolled up keeps showing the same rows.
+        const size_t cap = isVisible() ? kMaxRowsWhileOpen : r.markup ? kMaxMarkupRows : kMaxPlainRows;
+        float removed = 0;
         auto append = [&](engine::ui::Widget* row) {
-            if (!isVisible() && list->getItemCount() >= cap) list->removeItem(0);
+            if (list->getItemCount() >= cap) {
+                if (engine::ui::Widget* top = list->getItem(0))
+                    removed += top->getContentSize().height + list->getItemsMargin();
+                list->removeItem(0);
+            }
             list->pushBackItem(row);
         };
         for (const std::string& line : r.lines) {
@@ -275,7 +284,7 @@ void ChatUI::RData() {
         if (oldPos.y > -1) {
             list->jumpToBottom();
         } else {
-            const float grown = list->getInnerContainerSize().height - oldHeight;
+            const float grown = list->getInnerContainerSize().height - oldHeight + removed;
             list->setInnerContainerPosition({oldPos.x, oldPos.y - grown});
         }
     }

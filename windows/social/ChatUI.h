@@ -72,6 +72,7 @@ public:
     static constexpr size_t kMaxRecords = 101;
     static constexpr size_t kMaxMarkupRows = 100;
     static constexpr size_t kMaxPlainRows = 61;
+    static constexpr size_t kMaxRowsWhileOpen = 300; // of a channel, the window showing
     static constexpr float kWidth = 522;
     static constexpr float kSlideSeconds = 0.3f;
 

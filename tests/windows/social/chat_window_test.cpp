@@ -140,6 +140,53 @@ TEST_F(ChatFixture, HiddenWindowCapsMarkupRowsAtAHundred) {
     EXPECT_EQ(rows(3), 101u) << "an open window keeps every row";
 }
 
+// A flood on the open window: it keeps the rows a player reads back up to
+// a bound, the oldest leaving first, and a list scrolled up keeps showing
+// the row it showed while new ones come in below and the oldest go above.
+TEST_F(ChatFixture, OpenWindowKeepsRowsUpToABoundAndAScrolledViewStaysPut) {
+    openChat();
+    const int channel = 3;
+    tapNode(chat_->GetChannelButton(channel));
+    ASSERT_EQ(chat_->GetCurrentChat(), channel);
+    int next = 0;
+    auto feed = [&](int count) {
+        for (int end = next + count; next < end; ++next) {
+            chat_->AddText(channel, "row " + std::to_string(next), 255, 0);
+            chat_->RData();
+        }
+    };
+    engine::ui::ListView* list = chat_->GetChannelList(channel);
+    // The row across the middle of the view, by its text.
+    auto shownRow = [&] {
+        const float middle = -list->getInnerContainerPosition().y + list->getContentSize().height / 2;
+        for (size_t i = 0; i < list->getItemCount(); ++i) {
+            engine::ui::Widget* row = list->getItem(i);
+            if (row->getPositionY() <= middle && middle < row->getPositionY() + row->getContentSize().height)
+                return rowText(channel, i);
+        }
+        return std::string("<none>");
+    };
+    feed(80);
+    ASSERT_EQ(rows(channel), 80u);
+    ASSERT_GT(list->getInnerContainerSize().height, 2 * list->getContentSize().height) << "room to scroll";
+    // Scrolled up to about the 60th row.
+    list->setInnerContainerPosition({0, -(list->getInnerContainerSize().height - list->getContentSize().height) / 4});
+    const std::string shown = shownRow();
+    ASSERT_NE(shown, "<none>");
+    const size_t open = ChatUI::kMaxRowsWhileOpen;
+    feed(int(open) - 80);
+    EXPECT_EQ(rows(channel), open) << "an open window keeps every row up to its bound";
+    EXPECT_EQ(shownRow(), shown) << "new rows below leave the view where it is";
+    feed(20); // the first 20 leave
+    EXPECT_EQ(rows(channel), open);
+    EXPECT_EQ(rowText(channel, 0), "row 20");
+    EXPECT_EQ(shownRow(), shown) << "rows leaving the top leave the view where it is";
+    feed(int(open));
+    EXPECT_EQ(rows(channel), open) << "bounded however long the flood";
+    EXPECT_EQ(rowText(channel, 0), "row " + std::to_string(next - int(open)));
+    EXPECT_EQ(rowText(channel, open - 1), "row " + std::to_string(next - 1));
+}
+
 TEST_F(ChatFixture, SendingOnEveryChannel) {
     openChat();
     auto onChannel = [this](int channel, const std::string& text) {
