@@ -139,12 +139,16 @@ protected:
     bool heardUpTo(int64_t frames) {
         return testsupport::waitFor([&] { return heard_.frames() >= frames; }, [this] { frame(); }, 30000);
     }
-    // Runs frames until the last tenth of a second written is silent.
+    // Runs frames until the last tenth of a second written is silent, and
+    // a quarter of a second more than was written when asked has been: a
+    // sound started just before (a tap's click) is still in the mixer's
+    // buffers until then, and would be heard after the silence.
     bool quiet() {
+        const int64_t asked = heard_.frames();
         return testsupport::waitFor(
             [&] {
                 const int64_t end = heard_.frames();
-                return end > kRate / 10 && Peak(heard_.samples(end - kRate / 10, end)) <= 2;
+                return end >= asked + kRate / 4 && end > kRate / 10 && Peak(heard_.samples(end - kRate / 10, end)) <= 2;
             },
             [this] { frame(); }, 30000);
     }
