@@ -155,7 +155,7 @@ public:
     // together, so that a glyph page filled down to a few rows of letters
     // is held no lower than they are.
     void getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const;
-    static constexpr int WRITTEN_BLOCK = 128; // also the side of the blocks pixels are kept in
+    static constexpr int WRITTEN_BLOCK = 64; // also the side of the blocks pixels are kept in
     void markSynced();
     TextureBackendData* getBackendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> d) { backend_ = std::move(d); }

@@ -331,7 +331,8 @@ TEST(Texture, ZeroFilledAtlasKeepsWrittenBlocksAndReadsThemBack) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i * 7 + 1);
     ASSERT_TRUE(tex->updateSubRect(x, y, w, h, px.data()));
-    ASSERT_TRUE(tex->updateSubRect(3000, 4000, w, h, px.data()));
+    const int farX = 3000 / kBlock * kBlock + 8, farY = 4000 / kBlock * kBlock + 8; // inside one block
+    ASSERT_TRUE(tex->updateSubRect(farX, farY, w, h, px.data()));
     EXPECT_EQ(tex->getPixelBytes(), 5 * kBlockBytes);
     EXPECT_EQ(tex->getWrittenBytes(), 5 * kBlockBytes);
 
@@ -354,7 +355,7 @@ TEST(Texture, ZeroFilledAtlasKeepsWrittenBlocksAndReadsThemBack) {
             }
             ASSERT_EQ(one, want ? Color4B(want[0], want[1], want[2], want[3]) : Color4B(0, 0, 0, 0));
         }
-    EXPECT_EQ(tex->getPixel(3000 + w - 1, 4000 + h - 1).a, px[px.size() - 1]);
+    EXPECT_EQ(tex->getPixel(farX + w - 1, farY + h - 1).a, px[px.size() - 1]);
     EXPECT_FALSE(tex->readPixels(kSide - 2, 0, 4, 1, out.data(), 16)) << "past the edge";
 
     // The joined rows follow a change, and clearing lets every block go.
