@@ -90,7 +90,7 @@ struct SdlRenderer::Scratch {
 // whose SDL textures exist only where pixels were written and a picture is
 // drawn from, so that an atlas holding a few pictures costs a few tiles; a
 // small texture is one tile. A tile's SDL textures hold its square only as
-// far right and down as the blocks written to it or the pictures drawn from
+// far right and down as what was written to it or the pictures drawn from
 // it reach (a column of narrow pictures costs a narrow strip), and are made
 // again, larger, when a picture reaches further. A glyph page (a coverage
 // texture), filled row by row from the top, is one tile held in the same

@@ -15,7 +15,7 @@
 // TILE_STEP, each reaching TILE_OVERLAP into the next, whose SDL textures
 // are made only where pixels were written and a picture is drawn from (and
 // let go when those pixels are cleared), each holding its square only as far
-// right and down as the written blocks and the pictures drawn reach; a glyph
+// right and down as what was written and the pictures drawn reach; a glyph
 // page (a coverage texture) is one such tile, held as far as its glyphs
 // reach. A picture is drawn whole from the tile of its top-left texel when
 // it fits there, as nearly every picture of an atlas does; a larger one is

@@ -49,7 +49,6 @@ void Texture2D::freeCoverage() {
     std::free(coverage_);
     coverage_ = nullptr;
     coverageRects_.clear();
-    coverageRight_ = coverageBottom_ = 0;
 }
 
 void Texture2D::addCoverageRect(int x, int y, int w, int h) {
@@ -57,8 +56,6 @@ void Texture2D::addCoverageRect(int x, int y, int w, int h) {
     auto inside = [](const CoverageRect& a, const CoverageRect& b) {
         return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
     };
-    coverageRight_ = std::max(coverageRight_, x + w);
-    coverageBottom_ = std::max(coverageBottom_, y + h);
     for (const CoverageRect& o : coverageRects_)
         if (inside(r, o)) return; // written again
     std::erase_if(coverageRects_, [&](const CoverageRect& o) { return inside(o, r); });
@@ -419,11 +416,6 @@ void Texture2D::getWrittenExtent(int x, int y, int w, int h, int& reachW, int& r
                 reachW = std::max(reachW, std::min(bx * WRITTEN_BLOCK + (b >> 8), x1) - x);
                 reachH = std::max(reachH, std::min(by * WRITTEN_BLOCK + (b & 0xff), y1) - y);
             }
-    if (coverage_ && reachW > 0) {
-        // Some rectangle lies in the blocks found; none reaches past the edges of all of them.
-        reachW = std::clamp(coverageRight_ - x, 1, reachW);
-        reachH = std::clamp(coverageBottom_ - y, 1, reachH);
-    }
 }
 
 bool Texture2D::getDirtyRect(int& x, int& y, int& w, int& h) const {

@@ -150,10 +150,9 @@ public:
     bool mayHoldPixels(int x, int y, int w, int h) const;
     // How far from (x, y), within w x h, what was written reaches, to the
     // texel (0 x 0 when nothing was), so that a backend copy of the
-    // rectangle can leave out its unwritten right and bottom parts. For a
-    // coverage texture no further than the rectangles written reach
-    // together, so that a glyph page filled down to a few rows of letters
-    // is held no lower than they are.
+    // rectangle can leave out its unwritten right and bottom parts (a glyph
+    // page filled down to a few rows of letters is held no lower than they
+    // are).
     void getWrittenExtent(int x, int y, int w, int h, int& reachW, int& reachH) const;
     static constexpr int WRITTEN_BLOCK = 64; // also the side of the blocks pixels are kept in
     void markSynced();
@@ -197,7 +196,6 @@ private:
         uint16_t x, y, w, h;
     };
     std::vector<CoverageRect> coverageRects_;
-    int coverageRight_ = 0, coverageBottom_ = 0; // where they reach together
     // The picture file the pixels come from, while they are unchanged.
     std::unique_ptr<const std::vector<uint8_t>> encoded_;
     int width_ = 0, height_ = 0;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kOut = 640;
 constexpr int kAtlas = Texture2D::MAX_SIDE; // room for pictures on both sides of a tile line
-constexpr int kTileSide = SdlRenderer::TILE_STEP + SdlRenderer::TILE_OVERLAP;
 // What the renderer holds of a tile whose pictures reach n texels from its
 // corner one way: that and the room it leaves to grow, in whole steps.
 constexpr int roundUp(int n, int step) { return (n + step - 1) / step * step; }
@@ -34,7 +33,6 @@ constexpr int held(int n) { return roundUp(n + n / SdlRenderer::TILE_ROOM, SdlRe
 // as the picture reaches, (2132, 3032), and the room.
 constexpr int kStripW = held(2132 - 2100 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP);
 constexpr int kStripH = held(3032 - 3000 / SdlRenderer::TILE_STEP * SdlRenderer::TILE_STEP);
-constexpr int kTileBytes = kTileSide * kTileSide * 4;
 
 // A picture whose every texel differs from its neighbours, with some
 // see-through texels; premultiplied when asked.
